@@ -1,9 +1,75 @@
+// The program KV_ROVPos: one copy per terminal; runs the start-up steps behind
+// the splash window, then the main menu until it closes, and starts the updater
+// at the end when an update is due.
+#include "config/MyConfig.h"
+#include "shell/Log.h"
+#include "shell/StartUp.h"
+#include "shell/ui/ProgramStartUp.h"
+#include "shell/ui/u101_Splash.h"
+#include "shell/ui/u201_Main.h"
+
 #include <QApplication>
-#include <QWidget>
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QProcess>
+
+namespace {
+
+// --home DIR, else KV_HOME, else the program's own folder.
+QString HomeDir(const QStringList& args)
+{
+    const int i = args.indexOf(QStringLiteral("--home"));
+    if (i >= 0 && i + 1 < args.size())
+        return args.at(i + 1);
+    if (!qEnvironmentVariableIsEmpty("KV_HOME"))
+        return qEnvironmentVariable("KV_HOME");
+    return QCoreApplication::applicationDirPath();
+}
+
+void StartUpdater()
+{
+    const QString program = gsHomeDir + QStringLiteral("Tupdater");
+    if (!QFileInfo(program).isExecutable()
+        || !QProcess::startDetached(program, UpdaterArguments(gConfig.CnUpdate), gsHomeDir))
+        UpdateLog(QStringLiteral("업데이트 프로그램을 실행하지 못했습니다: ") + program);
+}
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QWidget w;
-    w.show();
-    return 0;
+    const QString home = HomeDir(app.arguments());
+
+    // One copy per terminal: a second one ends at once, silently.
+    QDir().mkpath(home);
+    QLockFile instance(QDir(home).filePath(QStringLiteral("KelvaneROVPOS V3.lock")));
+    instance.setStaleLockTime(0);
+    if (!instance.tryLock(0))
+        return 0;
+
+    QApplication::setApplicationName(QStringLiteral("Kelvane POS"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Kelvane POS"));
+    QApplication::setQuitOnLastWindowClosed(true);
+
+    auto* splash = new TF101_Splash;
+    splash->show();
+    splash->repaint();
+
+    TStartUpResult result;
+    int exitCode = 0;
+    {
+        ProgramStartUp steps(home, splash);
+        result = RunStartUp(steps);
+        splash->hide();
+        delete splash;
+        if (result.ok) {
+            F201_Main->show();
+            exitCode = app.exec();
+        }
+    }
+    if (result.bUpdate)
+        StartUpdater();
+    return exitCode;
 }

@@ -13,7 +13,9 @@
 
 class TCM {
 public:
-    TCM();
+    // homeDir: the folder the terminal keeps its files in; empty means the
+    // program's own folder.
+    explicit TCM(const QString& homeDir = QString());
     ~TCM();
     TCM(const TCM&) = delete;
     TCM& operator=(const TCM&) = delete;
@@ -38,6 +40,9 @@ public:
     QString MarkCustInfo(const QString& aStr);
     QString DivideCardNo(const QString& aCardNo, qint8 aOptn);
     QString JoinCardNo(const QString& aCardNo1, const QString& aCardNo2);
+
+private:
+    QString homeDir_;
 };
 
 extern TCM* CM;

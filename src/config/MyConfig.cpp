@@ -1,0 +1,36 @@
+#include "config/MyConfig.h"
+
+TMyConfig gConfig;
+
+void SetIniDefaults(TMyConfig& c, const TIniInstallation& installation)
+{
+    c.CnUserID.clear();
+    c.CnUserName.clear();
+    c.CnTempID.clear();
+    c.CnTempName.clear();
+    c.CnServerIP = installation.ServerIP;
+    c.CnServerPort = QStringLiteral("9999");
+    c.CnCheckIP = installation.CheckIP;
+    c.CnCheckInteval = 10;
+    c.CnLocalIP = QStringLiteral("127.0.0.1");
+    c.CnLocalDBName = QStringLiteral("KVLB");
+    c.CnLocalID = QStringLiteral("sa");
+    c.CnLocalPW = installation.LocalPW;
+    c.CnLocalVer = 0;
+    c.CnConnTarget = false;
+    c.CnUpdate = QStringLiteral("http://") + installation.ServerIP + QLatin1Char('/');
+    c.CnUpdateProg = QStringLiteral("TUpdater.exe");
+    c.CnConnIP.clear();
+    c.CnTcpTp = 1;
+    c.CnTcpIp = QStringLiteral("127.0.0.1");
+    c.CnTcpPt = 20307;
+    c.CompanyCode = QStringLiteral("9999");
+    c.StoreCode = QStringLiteral("9999");
+    c.PosID = QStringLiteral("99");
+    c.VANIndex = 0;
+    c.CashTrayCount = 0;
+    c.SaleToday = 0;
+    c.VisitorsToday = 0;
+    c.RefillToday = 0;
+    c.Weather = QLatin1Char('0');
+}

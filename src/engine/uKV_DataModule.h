@@ -1,0 +1,76 @@
+#pragma once
+// The data module TDM: the two database connections, the in-memory tables of
+// the bill and of the master data, and the operations on them. One instance,
+// DM, lives from start-up to exit.
+//
+// The class spans subsystems; each defines its operations in a source file of
+// its own folder:
+//   engine/uKV_DataModule.cpp     creation, OpenVTables
+//   shell/PendingServices.cpp     connections and settings stores until they are built
+#include "platform/Currency.h"
+#include "platform/VirtualTable.h"
+
+#include <QString>
+
+class TDM {
+public:
+    TDM();   // the creation handler (DataModuleCreate)
+    ~TDM();
+    TDM(const TDM&) = delete;
+    TDM& operator=(const TDM&) = delete;
+
+    // In-memory tables, opened once at start-up by OpenVTables.
+    TVirtualTable vtb_MST{"vtb_MST"};
+    TVirtualTable vtb_DTL{"vtb_DTL"};
+    TVirtualTable vtb_SST{"vtb_SST"};
+    TVirtualTable vtb_MMO{"vtb_MMO"};
+    TVirtualTable vtb_ORD{"vtb_ORD"};
+    TVirtualTable vtb_EVT{"vtb_EVT"};
+    TVirtualTable vtb_ITK1{"vtb_ITK1"};
+    TVirtualTable vtb_ITK2{"vtb_ITK2"};
+    TVirtualTable vtb_ITM{"vtb_ITM"};
+    TVirtualTable vtb_CMCD{"vtb_CMCD"};
+    TVirtualTable vtb_PRT{"vtb_PRT"};
+    TVirtualTable vtb_DSV{"vtb_DSV"};
+    TVirtualTable vtb_PtnM{"vtb_PtnM"};
+    TVirtualTable vtb_PtnD{"vtb_PtnD"};
+    TVirtualTable vtb_DCM{"vtb_DCM"};
+    TVirtualTable vtb_DCD{"vtb_DCD"};
+    TVirtualTable vtb_SetGrp{"vtb_SetGrp"};
+    TVirtualTable vtb_SetDtl{"vtb_SetDtl"};
+    TVirtualTable vtb_OPOM{"vtb_OPOM"};
+    TVirtualTable vtb_OPOD{"vtb_OPOD"};
+    TVirtualTable vtb_evt_coupon{"vtb_evt_coupon"};
+    TVirtualTable vtb_CKST{"vtb_CKST"};
+    TVirtualTable vtb_SetGp{"vtb_SetGp"};
+    TVirtualTable VTB_F4400{"VTB_F4400"};
+    TVirtualTable vtb_preMST{"vtb_preMST"};
+    TVirtualTable vtb_ticket{"vtb_ticket"};
+    // Work tables, opened by the operations that use them.
+    TVirtualTable vtb_Buf{"vtb_Buf"};
+    TVirtualTable vtb_Buf1{"vtb_Buf1"};
+    TVirtualTable vtb_CloseCHK{"vtb_CloseCHK"};
+
+    // Section sums of the bill (suffix 1) and of the discount work copy (suffix 2).
+    Currency pcSUM1, pcDCSum1, pcSVSum1, pcPTSum1, pcPT1Sum1, pcSLSum1,
+             pcVTSum1, pcBlSum1, pcNdcSum1, pcPDCSum1, pcNVSum1, pcPTOnSm1;
+    Currency pcSUM2, pcDCSum2, pcSVSum2, pcPTSum2, pcPT1Sum2, pcSLSum2,
+             pcVTSum2, pcBlSum2, pcNdcSum2, pcPDCSum2, pcNVSum2, pcPTOnSm2;
+    bool pbComputMode = false;
+
+    bool OpenVTables();
+
+    // Connections and online state
+    bool SDB_Open();
+    bool LDB_Open(bool aOpt);
+    bool GetIntyn();
+    bool GetSEVer_yn();
+    bool GetSrvTime();
+    bool GetlocTime();
+
+    // Configuration row of the head office and its local twin
+    bool LoadConfig();
+    bool LoadLConfig();
+};
+
+extern TDM* DM;

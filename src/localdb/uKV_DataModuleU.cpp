@@ -1,0 +1,3 @@
+#include "localdb/uKV_DataModuleU.h"
+
+TDMU* DMU = nullptr;

@@ -1,0 +1,3 @@
+#include "payment/uKV_SSTDataModule.h"
+
+TDMSST* DMSST = nullptr;

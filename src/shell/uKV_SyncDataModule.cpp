@@ -1,0 +1,3 @@
+#include "shell/uKV_SyncDataModule.h"
+
+TSYNCDM* SYNCDM = nullptr;

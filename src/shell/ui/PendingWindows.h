@@ -1,0 +1,49 @@
+#pragma once
+// Windows that the start-up creates but whose screens are not built yet. Each
+// has its final class name so that the start-up, the dialogs that look windows
+// up by class and the test seam already work with it; a screen moves out of
+// this file into its own unit when it is built.
+#include <QDialog>
+
+class PendingWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit PendingWindow(QWidget* parent = nullptr);
+};
+
+class TF601_Sale : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
+class TF602_GIFTCARDDELIVERY : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
+class TF602_GIFTCARDINVENTORY : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
+class TF604_Table : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
+class TF604_POPUPMENU : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
+class TF501_MainLogin : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
+class TF501_Login : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
+class TF502_MngUsers : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
+class TF670_Coupon : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
+class TF403_keyboard : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
+class TF626_Member : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
+class TF671_MoveTable : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
+class TF611_ItemModify : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
+class TF612_CourceModify : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
+class TF613_TempItems : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
+class TF621_TblCustInfo : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
+class TF605_Sign : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
+class TF401_TavroPassword : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
+class TF604_Table2 : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
+class TF627_Prepay : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
+class TF608_Receipt : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
+class TF608_Receipts : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
+class TF619_GIFTICON : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
+class TF610_PRINTOPTION : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
+class TF619_ADDPRICE : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
+class TF607_POINTCARD : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
+class TF603_SubMonitor : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
+
+// Instances the other screens name.
+extern TF601_Sale* F601_Sale;
+extern TF604_Table* F604_Table;
+extern TF501_MainLogin* F501_MainLogin;
+extern TF501_Login* F501_Login;
+extern TF403_keyboard* F403_keyboard;
+extern TF605_Sign* F605_Sign;
+extern TF603_SubMonitor* F603_SubMonitor;

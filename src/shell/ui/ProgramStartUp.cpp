@@ -1,0 +1,183 @@
+#include "shell/ui/ProgramStartUp.h"
+
+#include "config/uKV_DataModuleLoc.h"
+#include "engine/uKV_DataModule.h"
+#include "localdb/uKV_DataModuleU.h"
+#include "payment/uKV_SSTDataModule.h"
+#include "shell/Log.h"
+#include "shell/uKV_Common.h"
+#include "shell/uKV_SyncDataModule.h"
+#include "shell/ui/PendingWindows.h"
+#include "shell/ui/u101_Splash.h"
+#include "shell/ui/u201_Main.h"
+#include "shell/ui/u401_Dialog.h"
+#include "shell/ui/u402_StateDlg.h"
+
+#include <functional>
+
+namespace {
+
+template <class T>
+std::function<QWidget*()> Make(T** instance = nullptr)
+{
+    return [instance]() -> QWidget* {
+        auto* w = new T;
+        if (instance)
+            *instance = w;
+        return w;
+    };
+}
+
+const QHash<QString, std::function<QWidget*()>>& WindowMakers()
+{
+    static const QHash<QString, std::function<QWidget*()>> makers = {
+        {"TF201_Main", Make<TF201_Main>(&F201_Main)},
+        {"TF401_Dialog", Make<TF401_Dialog>(&F401_Dialog)},
+        {"TF402_StateDlg", Make<TF402_StateDlg>(&F402_StateDlg)},
+        {"TF601_Sale", Make<TF601_Sale>(&F601_Sale)},
+        {"TF602_GIFTCARDDELIVERY", Make<TF602_GIFTCARDDELIVERY>()},
+        {"TF602_GIFTCARDINVENTORY", Make<TF602_GIFTCARDINVENTORY>()},
+        {"TF604_Table", Make<TF604_Table>(&F604_Table)},
+        {"TF604_POPUPMENU", Make<TF604_POPUPMENU>()},
+        {"TF501_MainLogin", Make<TF501_MainLogin>(&F501_MainLogin)},
+        {"TF501_Login", Make<TF501_Login>(&F501_Login)},
+        {"TF502_MngUsers", Make<TF502_MngUsers>()},
+        {"TF670_Coupon", Make<TF670_Coupon>()},
+        {"TF403_keyboard", Make<TF403_keyboard>(&F403_keyboard)},
+        {"TF626_Member", Make<TF626_Member>()},
+        {"TF671_MoveTable", Make<TF671_MoveTable>()},
+        {"TF611_ItemModify", Make<TF611_ItemModify>()},
+        {"TF612_CourceModify", Make<TF612_CourceModify>()},
+        {"TF613_TempItems", Make<TF613_TempItems>()},
+        {"TF621_TblCustInfo", Make<TF621_TblCustInfo>()},
+        {"TF605_Sign", Make<TF605_Sign>(&F605_Sign)},
+        {"TF401_TavroPassword", Make<TF401_TavroPassword>()},
+        {"TF604_Table2", Make<TF604_Table2>()},
+        {"TF627_Prepay", Make<TF627_Prepay>()},
+        {"TF608_Receipt", Make<TF608_Receipt>()},
+        {"TF608_Receipts", Make<TF608_Receipts>()},
+        {"TF619_GIFTICON", Make<TF619_GIFTICON>()},
+        {"TF610_PRINTOPTION", Make<TF610_PRINTOPTION>()},
+        {"TF619_ADDPRICE", Make<TF619_ADDPRICE>()},
+        {"TF607_POINTCARD", Make<TF607_POINTCARD>()},
+    };
+    return makers;
+}
+
+}  // namespace
+
+ProgramStartUp::ProgramStartUp(const QString& homeDir, TF101_Splash* splash)
+    : homeDir_(homeDir), splash_(splash)
+{
+}
+
+ProgramStartUp::~ProgramStartUp()
+{
+    FreeWindows();
+    delete F603_SubMonitor;
+    F603_SubMonitor = nullptr;
+    FreeDataModules();
+    delete CM;
+    CM = nullptr;
+}
+
+void ProgramStartUp::ShowProgress(const QString& AsMessage, int AiPosition)
+{
+    splash_->ShowProgress(AsMessage, AiPosition);
+}
+
+void ProgramStartUp::CreateCM() { CM = new TCM(homeDir_); }
+bool ProgramStartUp::InitPOS() { return CM->InitPOS(); }
+bool ProgramStartUp::LoadDlls() { return CM->LoadDlls(); }
+bool ProgramStartUp::InitConnection() { return CM->InitConnection(); }
+bool ProgramStartUp::InitConfig() { return CM->InitConfig(); }
+
+void ProgramStartUp::CreateDataModules()
+{
+    DM = new TDM;
+    DMU = new TDMU;
+    SYNCDM = new TSYNCDM;
+    DMSST = new TDMSST;
+}
+
+void ProgramStartUp::FreeDataModules()
+{
+    delete DMSST;
+    DMSST = nullptr;
+    delete SYNCDM;
+    SYNCDM = nullptr;
+    delete DMU;
+    DMU = nullptr;
+    delete DM;
+    DM = nullptr;
+}
+
+bool ProgramStartUp::SDB_Open() { return DM->SDB_Open(); }
+bool ProgramStartUp::GetIntyn() { return DM->GetIntyn(); }
+bool ProgramStartUp::GetSEVer_yn() { return DM->GetSEVer_yn(); }
+bool ProgramStartUp::OpenVTables() { return DM->OpenVTables(); }
+bool ProgramStartUp::GetlocTime() { return DM->GetlocTime(); }
+bool ProgramStartUp::GetSrvTime() { return DM->GetSrvTime(); }
+bool ProgramStartUp::Update_Check() { return CM->Update_Check(); }
+bool ProgramStartUp::LDB_Open(bool aOpt) { return DM->LDB_Open(aOpt); }
+bool ProgramStartUp::UpdateLocalTable() { return DMU->UpdateLocalTable(); }
+bool ProgramStartUp::LoadConfig() { return DM->LoadConfig(); }
+bool ProgramStartUp::udp_ConfigMake() { return TDM_Local::udp_ConfigMake(); }
+bool ProgramStartUp::LoadLConfig() { return DM->LoadLConfig(); }
+bool ProgramStartUp::Udp_ConfigSave() { return TDM_Local::Udp_ConfigSave(); }
+bool ProgramStartUp::LoadVnDlls() { return CM->LoadVnDlls(); }
+bool ProgramStartUp::OpenTcpCS() { return CM->OpenTcpCS(); }
+
+void ProgramStartUp::CreateWindow(const QString& className)
+{
+    const auto maker = WindowMakers().find(className);
+    Q_ASSERT(maker != WindowMakers().end());
+    QWidget* w = (*maker)();
+    if (className == QLatin1String("TF401_Dialog"))
+        InstallPosDialogWindow(F401_Dialog);
+    windows_.append(w);
+}
+
+bool ProgramStartUp::StartLogin()
+{
+    // The start login screen is not built yet and there are no staff to check
+    // against, so the start goes on as if the login passed.
+    UpdateLog(QStringLiteral("시작 로그인 화면이 없어 로그인 없이 시작합니다."));
+    return true;
+}
+
+void ProgramStartUp::FreeStartWindows()
+{
+    FreeWindows();
+}
+
+void ProgramStartUp::FreeWindows()
+{
+    InstallPosDialogWindow(nullptr);
+    for (auto it = windows_.rbegin(); it != windows_.rend(); ++it)
+        delete *it;
+    windows_.clear();
+    F201_Main = nullptr;
+    F401_Dialog = nullptr;
+    F402_StateDlg = nullptr;
+    F601_Sale = nullptr;
+    F604_Table = nullptr;
+    F501_MainLogin = nullptr;
+    F501_Login = nullptr;
+    F403_keyboard = nullptr;
+    F605_Sign = nullptr;
+}
+
+void ProgramStartUp::CreateSubMonitor()
+{
+    if (!F603_SubMonitor)
+        F603_SubMonitor = new TF603_SubMonitor;
+}
+
+bool ProgramStartUp::SubMonitorShowing() { return F603_SubMonitor && F603_SubMonitor->isVisible(); }
+void ProgramStartUp::ShowSubMonitor() { F603_SubMonitor->show(); }
+
+void ProgramStartUp::KillCompanion()
+{
+    // The companion program is not installed with this build: nothing to stop.
+}

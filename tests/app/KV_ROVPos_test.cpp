@@ -1,0 +1,108 @@
+// The program itself, started as a separate process offscreen with a home
+// folder of its own.
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+
+namespace {
+
+const QString kProgram = QStringLiteral(KV_TEST_BINARY_DIR "/KV_ROVPos");
+const QString kCipherLibrary = QStringLiteral(KV_TEST_BINARY_DIR "/dll/EnTavro.Dll");
+
+class ProgramTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid());
+        QDir(home.path()).mkpath("dll");
+    }
+
+    void InstallCipherLibrary()
+    {
+        ASSERT_TRUE(QFile::copy(kCipherLibrary, home.filePath("dll/EnTavro.Dll")));
+    }
+
+    void Start(QProcess& p)
+    {
+        p.setProgram(kProgram);
+        p.setArguments({"--home", home.path()});
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        p.setProcessEnvironment(env);
+        p.start();
+        ASSERT_TRUE(p.waitForStarted());
+    }
+
+    QString Log() const
+    {
+        QString all;
+        for (const QString& f : QDir(home.filePath("log")).entryList({"*.log"})) {
+            QFile file(home.filePath("log/" + f));
+            if (file.open(QIODevice::ReadOnly))
+                all += QString::fromUtf8(file.readAll());
+        }
+        return all;
+    }
+
+    bool WaitForLog(const QString& line, int ms = 20000) const
+    {
+        QDeadlineTimer deadline(ms);
+        while (!deadline.hasExpired()) {
+            if (Log().contains(line))
+                return true;
+            QThread::msleep(50);
+        }
+        return false;
+    }
+
+    QTemporaryDir home;
+};
+
+TEST_F(ProgramTest, StartsOfflineToTheMainWindowAndKeepsASecondCopyOut)
+{
+    InstallCipherLibrary();
+    QProcess first;
+    Start(first);
+    ASSERT_TRUE(WaitForLog("프로그램 실행중...")) << Log().toStdString();
+    EXPECT_EQ(first.state(), QProcess::Running);
+
+    const QString log = Log();
+    EXPECT_TRUE(log.contains("인터넷연결이 안되 local 작업 으로 변환 합니다..")) << log.toStdString();
+    EXPECT_TRUE(log.contains("포인트사용창  생성중..."));
+    for (const char* folder : {"dll", "sign", "log", "media", "sign.back"})
+        EXPECT_TRUE(QDir(home.filePath(folder)).exists()) << folder;
+    // Every line has the log's form: "[yyyy-MM-dd hh:mm:ss]  text".
+    for (const QString& line : log.split('\n', Qt::SkipEmptyParts))
+        EXPECT_TRUE(QRegularExpression(R"(^\[\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\]  \S)").match(line).hasMatch())
+            << line.toStdString();
+
+    QProcess second;
+    Start(second);
+    ASSERT_TRUE(second.waitForFinished(10000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(first.state(), QProcess::Running);
+    EXPECT_EQ(Log().count("프로그램 DLL 로딩중..."), 1);   // the second copy wrote nothing
+
+    first.terminate();
+    EXPECT_TRUE(first.waitForFinished(10000));
+}
+
+TEST_F(ProgramTest, MissingCipherLibraryEndsTheStartSilently)
+{
+    QProcess p;
+    Start(p);
+    ASSERT_TRUE(p.waitForFinished(20000));
+    EXPECT_EQ(p.exitCode(), 0);
+    const QString log = Log();
+    EXPECT_TRUE(log.contains("EnTavro.Dll모듈 로드 실패")) << log.toStdString();
+    EXPECT_TRUE(log.contains("프로그램 시작에 실패했습니다."));
+}
+
+}  // namespace
