@@ -2,6 +2,7 @@
 // the splash window, then the main menu until it closes, and starts the updater
 // at the end when an update is due.
 #include "config/MyConfig.h"
+#include "controls/TouchPainting.h"
 #include "shell/Log.h"
 #include "shell/StartUp.h"
 #include "shell/ui/ProgramStartUp.h"
@@ -52,6 +53,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Kelvane POS"));
     QApplication::setApplicationDisplayName(QStringLiteral("Kelvane POS"));
     QApplication::setQuitOnLastWindowClosed(true);
+    QApplication::setFont(TouchFont(10));   // the controls take their parent's font
 
     auto* splash = new TF101_Splash;
     splash->show();

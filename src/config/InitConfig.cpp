@@ -31,6 +31,8 @@ void SetConfigDefaults(TMyConfig& c, const QDateTime& now)
     d.CnTcpPt = c.CnTcpPt;
     d.PosID = c.PosID;
     d.Weather = c.Weather;
+    d.CnTerminalKey = c.CnTerminalKey;
+    d.CnUpdatePublicKey = c.CnUpdatePublicKey;
 
     // Ten digits without separators: receipts insert the dashes themselves
     // and the card network takes exactly ten characters.

@@ -2,6 +2,20 @@
 
 TMyConfig gConfig;
 
+namespace {
+
+// The head office serves the update site on its own port; an address that
+// names its scheme ("https://...") keeps it.
+QString UpdateSiteOf(const QString& address, const QString& port)
+{
+    const bool hasScheme = address.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
+                        || address.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+    return (hasScheme ? address : QStringLiteral("http://") + address) + QLatin1Char(':') + port
+         + QLatin1Char('/');
+}
+
+}  // namespace
+
 void SetIniDefaults(TMyConfig& c, const TIniInstallation& installation)
 {
     c.CnUserID.clear();
@@ -9,7 +23,7 @@ void SetIniDefaults(TMyConfig& c, const TIniInstallation& installation)
     c.CnTempID.clear();
     c.CnTempName.clear();
     c.CnServerIP = installation.ServerIP;
-    c.CnServerPort = QStringLiteral("9999");
+    c.CnServerPort = installation.ServerPort;
     c.CnCheckIP = installation.CheckIP;
     c.CnCheckInteval = 10;
     c.CnLocalIP = QStringLiteral("127.0.0.1");
@@ -18,12 +32,14 @@ void SetIniDefaults(TMyConfig& c, const TIniInstallation& installation)
     c.CnLocalPW = installation.LocalPW;
     c.CnLocalVer = 0;
     c.CnConnTarget = false;
-    c.CnUpdate = QStringLiteral("http://") + installation.ServerIP + QLatin1Char('/');
+    c.CnUpdate = UpdateSiteOf(installation.ServerIP, installation.ServerPort);
     c.CnUpdateProg = QStringLiteral("TUpdater.exe");
     c.CnConnIP.clear();
     c.CnTcpTp = 1;
     c.CnTcpIp = QStringLiteral("127.0.0.1");
     c.CnTcpPt = 20307;
+    c.CnTerminalKey = installation.TerminalKey;
+    c.CnUpdatePublicKey = installation.UpdatePublicKey;
     c.CompanyCode = QStringLiteral("9999");
     c.StoreCode = QStringLiteral("9999");
     c.PosID = QStringLiteral("99");

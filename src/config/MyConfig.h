@@ -4,6 +4,7 @@
 // holds its zero value; the ini file, the defaults step (TCM::InitConfig) and
 // the configuration row or the local settings table fill it in that order.
 #include "platform/BoundedArray.h"
+#include "shell/InstallSettings.h"
 
 #include <QChar>
 #include <QDateTime>
@@ -46,6 +47,10 @@ struct TMyConfig {
     qint8 CnTcpTp{};
     QString CnTcpIp;
     qint32 CnTcpPt{};
+    // The terminal's key, sent with every head-office call, and the public key
+    // that update downloads are checked against (base64); both from the ini file.
+    QString CnTerminalKey;
+    QString CnUpdatePublicKey;
 
     // Online state
     QString CnChkIn_Yn;
@@ -306,12 +311,16 @@ extern TMyConfig gConfig;
 void SetConfigDefaults(TMyConfig& c, const QDateTime& now);
 
 // The values of a new ini file that belong to the installation, not to the
-// program. The local database password is never built in: it stays empty
-// unless the installation gives one.
+// program (the ini file takes them from install.ini). The local database
+// password and the keys are never built in: they stay empty unless the
+// installation gives them.
 struct TIniInstallation {
-    QString ServerIP = QStringLiteral("192.168.0.100"); // head office on the store's private network
-    QString CheckIP = QStringLiteral("168.126.63.1");   // a public name server
+    QString ServerIP = QLatin1String(kDefaultHeadOfficeAddress);
+    QString ServerPort = QLatin1String(kDefaultHeadOfficePort);
+    QString CheckIP = QStringLiteral("168.126.63.1"); // a public name server
     QString LocalPW;
+    QString TerminalKey;
+    QString UpdatePublicKey;
 };
 
 // Sets the fields a new ini file is written with to their first values.

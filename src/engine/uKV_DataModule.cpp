@@ -1,5 +1,7 @@
 #include "engine/uKV_DataModule.h"
 
+#include "platform/RpcClient.h"
+
 #include "shell/Log.h"
 
 #include <exception>

@@ -6,16 +6,25 @@
 // The class spans subsystems; each defines its operations in a source file of
 // its own folder:
 //   engine/uKV_DataModule.cpp     creation, OpenVTables
-//   shell/PendingServices.cpp     connections and settings stores until they are built
+//   shell/Connections.cpp         SDB_Open, LDB_Open, the online check, the clock
+//   shell/ProcedureCalls.cpp      head-office and local procedure calls
+//   shell/PendingServices.cpp     settings stores until they are built
 #include "platform/Currency.h"
+#include "platform/ProcParams.h"
 #include "platform/VirtualTable.h"
 
+#include <QSqlDatabase>
 #include <QString>
+
+#include <memory>
+
+class RpcClient;
+class TRowSet;
 
 class TDM {
 public:
     TDM();   // the creation handler (DataModuleCreate)
-    ~TDM();
+    ~TDM();   // out of line: RpcClient is only declared here
     TDM(const TDM&) = delete;
     TDM& operator=(const TDM&) = delete;
 
@@ -61,12 +70,29 @@ public:
     bool OpenVTables();
 
     // Connections and online state
+    std::unique_ptr<RpcClient> ROChannel;   // the head-office channel, made by SDB_Open
+    QSqlDatabase LocalConnection() const;   // the local database opened by LDB_Open
     bool SDB_Open();
+    // The local database: the SQLite file gsHomeDir + CnLocalDBName + ".db"
+    // when CnLocalIP is empty or just names this machine ("127.0.0.1",
+    // "localhost", "::1", "(local)", "."), else the PostgreSQL server CnLocalIP
+    // ("host" or "host,port") with CnLocalDBName, CnLocalID, CnLocalPW; the
+    // rule in full: shell/Connections.h.
     bool LDB_Open(bool aOpt);
     bool GetIntyn();
     bool GetSEVer_yn();
     bool GetSrvTime();
     bool GetlocTime();
+    bool lf_insert_LocalSync();
+
+    // Procedure calls. Each throws on failure (unreachable head office, a
+    // missing procedure, an SQL error); the calling operation catches, logs
+    // "Class.Method Error:" + message and reports failure.
+    bool UseHeadOffice() const;   // localyn is not "1" and the terminal is online
+    TRowSet ServerProc(const QString& name, const TProcParams& params);
+    TRowSet ServerQuery(const QString& sql, const TProcParams& params);   // read-only at the head office
+    TRowSet LocalProc(const QString& name, const TProcParams& params);
+    TRowSet LocalQuery(const QString& sql, const TProcParams& params);
 
     // Configuration row of the head office and its local twin
     bool LoadConfig();

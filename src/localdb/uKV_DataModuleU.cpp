@@ -1,3 +1,345 @@
 #include "localdb/uKV_DataModuleU.h"
 
+#include "config/MyConfig.h"
+#include "engine/uKV_DataModule.h"
+#include "localdb/schema/LocalSchema.h"
+#include "localdb/schema/SchemaCatalogue.h"
+#include "shell/Log.h"
+#include "shell/uKV_Common.h"
+
+#include <exception>
+
 TDMU* DMU = nullptr;
+
+using namespace LocalSchema;
+using A = TSchemaAction;
+
+namespace {
+
+struct TUnguardedColumn {
+    const char* table;
+    TColumnDef column;
+};
+
+// The columns of the unguarded steps: UpdateLT10 adds the first two,
+// UpdateLT11 the second again, UpdateLT12 and UpdateLT13 one each.
+const TUnguardedColumn kUnguarded[] = {
+    {"TBLMMO", {"ITNB", "VARCHAR(6)"}},
+    {"TBLDTL", {"RES_KC_CHK", "VARCHAR(2)"}},
+    {"TBLDTL", {"RES_LINE_CHK", "SMALLINT"}},
+    {"TBLDTL", {"RES_KC_CFM", "VARCHAR(2)"}},
+};
+
+A unguarded(int i)
+{
+    return A::AddColumnUnguarded(QString::fromUtf8(kUnguarded[i].table), kUnguarded[i].column);
+}
+
+A addColumn(const char* table, const char* column, const char* type)
+{
+    return A::AddColumn(QString::fromUtf8(table), {column, type});
+}
+
+QString versions()
+{
+    const int v = gConfig.CnLocalVer;
+    return QString::number(v) + QStringLiteral("->") + QString::number(v + 1);
+}
+
+std::vector<A> concat(std::vector<A> first, const std::vector<A>& more)
+{
+    first.insert(first.end(), more.begin(), more.end());
+    return first;
+}
+
+} // namespace
+
+TDMU::TDMU()
+    : TDMU([] { return DM ? DM->LocalConnection() : QSqlDatabase(); }, [] { return CM && CM->SaveConnection(); })
+{
+}
+
+TDMU::TDMU(TConnectionSource connection, TSaveConnection saveConnection)
+    : connection_(std::move(connection)), saveConnection_(std::move(saveConnection))
+{
+}
+
+// --- the upgrade -------------------------------------------------------------
+
+bool TDMU::UpdateLocalTable()
+{
+    if (gConfig.CnLocalVer >= kLocalSchemaVersion)
+        return true;
+
+    struct TStep {
+        bool (TDMU::*run)();
+        bool guarded;
+    };
+    static const TStep steps[] = {
+        {&TDMU::UpdateLT9, true},       {&TDMU::UpdateLT10, false},     {&TDMU::UpdateLT11, false},
+        {&TDMU::UpdateLT12, false},     {&TDMU::UpdateLT13, false},     {&TDMU::UpdateLT14, true},
+        {&TDMU::UpdateLT15, true},      {&TDMU::UpdateLT16, true},      {&TDMU::UpdateLT18, true},
+        {&TDMU::UpdateLT30, true},      {&TDMU::UpdateLT31, true},      {&TDMU::UpdateLT33, true},
+        {&TDMU::UpdateLT89, true},      {&TDMU::UpdateLT90, true},      {&TDMU::UpdateLT34, true},
+        {&TDMU::UpdateLT35, true},      {&TDMU::UpdateLT94, true},      {&TDMU::UpdateLT36, true},
+        {&TDMU::UpdateLT61, true},      {&TDMU::UpdateLT62, true},      {&TDMU::UpdateLT63, true},
+        {&TDMU::UpdateLT64, true},      {&TDMU::UpdateLT65, true},      {&TDMU::UpdateLT66, true},
+        {&TDMU::UpdateLT67, true},      {&TDMU::UpdateLT68, true},      {&TDMU::UpdateLT69, true},
+        {&TDMU::UpdateLT70, true},      {&TDMU::UpdateLT71, true},      {&TDMU::UpdateLT72, true},
+        {&TDMU::UpdateLT73, true},      {&TDMU::UpdateLT74, true},      {&TDMU::UpdateLT75, true},
+        {&TDMU::UpdateLT76, true},      {&TDMU::UpdateLT77, true},      {&TDMU::UpdateLT78, true},
+        {&TDMU::UpdateLT79, true},      {&TDMU::UpdateLT80, true},      {&TDMU::UpdateLT81, true},
+        {&TDMU::UpdateLT82, true},      {&TDMU::UpdateLT83, true},      {&TDMU::UpdateLT84, true},
+        {&TDMU::UpdateLT85, true},      {&TDMU::UpdateLT95, true},      {&TDMU::UpdateLT96, true},
+        {&TDMU::UpdateLT97, true},      {&TDMU::UpdateLT98, true},      {&TDMU::UpdateLT99, true},
+        {&TDMU::UpdateLT87, true},      {&TDMU::UpdateLT88, true},      {&TDMU::UpdateLT91, true},
+        {&TDMU::UpdateLT92, true},      {&TDMU::UpdateLT93, true},      {&TDMU::UpdateLT21, true},
+        {&TDMU::UpdateLT22, true},      {&TDMU::UpdateLT23, true},      {&TDMU::UpdateLT101, true},
+        {&TDMU::UpdateLT170, true},     {&TDMU::UpdateLT250, true},     {&TDMU::UpdateLT180, true},
+        {&TDMU::UpdateLTf4114, true},   {&TDMU::UpdateLT201, true},     {&TDMU::UpdateLTF4100T, true},
+        {&TDMU::UpdateLTF4101T, true},  {&TDMU::UpdateLTF4102T, true},  {&TDMU::UpdateLTF4104T, true},
+        {&TDMU::UpdateLTF4106T, true},  {&TDMU::UpdateLTF4400T, true},  {&TDMU::UpdateLT0000, true},
+    };
+
+    bool complete = CreateInstalledTables();
+    for (const TStep& step : steps) {
+        const bool done = (this->*step.run)();
+        if (step.guarded)
+            complete = done && complete;
+    }
+    complete = UnguardedColumnsExist() && complete;
+
+    // A step that failed is tried again at the next online start: the old
+    // version stays until the schema is complete.
+    if (complete)
+        gConfig.CnLocalVer = kLocalSchemaVersion;
+    else
+        UpdateLog(QStringLiteral("TDMU.UpdateLocalTable Error:the local schema is incomplete; version ")
+                  + QString::number(int(gConfig.CnLocalVer)) + QStringLiteral(" stays"));
+    UpdateLT86();
+    saveConnection_();
+    return complete;
+}
+
+bool TDMU::UpdateLT86()
+{
+    // The installation of the procedures fetched from the head office comes
+    // with the updater; until then there is nothing to install.
+    return true;
+}
+
+// --- running a step ----------------------------------------------------------
+
+TDMU::TStepLines TDMU::Lines(const QString& label, bool saveAfter)
+{
+    return {QStringLiteral("Local ") + label + QStringLiteral(" Ver : "),
+            QStringLiteral("TDMU.") + label + QStringLiteral(" sql Error:"),
+            QStringLiteral("TDMU.") + label + QStringLiteral(" Error:"), saveAfter};
+}
+
+TDMU::TStepLines TDMU::SpecialLines(const QString& success, const QString& failure)
+{
+    return {success, failure, failure, true};
+}
+
+bool TDMU::RunStep(const TStepLines& lines, const std::vector<TSchemaAction>& actions)
+{
+    QSqlDatabase db;
+    try {
+        db = connection_();
+    } catch (const std::exception& e) {
+        UpdateLog(lines.failed + QString::fromUtf8(e.what()));
+        return false;
+    }
+    if (!db.isOpen())
+        return false;
+    for (const TSchemaAction& action : actions) {
+        try {
+            action.Run(db);
+        } catch (const std::exception& e) {
+            UpdateLog(lines.refused + QString::fromUtf8(e.what()));
+            return false;
+        }
+    }
+    if (!lines.success.isEmpty())
+        UpdateLog(lines.success + versions());
+    if (lines.saveAfter)
+        saveConnection_();
+    return true;
+}
+
+bool TDMU::UnguardedColumnsExist()
+{
+    try {
+        const QSqlDatabase db = connection_();
+        if (!db.isOpen())
+            return false;
+        for (const TUnguardedColumn& c : kUnguarded)
+            if (!FindColumn(db, QString::fromUtf8(c.table), QString::fromUtf8(c.column.name)))
+                return false;
+        return true;
+    } catch (const std::exception& e) {
+        UpdateLog(QStringLiteral("TDMU.UpdateLocalTable Error:") + QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+// --- the installed tables ----------------------------------------------------
+
+bool TDMU::CreateInstalledTables()
+{
+    TStepLines lines = Lines(QStringLiteral("CreateInstalledTables"));
+    lines.success.clear();
+    return RunStep(lines, {A::CreateTable(kTBLMST), A::CreateTable(kTBLDTL), A::CreateTable(kTBLMMO),
+                           A::CreateTable(kTBLDCM), A::CreateTable(kTBLSST), A::CreateTable(kTBLORD),
+                           A::CreateTable(kTBLSTC), A::CreateTable(kTBLCNF)});
+}
+
+// --- the schema steps --------------------------------------------------------
+
+bool TDMU::UpdateLT9() { return RunStep(Lines("UpdateL9"), {A::CreateTable(kTBLCNT, {kTBLCNTRows})}); }
+bool TDMU::UpdateLT10() { return RunStep(Lines("UpdateLT10"), {unguarded(0), unguarded(1)}); }
+bool TDMU::UpdateLT11() { return RunStep(Lines("UpdateLT11"), {unguarded(1)}); }
+bool TDMU::UpdateLT12() { return RunStep(Lines("UpdateLT12"), {unguarded(2)}); }
+bool TDMU::UpdateLT13() { return RunStep(Lines("UpdateLT13"), {unguarded(3)}); }
+
+bool TDMU::UpdateLT14()
+{
+    return RunStep(Lines("UpdateL14"), {A::CreateTable(kTBLMST_BACKUP), A::CreateTable(kTBLDCM_BACKUP),
+                                        A::CreateTable(kTBLMMO_BACKUP), A::CreateTable(kTBLDTL_BACKUP)});
+}
+
+// An existing TBLSALELOG is kept with its batches.
+bool TDMU::UpdateLT15() { return RunStep(Lines("UpdateLT15"), {A::CreateTable(kTBLSALELOG)}); }
+
+bool TDMU::UpdateLT16()
+{
+    return RunStep(Lines("UpdateLT16"), {A::CreateProcedure("SP_INSERT_SALEDATA", kSP_INSERT_SALEDATA)});
+}
+
+bool TDMU::UpdateLT18()
+{
+    return RunStep(SpecialLines("Local8 Tb Updated! Ver : ", "TDMU.UpdateL18 Error:"),
+                   {A::CreateTable(kTBLSALELIST), addColumn("TBLMST", "SALELISTSEQ", "INTEGER")});
+}
+
+bool TDMU::UpdateLT30() { return RunStep(Lines("UpdateL30"), {A::CreateTable(kConfig)}); }
+
+bool TDMU::UpdateLT31()
+{
+    return RunStep(Lines("UpdateLT31"), {A::CreateTable(kF0000), addColumn("F0000", "COUNTKITCHENOD", "SMALLINT")});
+}
+
+bool TDMU::UpdateLT33() { return RunStep(Lines("UpdateLT33"), {A::CreateTable(kF0001)}); }
+bool TDMU::UpdateLT89() { return RunStep(Lines("F0008"), {A::CreateTable(kF0008)}); }
+bool TDMU::UpdateLT90() { return RunStep(Lines("UpdateLT90"), {A::CreateTable(kF0100_POINT)}); }
+bool TDMU::UpdateLT34() { return RunStep(Lines("UpdateLT34"), {A::CreateTable(kF0011)}); }
+bool TDMU::UpdateLT35() { return RunStep(Lines("UpdateLT35"), {A::CreateTable(kF0050)}); }
+bool TDMU::UpdateLT94() { return RunStep(Lines("UpdateL94"), {A::CreateTable(kF0051)}); }
+bool TDMU::UpdateLT36() { return RunStep(Lines("UpdateLF0060"), {A::CreateTable(kF0060)}); }
+bool TDMU::UpdateLT61() { return RunStep(Lines("UpdateLF0061"), {A::CreateTable(kF0061)}); }
+bool TDMU::UpdateLT62() { return RunStep(Lines("UpdateLF0080"), {A::CreateTable(kF0080)}); }
+bool TDMU::UpdateLT63() { return RunStep(Lines("UpdateLT63"), {A::CreateTable(kF0081)}); }
+
+// An F0100 of an older layout gets the columns it lacks; the first one refused
+// ends the step.
+bool TDMU::UpdateLT64()
+{
+    return RunStep(Lines("UpdateLF0100"), concat({A::CreateTable(kF0100)}, AddColumns("F0100", kF0100Columns)));
+}
+
+bool TDMU::UpdateLT65() { return RunStep(Lines("UpdateLF0200"), {A::CreateTable(kF0200)}); }
+bool TDMU::UpdateLT66() { return RunStep(Lines("UpdateLF0210"), {A::CreateTable(kF0210)}); }
+bool TDMU::UpdateLT67() { return RunStep(Lines("UpdateLF0281"), {A::CreateTable(kF0281)}); }
+bool TDMU::UpdateLT68() { return RunStep(Lines("UpdateLF0282"), {A::CreateTable(kF0282)}); }
+bool TDMU::UpdateLT69() { return RunStep(Lines("UpdateLF4100"), {A::CreateTable(kF4100)}); }
+bool TDMU::UpdateLT70() { return RunStep(Lines("UpdateLT70"), {A::CreateTable(kF4101)}); }
+bool TDMU::UpdateLT71() { return RunStep(Lines("UpdateLF4102"), {A::CreateTable(kF4102)}); }
+bool TDMU::UpdateLT72() { return RunStep(Lines("UpdateLF4104"), {A::CreateTable(kF4104)}); }
+bool TDMU::UpdateLT73() { return RunStep(Lines("UpdateLF4105"), {A::CreateTable(kF4105)}); }
+bool TDMU::UpdateLT74() { return RunStep(Lines("UpdateLF4106"), {A::CreateTable(kF4106)}); }
+bool TDMU::UpdateLT75() { return RunStep(Lines("UpdateLF4107"), {A::CreateTable(kF4107)}); }
+bool TDMU::UpdateLT76() { return RunStep(Lines("UpdateLF4400"), {A::CreateTable(kF4400)}); }
+bool TDMU::UpdateLT77() { return RunStep(Lines("UpdateLF4502"), {A::CreateTable(kF4502)}); }
+bool TDMU::UpdateLT78() { return RunStep(Lines("UpdateLF4600"), {A::CreateTable(kF4600)}); }
+bool TDMU::UpdateLT79() { return RunStep(Lines("UpdateLF4700"), {A::CreateTable(kF4700)}); }
+bool TDMU::UpdateLT80() { return RunStep(Lines("UpdateLF6200"), {A::CreateTable(kF6200)}); }
+bool TDMU::UpdateLT81() { return RunStep(Lines("UpdateLFCKST"), {A::CreateTable(kFCKST)}); }
+bool TDMU::UpdateLT82() { return RunStep(Lines("UpdateLFevt_coupon"), {A::CreateTable(kFevt_coupon)}); }
+bool TDMU::UpdateLT83() { return RunStep(Lines("UpdateLFOPOD"), {A::CreateTable(kFOPOD)}); }
+bool TDMU::UpdateLT84() { return RunStep(Lines("UpdateLFPtnD"), {A::CreateTable(kFPtnD)}); }
+bool TDMU::UpdateLT85() { return RunStep(Lines("UpdateLFptnm"), {A::CreateTable(kFptnm)}); }
+bool TDMU::UpdateLT95() { return RunStep(Lines("UpdateLF4200"), {A::CreateTable(kF4200)}); }
+bool TDMU::UpdateLT96() { return RunStep(Lines("UpdateLF0150"), {A::CreateTable(kF0150)}); }
+bool TDMU::UpdateLT97() { return RunStep(Lines("UpdateLT97"), {A::CreateTable(kF4113)}); }
+bool TDMU::UpdateLT98() { return RunStep(Lines("UpdateLSTARTDATE"), {A::CreateTable(kSTARTDATE)}); }
+bool TDMU::UpdateLT99() { return RunStep(Lines("UpdateLF0100_NAME"), {A::CreateTable(kF0100_NAME)}); }
+bool TDMU::UpdateLT87() { return RunStep(Lines("F4112"), {A::CreateTable(kF4112)}); }
+bool TDMU::UpdateLT88() { return RunStep(Lines("DEL_TEMP"), {A::CreateTable(kDEL_TEMP)}); }
+bool TDMU::UpdateLT91() { return RunStep(Lines("DEL_TEMP_LOG"), {A::CreateTable(kDEL_TEMP_LOG)}); }
+bool TDMU::UpdateLT92() { return RunStep(Lines("F4111"), {A::CreateTable(kF4111)}); }
+bool TDMU::UpdateLT93() { return RunStep(Lines("F4110"), {A::CreateTable(kF4110)}); }
+
+bool TDMU::UpdateLT21()
+{
+    TStepLines lines = Lines("UpdateLT21", true);
+    lines.success = QStringLiteral("Local Tb Updated21 Ver : ");
+    return RunStep(lines, {addColumn("F0200", "IMCOUNTFL", "SMALLINT"),
+                           addColumn("F0200", "LOCAL_UPDATEGBN", "VARCHAR(1)")});
+}
+
+bool TDMU::UpdateLT22()
+{
+    TStepLines lines = Lines("UpdateLT22", true);
+    lines.success = QStringLiteral("Local Tb Updated22 Ver : ");
+    return RunStep(lines, {addColumn("STARTDATE", "DOWNDT", "TIMESTAMP")});
+}
+
+bool TDMU::UpdateLT23()
+{
+    return RunStep(Lines("UpdateLT23", true),
+                   {addColumn("config", "LOCALYN", "VARCHAR(1)"), addColumn("config", "LOCALTERM", "SMALLINT")});
+}
+
+bool TDMU::UpdateLT101() { return RunStep(Lines("UpdateL101"), {A::CreateTable(kF0110)}); }
+
+bool TDMU::UpdateLT170()
+{
+    return RunStep(SpecialLines("Local170 Tb Updated! Ver : ", "TDMU.UpdateL1170 Error:"), {A::CreateTable(kF0170)});
+}
+
+bool TDMU::UpdateLT250()
+{
+    return RunStep(SpecialLines("Local250 Tb Updated! Ver : ", "TDMU.UpdateL1250 Error:"), {A::CreateTable(kF0250)});
+}
+
+bool TDMU::UpdateLT180()
+{
+    return RunStep(SpecialLines("Loca0l80 Tb Updated! Ver : ", "TDMU.UpdateL0180 Error:"), {A::CreateTable(kF0180)});
+}
+
+bool TDMU::UpdateLTf4114() { return RunStep(Lines("UpdateLF4114"), {A::CreateTable(kF4114)}); }
+
+bool TDMU::UpdateLT201()
+{
+    return RunStep(SpecialLines("Loca0201 Tb Updated! Ver : ", "TDMU.UpdateL0201 Error:"), {A::CreateTable(kF0201)});
+}
+
+bool TDMU::UpdateLTF4100T() { return RunStep(Lines("UpdateLF4100T"), {A::CreateTable(kF4100T)}); }
+bool TDMU::UpdateLTF4101T() { return RunStep(Lines("UpdateLF4101T"), {A::CreateTable(kF4101T)}); }
+bool TDMU::UpdateLTF4102T() { return RunStep(Lines("UpdateLF4102T"), {A::CreateTable(kF4102T)}); }
+bool TDMU::UpdateLTF4104T() { return RunStep(Lines("UpdateLF4104T"), {A::CreateTable(kF4104T)}); }
+bool TDMU::UpdateLTF4106T() { return RunStep(Lines("UpdateLTF4106T"), {A::CreateTable(kF4106T)}); }
+bool TDMU::UpdateLTF4400T() { return RunStep(Lines("UpdateLF4400T"), {A::CreateTable(kF4400T)}); }
+
+// Runs last: it changes tables that earlier steps create. The first refused
+// statement ends it.
+bool TDMU::UpdateLT0000()
+{
+    std::vector<A> actions = AddColumns("Fevt_coupon", kFevtCouponColumns);
+    actions.push_back(A::ColumnToFloat("TBLDTL", "ITEM_QTY"));
+    actions.push_back(A::ColumnToFloat("TBLDTL_BACKUP", "ITEM_QTY"));
+    actions = concat(std::move(actions), AddColumns("F4600", kF4600Columns));
+    actions.push_back(A::CreateIndex("ix_f4100", kIx_f4100));
+    return RunStep(SpecialLines("Local Tb Updated! Ver : ", "TDMU.UpdateL1 Error:"), actions);
+}

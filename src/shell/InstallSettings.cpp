@@ -1,10 +1,12 @@
 #include "shell/InstallSettings.h"
 
+#include "platform/CodePage.h"
+#include "platform/IniDocument.h"
+#include "shell/Cipher.h"
 #include "shell/Log.h"
 
-#include <QFile>
+#include <QByteArray>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QStringList>
 
 #include <stdexcept>
@@ -66,15 +68,96 @@ bool readMemberCodeTable(const QString& value, TInstallSettings& s)
     return true;
 }
 
+// The values that a terminal's ini file keeps enciphered must fit the cipher,
+// unchanged by the code page on the way.
+bool fitsCipher(const QString& value)
+{
+    const QByteArray cp949 = CodePage::toCp949(value);
+    return cp949.size() <= kCipherMaxPlainBytes && CodePage::fromCp949(cp949) == value;
+}
+
+bool readHeadOfficeAddress(const QString& value, TInstallSettings& s)
+{
+    // A host name or IPv4 address, optionally behind its URL scheme.
+    static const QRegularExpression kForm(
+        QStringLiteral("^([Hh][Tt][Tt][Pp][Ss]?://)?[A-Za-z0-9]([A-Za-z0-9.-]*[A-Za-z0-9])?$"));
+    if (!kForm.match(value).hasMatch() || !fitsCipher(value))
+        return false;
+    s.HeadOfficeAddress = value;
+    return true;
+}
+
+bool readHeadOfficePort(const QString& value, TInstallSettings& s)
+{
+    static const QRegularExpression kForm(QStringLiteral("^[0-9]{1,5}$"));
+    const int port = value.toInt();
+    if (!kForm.match(value).hasMatch() || port < 1 || port > 65535)
+        return false;
+    s.HeadOfficePort = QString::number(port);
+    return true;
+}
+
+bool readTerminalKey(const QString& value, TInstallSettings& s)
+{
+    // It travels in an HTTP header: printable ASCII only, no blanks.
+    static const QRegularExpression kForm(QStringLiteral("^[\\x21-\\x7E]*$"));
+    if (!kForm.match(value).hasMatch() || !fitsCipher(value))
+        return false;
+    s.TerminalKey = value;
+    return true;
+}
+
+bool readUpdatePublicKey(const QString& value, TInstallSettings& s)
+{
+    if (!value.isEmpty()) {
+        const auto decoded = QByteArray::fromBase64Encoding(
+            value.toLatin1(), QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
+        if (!decoded || decoded.decoded.size() != crypto_sign_PUBLICKEYBYTES)
+            return false;
+    }
+    s.UpdatePublicKey = value;
+    return true;
+}
+
+bool readLocalDbPassword(const QString& value, TInstallSettings& s)
+{
+    for (const QChar ch : value) {
+        if (ch.category() == QChar::Other_Control)
+            return false;
+    }
+    if (!fitsCipher(value))
+        return false;
+    s.LocalDbPassword = value;
+    return true;
+}
+
+bool readCheckHost(const QString& value, TInstallSettings& s)
+{
+    // A host NAME (labels of letters, digits and inner hyphens), resolved at each check.
+    static const QRegularExpression kForm(QStringLiteral(
+        "^[A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?(\\.[A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?)*$"));
+    if (value.size() > 253 || !kForm.match(value).hasMatch())
+        return false;
+    s.CheckHost = value;
+    return true;
+}
+
 struct TInstallKey {
     const char* name;
-    QString (*generate)();
+    QString (*generate)();      // null: a missing key takes missingValue
+    const char* missingValue;
     bool (*read)(const QString& value, TInstallSettings& s); // false: malformed
 };
 
 const TInstallKey kInstallKeys[] = {
-    {"CipherKey", generateCipherKey, readCipherKey},
-    {"MemberCodeTable", generateMemberCodeTable, readMemberCodeTable},
+    {"CipherKey", generateCipherKey, nullptr, readCipherKey},
+    {"MemberCodeTable", generateMemberCodeTable, nullptr, readMemberCodeTable},
+    {"HeadOfficeAddress", nullptr, kDefaultHeadOfficeAddress, readHeadOfficeAddress},
+    {"HeadOfficePort", nullptr, kDefaultHeadOfficePort, readHeadOfficePort},
+    {"TerminalKey", nullptr, "", readTerminalKey},
+    {"UpdatePublicKey", nullptr, "", readUpdatePublicKey},
+    {"LocalDbPassword", nullptr, "", readLocalDbPassword},
+    {"CheckHost", nullptr, kDefaultCheckHost, readCheckHost},
 };
 
 void logError(const QString& message)
@@ -92,40 +175,30 @@ bool LoadInstallSettings(const QString& homeDir)
         return false;
     }
     const QString path = homeDir + "install.ini";
-    QSettings ini(path, QSettings::IniFormat);
-    if (ini.status() != QSettings::NoError) {
-        logError(path + " can't be read");
+    const QString section = QStringLiteral("INSTALL");
+    try {
+        TIniDocument ini = TIniDocument::Load(path);
+        bool ok = true;
+        bool generated = false;
+        for (const TInstallKey& key : kInstallKeys) {
+            std::optional<QString> stored = ini.Value(section, key.name);
+            if (!stored && key.generate) {
+                stored = key.generate();
+                ini.SetValue(section, key.name, *stored);
+                generated = true;
+            }
+            if (!key.read(stored.value_or(QLatin1String(key.missingValue)), gInstall)) {
+                logError(path + " [INSTALL] " + key.name + " is malformed");
+                ok = false;
+            }
+        }
+        if (generated)
+            ini.Save(path);   // owner-only: it holds the installation's secrets
+        return ok;
+    } catch (const std::exception& e) {
+        logError(QString::fromStdString(e.what()));
         return false;
     }
-
-    bool ok = true;
-    bool generated = false;
-    ini.beginGroup("INSTALL");
-    for (const TInstallKey& key : kInstallKeys) {
-        QVariant stored = ini.value(key.name);
-        if (!stored.isValid()) {
-            stored = key.generate();
-            ini.setValue(key.name, stored);
-            generated = true;
-        }
-        // A list (a value with commas) is no value of ours: its text is empty.
-        if (stored.typeId() != QMetaType::QString || !key.read(stored.toString(), gInstall)) {
-            logError(path + " [INSTALL] " + key.name + " is malformed");
-            ok = false;
-        }
-    }
-    ini.endGroup();
-
-    if (generated) {
-        ini.sync();
-        if (ini.status() != QSettings::NoError) {
-            logError(path + " can't be written");
-            return false;
-        }
-        // It holds the installation's secrets.
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    }
-    return ok;
 }
 
 const QString& SystemCipherKey()

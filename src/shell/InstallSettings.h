@@ -1,15 +1,25 @@
 #pragma once
-// The installation's own settings: secrets and tables that must be the same on
-// every terminal of a shop and differ from one installation to the next. They
-// live in the home folder's install.ini, section [INSTALL]. A key that is
-// missing is generated at random and written back, so the first start makes
-// the installation's values; a shop copies install.ini to its other terminals.
+// The installation's own settings: secrets, tables and addresses that must be
+// the same on every terminal of a shop and differ from one installation to the
+// next. They live in the home folder's install.ini, section [INSTALL]. The
+// secrets and tables that every installation needs (CipherKey,
+// MemberCodeTable) are generated at random when missing and written back, so
+// the first start makes the installation's values; a shop copies install.ini
+// to its other terminals. The other keys are never generated: a missing one
+// takes the default documented at its field.
 //
 // To add a setting: a field here and one row in the key table of
-// InstallSettings.cpp (its name, how a new value is made, how a value is read).
+// InstallSettings.cpp (its name, how a new value is made or its default, how a
+// value is read).
 #include <QString>
 
 #include <array>
+
+// Defaults of the keys that are not generated.
+inline constexpr char kDefaultHeadOfficeAddress[] = "192.168.0.100"; // on the store's private network
+inline constexpr char kDefaultHeadOfficePort[] = "9999";
+// A well-known public host that answers echo requests all over the world.
+inline constexpr char kDefaultCheckHost[] = "www.google.com";
 
 struct TInstallSettings {
     // The system's cipher key (12 letters and digits) under which Encrypt and
@@ -19,6 +29,27 @@ struct TInstallSettings {
     // member code's last digit, the column by the position (digits 2 to 11).
     // In install.ini: each row as 10 digits, rows separated by "|".
     std::array<std::array<int, 10>, 10> MemberCodeTable{};
+
+    // What a new ini file of a terminal is written with (the terminal's own ini
+    // file rules afterwards). Address of the head-office server: a host name or
+    // address, or a URL base "http://..." / "https://..." (no blanks);
+    // default kDefaultHeadOfficeAddress.
+    QString HeadOfficeAddress;
+    // Its port, 1 to 65535, as text; default kDefaultHeadOfficePort.
+    QString HeadOfficePort;
+    // The terminal's key for the head office (printable ASCII, no blanks);
+    // default empty: none.
+    QString TerminalKey;
+    // The Ed25519 public key that update downloads are checked against, as
+    // base64 of its 32 bytes; default empty: none.
+    QString UpdatePublicKey;
+    // Password of the local database login; default empty: no password is
+    // built into the program.
+    QString LocalDbPassword;
+
+    // Host NAME the internet check sends its echo requests to (resolved at
+    // each check); default kDefaultCheckHost.
+    QString CheckHost;
 };
 
 extern TInstallSettings gInstall;

@@ -13,7 +13,10 @@
 
 TCM* CM = nullptr;
 
-TCM::TCM(const QString& homeDir) : homeDir_(homeDir) {}
+TCM::TCM(const QString& homeDir) : homeDir_(homeDir)
+{
+    InitDevices();
+}
 
 TCM::~TCM() = default;
 

@@ -5,11 +5,17 @@
 //
 // Its operations are defined in the source file of the service they belong to:
 //   uKV_Common.cpp        construction, InitPOS
-//   RuntimeLibraries.cpp  LoadDlls, LoadVnDlls
+//   RuntimeLibraries.cpp  LoadDlls
+//   VanLibraries.cpp      LoadVnDlls
 //   Identifiers.cpp       GetItemIdx, GetMsgIdx, MarkCustInfo, DivideCardNo, JoinCardNo
 //   config/InitConfig.cpp InitConfig
-//   config/IniFile.cpp    InitConnection
+//   config/IniFile.cpp    InitConnection, LoadConnection, SaveConnection, SaveRPos, SaveCntCnf
+//   SerialDevices.cpp     the serial ports, ComPortsOpen, ComPortsClose
+//   Ping.cpp              CheckPing, CheckPingWhile
+#include <QSerialPort>
 #include <QString>
+
+#include <array>
 
 class TCM {
 public:
@@ -20,18 +26,38 @@ public:
     TCM(const TCM&) = delete;
     TCM& operator=(const TCM&) = delete;
 
+    // Serial devices: created with the module, 9600 baud 8N1, until ComPortsOpen
+    // applies the settings. Kitchen printer n is com_Print_C[n - 1].
+    QSerialPort com_Print_Receipt;
+    std::array<QSerialPort, 20> com_Print_C;
+    QSerialPort com_VFD;
+    QSerialPort com_Barcode_Reader;
+    QSerialPort com_Card_Reader;
+    bool ComPortsOpen();
+    bool ComPortsClose();
+
     // Start-up
     bool InitPOS();
     bool LoadDlls();
     bool LoadVnDlls();
     bool InitConnection();
     bool InitConfig();
+
+    // Ini file
+    bool LoadConnection();
+    bool SaveConnection();
+    bool SaveRPos();
+    bool SaveCntCnf();
+
+    // Internet check
+    bool CheckPing();
+    bool CheckPingWhile();
+
     bool Update_Check();
     bool OpenTcpCS();
 
     // Shut-down
     void StopPrints();
-    void ComPortsClose();
     void CloseTcpCS();
 
     // Identifiers, card numbers
@@ -42,6 +68,8 @@ public:
     QString JoinCardNo(const QString& aCardNo1, const QString& aCardNo2);
 
 private:
+    void InitDevices();   // SerialDevices.cpp: the ports' defaults and receive handlers
+
     QString homeDir_;
 };
 

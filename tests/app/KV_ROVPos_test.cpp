@@ -10,10 +10,40 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <httplib.h>
+
+#include <thread>
+
 namespace {
 
 const QString kProgram = QStringLiteral(KV_TEST_BINARY_DIR "/KV_ROVPos");
 const QString kCipherLibrary = QStringLiteral(KV_TEST_BINARY_DIR "/dll/EnTavro.Dll");
+
+// A head office on loopback that knows no terminal: every call gets 401, so
+// the program starts offline without any traffic leaving the machine.
+class RefusingHeadOffice {
+public:
+    RefusingHeadOffice()
+    {
+        server_.Post("/BIN", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 401;
+            res.set_content(R"({"error":"unknown terminal"})", "application/json");
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+    }
+    ~RefusingHeadOffice()
+    {
+        server_.stop();
+        thread_.join();
+    }
+    int Port() const { return port_; }
+
+private:
+    httplib::Server server_;
+    std::thread thread_;
+    int port_ = 0;
+};
 
 class ProgramTest : public testing::Test {
 protected:
@@ -21,6 +51,13 @@ protected:
     {
         ASSERT_TRUE(home.isValid());
         QDir(home.path()).mkpath("dll");
+        // Every address the program may reach is on this machine.
+        QFile install(home.filePath("install.ini"));
+        ASSERT_TRUE(install.open(QIODevice::WriteOnly));
+        install.write(QString("[INSTALL]\nHeadOfficeAddress=127.0.0.1\nHeadOfficePort=%1\n"
+                              "TerminalKey=not-known-there\nCheckHost=localhost\n")
+                          .arg(headOffice.Port())
+                          .toUtf8());
     }
 
     void InstallCipherLibrary()
@@ -61,6 +98,7 @@ protected:
         return false;
     }
 
+    RefusingHeadOffice headOffice;
     QTemporaryDir home;
 };
 

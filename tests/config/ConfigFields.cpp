@@ -7,7 +7,12 @@ const QDateTime kStart(QDate(2024, 3, 9), QTime(23, 59, 58, 250));
 
 TIniInstallation TestInstallation()
 {
-    return {QStringLiteral("127.0.0.2"), QStringLiteral("127.0.0.3"), QStringLiteral("local-secret")};
+    return {.ServerIP = QStringLiteral("127.0.0.2"),
+            .ServerPort = QStringLiteral("8010"),
+            .CheckIP = QStringLiteral("127.0.0.3"),
+            .LocalPW = QStringLiteral("local-secret"),
+            .TerminalKey = QStringLiteral("terminal-key-1"),
+            .UpdatePublicKey = QStringLiteral("11qYAYKxCrfVS/7TyWQHOg7hcvPapiMlrwIaaPcHURo=")};
 }
 
 // Every field, in declaration order, as it stands after a first start.
@@ -33,7 +38,7 @@ std::vector<FieldRow> FirstStartRows()
         FIELD(CnTempName, S()),
 
         FIELD(CnServerIP, S("127.0.0.2")),
-        FIELD(CnServerPort, S("9999")),
+        FIELD(CnServerPort, S("8010")),
         FIELD(CnCheckIP, S("127.0.0.3")),
         FIELD(CnCheckInteval, qint16(10)),
         FIELD(CnLocalIP, S("127.0.0.1")),
@@ -42,12 +47,14 @@ std::vector<FieldRow> FirstStartRows()
         FIELD(CnLocalPW, S("local-secret")),
         FIELD(CnLocalVer, qint8(0)),
         FIELD(CnConnTarget, false),
-        FIELD(CnUpdate, S("http://127.0.0.2/")),
+        FIELD(CnUpdate, S("http://127.0.0.2:8010/")),
         FIELD(CnUpdateProg, S("TUpdater.exe")),
         FIELD(CnConnIP, S()),
         FIELD(CnTcpTp, qint8(1)),
         FIELD(CnTcpIp, S("127.0.0.1")),
         FIELD(CnTcpPt, qint32(20307)),
+        FIELD(CnTerminalKey, S("terminal-key-1")),
+        FIELD(CnUpdatePublicKey, S("11qYAYKxCrfVS/7TyWQHOg7hcvPapiMlrwIaaPcHURo=")),
 
         FIELD(CnChkIn_Yn, S()),
         FIELD(CnChkSerIn, false),

@@ -104,6 +104,8 @@ TEST(ConfigDefaults, KeepsIniFieldsButStartsWithSlotZeroAndNoCounts)
     c.CnTcpTp = 2;
     c.CnTcpIp = QStringLiteral("127.0.0.7");
     c.CnTcpPt = 30001;
+    c.CnTerminalKey = QStringLiteral("shop-key");
+    c.CnUpdatePublicKey = QStringLiteral("public-key");
     c.PosID = QStringLiteral("03");
     c.Weather = QLatin1Char('3');
     c.VANIndex = 1;
@@ -132,6 +134,8 @@ TEST(ConfigDefaults, KeepsIniFieldsButStartsWithSlotZeroAndNoCounts)
         FIELD(CnTcpTp, qint8(2)),
         FIELD(CnTcpIp, QString("127.0.0.7")),
         FIELD(CnTcpPt, qint32(30001)),
+        FIELD(CnTerminalKey, QString("shop-key")),
+        FIELD(CnUpdatePublicKey, QString("public-key")),
         FIELD(PosID, QString("03")),
         FIELD(Weather, QChar('3')),
         FIELD(VANIndex, qint8(0)),
@@ -147,7 +151,8 @@ TEST(ConfigDefaults, KeepsIniFieldsButStartsWithSlotZeroAndNoCounts)
     const QStringList iniFields = {"CompanyCode", "StoreCode", "CnServerIP", "CnServerPort", "CnCheckIP",
                                    "CnCheckInteval", "CnLocalIP", "CnLocalDBName", "CnLocalID", "CnLocalPW",
                                    "CnLocalVer", "CnConnTarget", "CnUpdate", "CnUpdateProg", "CnTcpTp",
-                                   "CnTcpIp", "CnTcpPt", "PosID", "Weather"};
+                                   "CnTcpIp", "CnTcpPt", "CnTerminalKey", "CnUpdatePublicKey", "PosID",
+                                   "Weather"};
     for (const FieldRow& row : FirstStartRows()) {
         if (!iniFields.contains(QLatin1String(row.name))) {
             ExpectField(row, c);

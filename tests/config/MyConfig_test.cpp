@@ -52,6 +52,8 @@ TMyConfig RunningRecord()
     c.CnTcpTp = 2;
     c.CnTcpIp = QStringLiteral("127.0.0.9");
     c.CnTcpPt = 1;
+    c.CnTerminalKey = QStringLiteral("old-key");
+    c.CnUpdatePublicKey = QStringLiteral("old-public-key");
     c.CompanyCode = QStringLiteral("0001");
     c.StoreCode = QStringLiteral("0001");
     c.PosID = QStringLiteral("01");
@@ -84,7 +86,7 @@ TEST(IniDefaults, SetsTheFieldsOfANewIniFile)
         FIELD(CnTempID, S()),
         FIELD(CnTempName, S()),
         FIELD(CnServerIP, S("127.0.0.2")),
-        FIELD(CnServerPort, S("9999")),
+        FIELD(CnServerPort, S("8010")),
         FIELD(CnCheckIP, S("127.0.0.3")),
         FIELD(CnCheckInteval, qint16(10)),
         FIELD(CnLocalIP, S("127.0.0.1")),
@@ -93,12 +95,14 @@ TEST(IniDefaults, SetsTheFieldsOfANewIniFile)
         FIELD(CnLocalPW, S("local-secret")),
         FIELD(CnLocalVer, qint8(0)),
         FIELD(CnConnTarget, false),
-        FIELD(CnUpdate, S("http://127.0.0.2/")),
+        FIELD(CnUpdate, S("http://127.0.0.2:8010/")),
         FIELD(CnUpdateProg, S("TUpdater.exe")),
         FIELD(CnConnIP, S()),
         FIELD(CnTcpTp, qint8(1)),
         FIELD(CnTcpIp, S("127.0.0.1")),
         FIELD(CnTcpPt, qint32(20307)),
+        FIELD(CnTerminalKey, S("terminal-key-1")),
+        FIELD(CnUpdatePublicKey, S("11qYAYKxCrfVS/7TyWQHOg7hcvPapiMlrwIaaPcHURo=")),
         FIELD(CompanyCode, S("9999")),
         FIELD(StoreCode, S("9999")),
         FIELD(PosID, S("99")),
@@ -131,8 +135,35 @@ TEST(IniDefaults, WithoutAnInstallationThePasswordIsEmptyAndTheAddressesAgree)
     SetIniDefaults(c);
     const TIniInstallation installation;
     EXPECT_TRUE(c.CnLocalPW.isEmpty()) << "no password is built in";
+    EXPECT_TRUE(c.CnTerminalKey.isEmpty()) << "no key is built in";
+    EXPECT_TRUE(c.CnUpdatePublicKey.isEmpty()) << "no key is built in";
     EXPECT_FALSE(c.CnServerIP.isEmpty());
     EXPECT_EQ(c.CnServerIP, installation.ServerIP);
+    EXPECT_EQ(c.CnServerIP, QLatin1String(kDefaultHeadOfficeAddress));
+    EXPECT_EQ(c.CnServerPort, QLatin1String(kDefaultHeadOfficePort));
     EXPECT_EQ(c.CnCheckIP, installation.CheckIP);
-    EXPECT_EQ(c.CnUpdate, QStringLiteral("http://") + installation.ServerIP + QStringLiteral("/"));
+    EXPECT_EQ(c.CnUpdate, QStringLiteral("http://") + installation.ServerIP + QLatin1Char(':')
+                              + installation.ServerPort + QStringLiteral("/"));
+}
+
+TEST(IniDefaults, TheUpdateSiteIsTheHeadOfficeOnItsPort)
+{
+    // The head office serves the update site itself; a scheme it names stays.
+    struct Case { const char* address; const char* port; const char* update; };
+    const Case cases[] = {
+        {"127.0.0.2", "8010", "http://127.0.0.2:8010/"},
+        {"ho.example.com", "443", "http://ho.example.com:443/"},
+        {"https://ho.example.com", "8443", "https://ho.example.com:8443/"},
+        {"HTTP://ho.example.com", "80", "HTTP://ho.example.com:80/"},
+    };
+    for (const Case& k : cases) {
+        TIniInstallation installation;
+        installation.ServerIP = QLatin1String(k.address);
+        installation.ServerPort = QLatin1String(k.port);
+        TMyConfig c;
+        SetIniDefaults(c, installation);
+        EXPECT_EQ(c.CnUpdate, QLatin1String(k.update)) << k.address;
+        EXPECT_EQ(c.CnServerIP, QLatin1String(k.address));
+        EXPECT_EQ(c.CnServerPort, QLatin1String(k.port));
+    }
 }

@@ -172,6 +172,103 @@ TEST_F(InstallSettingsTest, FolderThatCantHoldTheFileIsReported)
     EXPECT_TRUE(logText().contains("LoadInstallSettings Error:")) << logText().toStdString();
 }
 
+TEST_F(InstallSettingsTest, KeysThatAreNotGeneratedTakeTheirDefaults)
+{
+    ASSERT_TRUE(LoadInstallSettings(home));
+    EXPECT_EQ(gInstall.HeadOfficeAddress, "192.168.0.100");
+    EXPECT_EQ(gInstall.HeadOfficePort, "9999");
+    EXPECT_EQ(gInstall.CheckHost, "www.google.com");
+    EXPECT_EQ(gInstall.TerminalKey, QString()) << "no key is built in";
+    EXPECT_EQ(gInstall.UpdatePublicKey, QString()) << "no key is built in";
+    EXPECT_EQ(gInstall.LocalDbPassword, QString()) << "no password is built in";
+    // Only the generated keys are written.
+    EXPECT_EQ(QString::fromUtf8(iniBytes()).count('\n'), 3) << iniBytes().toStdString();
+    for (const char* key : {"HeadOfficeAddress", "HeadOfficePort", "CheckHost", "TerminalKey",
+                            "UpdatePublicKey", "LocalDbPassword"})
+        EXPECT_FALSE(iniBytes().contains(key)) << key;
+}
+
+TEST_F(InstallSettingsTest, GivenValuesAreReadAsTheyStand)
+{
+    struct Case { const char* key; const char* value; QString TInstallSettings::*field; const char* read; };
+    const Case cases[] = {
+        {"HeadOfficeAddress", "127.0.0.1", &TInstallSettings::HeadOfficeAddress, "127.0.0.1"},
+        {"HeadOfficeAddress", "ho.example-shop.co.kr", &TInstallSettings::HeadOfficeAddress, "ho.example-shop.co.kr"},
+        {"HeadOfficeAddress", "https://ho.example.com", &TInstallSettings::HeadOfficeAddress, "https://ho.example.com"},
+        {"HeadOfficePort", "8010", &TInstallSettings::HeadOfficePort, "8010"},
+        {"HeadOfficePort", "65535", &TInstallSettings::HeadOfficePort, "65535"},
+        {"HeadOfficePort", "08010", &TInstallSettings::HeadOfficePort, "8010"},
+        {"TerminalKey", "Tk_9f8e7d6c5b4a+/=!~", &TInstallSettings::TerminalKey, "Tk_9f8e7d6c5b4a+/=!~"},
+        {"TerminalKey", "", &TInstallSettings::TerminalKey, ""},
+        {"UpdatePublicKey", "11qYAYKxCrfVS/7TyWQHOg7hcvPapiMlrwIaaPcHURo=", &TInstallSettings::UpdatePublicKey,
+         "11qYAYKxCrfVS/7TyWQHOg7hcvPapiMlrwIaaPcHURo="},
+        {"UpdatePublicKey", "", &TInstallSettings::UpdatePublicKey, ""},
+        // Commas, quotes and backslashes are no syntax of the file.
+        {"LocalDbPassword", "a,b\"c\\d e;#", &TInstallSettings::LocalDbPassword, "a,b\"c\\d e;#"},
+        {"LocalDbPassword", "로컬 비번", &TInstallSettings::LocalDbPassword, "로컬 비번"},
+        {"LocalDbPassword", "", &TInstallSettings::LocalDbPassword, ""},
+        {"CheckHost", "localhost", &TInstallSettings::CheckHost, "localhost"},
+        {"CheckHost", "dns.example-1.net", &TInstallSettings::CheckHost, "dns.example-1.net"},
+        {"CheckHost", "127.0.0.1", &TInstallSettings::CheckHost, "127.0.0.1"},
+    };
+    for (const Case& k : cases) {
+        writeIni(QByteArray("[INSTALL]\nCipherKey=Ab3dE6gH9jK2\nMemberCodeTable=") + kTable + "\n" + k.key
+                 + "=" + k.value + "\n");
+        const QByteArray before = iniBytes();
+        EXPECT_TRUE(LoadInstallSettings(home)) << k.key << " " << k.value;
+        EXPECT_EQ((gInstall.*k.field).toStdString(), std::string(k.read)) << k.key;
+        EXPECT_EQ(iniBytes(), before);
+    }
+}
+
+TEST_F(InstallSettingsTest, MalformedValuesAreReportedWithoutThem)
+{
+    const QString tooLongForTheCipher = QString(76, QChar(0xAC00));   // 152 bytes in code page 949
+    struct Case { const char* key; QString value; QString TInstallSettings::*field; };
+    const Case cases[] = {
+        {"HeadOfficeAddress", "", &TInstallSettings::HeadOfficeAddress},
+        {"HeadOfficeAddress", "ho example", &TInstallSettings::HeadOfficeAddress},
+        {"HeadOfficeAddress", "ho.example:8010", &TInstallSettings::HeadOfficeAddress},
+        {"HeadOfficeAddress", "http://", &TInstallSettings::HeadOfficeAddress},
+        {"HeadOfficeAddress", "ftp://ho.example", &TInstallSettings::HeadOfficeAddress},
+        {"HeadOfficeAddress", "ho.example/BIN", &TInstallSettings::HeadOfficeAddress},
+        {"HeadOfficeAddress", QString(152, 'a'), &TInstallSettings::HeadOfficeAddress},
+        {"HeadOfficePort", "", &TInstallSettings::HeadOfficePort},
+        {"HeadOfficePort", "0", &TInstallSettings::HeadOfficePort},
+        {"HeadOfficePort", "65536", &TInstallSettings::HeadOfficePort},
+        {"HeadOfficePort", "-1", &TInstallSettings::HeadOfficePort},
+        {"HeadOfficePort", "80a", &TInstallSettings::HeadOfficePort},
+        {"TerminalKey", "key with blanks", &TInstallSettings::TerminalKey},
+        {"TerminalKey", "키", &TInstallSettings::TerminalKey},
+        {"TerminalKey", QString(152, 'k'), &TInstallSettings::TerminalKey},
+        {"UpdatePublicKey", "not base64!", &TInstallSettings::UpdatePublicKey},
+        {"UpdatePublicKey", "AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGx0e", &TInstallSettings::UpdatePublicKey},  // 30 bytes
+        {"LocalDbPassword", "tab\there", &TInstallSettings::LocalDbPassword},
+        {"LocalDbPassword", tooLongForTheCipher, &TInstallSettings::LocalDbPassword},
+        {"LocalDbPassword", QStringLiteral("smile\U0001F600"), &TInstallSettings::LocalDbPassword},
+        {"CheckHost", "", &TInstallSettings::CheckHost},
+        {"CheckHost", "-bad.example", &TInstallSettings::CheckHost},
+        {"CheckHost", "bad_host", &TInstallSettings::CheckHost},
+        {"CheckHost", "a..b", &TInstallSettings::CheckHost},
+        {"CheckHost", "http://host", &TInstallSettings::CheckHost},
+        {"CheckHost", QString(254, 'h'), &TInstallSettings::CheckHost},
+    };
+    for (const Case& k : cases) {
+        QFile::remove(gsLogFile);
+        writeIni(QByteArray("[INSTALL]\nCipherKey=Ab3dE6gH9jK2\nMemberCodeTable=") + kTable + "\n" + k.key
+                 + "=" + k.value.toUtf8() + "\n");
+        const QByteArray before = iniBytes();
+        EXPECT_FALSE(LoadInstallSettings(home)) << k.key << " " << k.value.toStdString();
+        EXPECT_EQ(gInstall.*k.field, QString()) << k.key;
+        EXPECT_EQ(gInstall.CipherKey, "Ab3dE6gH9jK2") << "the others are read";
+        EXPECT_EQ(iniBytes(), before);
+        const QString log = logText();
+        EXPECT_TRUE(log.contains(QLatin1String(k.key) + " is malformed")) << log.toStdString();
+        if (k.value.size() > 3)
+            EXPECT_FALSE(log.contains(k.value)) << log.toStdString();
+    }
+}
+
 TEST(SystemCipherKey, IsTheLoadedKey)
 {
     const TInstallSettings saved = gInstall;

@@ -1,0 +1,29 @@
+#include "DemoData.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <stdexcept>
+
+const TerminalId& DemoTerminal()
+{
+    static const TerminalId demo{QStringLiteral("9999"), QStringLiteral("9999"), QStringLiteral("99")};
+    return demo;
+}
+
+bool SetDemoTerminalKey(QSqlDatabase& db, const TerminalKeys& keys, const QString& keyFile)
+{
+    QByteArray key;
+    if (!keyFile.isEmpty() && QFileInfo::exists(keyFile)) {
+        QFile file(keyFile);
+        if (!file.open(QIODevice::ReadOnly))
+            throw std::runtime_error(("cannot read the demo terminal key file: " + keyFile).toStdString());
+        key = file.readAll().trimmed();
+    }
+    if (key.isEmpty()) {
+        keys.Forget(db, DemoTerminal());
+        return false;
+    }
+    keys.Register(db, DemoTerminal(), key);
+    return true;
+}

@@ -1,0 +1,58 @@
+// kv_headoffice: the head-office stand-in (see HeadOfficeServer.h). Runs until
+// SIGINT or SIGTERM, then finishes the requests being served and ends.
+#include "CommandLine.h"
+
+#include <QCoreApplication>
+#include <QSaveFile>
+
+#include <csignal>
+#include <cstdio>
+#include <pthread.h>
+
+namespace {
+
+void WritePortFile(const QString& path, int port)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray::number(port) + '\n') < 0 || !file.commit())
+        throw std::runtime_error(("cannot write the port file " + path).toStdString());
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    HeadOfficeCommandLine line;
+    try {
+        line = ParseHeadOfficeCommandLine(app.arguments().mid(1));
+    } catch (const UsageError& e) {
+        std::fprintf(stderr, "kv_headoffice: %s\n%s", e.what(), HeadOfficeUsage);
+        return 2;
+    }
+
+    // Every thread started from here on leaves these signals to sigwait below.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    HeadOfficeServer server(line.options);
+    try {
+        server.Start();
+        if (!line.portFile.isEmpty())
+            WritePortFile(line.portFile, server.Port());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "kv_headoffice: %s\n", e.what());
+        return 1;
+    }
+    std::fprintf(stderr, "kv_headoffice: listening on %s port %d\n", qPrintable(line.options.bindAddress),
+                 server.Port());
+
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    server.Stop();
+    std::fprintf(stderr, "kv_headoffice: stopped\n");
+    return 0;
+}

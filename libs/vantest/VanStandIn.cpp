@@ -1,0 +1,32 @@
+// Entries without behaviour: the tests only check that they are found.
+#define KV_ENTRY(name) \
+    extern "C" __attribute__((visibility("default"))) int name() { return 0; }
+
+#if defined(KV_VAN_KIS)
+KV_ENTRY(BillApproval)
+KV_ENTRY(CashApproval)
+KV_ENTRY(Nacf_Sign_Approval)
+KV_ENTRY(Nacf_Approval)
+#elif defined(KV_VAN_KS)
+KV_ENTRY(RequestApproval)
+#elif defined(KV_VAN_NICE)
+KV_ENTRY(Pos_Send)
+#elif defined(KV_VAN_KOCES)
+KV_ENTRY(SetServerA)
+KV_ENTRY(SetTimeoutA)
+KV_ENTRY(SetDelayTimeA)
+KV_ENTRY(SetLogFileA)
+KV_ENTRY(SetLogFile2A)
+KV_ENTRY(SetCompCodeA)
+KV_ENTRY(SetSwShowMsgA)
+KV_ENTRY(AuthRequestA)
+KV_ENTRY(AuthDescRequestA)
+KV_ENTRY(CashBillRequestA)
+KV_ENTRY(BillRequestA)
+KV_ENTRY(DownLoadRequestA)
+KV_ENTRY(PointRequest)
+#elif defined(KV_VAN_KOCES_PAD)
+KV_ENTRY(sign_callA)
+KV_ENTRY(keypad_callA)
+KV_ENTRY(set_signpadA)
+#endif

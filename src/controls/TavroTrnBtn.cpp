@@ -1,0 +1,3 @@
+#include "controls/TavroTrnBtn.h"
+
+TTavroTrnBtn::TTavroTrnBtn(QWidget* parent) : TTouchButton(parent, PictureSizing::OnAssign, true) {}

@@ -1,0 +1,30 @@
+#pragma once
+// Statement helpers of the schema code: every failure becomes a TSchemaError
+// carrying what the database said.
+#include "localdb/schema/SchemaCatalogue.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariantList>
+
+// The database's own words when it gave any, else Qt's description.
+QString ErrorMessage(const QSqlError& error);
+
+// Runs one statement with its values bound in order; the query, positioned
+// before its first row.
+QSqlQuery ExecSql(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {});
+
+// A transaction that rolls back unless committed.
+class TSchemaTransaction {
+public:
+    explicit TSchemaTransaction(QSqlDatabase& db);
+    ~TSchemaTransaction();
+    TSchemaTransaction(const TSchemaTransaction&) = delete;
+    TSchemaTransaction& operator=(const TSchemaTransaction&) = delete;
+    void Commit();
+
+private:
+    QSqlDatabase& db_;
+    bool open_ = true;
+};

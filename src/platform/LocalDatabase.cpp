@@ -1,0 +1,113 @@
+#include "platform/LocalDatabase.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <stdexcept>
+
+namespace {
+
+// A writer waits this long for another connection's write to end.
+constexpr int BusyTimeoutMs = 10000;
+
+[[noreturn]] void fail(const QString& message)
+{
+    throw std::runtime_error(message.toStdString());
+}
+
+QString sqliteFile(const TDbSettings& settings, const QString& sqliteFolder)
+{
+    const QString host = settings.host.trimmed();
+    if (host.endsWith(QStringLiteral(".db"), Qt::CaseInsensitive))
+        return host;
+    const QString name = settings.databaseName.trimmed();
+    if (name.isEmpty() || name.contains(u'/') || name.contains(u'\\') || name.contains(QStringLiteral("..")))
+        fail(QStringLiteral("invalid database name '%1'").arg(settings.databaseName));
+    return QDir(host.isEmpty() ? sqliteFolder : host).filePath(name + QStringLiteral(".db"));
+}
+
+void configure(QSqlDatabase& db, const TDbSettings& settings, const QString& sqliteFolder, DbAccess access)
+{
+    const bool readOnly = access == DbAccess::ReadOnly;
+    if (IsSqlite(settings)) {
+        const QString file = sqliteFile(settings, sqliteFolder);
+        if (!readOnly && !QDir().mkpath(QFileInfo(file).absolutePath()))
+            fail(QStringLiteral("cannot create the folder of %1").arg(file));
+        db.setDatabaseName(file);
+        QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs);
+        if (readOnly)
+            options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+        db.setConnectOptions(options);
+        return;
+    }
+    db.setHostName(settings.host.trimmed());
+    db.setPort(settings.port);
+    db.setDatabaseName(settings.databaseName);
+    db.setUserName(settings.user);
+    db.setPassword(settings.password);
+    QString options = QStringLiteral("connect_timeout=10");
+    if (readOnly)
+        options += QStringLiteral(";options='-c default_transaction_read_only=on'");
+    db.setConnectOptions(options);
+}
+
+// Settings of an open SQLite connection; a read-only one keeps the file's
+// journal mode (WAL is a property of the file, set by its writers).
+void prepareSqlite(QSqlDatabase& db, DbAccess access)
+{
+    QStringList pragmas{QStringLiteral("PRAGMA foreign_keys = ON")};
+    if (access == DbAccess::ReadWrite)
+        pragmas.prepend(QStringLiteral("PRAGMA journal_mode = WAL"));
+    for (const QString& pragma : pragmas) {
+        QSqlQuery q(db);
+        if (!q.exec(pragma))
+            fail(QStringLiteral("%1: %2").arg(pragma, q.lastError().text()));
+    }
+}
+
+} // namespace
+
+bool IsSqlite(const TDbSettings& settings)
+{
+    const QString host = settings.host.trimmed();
+    return host.isEmpty() || host.contains(u'/') || host.contains(u'\\');
+}
+
+QSqlDatabase OpenDatabase(const TDbSettings& settings, const QString& connectionName,
+                          const QString& sqliteFolder, DbAccess access)
+{
+    CloseDatabase(connectionName);
+    QString error;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(IsSqlite(settings) ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"),
+                                                    connectionName);
+        try {
+            if (!db.isValid())
+                fail(db.lastError().text());
+            configure(db, settings, sqliteFolder, access);
+            if (!db.open())
+                fail(db.lastError().text().trimmed());
+            if (IsSqlite(settings))
+                prepareSqlite(db, access);
+            return db;
+        } catch (const std::exception& e) {
+            error = QString::fromUtf8(e.what());
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(connectionName);
+    fail(error);
+}
+
+void CloseDatabase(const QString& connectionName)
+{
+    if (!QSqlDatabase::contains(connectionName))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connectionName);
+}

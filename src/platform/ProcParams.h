@@ -1,0 +1,31 @@
+#pragma once
+// Parameters of a procedure call or a free query, passed by name. A name may
+// be written "@A_CMCD", "A_CMCD" or "@a_cmcd": all match the parameter :A_CMCD
+// of a procedure script (letter case and a leading '@' do not count).
+#include "platform/Currency.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+enum class TParamType { String, Integer, SmallInt, Currency, Float, Boolean, DateTime };
+
+struct TProcParam {
+    QString name;
+    TParamType type = TParamType::String;
+    QVariant value;   // null: SQL NULL
+};
+
+using TProcParams = QVector<TProcParam>;
+
+// Builders that take the type from the value.
+TProcParam Param(const QString& name, const QString& value);
+TProcParam Param(const QString& name, const char* value);
+TProcParam Param(const QString& name, int value);
+TProcParam Param(const QString& name, qint64 value);
+TProcParam Param(const QString& name, Currency value);
+TProcParam Param(const QString& name, double value);
+TProcParam Param(const QString& name, bool value);
+TProcParam Param(const QString& name, const QDateTime& value);
+TProcParam NullParam(const QString& name, TParamType type);

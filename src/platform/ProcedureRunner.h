@@ -1,0 +1,81 @@
+#pragma once
+// Runs stored procedures and free queries on one Qt Sql connection, for the
+// local database and for the head-office stand-in alike.
+//
+// A procedure is an SQL script whose statements name their parameters
+// ":A_CMCD". A caller's parameter "@A_CMCD", "A_CMCD" or "@a_cmcd" fills it;
+// a parameter the caller does not pass is NULL, a caller's parameter the
+// script does not name is ignored. Every value is bound, never pasted into
+// the text. Money is bound as decimal text ("1234.5000"): a script that does
+// arithmetic on a money parameter casts it (CAST(:A_AMT AS NUMERIC(19,4))).
+//
+// A call runs all statements of the procedure in one transaction: committed
+// when all succeed, rolled back when one fails. It returns the rows of the
+// last statement that returns rows (an empty row set when none does).
+//
+// A native procedure is a C++ function registered under a procedure name; it
+// wins over a script of the same name and runs inside the call's transaction.
+//
+// Errors are ProcedureError: the driver's text with the procedure's name, or
+// "procedure not found: NAME".
+//
+// A connection belongs to one thread: a runner is used on the thread of its
+// connection.
+#include "platform/ProcParams.h"
+#include "platform/RowSet.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <stdexcept>
+
+class ProcedureError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Finds the script text of a procedure by its normalised name (see
+// ProcedureRunner::NormaliseName); nullopt when there is none.
+using ScriptSource = std::function<std::optional<QString>(const QString& normalisedName)>;
+
+// A procedure written in C++: gets the connection (inside the call's
+// transaction) and the caller's parameters; throws on failure.
+using NativeProcedure = std::function<TRowSet(QSqlDatabase& db, const TProcParams& params)>;
+
+// Scripts from the files "NAME.sql" of a folder, the name matched without
+// regard to letter case. The folder is read at every look-up, so a script
+// put in place later is found.
+ScriptSource ScriptFolder(const QString& dir);
+
+class ProcedureRunner {
+public:
+    ProcedureRunner(QSqlDatabase db, ScriptSource scripts);
+
+    // Runs a procedure; the name may be written "[GP_X]" or "GP_X_local;1".
+    TRowSet Call(const QString& name, const TProcParams& params);
+
+    // Runs free SQL (one or more statements) in one transaction with the same
+    // binding. With readOnly the transaction is a read-only one: a statement
+    // that writes fails and nothing changes.
+    TRowSet Query(const QString& sql, const TProcParams& params, bool readOnly);
+
+    QSqlDatabase& Database() { return db_; }
+
+    // Registers (or replaces) a native procedure for every runner.
+    static void RegisterNative(const QString& name, NativeProcedure fn);
+    // "[gp_x_Local];1" -> "GP_X_LOCAL": brackets, a ";n" suffix and blanks
+    // dropped, upper case. Names are compared in this form.
+    static QString NormaliseName(const QString& name);
+
+private:
+    QSqlDatabase db_;
+    ScriptSource scripts_;
+};
+
+// Runs the statements of an SQL text on db inside the caller's transaction
+// and returns the rows of the last statement that returns rows. For native
+// procedures that run SQL of their own; throws ProcedureError naming `what`.
+TRowSet RunStatements(QSqlDatabase& db, const QString& sql, const TProcParams& params,
+                      const QString& what);

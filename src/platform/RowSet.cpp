@@ -1,0 +1,150 @@
+#include "platform/RowSet.h"
+
+#include "platform/FieldValue.h"
+
+#include <QLocale>
+
+#include <stdexcept>
+#include <utility>
+
+namespace {
+
+// Doubles come from SQLite's NUMERIC columns and from sums; their shortest
+// decimal form is the value the engine was given, where binary rounding of
+// the double itself would not be.
+QString shortestText(double d)
+{
+    return QString::number(d, 'g', QLocale::FloatingPointShortest);
+}
+
+bool isDouble(const QVariant& v)
+{
+    return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float;
+}
+
+} // namespace
+
+TRowField::TRowField(const TRowSet* rows, int column) : rows_(rows), column_(column) {}
+
+QVariant TRowField::Value() const
+{
+    if (rows_->Eof())
+        return {};
+    const QVariant& v = rows_->Rows()[rows_->CurrentRow()][column_];
+    return v.isNull() ? QVariant() : v;
+}
+
+bool TRowField::IsNull() const
+{
+    return !Value().isValid();
+}
+
+QString TRowField::AsString() const
+{
+    const QVariant v = Value();
+    if (isDouble(v))
+        return shortestText(v.toDouble());
+    return FieldValue::toString(FieldValue::fromVariant(v));
+}
+
+int TRowField::AsInteger() const
+{
+    const qint64 i = AsLargeInt();
+    if (!std::in_range<int>(i))
+        throw std::out_of_range(QStringLiteral("%1 is out of the integer range").arg(i).toStdString());
+    return int(i);
+}
+
+qint64 TRowField::AsLargeInt() const
+{
+    const TFieldValue v = FieldValue::fromVariant(Value());
+    // Decimal text such as "12.0000" (a NUMERIC column) reads as a whole number.
+    if (const QString* text = std::get_if<QString>(&v)) {
+        bool ok = false;
+        const qint64 i = text->trimmed().toLongLong(&ok);
+        if (ok)
+            return i;
+        if (const std::optional<Currency> c = Currency::fromText(text->trimmed()))
+            return c->wholeWon();
+    }
+    return FieldValue::toInt64(v);
+}
+
+double TRowField::AsFloat() const
+{
+    return FieldValue::toDouble(FieldValue::fromVariant(Value()));
+}
+
+Currency TRowField::AsCurrency() const
+{
+    const QVariant v = Value();
+    if (isDouble(v)) {
+        if (const std::optional<Currency> c = Currency::fromText(shortestText(v.toDouble())))
+            return *c;
+    }
+    return FieldValue::toCurrency(FieldValue::fromVariant(v));
+}
+
+bool TRowField::AsBoolean() const
+{
+    const TFieldValue v = FieldValue::fromVariant(Value());
+    // A number in text (a NUMERIC column) is true when it is not zero.
+    if (const QString* text = std::get_if<QString>(&v)) {
+        if (const std::optional<Currency> c = Currency::fromText(text->trimmed()))
+            return c->raw() != 0;
+    }
+    return FieldValue::toBool(v);
+}
+
+QDateTime TRowField::AsDateTime() const
+{
+    const QDateTime dt = FieldValue::toDateTime(FieldValue::fromVariant(Value()));
+    // Wall-clock time as stored, whatever zone the driver attached.
+    return dt.isValid() ? QDateTime(dt.date(), dt.time()) : dt;
+}
+
+TRowSet::TRowSet(QStringList columns, QVector<QVariantList> rows)
+    : columns_(std::move(columns)), rows_(std::move(rows))
+{
+    for (const QVariantList& row : rows_) {
+        if (row.size() != columns_.size())
+            throw std::invalid_argument("a row's values do not match the columns");
+    }
+}
+
+int TRowSet::ColumnIndex(const QString& name) const
+{
+    for (int i = 0; i < columns_.size(); ++i) {
+        if (columns_[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+namespace {
+
+[[noreturn]] void unknownColumn(const QString& name)
+{
+    throw std::out_of_range(QStringLiteral("no column %1").arg(name).toStdString());
+}
+
+} // namespace
+
+QVariant TRowSet::Value(int row, const QString& column) const
+{
+    const int c = ColumnIndex(column);
+    if (c < 0)
+        unknownColumn(column);
+    if (row < 0 || row >= RowCount())
+        throw std::out_of_range(QStringLiteral("no row %1").arg(row).toStdString());
+    const QVariant& v = rows_[row][c];
+    return v.isNull() ? QVariant() : v;
+}
+
+TRowField TRowSet::FieldByName(const QString& name) const
+{
+    const int c = ColumnIndex(name);
+    if (c < 0)
+        unknownColumn(name);
+    return TRowField(this, c);
+}

@@ -1,0 +1,295 @@
+#include "platform/RpcClient.h"
+
+#include <QHostAddress>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMetaType>
+
+#include <httplib.h>
+
+#include <chrono>
+#include <string>
+
+namespace {
+
+const char* const kPath = "/BIN";
+
+QString typeName(TParamType type)
+{
+    switch (type) {
+    case TParamType::String: return QStringLiteral("string");
+    case TParamType::Integer: return QStringLiteral("integer");
+    case TParamType::SmallInt: return QStringLiteral("smallint");
+    case TParamType::Currency: return QStringLiteral("currency");
+    case TParamType::Float: return QStringLiteral("float");
+    case TParamType::Boolean: return QStringLiteral("boolean");
+    case TParamType::DateTime: return QStringLiteral("datetime");
+    }
+    return QStringLiteral("string");
+}
+
+[[noreturn]] void badValue(const TProcParam& p, const char* what)
+{
+    throw RpcError(QStringLiteral("parameter %1 is not %2").arg(p.name, QLatin1String(what)).toStdString());
+}
+
+Currency moneyOf(const TProcParam& p)
+{
+    const QVariant& v = p.value;
+    if (v.metaType() == QMetaType::fromType<Currency>())
+        return v.value<Currency>();
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+        return Currency(v.toLongLong());
+    case QMetaType::Double:
+        return Currency::fromDouble(v.toDouble());
+    default:
+        if (const auto c = Currency::fromText(v.toString()))
+            return *c;
+        badValue(p, "an amount of money");
+    }
+}
+
+QJsonValue encodeValue(const TProcParam& p)
+{
+    const QVariant& v = p.value;
+    if (!v.isValid() || v.isNull())
+        return QJsonValue(QJsonValue::Null);
+    bool ok = true;
+    switch (p.type) {
+    case TParamType::String:
+        return v.toString();
+    case TParamType::Integer:
+    case TParamType::SmallInt: {
+        const qint64 n = v.toLongLong(&ok);
+        if (!ok)
+            badValue(p, "a whole number");
+        return QJsonValue(n);
+    }
+    case TParamType::Currency:
+        return moneyOf(p).toText();
+    case TParamType::Float: {
+        const double d = v.toDouble(&ok);
+        if (!ok)
+            badValue(p, "a number");
+        return d;
+    }
+    case TParamType::Boolean:
+        return v.toBool();
+    case TParamType::DateTime: {
+        const QDateTime t = v.toDateTime();
+        if (!t.isValid())
+            badValue(p, "a date and time");
+        return t.toString(QStringLiteral("yyyy-MM-ddThh:mm:ss.zzz"));
+    }
+    }
+    return v.toString();
+}
+
+QJsonArray encodeParams(const TProcParams& params)
+{
+    QJsonArray list;
+    for (const TProcParam& p : params) {
+        list.append(QJsonObject{{QStringLiteral("name"), p.name},
+                                {QStringLiteral("type"), typeName(p.type)},
+                                {QStringLiteral("value"), encodeValue(p)}});
+    }
+    return list;
+}
+
+[[noreturn]] void malformed(const QString& why, int status)
+{
+    throw RpcError(("malformed answer from the head office: " + why).toStdString(), status);
+}
+
+QVariant decodeValue(const QJsonValue& v, int status)
+{
+    switch (v.type()) {
+    case QJsonValue::Null:
+        return QVariant();
+    case QJsonValue::Bool:
+        return v.toBool();
+    case QJsonValue::String:
+        return v.toString();
+    case QJsonValue::Double: {
+        // Whole numbers are counts and codes: keep them exact.
+        const double d = v.toDouble();
+        const qint64 n = v.toInteger();   // 0 when not whole
+        if (double(n) == d)
+            return n;
+        return d;
+    }
+    default:
+        malformed(QStringLiteral("a value that is neither text, number, true/false nor null"), status);
+    }
+}
+
+TRowSet decodeRows(const QJsonObject& answer, int status)
+{
+    const QJsonValue columnsValue = answer.value(QStringLiteral("columns"));
+    const QJsonValue rowsValue = answer.value(QStringLiteral("rows"));
+    if (!columnsValue.isArray() || !rowsValue.isArray())
+        malformed(QStringLiteral("no \"columns\" and \"rows\""), status);
+
+    QStringList columns;
+    for (const QJsonValue& c : columnsValue.toArray()) {
+        if (!c.isString())
+            malformed(QStringLiteral("a column name that is not text"), status);
+        columns << c.toString();
+    }
+    QVector<QVariantList> rows;
+    for (const QJsonValue& r : rowsValue.toArray()) {
+        const QJsonArray cells = r.toArray();   // empty when r is no array
+        if (!r.isArray() || cells.size() != columns.size())
+            malformed(QStringLiteral("a row whose values do not match the columns"), status);
+        QVariantList row;
+        row.reserve(cells.size());
+        for (const QJsonValue& cell : cells)
+            row << decodeValue(cell, status);
+        rows << row;
+    }
+    return TRowSet(columns, rows);
+}
+
+QString transportError(httplib::Error e)
+{
+    switch (e) {
+    case httplib::Error::Connection: return QStringLiteral("could not connect to the head office");
+    case httplib::Error::ConnectionTimeout: return QStringLiteral("connecting to the head office timed out");
+    case httplib::Error::Read: return QStringLiteral("no answer from the head office (connection closed or timed out)");
+    case httplib::Error::Write: return QStringLiteral("the request could not be sent to the head office");
+    case httplib::Error::SSLConnection: return QStringLiteral("the secure connection to the head office failed");
+    case httplib::Error::SSLLoadingCerts: return QStringLiteral("the trusted certificates could not be loaded");
+    case httplib::Error::SSLServerVerification: return QStringLiteral("the head office's certificate was not accepted");
+    case httplib::Error::Canceled: return QStringLiteral("the call to the head office was cancelled");
+    default: return QStringLiteral("the call to the head office failed (%1)").arg(QString::fromStdString(httplib::to_string(e)));
+    }
+}
+
+// A header value must not be able to end its line or start another.
+bool headerSafe(const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+struct RpcClient::Impl {
+    std::string origin;   // "http://host:port", what httplib::Client takes
+    QString url;
+    QString userAgent;
+    std::string authorization;
+    std::chrono::milliseconds timeout;
+
+    TRowSet Post(const QJsonObject& request) const
+    {
+        httplib::Client client(origin);
+        if (!client.is_valid())
+            throw RpcError(("the head-office address cannot be used: " + url).toStdString());
+        client.set_connection_timeout(timeout);
+        client.set_read_timeout(timeout);
+        client.set_write_timeout(timeout);
+        client.set_keep_alive(false);
+
+        httplib::Headers headers{{"User-Agent", userAgent.toStdString()}};
+        if (!authorization.empty())
+            headers.emplace("Authorization", authorization);
+        const QByteArray body = QJsonDocument(request).toJson(QJsonDocument::Compact);
+        const httplib::Result result = client.Post(kPath, headers, body.constData(), size_t(body.size()),
+                                                   "application/json");
+        if (!result)
+            throw RpcError((transportError(result.error()) + " (" + url + ")").toStdString());
+
+        QJsonParseError parseError{};
+        const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(result->body), &parseError);
+        const QJsonObject answer = doc.object();
+        const QJsonValue error = answer.value(QStringLiteral("error"));
+        if (result->status != 200) {
+            QString message = QStringLiteral("the head office answered HTTP %1").arg(result->status);
+            if (error.isString())
+                message = error.toString() + QStringLiteral(" (HTTP %1)").arg(result->status);
+            throw RpcError(message.toStdString(), result->status);
+        }
+        if (parseError.error != QJsonParseError::NoError || !doc.isObject())
+            malformed(parseError.error != QJsonParseError::NoError ? parseError.errorString()
+                                                                   : QStringLiteral("not an object"),
+                      result->status);
+        if (error.isString())
+            throw RpcError(error.toString().toStdString(), result->status);
+        return decodeRows(answer, result->status);
+    }
+};
+
+RpcClient::RpcClient(const QString& serverAddress, const QString& port, const QString& userAgent,
+                     const QString& terminalKey, int timeoutMs)
+{
+    QString host = serverAddress.trimmed();
+    QString scheme = QStringLiteral("http");
+    for (const QString& s : {QStringLiteral("https"), QStringLiteral("http")}) {
+        if (host.startsWith(s + "://", Qt::CaseInsensitive)) {
+            scheme = s;
+            host = host.mid(s.size() + 3);
+            break;
+        }
+    }
+    while (host.endsWith('/'))
+        host.chop(1);
+    if (host.startsWith('[') && host.endsWith(']'))
+        host = host.mid(1, host.size() - 2);
+
+    QHostAddress literal;
+    const bool ipv6 = literal.setAddress(host) && literal.protocol() == QAbstractSocket::IPv6Protocol;
+    if (host.isEmpty() || host.contains('/') || host.contains(' ') || host.contains('@')
+        || (host.contains(':') && !ipv6))
+        throw RpcError(("the head-office address is not a host name or address: " + serverAddress).toStdString());
+    bool ok = false;
+    const int portNumber = port.trimmed().toInt(&ok);
+    if (!ok || portNumber < 1 || portNumber > 65535)
+        throw RpcError(("the head-office port is not a port number: " + port).toStdString());
+    if (!headerSafe(userAgent))
+        throw RpcError("the user agent holds control characters");
+    if (!headerSafe(terminalKey))
+        throw RpcError("the terminal key holds control characters");
+    if (timeoutMs <= 0)
+        throw RpcError("the time-out must be positive");
+
+    impl_ = std::make_unique<Impl>();
+    const QString authority = (ipv6 ? "[" + host + "]" : host) + ":" + QString::number(portNumber);
+    impl_->origin = (scheme + "://" + authority).toStdString();
+    impl_->url = scheme + "://" + authority + kPath;
+    impl_->userAgent = userAgent;
+    if (!terminalKey.isEmpty())
+        impl_->authorization = "Bearer " + terminalKey.toStdString();
+    impl_->timeout = std::chrono::milliseconds(timeoutMs);
+}
+
+RpcClient::~RpcClient() = default;
+
+QString RpcClient::Url() const
+{
+    return impl_->url;
+}
+
+QString RpcClient::UserAgent() const
+{
+    return impl_->userAgent;
+}
+
+TRowSet RpcClient::Call(const QString& procedure, const TProcParams& params) const
+{
+    return impl_->Post(QJsonObject{{QStringLiteral("proc"), procedure},
+                                   {QStringLiteral("params"), encodeParams(params)}});
+}
+
+TRowSet RpcClient::Query(const QString& sql, const TProcParams& params) const
+{
+    return impl_->Post(QJsonObject{{QStringLiteral("sql"), sql},
+                                   {QStringLiteral("params"), encodeParams(params)}});
+}

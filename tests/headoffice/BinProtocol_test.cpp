@@ -1,0 +1,118 @@
+#include "BinProtocol.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+BinRequest Parse(const char* json)
+{
+    return ParseBinRequest(QByteArray(json));
+}
+
+TEST(BinProtocol, ReadsAProcedureCallWithEveryType)
+{
+    const BinRequest r = Parse(R"({"proc": "[GP_SELECT_X]", "params": [
+        {"name": "@A_CMCD", "type": "string", "value": "9999"},
+        {"name": "A_QTY", "type": "integer", "value": -2147483648},
+        {"name": "A_SEQ", "type": "smallint", "value": 32767},
+        {"name": "A_AMT", "type": "currency", "value": "1234.5600"},
+        {"name": "A_RATE", "type": "float", "value": 0.25},
+        {"name": "A_YN", "type": "boolean", "value": true},
+        {"name": "A_AT", "type": "datetime", "value": "2024-02-29T23:59:58.125"},
+        {"name": "A_NONE", "type": "currency", "value": null}]})");
+    EXPECT_FALSE(r.IsQuery());
+    EXPECT_EQ(r.procedure, "GP_SELECT_X");
+    ASSERT_EQ(r.params.size(), 8);
+    EXPECT_EQ(r.params[0].name, "@A_CMCD");
+    EXPECT_EQ(r.params[0].value.toString(), "9999");
+    EXPECT_EQ(r.params[1].type, TParamType::Integer);
+    EXPECT_EQ(r.params[1].value.toLongLong(), -2147483648LL);
+    EXPECT_EQ(r.params[2].type, TParamType::SmallInt);
+    EXPECT_EQ(r.params[2].value.toInt(), 32767);
+    EXPECT_EQ(r.params[3].type, TParamType::Currency);
+    EXPECT_EQ(r.params[3].value.value<Currency>(), Currency::fromRaw(12345600));
+    EXPECT_EQ(r.params[4].value.toDouble(), 0.25);
+    EXPECT_EQ(r.params[5].value.toBool(), true);
+    EXPECT_EQ(r.params[6].value.toDateTime(), QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58, 125)));
+    EXPECT_EQ(r.params[7].type, TParamType::Currency);
+    EXPECT_TRUE(r.params[7].value.isNull());
+}
+
+TEST(BinProtocol, ReadsAFreeQuery)
+{
+    const BinRequest r = Parse(R"({"sql": "SELECT COUNT(*) AS Cnt FROM F0000"})");
+    EXPECT_TRUE(r.IsQuery());
+    EXPECT_EQ(r.sql, "SELECT COUNT(*) AS Cnt FROM F0000");
+    EXPECT_TRUE(r.params.isEmpty());
+}
+
+TEST(BinProtocol, RefusesWhatIsNotWellFormed)
+{
+    const char* cases[] = {
+        "",
+        "[1, 2]",
+        "{\"proc\": \"GP_X\"",
+        R"({})",
+        R"({"proc": "GP_X", "sql": "SELECT 1"})",
+        R"({"proc": 12})",
+        R"({"proc": ""})",
+        R"({"proc": "../GP_X"})",
+        R"({"proc": "GP X"})",
+        R"({"proc": "GP_X;1"})",
+        R"({"sql": "  "})",
+        R"({"proc": "GP_X", "params": {"name": "A"}})",
+        R"({"proc": "GP_X", "params": [12]})",
+        R"({"proc": "GP_X", "params": [{"type": "string", "value": "a"}]})",
+        R"({"proc": "GP_X", "params": [{"name": "A", "type": "text", "value": "a"}]})",
+        R"({"proc": "GP_X", "params": [{"name": "A", "type": "string", "value": 12}]})",
+        R"({"proc": "GP_X", "params": [{"name": "A", "type": "integer", "value": 1.5}]})",
+        R"({"proc": "GP_X", "params": [{"name": "A", "type": "integer", "value": 2147483648}]})",
+        R"({"proc": "GP_X", "params": [{"name": "A", "type": "integer", "value": "12"}]})",
+        R"({"proc": "GP_X", "params": [{"name": "A", "type": "smallint", "value": 32768}]})",
+        R"({"proc": "GP_X", "params": [{"name": "A", "type": "currency", "value": "12,000"}]})",
+        R"({"proc": "GP_X", "params": [{"name": "A", "type": "currency", "value": 12}]})",
+        R"({"proc": "GP_X", "params": [{"name": "A", "type": "float", "value": "0.5"}]})",
+        R"({"proc": "GP_X", "params": [{"name": "A", "type": "boolean", "value": 1}]})",
+        R"({"proc": "GP_X", "params": [{"name": "A", "type": "datetime", "value": "2024-13-01T00:00:00.000"}]})",
+    };
+    for (const char* json : cases)
+        EXPECT_THROW(Parse(json), BadRequest) << json;
+}
+
+TEST(BinProtocol, WritesAnswerValuesByType)
+{
+    EXPECT_EQ(AnswerValue(QVariant::fromValue(Currency::fromRaw(12345000))), QJsonValue("1234.5000"));
+    EXPECT_EQ(AnswerValue(QVariant::fromValue(Currency::fromRaw(-5000))), QJsonValue("-0.5000"));
+    EXPECT_EQ(AnswerValue(QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5, 6))), QJsonValue("2024-01-02T03:04:05.006"));
+    EXPECT_EQ(AnswerValue(QVariant(qlonglong(42))), QJsonValue(42));
+    EXPECT_EQ(AnswerValue(QVariant(int(-7))), QJsonValue(-7));
+    EXPECT_EQ(AnswerValue(QVariant(qlonglong(1) << 60)), QJsonValue(QString::number(qlonglong(1) << 60)));
+    EXPECT_EQ(AnswerValue(QVariant(0.5)), QJsonValue(0.5));
+    EXPECT_EQ(AnswerValue(QVariant(true)), QJsonValue(true));
+    EXPECT_EQ(AnswerValue(QStringLiteral("한글")), QJsonValue(QStringLiteral("한글")));
+    EXPECT_EQ(AnswerValue(QString()), QJsonValue(""));
+    EXPECT_EQ(AnswerValue(QVariant(QMetaType::fromType<QString>())), QJsonValue(QJsonValue::Null));   // SQL NULL
+    EXPECT_EQ(AnswerValue(QVariant()), QJsonValue(QJsonValue::Null));
+}
+
+TEST(BinProtocol, WritesRowSetsAndErrors)
+{
+    const TRowSet rows({QStringLiteral("Cnt"), QStringLiteral("NAME")},
+                       {{qlonglong(1), QStringLiteral("a")}, {qlonglong(2), QVariant()}});
+    const QJsonObject o = QJsonDocument::fromJson(RowSetJson(rows)).object();
+    EXPECT_EQ(o.value("columns").toArray(), QJsonArray({"Cnt", "NAME"}));
+    EXPECT_EQ(o.value("rows").toArray(),
+              QJsonArray({QJsonArray({1, "a"}), QJsonArray({2, QJsonValue(QJsonValue::Null)})}));
+
+    const QJsonObject empty = QJsonDocument::fromJson(RowSetJson(TRowSet())).object();
+    EXPECT_TRUE(empty.value("columns").toArray().isEmpty());
+    EXPECT_TRUE(empty.value("rows").toArray().isEmpty());
+
+    EXPECT_EQ(QJsonDocument::fromJson(ErrorJson("bad \"thing\"")).object().value("error").toString(), "bad \"thing\"");
+}
+
+}  // namespace

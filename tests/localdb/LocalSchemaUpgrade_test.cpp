@@ -1,0 +1,276 @@
+// The upgrade of the local schema: a new database, a second run, an older
+// database, a failed step, and the versions that do nothing.
+#include "SchemaTest.h"
+
+#include "localdb/schema/LocalSchema.h"
+
+#include <QSet>
+
+namespace {
+
+class LocalSchemaUpgrade : public SchemaTest {
+protected:
+    // Every table of the database with its columns, key and indexes, as one text.
+    QString SchemaDump()
+    {
+        QStringList dump;
+        QSet<QString> tables;
+        for (const TExpectedColumn& c : ExpectedSchema())
+            tables.insert(c.table);
+        for (const QString& table : tables) {
+            for (const TColumnInfo& c : TableColumns(Connection(), table))
+                dump << table + u' ' + c.name.toUpper() + u' ' + c.type + u' ' + QString::number(c.notNull) + u' '
+                            + c.defaultValue;
+            dump << table + QStringLiteral(" key ") + PrimaryKey(Connection(), table).join(u',').toUpper();
+        }
+        dump << IndexColumns(Connection(), QStringLiteral("ix_f4100")).join(u',').toUpper();
+        dump.sort();
+        return dump.join(u'\n');
+    }
+
+    // The log lines of a run compared with the expected ones; an expected line
+    // ending in "Error:" only begins the actual one.
+    void ExpectLog(const QStringList& expected)
+    {
+        const QStringList actual = LogLines();
+        ASSERT_EQ(actual.size(), expected.size()) << actual.join(u'\n').toStdString();
+        for (int i = 0; i < expected.size(); ++i) {
+            if (expected[i].endsWith(QLatin1String("Error:")))
+                EXPECT_TRUE(actual[i].startsWith(expected[i]) && actual[i].size() > expected[i].size())
+                    << actual[i].toStdString();
+            else
+                EXPECT_EQ(actual[i], expected[i]);
+        }
+    }
+};
+
+TEST_P(LocalSchemaUpgrade, NewDatabaseEndsWithTheFullSchemaAtVersion96)
+{
+    EXPECT_TRUE(Dmu().UpdateLocalTable());
+    EXPECT_EQ(gConfig.CnLocalVer, 96);
+    // Nine steps save after their success line; the upgrade saves once more.
+    EXPECT_EQ(Saves(), 10);
+
+    QStringList tables;
+    QMap<QString, QVector<TExpectedColumn>> byTable;
+    for (const TExpectedColumn& c : ExpectedSchema()) {
+        if (!byTable.contains(c.table))
+            tables << c.table;
+        byTable[c.table].push_back(c);
+    }
+    for (const QString& table : tables) {
+        SCOPED_TRACE(table.toStdString());
+        const QVector<TColumnInfo> actual = TableColumns(Connection(), table);
+        const QVector<TExpectedColumn>& expected = byTable[table];
+        ASSERT_EQ(actual.size(), expected.size());
+        QStringList key;
+        for (int i = 0; i < expected.size(); ++i) {
+            SCOPED_TRACE(expected[i].column.toStdString());
+            EXPECT_EQ(actual[i].name.toUpper(), expected[i].column.toUpper());
+            EXPECT_EQ(actual[i].type, expected[i].type);
+            EXPECT_EQ(actual[i].notNull, expected[i].notNull);
+            EXPECT_EQ(actual[i].defaultValue, expected[i].defaultValue);
+            if (expected[i].keyPosition > 0) {
+                if (key.size() < expected[i].keyPosition)
+                    key.resize(expected[i].keyPosition);
+                key[expected[i].keyPosition - 1] = expected[i].column.toUpper();
+            }
+        }
+        EXPECT_EQ(PrimaryKey(Connection(), table).join(u',').toUpper(), key.join(u','));
+    }
+    EXPECT_EQ(IndexColumns(Connection(), QStringLiteral("ix_f4100")).join(u',').toUpper(),
+              QStringLiteral("SHCMCD,SHMEBUUT,SHMEPOID,SHMEDATE,SHMENUMB"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM TBLCNT")).toInt(), 1);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT TCNUMB FROM TBLCNT WHERE TCCODE = '001'")).toInt(), 0);
+}
+
+TEST_P(LocalSchemaUpgrade, FirstUpgradeLogsEveryStepAsTheStepsName)
+{
+    Dmu().UpdateLocalTable();
+    ExpectLog(FixtureLines(QStringLiteral("first_upgrade_log.txt")));
+    // The one refusal of a new database: UpdateLT11 adds the column UpdateLT10 added.
+    EXPECT_TRUE(LogLines().at(2).contains(QLatin1String("RES_KC_CHK"), Qt::CaseInsensitive));
+}
+
+TEST_P(LocalSchemaUpgrade, SecondRunAddsNothingAndKeepsTheRows)
+{
+    ASSERT_TRUE(Dmu().UpdateLocalTable());
+    Exec(QStringLiteral("UPDATE TBLCNT SET TCNUMB = 5 WHERE TCCODE = '001'"));
+    Exec(QStringLiteral("INSERT INTO TBLSALELOG (TLCMCD, TLNUMB, TLDATA) VALUES ('1003', 1, 'batch')"));
+    Exec(QStringLiteral("INSERT INTO F0200 (IMCMCD, IMBUUT, IMITNB, IMNAME) "
+                        "VALUES ('1003', '0001', '000001', '김밥')"));
+    Exec(QStringLiteral("UPDATE KV_PROCEDURE SET PROC_TEXT = 'SELECT 1' WHERE PROC_NAME = 'SP_INSERT_SALEDATA'"));
+    const QString before = SchemaDump();
+
+    gConfig.CnLocalVer = 0;   // as after a lost ini file
+    ClearLog();
+    EXPECT_TRUE(Dmu().UpdateLocalTable());
+    EXPECT_EQ(gConfig.CnLocalVer, 96);
+
+    QStringList expected = FixtureLines(QStringLiteral("first_upgrade_log.txt"));
+    expected[1] = QStringLiteral("TDMU.UpdateLT10 sql Error:");
+    expected[3] = QStringLiteral("TDMU.UpdateLT12 sql Error:");
+    expected[4] = QStringLiteral("TDMU.UpdateLT13 sql Error:");
+    ExpectLog(expected);
+
+    EXPECT_EQ(SchemaDump(), before);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM TBLCNT")).toInt(), 1);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT TCNUMB FROM TBLCNT WHERE TCCODE = '001'")).toInt(), 5);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT TLDATA FROM TBLSALELOG")).toString(), QStringLiteral("batch"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT IMNAME FROM F0200")).toString(), QStringLiteral("김밥"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT PROC_TEXT FROM KV_PROCEDURE")).toString(), QStringLiteral("SELECT 1"));
+}
+
+TEST_P(LocalSchemaUpgrade, CurrentVersionsDoNothing)
+{
+    for (const qint8 version : {qint8(96), qint8(127)}) {
+        SCOPED_TRACE(int(version));
+        gConfig.CnLocalVer = version;
+        EXPECT_TRUE(Dmu().UpdateLocalTable());
+        EXPECT_EQ(gConfig.CnLocalVer, version);
+        EXPECT_TRUE(LogLines().isEmpty());
+        EXPECT_EQ(Saves(), 0);
+        EXPECT_FALSE(TableExists(Connection(), QStringLiteral("TBLCNT")));
+        EXPECT_FALSE(TableExists(Connection(), QStringLiteral("TBLMST")));
+    }
+}
+
+TEST_P(LocalSchemaUpgrade, EveryVersionBelow96Upgrades)
+{
+    const struct {
+        qint8 version;
+        const char* firstLine;
+    } cases[] = {{95, "Local UpdateL9 Ver : 95->96"},
+                 {-128, "Local UpdateL9 Ver : -128->-127"},
+                 {-1, "Local UpdateL9 Ver : -1->0"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.version));
+        gConfig.CnLocalVer = c.version;
+        ClearLog();
+        EXPECT_TRUE(Dmu().UpdateLocalTable());
+        EXPECT_EQ(gConfig.CnLocalVer, 96);
+        ASSERT_FALSE(LogLines().isEmpty());
+        EXPECT_EQ(LogLines().first(), QLatin1String(c.firstLine));
+    }
+}
+
+TEST_P(LocalSchemaUpgrade, OlderDatabaseGetsTheMissingColumnsAtTheEnd)
+{
+    // An installed database with whole-number quantities, and master and
+    // closing tables of older layouts, all holding rows.
+    const QString intQty = QStringLiteral("ITEM_QTY INTEGER");
+    QString dtl = QString::fromUtf8(LocalSchema::kTBLDTL);
+    dtl.replace(QStringLiteral("ITEM_QTY DOUBLE PRECISION"), intQty);
+    ASSERT_TRUE(dtl.contains(intQty));
+    Exec(dtl);
+    QString backup = QString::fromUtf8(LocalSchema::kTBLDTL_BACKUP);
+    backup.replace(QStringLiteral("ITEM_QTY DOUBLE PRECISION"), intQty);
+    Exec(backup);
+    Exec(QStringLiteral("CREATE INDEX ix_tbldtl_code ON TBLDTL (ITEM_CODE)"));
+    Exec(QStringLiteral("INSERT INTO TBLDTL (FL_NO, TBL_NO, ITEM_IDX, ITEM_CODE, ITEM_QTY) "
+                        "VALUES (1, 2, 3, '000001', 4)"));
+    Exec(QStringLiteral("CREATE TABLE F0100 (ABCMCD VARCHAR(4) NOT NULL, ABBUUT VARCHAR(4) NOT NULL, "
+                        "ABADNB VARCHAR(8) NOT NULL, ABNAME VARCHAR(50), PRIMARY KEY (ABCMCD, ABBUUT, ABADNB))"));
+    Exec(QStringLiteral("INSERT INTO F0100 (ABCMCD, ABBUUT, ABADNB, ABNAME) "
+                        "VALUES ('1003', '0001', '00000001', '홍길동')"));
+    Exec(QStringLiteral("CREATE TABLE F4600 (PLCMCD VARCHAR(4) NOT NULL, PLBUUT VARCHAR(4) NOT NULL, "
+                        "PLPOID VARCHAR(2) NOT NULL, PLDATE VARCHAR(8) NOT NULL, PLSEQ INTEGER NOT NULL, "
+                        "PLYEAR VARCHAR(4) NOT NULL, PLMONTH VARCHAR(6) NOT NULL, PLMAGU VARCHAR(1), "
+                        "PRIMARY KEY (PLCMCD, PLBUUT, PLPOID, PLDATE, PLSEQ))"));
+    Exec(QStringLiteral("INSERT INTO F4600 (PLCMCD, PLBUUT, PLPOID, PLDATE, PLSEQ, PLYEAR, PLMONTH, PLMAGU) "
+                        "VALUES ('1003', '0001', '01', '20240501', 1, '2024', '202405', '1')"));
+
+    EXPECT_TRUE(Dmu().UpdateLocalTable());
+    EXPECT_EQ(gConfig.CnLocalVer, 96);
+    int failures = 0;
+    for (const QString& line : LogLines())
+        failures += line.contains(QLatin1String("Error:"));
+    EXPECT_EQ(failures, 1);   // UpdateLT11 only
+
+    // Whole-number quantities became fractional; rows, key and index stay.
+    for (const char* table : {"TBLDTL", "TBLDTL_BACKUP"})
+        EXPECT_EQ(FindColumn(Connection(), table, QStringLiteral("ITEM_QTY"))->type,
+                  QStringLiteral("DOUBLE PRECISION"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT ITEM_QTY FROM TBLDTL WHERE ITEM_IDX = 3")).toDouble(), 4.0);
+    EXPECT_EQ(PrimaryKey(Connection(), QStringLiteral("TBLDTL")).join(u',').toUpper(),
+              QStringLiteral("FL_NO,TBL_NO,ITEM_IDX"));
+    EXPECT_EQ(IndexColumns(Connection(), QStringLiteral("ix_tbldtl_code")).join(u',').toUpper(),
+              QStringLiteral("ITEM_CODE"));
+    Exec(QStringLiteral("INSERT INTO TBLDTL (FL_NO, TBL_NO, ITEM_IDX, ITEM_QTY) VALUES (1, 2, 4, 0.35)"));
+    EXPECT_DOUBLE_EQ(Scalar(QStringLiteral("SELECT ITEM_QTY FROM TBLDTL WHERE ITEM_IDX = 4")).toDouble(), 0.35);
+    // The columns the steps add come after the installed ones.
+    EXPECT_EQ(ColumnNames(QStringLiteral("TBLDTL")).mid(ColumnNames(QStringLiteral("TBLDTL")).size() - 3),
+              QStringList({"RES_KC_CHK", "RES_LINE_CHK", "RES_KC_CFM"}));
+
+    // The older customer table: its own columns, then the 86 in the step's order and types.
+    const QVector<TColumnInfo> customer = TableColumns(Connection(), QStringLiteral("F0100"));
+    ASSERT_EQ(customer.size(), 4 + int(LocalSchema::kF0100Columns.size()));
+    for (size_t i = 0; i < LocalSchema::kF0100Columns.size(); ++i) {
+        EXPECT_EQ(customer[4 + int(i)].name.toUpper(), QString::fromUtf8(LocalSchema::kF0100Columns[i].name).toUpper());
+        EXPECT_EQ(customer[4 + int(i)].type, QString::fromUtf8(LocalSchema::kF0100Columns[i].type));
+    }
+    EXPECT_EQ(FindColumn(Connection(), "F0100", "ABSLCD")->type, QStringLiteral("VARCHAR(2000)"));
+    EXPECT_TRUE(FindColumn(Connection(), "F0100", "abcalcgb")->defaultValue.isEmpty());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT ABNAME FROM F0100")).toString(), QStringLiteral("홍길동"));
+
+    // The older cash-session table: the fifteen columns at its end, PLPRERETURN last.
+    const QStringList session = ColumnNames(QStringLiteral("F4600"));
+    ASSERT_EQ(session.size(), 8 + 15);
+    EXPECT_EQ(session.mid(8, 3), QStringList({"PLSANGCSH", "PLSANGCRD", "PLPREIBCSH"}));
+    EXPECT_EQ(session.last(), QStringLiteral("PLPRERETURN"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT PLMAGU FROM F4600")).toString(), QStringLiteral("1"));
+}
+
+TEST_P(LocalSchemaUpgrade, FailedStepKeepsTheVersionAndIsTriedAgain)
+{
+    // An object that blocks F4600: its step and the last step fail.
+    Exec(QStringLiteral("CREATE VIEW F4600 AS SELECT 1 AS X"));
+    EXPECT_FALSE(Dmu().UpdateLocalTable());
+    EXPECT_EQ(gConfig.CnLocalVer, 0);
+    const QString log = LogLines().join(u'\n');
+    EXPECT_TRUE(log.contains(QLatin1String("TDMU.UpdateLF4600 sql Error:")));
+    EXPECT_TRUE(log.contains(QLatin1String("TDMU.UpdateL1 Error:")));
+    EXPECT_FALSE(log.contains(QLatin1String("Local Tb Updated! Ver : ")));
+    EXPECT_TRUE(log.contains(QLatin1String("TDMU.UpdateLocalTable Error:")));
+    // The last step ended at its first refused statement: no index yet, but
+    // the columns before it were added.
+    EXPECT_FALSE(IndexExists(Connection(), QStringLiteral("ix_f4100")));
+    EXPECT_TRUE(FindColumn(Connection(), "Fevt_coupon", "EDDD").has_value());
+    EXPECT_EQ(Saves(), 9);   // the eight other saving steps and the final save
+
+    Exec(QStringLiteral("DROP VIEW F4600"));
+    ClearLog();
+    EXPECT_TRUE(Dmu().UpdateLocalTable());
+    EXPECT_EQ(gConfig.CnLocalVer, 96);
+    EXPECT_EQ(ColumnNames(QStringLiteral("F4600")).size(), 128);
+    EXPECT_TRUE(IndexExists(Connection(), QStringLiteral("ix_f4100")));
+    EXPECT_TRUE(LogLines().contains(QStringLiteral("Local UpdateLF4600 Ver : 0->1")));
+}
+
+TEST_P(LocalSchemaUpgrade, ClosedConnectionRunsNoStep)
+{
+    int saves = 0;
+    TDMU closed([] { return QSqlDatabase(); }, [&saves] {
+        ++saves;
+        return true;
+    });
+    EXPECT_FALSE(closed.UpdateLocalTable());
+    EXPECT_EQ(gConfig.CnLocalVer, 0);
+    EXPECT_EQ(saves, 1);
+    const QStringList lines = LogLines();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines.first().startsWith(QLatin1String("TDMU.UpdateLocalTable Error:")));
+}
+
+TEST_P(LocalSchemaUpgrade, UnreachableConnectionIsLoggedAsTheStepsError)
+{
+    TDMU broken([]() -> QSqlDatabase { throw std::runtime_error("no local database"); }, [] { return true; });
+    EXPECT_FALSE(broken.UpdateLT30());
+    EXPECT_FALSE(broken.UpdateLT18());
+    EXPECT_EQ(LogLines(),
+              QStringList({"TDMU.UpdateL30 Error:no local database", "TDMU.UpdateL18 Error:no local database"}));
+}
+
+KV_DATABASE_TEST_SUITE(LocalSchemaUpgrade);
+
+} // namespace
