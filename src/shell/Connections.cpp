@@ -148,9 +148,11 @@ bool TDM::GetSEVer_yn()
         gConfig.CnChkSerIn = rows.FieldByName(QStringLiteral("Cnt")).AsInteger() > 0;
         return true;
     } catch (const RpcError& e) {
-        // A head office that refuses this terminal's name or key does not know
-        // the terminal either: it works locally, as with a count of 0.
-        if (e.HttpStatus() == 401)
+        // A head office that cannot be reached (no answer at all), or that
+        // refuses this terminal's name or key, serves this terminal nothing:
+        // it works locally, as with a count of 0, rather than sending every
+        // operation to a head office that fails it.
+        if (e.HttpStatus() == 0 || e.HttpStatus() == 401)
             gConfig.CnChkSerIn = false;
         UpdateLog("TDM.GetSEVer_yn Error:" + what(e));
         return false;

@@ -180,7 +180,7 @@ TEST_F(ConnectionsTest, RefusedKeyTurnsTheTerminalLocalAndLogsWithoutKeys)
     EXPECT_FALSE(log.contains(kTestTerminalKey));
 }
 
-TEST_F(ConnectionsTest, HeadOfficeDownKeepsTheEchoVerdictAndLogs)
+TEST_F(ConnectionsTest, HeadOfficeDownTurnsTheTerminalLocalAndLogs)
 {
     t.StartHeadOffice();
     ASSERT_TRUE(dm().SDB_Open());
@@ -188,15 +188,15 @@ TEST_F(ConnectionsTest, HeadOfficeDownKeepsTheEchoVerdictAndLogs)
     t.echoResult = TPingResult::NoReply;
     ASSERT_TRUE(dm().GetIntyn());
     EXPECT_FALSE(dm().GetSEVer_yn());
-    EXPECT_TRUE(gConfig.CnChkSerIn);
+    EXPECT_FALSE(gConfig.CnChkSerIn);
     EXPECT_TRUE(t.Log().contains(QStringLiteral("TDM.GetSEVer_yn Error:could not connect to the head office")));
 }
 
-TEST_F(ConnectionsTest, WithoutChannelTheServerCheckFailsAndLogs)
+TEST_F(ConnectionsTest, WithoutChannelTheServerCheckFailsAndWorksLocally)
 {
     gConfig.CnChkSerIn = true;
     EXPECT_FALSE(dm().GetSEVer_yn());
-    EXPECT_TRUE(gConfig.CnChkSerIn);
+    EXPECT_FALSE(gConfig.CnChkSerIn);
     EXPECT_TRUE(t.Log().contains(QStringLiteral("TDM.GetSEVer_yn Error:the head-office channel is not open")));
 }
 
