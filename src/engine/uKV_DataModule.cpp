@@ -5,13 +5,33 @@
 #include "shell/Log.h"
 
 #include <exception>
+#include <initializer_list>
 
 TDM* DM = nullptr;
+
+namespace {
+
+struct TextField {
+    const char* name;
+    int size;
+};
+
+void AddTextFields(TVirtualTable& table, std::initializer_list<TextField> fields)
+{
+    for (const TextField& f : fields)
+        table.AddField(QString::fromLatin1(f.name), TFieldType::String, f.size);
+}
+
+} // namespace
 
 TDM::TDM()
 {
     // The local connection stays closed until LDB_Open builds it from the
     // settings; the sums start at zero by their initialisers.
+
+    // The unsettled past days, as the main menu fills them (all text).
+    AddTextFields(vtb_CloseCHK, {{"CHK", 1}, {"cmcd", 4}, {"buut", 4}, {"date", 8}, {"CASH_CNT", 5},
+                                 {"CASH", 9}, {"CARD_CNT", 3}, {"CARD", 9}, {"SUM_AMT", 10}});
 }
 
 TDM::~TDM() = default;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <stdexcept>
 
 namespace {
@@ -165,7 +167,9 @@ TEST_F(CardNoTest, OnlyTheExpiryOfTheRestIsKeptEnciphered)
         const QString cardNo = cm.DivideCardNo(c.track, 1);
         const QString enciphered = cm.DivideCardNo(c.track, 2);
         EXPECT_EQ(cardNo, QString(c.cardNo));
-        EXPECT_FALSE(enciphered.contains(QString(c.rest)) && *c.rest) << enciphered.toStdString();
+        // A short rest may turn up in random cipher text by chance; four digits do not.
+        if (std::strlen(c.rest) >= 4)
+            EXPECT_FALSE(enciphered.contains(QString(c.rest))) << enciphered.toStdString();
         EXPECT_EQ(Decrypt(gInstall.CipherKey, enciphered), QString(c.rest));
         const QString joined = *c.rest ? QString(c.cardNo) + "=" + c.rest : QString(c.cardNo);
         EXPECT_EQ(cm.JoinCardNo(cardNo, enciphered), joined) << c.track;

@@ -38,6 +38,7 @@ class TF610_PRINTOPTION : public PendingWindow { Q_OBJECT public: using PendingW
 class TF619_ADDPRICE : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 class TF607_POINTCARD : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 class TF603_SubMonitor : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
+class TF661_Settle : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 
 // Instances the other screens name.
 extern TF601_Sale* F601_Sale;
