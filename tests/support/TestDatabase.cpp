@@ -41,11 +41,11 @@ bool runningUnderCi()
 
 bool TestDatabase::ServerSettings(TDbSettings& settings)
 {
-    const QString spec = qEnvironmentVariable("KV_TEST_PG").trimmed();
-    if (spec.isEmpty())
+    const QString setting = qEnvironmentVariable("KV_TEST_PG").trimmed();
+    if (setting.isEmpty())
         return false;
     settings = TDbSettings();
-    for (const QString& pair : spec.split(u' ', Qt::SkipEmptyParts)) {
+    for (const QString& pair : setting.split(u' ', Qt::SkipEmptyParts)) {
         const QString key = pair.section(u'=', 0, 0);
         const QString value = pair.section(u'=', 1);
         if (key == u"host")
