@@ -18,12 +18,6 @@ namespace {
 constexpr int kEchoTimeoutMs = 100;
 constexpr int kEchoBytes = 1024;
 
-TPinger& pinger()
-{
-    static TPinger p;
-    return p;
-}
-
 bool namesThisMachine(const QString& address)
 {
     static const QStringList kNames = {QStringLiteral("127.0.0.1"), QStringLiteral("localhost"),
@@ -76,11 +70,6 @@ TDbSettings LocalDbSettings(const TMyConfig& config)
     return s;
 }
 
-void InstallPinger(TPinger p)
-{
-    pinger() = std::move(p);
-}
-
 QSqlDatabase TDM::LocalConnection() const
 {
     const QString name = QLatin1String(kLocalConnectionName);
@@ -121,10 +110,9 @@ bool TDM::LDB_Open(bool aOpt)
 bool TDM::GetIntyn()
 {
     try {
-        const TPinger& echo = pinger() ? pinger() : TPinger(PingHost);
         // A reply or a silent time-out both count as online: the head-office
         // part of the check decides then. Only a failed echo means offline.
-        const bool online = echo(gInstall.CheckHost, kEchoTimeoutMs, kEchoBytes) != TPingResult::Error;
+        const bool online = PingHost(gInstall.CheckHost, kEchoTimeoutMs, kEchoBytes) != TPingResult::Error;
         gConfig.CnChkSerIn = online;
         return online;
     } catch (const std::exception& e) {

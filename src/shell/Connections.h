@@ -27,8 +27,3 @@ inline constexpr char kLocalConnectionName[] = "LocalConnection";
 // or a port that is no port.
 TDbSettings LocalDbSettings(const TMyConfig& config);
 
-// The echo GetIntyn sends: PingHost unless replaced (tests replace it, so that
-// no name outside this machine is ever looked up). An empty function restores
-// PingHost.
-using TPinger = std::function<TPingResult(const QString& hostName, int timeoutMs, int payloadBytes)>;
-void InstallPinger(TPinger pinger);

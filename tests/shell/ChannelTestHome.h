@@ -63,7 +63,7 @@ public:
         gConfig.CnLocalID = QStringLiteral("sa");
         gConfig.CnLocalPW = kTestLocalPassword;
         gInstall.CheckHost = QStringLiteral("check.invalid");   // only the fake echo ever sees it
-        InstallPinger([this](const QString& host, int timeoutMs, int payloadBytes) {
+        InstallPing([this](const QString& host, int timeoutMs, int payloadBytes) {
             echoes << Echo{host, timeoutMs, payloadBytes};
             return echoResult;
         });
@@ -80,7 +80,7 @@ public:
         dm.reset();
         CloseDatabase(QLatin1String(kLocalConnectionName));
         CloseDatabase(QStringLiteral("channel-test-headoffice"));
-        InstallPinger(nullptr);
+        InstallPing(nullptr);
         InstallClock(nullptr);
         DM = savedDM_;
         gInstall = savedInstall_;

@@ -126,7 +126,7 @@ TEST_F(ConnectionsTest, EchoDecidesTheInternetPartOfTheCheck)
 
 TEST_F(ConnectionsTest, FailureOutsideTheEchoLeavesTheFlagAndLogs)
 {
-    InstallPinger([](const QString&, int, int) -> TPingResult { throw std::runtime_error("no echo client"); });
+    InstallPing([](const QString&, int, int) -> TPingResult { throw std::runtime_error("no echo client"); });
     gConfig.CnChkSerIn = true;
     EXPECT_FALSE(dm().GetIntyn());
     EXPECT_TRUE(gConfig.CnChkSerIn);
@@ -137,7 +137,7 @@ TEST_F(ConnectionsTest, RealEchoToThisMachine)
 {
     if (PingHost(QStringLiteral("localhost"), 1000, 1024) == TPingResult::Error)
         GTEST_SKIP() << "no ICMP datagram socket here (net.ipv4.ping_group_range)";
-    InstallPinger(nullptr);
+    InstallPing(nullptr);
     gInstall.CheckHost = QStringLiteral("localhost");
     EXPECT_TRUE(dm().GetIntyn());
     EXPECT_TRUE(gConfig.CnChkSerIn);
