@@ -8,7 +8,7 @@
 //   engine/uKV_DataModule.cpp     creation, OpenVTables
 //   shell/Connections.cpp         SDB_Open, LDB_Open, the online check, the clock
 //   shell/ProcedureCalls.cpp      head-office and local procedure calls
-//   shell/PendingServices.cpp     settings stores until they are built
+//   shell/PendingServices.cpp     services until they are built
 #include "platform/Currency.h"
 #include "platform/ProcParams.h"
 #include "platform/VirtualTable.h"
@@ -94,9 +94,17 @@ public:
     TRowSet LocalProc(const QString& name, const TProcParams& params);
     TRowSet LocalQuery(const QString& sql, const TProcParams& params);
 
-    // Configuration row of the head office and its local twin
+    // Configuration row of the head office and its local twin (config/)
     bool LoadConfig();
     bool LoadLConfig();
+
+    // Business day and cash session (shell/)
+
+    // Staff logins and rights (shell/)
+
+    // In-memory master tables and their loaders (localdb/)
+
+    // Master data load at Sales, local copies, download date (localdb/)
 };
 
 extern TDM* DM;

@@ -135,6 +135,8 @@ void ProgramStartUp::CreateWindow(const QString& className)
     QWidget* w = (*maker)();
     if (className == QLatin1String("TF401_Dialog"))
         InstallPosDialogWindow(F401_Dialog);
+    if (className == QLatin1String("TF402_StateDlg"))
+        InstallProgress(F402_StateDlg);
     windows_.append(w);
 }
 
@@ -154,6 +156,7 @@ void ProgramStartUp::FreeStartWindows()
 void ProgramStartUp::FreeWindows()
 {
     InstallPosDialogWindow(nullptr);
+    InstallProgress(nullptr);
     for (auto it = windows_.rbegin(); it != windows_.rend(); ++it)
         delete *it;
     windows_.clear();

@@ -4,6 +4,8 @@
 // Created once at start-up (F402_StateDlg); callers show and hide it. Every
 // setter lets pending events run so the window repaints while the operation
 // keeps the interface thread busy.
+#include "shell/Progress.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -11,20 +13,22 @@ class QProgressBar;
 class QPushButton;
 class TDialogTitle;
 
-class TF402_StateDlg : public QWidget {
+class TF402_StateDlg : public QWidget, public IProgress {
     Q_OBJECT
 public:
     explicit TF402_StateDlg(QWidget* parent = nullptr);
     ~TF402_StateDlg() override;
 
-    void SetTitle(const QString& asStr);
-    void SetBigStat(const QString& asStr, int aiBigMax);
+    void Show() override { show(); }
+    void Hide() override { hide(); }
+    void SetTitle(const QString& asStr) override;
+    void SetBigStat(const QString& asStr, int aiBigMax) override;
     // Main bar := aiCurrPos; the next detail step spreads over aiRange of it.
-    void SetBigPos(int aiCurrPos, int aiRange);
-    void SetSmlStat(const QString& asStr, int aiSmlMax);
+    void SetBigPos(int aiCurrPos, int aiRange) override;
+    void SetSmlStat(const QString& asStr, int aiSmlMax) override;
     // Detail bar := aiCurrPos; main bar := piBigPos + piRange * aiCurrPos / detail maximum
     // (whole part; piBigPos when the detail maximum is 0).
-    void SetSmlPos(int aiCurrPos);
+    void SetSmlPos(int aiCurrPos) override;
 
     TDialogTitle* img_Title;
     QLabel* lb_Title;
