@@ -8,7 +8,8 @@ const char* const HeadOfficeUsage =
     "usage: kv_headoffice --port N [--bind ADDRESS] (--db FILE.db | --pg \"host=.. port=.. dbname=.. user=.. "
     "password=..\")\n"
     "       --procedures DIR --site DIR [--schema DIR] [--secret-file FILE]\n"
-    "       [--demo-terminal-key-file FILE] [--port-file FILE] [--threads N]\n";
+    "       [--demo-terminal-key-file FILE] [--port-file FILE] [--threads N]\n"
+    "       [--signing-key-file FILE]\n";
 
 namespace {
 
@@ -90,7 +91,7 @@ HeadOfficeCommandLine ParseHeadOfficeCommandLine(const QStringList& arguments)
         QStringLiteral("--port"),        QStringLiteral("--bind"),        QStringLiteral("--db"),
         QStringLiteral("--pg"),          QStringLiteral("--procedures"),  QStringLiteral("--site"),
         QStringLiteral("--schema"),      QStringLiteral("--secret-file"), QStringLiteral("--demo-terminal-key-file"),
-        QStringLiteral("--port-file"),   QStringLiteral("--threads"),
+        QStringLiteral("--port-file"),   QStringLiteral("--threads"),     QStringLiteral("--signing-key-file"),
     };
     QHash<QString, QString> given;
     for (qsizetype i = 0; i < arguments.size(); i += 2) {
@@ -119,6 +120,7 @@ HeadOfficeCommandLine ParseHeadOfficeCommandLine(const QStringList& arguments)
     o.schemaFolder = given.contains(QStringLiteral("--schema")) ? Folder(given.value(QStringLiteral("--schema")))
                                                                 : Folder(o.proceduresFolder + QStringLiteral("../schema"));
     o.demoTerminalKeyFile = given.value(QStringLiteral("--demo-terminal-key-file"));
+    o.signingKeyFile = given.value(QStringLiteral("--signing-key-file"));
     if (given.contains(QStringLiteral("--threads")))
         o.workerThreads = Number(given.value(QStringLiteral("--threads")), 1, 256, QStringLiteral("--threads"));
     line.portFile = given.value(QStringLiteral("--port-file"));

@@ -3,6 +3,7 @@
 //   --port N [--bind ADDRESS] (--db FILE.db | --pg "host=.. port=.. dbname=.. user=.. password=..")
 //   --procedures DIR --site DIR [--schema DIR] [--secret-file FILE]
 //   [--demo-terminal-key-file FILE] [--port-file FILE] [--threads N]
+//   [--signing-key-file FILE]
 // --port 0 lets the system choose a free port; --port-file receives the port
 // listened on. --schema defaults to the folder "schema" beside the procedures
 // folder, --secret-file to the database file + ".secret" (it must be given

@@ -7,12 +7,16 @@
 #include "ServerSecret.h"
 #include "ServerTime.h"
 #include "SiteFiles.h"
+#include "StaffPasswords.h"
+#include "UpdateSite.h"
 #include "WorkerPool.h"
 #include "platform/ProcedureRunner.h"
+#include "platform/Signature.h"
 
 #include <httplib.h>
 
 #include <QFile>
+#include <QSaveFile>
 
 #include <chrono>
 #include <cstdio>
@@ -68,8 +72,10 @@ void HeadOfficeServer::Start()
     if (server_)
         throw std::logic_error("the head-office server is already started");
     keys_.emplace(LoadOrCreateSecret(options_.secretFile));
+    LoadSigningKey();
     PrepareDatabase();
     RegisterServerTime();
+    RegisterStaffPasswords();
 
     server_ = std::make_unique<httplib::Server>();
     Route();
@@ -109,6 +115,7 @@ void HeadOfficeServer::PrepareDatabase()
     QSqlDatabase db = OpenDatabase(options_.database, scope.name, options_.sqliteFolder);
     for (const QString& name : ApplySchema(db, options_.schemaFolder))
         std::fprintf(stderr, "kv_headoffice: applied %s\n", qPrintable(name));
+    SyncProcedureList(db, options_.siteFolder);
     if (!SetDemoTerminalKey(db, *keys_, options_.demoTerminalKeyFile))
         std::fprintf(stderr, "kv_headoffice: no demo terminal key (--demo-terminal-key-file): the demo terminal is "
                              "refused\n");
@@ -196,9 +203,27 @@ void HeadOfficeServer::AnswerBin(const httplib::Request& request, httplib::Respo
     }
 }
 
+void HeadOfficeServer::LoadSigningKey()
+{
+    if (options_.signingKeyFile.isEmpty())
+        return;
+    QFile file(options_.signingKeyFile);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error(("the signing key cannot be read: " + options_.signingKeyFile).toStdString());
+    signingSeed_ = QString::fromLatin1(file.readAll()).trimmed();
+    QSaveFile pub(options_.signingKeyFile + QStringLiteral(".pub"));
+    if (!pub.open(QIODevice::WriteOnly) || pub.write(PublicKeyOf(signingSeed_).toLatin1() + '\n') < 0 || !pub.commit())
+        throw std::runtime_error(("the public key cannot be written beside " + options_.signingKeyFile).toStdString());
+}
+
 void HeadOfficeServer::AnswerSite(const httplib::Request& request, httplib::Response& response)
 {
-    const auto path = SiteFile(options_.siteFolder, request.path);
+    if (const auto signature = UpdateSiteSignature(options_.siteFolder, request.path, signingSeed_)) {
+        response.status = 200;
+        response.set_content(signature->toStdString(), "text/plain");
+        return;
+    }
+    const auto path = UpdateSiteFile(options_.siteFolder, request.path);
     auto file = path ? std::make_shared<std::ifstream>(QFile::encodeName(*path).toStdString(), std::ios::binary)
                      : nullptr;
     if (!file || !*file) {

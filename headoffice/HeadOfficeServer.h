@@ -6,7 +6,8 @@
 //
 // Every worker thread has its own database connection. On start the schema
 // files not yet applied are applied (demo data among them) and the demo
-// terminal's key is set from its file (see DemoData.h). Errors of a request
+// terminal's key is set from its file (see DemoData.h), and the list of local
+// procedures is made from the site's scripts (see UpdateSite.h). Errors of a request
 // are answered with their status ({"error": text}); nothing is thrown out of
 // a request.
 #include "TerminalAuth.h"
@@ -35,6 +36,10 @@ struct HeadOfficeOptions {
     QString siteFolder;           // the update site
     QString secretFile;           // see ServerSecret.h
     QString demoTerminalKeyFile;  // empty or missing: the demo terminal gets no key
+    // The update site's signing key (base64 of a 32-byte seed): site files are
+    // then signed on request ("FILE.sig") and the public key is written to
+    // this file + ".pub" at start. Empty: no signatures are served.
+    QString signingKeyFile;
     int workerThreads = 8;
 };
 
@@ -55,6 +60,7 @@ public:
     void Stop();
 
 private:
+    void LoadSigningKey();
     void PrepareDatabase();
     void Route();
     void AnswerBin(const httplib::Request& request, httplib::Response& response);
@@ -64,6 +70,7 @@ private:
 
     HeadOfficeOptions options_;
     std::optional<TerminalKeys> keys_;
+    QString signingSeed_;
     std::unique_ptr<httplib::Server> server_;
     std::thread listener_;
     int port_ = 0;

@@ -1,5 +1,6 @@
 #include "engine/uKV_DataModule.h"
 
+#include "localdb/MasterTables.h"
 #include "platform/RpcClient.h"
 
 #include "shell/Log.h"
@@ -32,6 +33,8 @@ TDM::TDM()
     // The unsettled past days, as the main menu fills them (all text).
     AddTextFields(vtb_CloseCHK, {{"CHK", 1}, {"cmcd", 4}, {"buut", 4}, {"date", 8}, {"CASH_CNT", 5},
                                  {"CASH", 9}, {"CARD_CNT", 3}, {"CARD", 9}, {"SUM_AMT", 10}});
+
+    DefineMasterTables(*this);
 }
 
 TDM::~TDM() = default;

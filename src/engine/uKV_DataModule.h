@@ -8,7 +8,12 @@
 //   engine/uKV_DataModule.cpp     creation, OpenVTables
 //   shell/Connections.cpp         SDB_Open, LDB_Open, the online check, the clock
 //   shell/ProcedureCalls.cpp      head-office and local procedure calls
-//   shell/PendingServices.cpp     services until they are built
+//   shell/BusinessDay.cpp         business day and cash session
+//   shell/Login.cpp               staff logins and rights
+//   config/ConfigRow.cpp          the configuration row and its local twin
+//   localdb/ItemLoader.cpp, MasterLoaders.cpp, OfflineLoaders.cpp   master tables
+//   localdb/SaleLists.cpp, LocalCopies.cpp, DownloadDate.cpp        the load at Sales
+//   records/SaleRecordServices.cpp  sale count, sale batches, event-coupon numbers
 #include "platform/Currency.h"
 #include "platform/ProcParams.h"
 #include "platform/VirtualTable.h"
@@ -94,17 +99,106 @@ public:
     TRowSet LocalProc(const QString& name, const TProcParams& params);
     TRowSet LocalQuery(const QString& sql, const TProcParams& params);
 
-    // Configuration row of the head office and its local twin (config/)
+    // Configuration row of the head office and its local twin (config/).
+    // Each logs "TDM.<name> Error:" + the message on failure and returns false;
+    // a read without a row for the terminal returns false and changes nothing.
     bool LoadConfig();
     bool LoadLConfig();
+    bool SaveConfig();
+    bool SaveLConfig();
 
-    // Business day and cash session (shell/)
+    // Business day and cash session (shell/BusinessDay.cpp). The day's state
+    // is the PLMAGU of the terminal's current F4600 session row: "1" opening
+    // float, "2" store closed, "3" closing cancelled, "4" closing settlement
+    // ("5", a middle settlement, leaves the state alone). Each operation
+    // catches its own failure, logs "TDM.<name> Error:" + message and answers
+    // false.
+    bool lf_isopenstore();    // the day is open ("1", "3" or "4")
+    bool lf_ismagamstore();   // the closing settlement is recorded, the store not closed ("4")
+    // True while the business date still needs its closing settlement: no
+    // closing recorded, or sales recorded after it. aOptn is not used.
+    bool CheckClose(QChar aOptn = QChar());
+    // aOption QChar(1) records aAmount as the business date's opening float,
+    // QChar(0) only reads; true when the procedure returned the opening row,
+    // which goes to aRow when given.
+    bool StartCash(Currency aAmount, QChar aOption, TRowSet* aRow = nullptr);
+    bool CloseCash();         // records the store close of the business date
+    // Empties the local open-order tables and the item counters and resets the
+    // kitchen order number, in one transaction: all of it or nothing.
+    bool ClearAllLcTbls();
 
-    // Staff logins and rights (shell/)
+    // Staff logins and rights (shell/Login.cpp)
+    // With abLogin a temporary login comes first (the login window in mode 1;
+    // cancelled: "로그인 해주세요." and false); then the right aMode (0 to 9;
+    // above 9: true) of the temporary user when one is in force, else of the
+    // cashier; a missing right shows its refusal "권한이 없습니다N.".
+    bool CheckLogin(quint8 aMode, bool abLogin);
+    // Ends the temporary login: CnTempID, CnTempName and the Pmt rights emptied.
+    bool UnCheckLogin();
 
-    // In-memory master tables and their loaders (localdb/)
+    // In-memory master tables and their loaders: layouts in
+    // localdb/MasterTables.cpp, loaders in localdb/ItemLoader.cpp,
+    // MasterLoaders.cpp and OfflineLoaders.cpp. A loader returns false when its
+    // table is closed, or after logging "TDM.<name> Error:" + the message.
+    // The last master-data download as "YYYY-MM-DD"; below "2000-01-01" means
+    // none is recorded and the item and common-code loads run in full.
+    QString DOWNDT = QStringLiteral("1899-12-30");
+    // Head-office loaders: fill the in-memory table and keep the local copy in step.
+    bool LoadCmCode();
+    bool LoadTypeA();
+    bool LoadTypeB();
+    bool LoadItems();
+    bool LoadDcPtnM();
+    bool LoadDcPtnD();
+    bool LoadSetMst();
+    bool LoadSetDtl();
+    bool LoadOPOM();
+    bool LoadOPOD();
+    bool LoadEVTC();
+    bool LoadCKST();
+    // Offline twins: fill the in-memory table from the local copy.
+    bool LOc_LoadCmCode();
+    bool Loc_LoadTypeA();
+    bool Loc_LoadTypeB();
+    bool Loc_LoadItems();
+    bool Loc_LoadDcPtnM();
+    bool Loc_LoadDcPtnD();
+    bool Loc_LoadSetMst();
+    bool Loc_LoadSetDtl();
+    bool Loc_LoadOPOM();
+    bool Loc_LoadOPOD();
+    bool Loc_LoadEVTC();
+    bool Loc_LoadCKST();
 
     // Master data load at Sales, local copies, download date (localdb/)
+    // Reads DOWNDT from the terminal's STARTDATE row (throws when that read
+    // fails), then runs every loader and copy in their fixed order under the
+    // progress window and records the download date. False (window hidden)
+    // when a step's head-office loader and its local twin both fail or any
+    // other step throws; the window stays shown after success.
+    bool LoadSaleLists();
+    // Copies of head-office tables into the local database. Each replaces or
+    // merges its whole table in one local transaction: a failure leaves the
+    // table as it was, is logged "TDM.<name> Error:" and gives false.
+    bool Loc_Loadf0000();
+    bool Loc_Loadf0100_L();
+    bool Loc_Loadf0110();
+    bool Loc_Loadf4400();
+    bool Loc_Loadf0170();
+    bool Loc_Loadf0180();
+    bool Loc_Loadf0250();
+    bool LOC_loadF0008();
+    bool LOC_loadF0051();
+    // Sets DOWNDT of the terminal's STARTDATE row to the day of a_StartDate
+    // (midnight); nothing when the row is missing. Throws on a database failure.
+    void INPUTDNDate(const QDateTime& a_StartDate);
+    // Keeps the terminal's highest receipt barcode at the head office in F4114;
+    // false (logged) on any failure, among them a row that exists already.
+    bool loadBarcode();
+    // Sale records (records/)
+    int SaleCount();   // this terminal's sales on the business date, kept in gConfig.SaleToday
+    void localToServerDataMove();   // sends the unsent sale batches of TBLSALELOG to the head office
+    bool evt_barcode_create();   // the next event-coupon number into ECBAR of vtb_evt_coupon
 };
 
 extern TDM* DM;

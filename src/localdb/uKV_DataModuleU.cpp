@@ -121,13 +121,6 @@ bool TDMU::UpdateLocalTable()
     return complete;
 }
 
-bool TDMU::UpdateLT86()
-{
-    // The installation of the procedures fetched from the head office comes
-    // with the updater; until then there is nothing to install.
-    return true;
-}
-
 // --- running a step ----------------------------------------------------------
 
 TDMU::TStepLines TDMU::Lines(const QString& label, bool saveAfter)

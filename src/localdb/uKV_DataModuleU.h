@@ -120,8 +120,11 @@ public:
     bool UpdateLTF4400T();
     bool UpdateLT0000();
 
-    // Installs the local stored procedures fetched from the head office; runs
-    // last in the upgrade.
+    // Installs the local stored procedures that the updater fetched into
+    // HomeDir "sql/": every script the head office lists in procedure_local
+    // whose signature (NAME.sql.sig, by the update-signing key) holds goes
+    // into the local procedure table, replacing one of the same name. One log
+    // line per listed script; runs last in the upgrade (LocalProcedureInstall.cpp).
     bool UpdateLT86();
 
 private:

@@ -6,6 +6,7 @@
 #include "shell/Log.h"
 
 #include <QByteArray>
+#include <QHostAddress>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -142,6 +143,61 @@ bool readCheckHost(const QString& value, TInstallSettings& s)
     return true;
 }
 
+bool readCompanionProgram(const QString& value, TInstallSettings& s)
+{
+    // A file name in the program folder, never a path.
+    static const QRegularExpression kForm(QStringLiteral("^[A-Za-z0-9_][A-Za-z0-9_.-]*$"));
+    if (!value.isEmpty() && !kForm.match(value).hasMatch())
+        return false;
+    s.CompanionProgram = value;
+    return true;
+}
+
+// A web page address: http or https, no blanks.
+bool readPage(const QString& value, QString& field)
+{
+    static const QRegularExpression kForm(QStringLiteral("^https?://[^\\s]+$"));
+    if (!value.isEmpty() && !kForm.match(value).hasMatch())
+        return false;
+    field = value;
+    return true;
+}
+
+bool readRemoteSupportPage(const QString& value, TInstallSettings& s)
+{
+    return readPage(value, s.RemoteSupportPage);
+}
+
+bool readPortalPage(const QString& value, TInstallSettings& s)
+{
+    return readPage(value, s.PortalPage);
+}
+
+bool readLinkPeers(const QString& value, TInstallSettings& s)
+{
+    QStringList peers;
+    for (const QString& part : value.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString entry = part.trimmed();
+        const bool valid = entry.contains(QLatin1Char('/')) ? QHostAddress::parseSubnet(entry).second >= 0
+                                                            : !QHostAddress(entry).isNull();
+        if (!valid)
+            return false;
+        peers << entry;
+    }
+    s.LinkPeers = peers;
+    return true;
+}
+
+bool readAdminPasswordHash(const QString& value, TInstallSettings& s)
+{
+    // A crypto_pwhash_str verifier: printable ASCII beginning with '$'.
+    static const QRegularExpression kForm(QStringLiteral("^(\\$[\\x21-\\x7E]{1,126})?$"));
+    if (!kForm.match(value).hasMatch())
+        return false;
+    s.AdminPasswordHash = value;
+    return true;
+}
+
 struct TInstallKey {
     const char* name;
     QString (*generate)();      // null: a missing key takes missingValue
@@ -158,6 +214,11 @@ const TInstallKey kInstallKeys[] = {
     {"UpdatePublicKey", nullptr, "", readUpdatePublicKey},
     {"LocalDbPassword", nullptr, "", readLocalDbPassword},
     {"CheckHost", nullptr, kDefaultCheckHost, readCheckHost},
+    {"AdminPasswordHash", nullptr, "", readAdminPasswordHash},
+    {"LinkPeers", nullptr, "", readLinkPeers},
+    {"CompanionProgram", nullptr, "", readCompanionProgram},
+    {"RemoteSupportPage", nullptr, "", readRemoteSupportPage},
+    {"PortalPage", nullptr, "", readPortalPage},
 };
 
 void logError(const QString& message)

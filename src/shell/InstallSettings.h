@@ -12,6 +12,7 @@
 // InstallSettings.cpp (its name, how a new value is made or its default, how a
 // value is read).
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
@@ -50,6 +51,24 @@ struct TInstallSettings {
     // Host NAME the internet check sends its echo requests to (resolved at
     // each check); default kDefaultCheckHost.
     QString CheckHost;
+
+    // The administrator password of the settings screen's protected page, as
+    // a crypto_pwhash_str verifier (StaffUsersPassword.h); default empty: no
+    // password opens the page.
+    QString AdminPasswordHash;
+
+    // The peers a main terminal accepts on the terminal link: addresses
+    // ("192.168.0.21") and subnets ("192.168.0.0/24"), separated by commas.
+    // Default empty: loopback alone, so that no other machine reaches the
+    // link until the shop lists its sub terminals (or its network).
+    QStringList LinkPeers;
+
+    // The companion program that runs beside the till: a file name in the
+    // program folder; default empty: none.
+    QString CompanionProgram;
+    // The main menu's two web pages (http or https); default empty: none.
+    QString RemoteSupportPage;
+    QString PortalPage;
 };
 
 extern TInstallSettings gInstall;

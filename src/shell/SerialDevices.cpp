@@ -6,6 +6,8 @@
 #include "shell/SimulateKey.h"
 #include "shell/uKV_Common.h"
 
+#include <QCoreApplication>
+#include <QMetaObject>
 #include <QRegularExpression>
 #include <QSerialPort>
 
@@ -33,12 +35,16 @@ quint8 ReaderKey(char byte)
     return c == '=' ? kVkOemPlus : 0;
 }
 
-void TypeReceived(QSerialPort& Sender)
+void TypeBytes(const QByteArray& bytes)
 {
-    const QByteArray bytes = Sender.readAll();
     for (char byte : bytes)
         if (const quint8 vk = ReaderKey(byte))
             SimulateKey(vk);
+}
+
+void TypeReceived(QSerialPort& Sender)
+{
+    TypeBytes(Sender.readAll());
 }
 
 void SetPort(QSerialPort& port, const QString& name, const QString& baudRate)
@@ -47,11 +53,7 @@ void SetPort(QSerialPort& port, const QString& name, const QString& baudRate)
         port.setPortName(DevicePathOfPort(name));
     if (baudRate.trimmed().isEmpty())
         return;
-    bool ok = false;
-    const qint32 rate = baudRate.trimmed().toInt(&ok);
-    if (!ok || rate <= 0)
-        throw std::runtime_error(QStringLiteral("%1: invalid baud rate \"%2\"").arg(name, baudRate).toStdString());
-    if (!port.setBaudRate(rate))
+    if (!port.setBaudRate(BaudRateSetting(name, baudRate, port.baudRate())))
         throw std::runtime_error(QStringLiteral("%1: %2").arg(name, port.errorString()).toStdString());
 }
 
@@ -85,9 +87,23 @@ QString DevicePathOfPort(const QString& portName)
         .arg(index);
 }
 
+qint32 BaudRateSetting(const QString& portName, const QString& baudRate, qint32 fallback)
+{
+    if (baudRate.trimmed().isEmpty())
+        return fallback;
+    bool ok = false;
+    const qint32 rate = baudRate.trimmed().toInt(&ok);
+    if (!ok || rate <= 0)
+        throw std::runtime_error(
+            QStringLiteral("%1: invalid baud rate \"%2\"").arg(portName, baudRate).toStdString());
+    return rate;
+}
+
 void com_Print_ReceiptRxChar(QSerialPort& Sender)
 {
-    TypeReceived(Sender);
+    const QByteArray bytes = Sender.readAll();
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, [bytes] { TypeBytes(bytes); }, Qt::QueuedConnection);
 }
 
 void com_Barcode_ReaderRxChar(QSerialPort& Sender)
@@ -109,7 +125,6 @@ void TCM::InitDevices()
         port->setStopBits(QSerialPort::OneStop);
         port->setFlowControl(QSerialPort::NoFlowControl);
     }
-    QObject::connect(&com_Print_Receipt, &QIODevice::readyRead, [this] { com_Print_ReceiptRxChar(com_Print_Receipt); });
     QObject::connect(&com_Barcode_Reader, &QIODevice::readyRead,
                      [this] { com_Barcode_ReaderRxChar(com_Barcode_Reader); });
     QObject::connect(&com_Card_Reader, &QIODevice::readyRead, [this] { com_Card_ReaderRxChar(com_Card_Reader); });
@@ -119,10 +134,8 @@ bool TCM::ComPortsOpen()
 {
     const TMyConfig& c = gConfig;
     try {
-        if (!c.PeReceiptPort.isEmpty()) {
+        if (!c.PeReceiptPort.isEmpty())
             SetPort(com_Print_Receipt, c.PeReceiptPort, c.PeReceiptBaudrate);
-            OpenComPort(com_Print_Receipt, c.PeReceiptPort);
-        }
         for (int n = 1; n <= int(com_Print_C.size()); ++n) {
             const QString name = c.PeCookeryPort[n - 1].trimmed();
             if (!name.isEmpty())

@@ -3,9 +3,10 @@
 // TCM::InitDevices gives them their defaults, TCM::ComPortsOpen applies the
 // settings and opens them, TCM::ComPortsClose closes them.
 //
-// ComPortsOpen names every port that has a setting and opens the receipt
-// printer, the pole display (types "1" and "2" only) and the two readers when
-// their names begin "COM"; kitchen ports are opened by their print threads. A
+// ComPortsOpen names every port that has a setting and opens the pole display
+// (types "1" and "2" only) and the two readers when their names begin "COM".
+// The printers' ports are only named here: each print thread opens its own
+// port from the setting (PrintSpool.h), as a port belongs to one thread. A
 // port that is open keeps its device until it is closed; its rate follows the
 // setting at once (an empty rate leaves it as it is). A port that can't be
 // opened, or a rate that is no positive number, ends the call there: the
@@ -35,8 +36,14 @@ class QSerialPort;
 
 QString DevicePathOfPort(const QString& portName);
 
+// The rate a baud-rate setting names; an empty setting gives fallback. Throws
+// std::runtime_error (portName + ": invalid baud rate ...") for text that is
+// no positive number.
+qint32 BaudRateSetting(const QString& portName, const QString& baudRate, qint32 fallback = 9600);
+
 // The receive handlers (all three alike): everything that has arrived on
-// Sender is read and typed.
+// Sender is read and typed. The receipt printer's port belongs to its print
+// thread, which calls its handler: the bytes are typed on the interface thread.
 void com_Print_ReceiptRxChar(QSerialPort& Sender);
 void com_Barcode_ReaderRxChar(QSerialPort& Sender);
 void com_Card_ReaderRxChar(QSerialPort& Sender);

@@ -12,10 +12,18 @@
 //   config/IniFile.cpp    InitConnection, LoadConnection, SaveConnection, SaveRPos, SaveCntCnf
 //   SerialDevices.cpp     the serial ports, ComPortsOpen, ComPortsClose
 //   Ping.cpp              CheckPing, CheckPingWhile
+//   PrintSpool.cpp        PreparePrints, StopPrints
+//   TerminalLink.cpp      OpenTcpCS, CloseTcpCS, ReconnectTcpCS, SendTcpPrintOrd,
+//                         SendTcpPrintChng, idTCPSvExecute
+//   Updater.cpp           Update_Check, CompareVersion, GetVersion, GetExeFileVersionInfo
+#include "shell/TerminalLink.h"
+
 #include <QSerialPort>
 #include <QString>
 
 #include <array>
+
+struct TVersionInfo;
 
 class TCM {
 public:
@@ -53,12 +61,40 @@ public:
     bool CheckPing();
     bool CheckPingWhile();
 
+    // Version check (Updater.cpp)
     bool Update_Check();
-    bool OpenTcpCS();
+    // True when asUpdateVer is newer than asProgVer, comparing up to four
+    // dot-separated numbers (a shorter version repeats its last part).
+    static bool CompareVersion(const QString& asProgVer, const QString& asUpdateVer);
+    static QString GetVersion(const QString& asProgName);
+    // -1 (and empty texts) when the file has no version information, else 0.
+    static int GetExeFileVersionInfo(const QString& AppName, TVersionInfo& verInfo);
 
-    // Shut-down
-    void StopPrints();
+    // --- print spool and terminal link (PrintSpool.h, TerminalLink.h) ---
+    // The print threads gReceiptThread and gCookeryThread: made from the
+    // printer port settings (the main menu, after ComPortsOpen), stopped at
+    // shut-down; jobs not printed by then are dropped (logged).
+    bool PreparePrints();
+    bool StopPrints();
+    // The link by gConfig.CnTcpTp: 2 activates the server (CnTcpTp becomes 0
+    // when it cannot listen), 1 sets up the client and makes gTcpThread.
+    bool OpenTcpCS();
+    // Ends the link: gTcpThread, the client's connection, the server.
     void CloseTcpCS();
+    // For the main menu's clock on a sub terminal (CnTcpTp 1, gTcpThread
+    // made, client not connected; false otherwise): connects and makes a new
+    // gTcpThread; a failed connect logs "쓰레드 재시작 실패!" and is false.
+    bool ReconnectTcpCS();
+    // A sub terminal asks the main terminal to print a table's kitchen
+    // tickets / a table move's slip; not connected: the staff are told (OK
+    // dialog) and the result is true. False (logged) when the write fails.
+    bool SendTcpPrintOrd(qint16 aFn, qint16 aTn);
+    bool SendTcpPrintChng(qint16 aFrFn, qint16 aFrTn, qint16 aToFn, qint16 aToTn);
+    // The main terminal's answer lines to one command of a sub terminal
+    // (interface thread; the server calls it for each line received).
+    QList<QByteArray> idTCPSvExecute(const QString& command, const QString& detail);
+    TLinkServer idTCPSv;
+    TLinkClient idTCPCl;
 
     // Identifiers, card numbers
     int GetItemIdx();

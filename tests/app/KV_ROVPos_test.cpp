@@ -102,12 +102,13 @@ protected:
     QTemporaryDir home;
 };
 
-TEST_F(ProgramTest, StartsOfflineToTheMainWindowAndKeepsASecondCopyOut)
+TEST_F(ProgramTest, StartsOfflineToTheStartLoginAndKeepsASecondCopyOut)
 {
     InstallCipherLibrary();
     QProcess first;
     Start(first);
-    ASSERT_TRUE(WaitForLog("프로그램 실행중...")) << Log().toStdString();
+    // The start stops at the staff login, which nobody answers here.
+    ASSERT_TRUE(WaitForLog("로그인 정보 확인중...")) << Log().toStdString();
     EXPECT_EQ(first.state(), QProcess::Running);
 
     const QString log = Log();

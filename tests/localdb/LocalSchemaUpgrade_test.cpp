@@ -29,13 +29,13 @@ protected:
     }
 
     // The log lines of a run compared with the expected ones; an expected line
-    // ending in "Error:" only begins the actual one.
+    // ending in "Error:" or "에러" only begins the actual one.
     void ExpectLog(const QStringList& expected)
     {
         const QStringList actual = LogLines();
         ASSERT_EQ(actual.size(), expected.size()) << actual.join(u'\n').toStdString();
         for (int i = 0; i < expected.size(); ++i) {
-            if (expected[i].endsWith(QLatin1String("Error:")))
+            if (expected[i].endsWith(QLatin1String("Error:")) || expected[i].endsWith(QStringLiteral("에러")))
                 EXPECT_TRUE(actual[i].startsWith(expected[i]) && actual[i].size() > expected[i].size())
                     << actual[i].toStdString();
             else
@@ -258,8 +258,10 @@ TEST_P(LocalSchemaUpgrade, ClosedConnectionRunsNoStep)
     EXPECT_EQ(gConfig.CnLocalVer, 0);
     EXPECT_EQ(saves, 1);
     const QStringList lines = LogLines();
-    ASSERT_EQ(lines.size(), 1);
+    ASSERT_EQ(lines.size(), 2);
     EXPECT_TRUE(lines.first().startsWith(QLatin1String("TDMU.UpdateLocalTable Error:")));
+    // No head office in these tests: the procedure list cannot be read.
+    EXPECT_TRUE(lines.last().startsWith(QStringLiteral("서버 접속 안되서 에러")));
 }
 
 TEST_P(LocalSchemaUpgrade, UnreachableConnectionIsLoggedAsTheStepsError)

@@ -110,8 +110,9 @@ public:
     }
 
     // The stand-in with the repository's schema (the demo terminal in F0000)
-    // and the demo terminal's key; the settings point at it.
-    void StartHeadOffice()
+    // and the demo terminal's key; the settings point at it. siteFolder: the
+    // update site (default: an empty one); signingKeyFile: its signing key.
+    void StartHeadOffice(const QString& siteFolder = {}, const QString& signingKeyFile = {})
     {
         QDir(headOfficeFiles_.path()).mkpath(QStringLiteral("site"));
         QFile key(headOfficeFiles_.filePath(QStringLiteral("terminal.key")));
@@ -124,7 +125,8 @@ public:
         o.sqliteFolder = headOfficeFiles_.path() + '/';
         o.proceduresFolder = QStringLiteral(KV_TEST_SOURCE_DIR "/headoffice/procedures");
         o.schemaFolder = QStringLiteral(KV_TEST_SOURCE_DIR "/headoffice/schema");
-        o.siteFolder = headOfficeFiles_.filePath(QStringLiteral("site"));
+        o.siteFolder = siteFolder.isEmpty() ? headOfficeFiles_.filePath(QStringLiteral("site")) : siteFolder;
+        o.signingKeyFile = signingKeyFile;
         o.secretFile = headOfficeFiles_.filePath(QStringLiteral("server.secret"));
         o.demoTerminalKeyFile = key.fileName();
         o.workerThreads = 2;

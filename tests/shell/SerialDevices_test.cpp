@@ -4,6 +4,7 @@
 #include "shell/SerialDevices.h"
 
 #include "config/MyConfig.h"
+#include "shell/SerialTestDevices.h"
 #include "shell/SimulateKey.h"
 #include "shell/TestLogFile.h"
 #include "shell/uKV_Common.h"
@@ -27,61 +28,6 @@
 #include <optional>
 
 namespace {
-
-// A pseudo-terminal: the test writes into the master, the port opens the slave.
-class Pty {
-public:
-    Pty()
-    {
-        master_ = posix_openpt(O_RDWR | O_NOCTTY);
-        if (master_ >= 0 && grantpt(master_) == 0 && unlockpt(master_) == 0)
-            slave_ = QString::fromLocal8Bit(ptsname(master_));
-    }
-    ~Pty()
-    {
-        if (master_ >= 0)
-            ::close(master_);
-    }
-    Pty(const Pty&) = delete;
-    Pty& operator=(const Pty&) = delete;
-
-    bool valid() const { return !slave_.isEmpty(); }
-    const QString& slave() const { return slave_; }
-    bool write(const QByteArray& bytes) const
-    {
-        return ::write(master_, bytes.constData(), size_t(bytes.size())) == bytes.size();
-    }
-    // The line settings the port gave the device.
-    termios settings() const
-    {
-        termios t{};
-        const int fd = ::open(slave_.toLocal8Bit().constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
-        if (fd >= 0) {
-            tcgetattr(fd, &t);
-            ::close(fd);
-        }
-        return t;
-    }
-
-private:
-    int master_ = -1;
-    QString slave_;
-};
-
-// Points a port name at a device for one test.
-class PortAssignment {
-public:
-    PortAssignment(const QString& portName, const QString& device) : variable_(("KV_PORT_" + portName).toLatin1())
-    {
-        qputenv(variable_.constData(), device.toLocal8Bit());
-    }
-    ~PortAssignment() { qunsetenv(variable_.constData()); }
-    PortAssignment(const PortAssignment&) = delete;
-    PortAssignment& operator=(const PortAssignment&) = delete;
-
-private:
-    QByteArray variable_;
-};
 
 // Records the key events it gets while it has the focus.
 class KeyRecorder : public QWidget {
@@ -237,11 +183,13 @@ TEST_F(SerialDevicesTest, OpensTheComPortsWithTheirRates)
 
     TCM cm;
     ASSERT_TRUE(cm.ComPortsOpen()) << log_.text().toStdString();
-    EXPECT_TRUE(cm.com_Print_Receipt.isOpen());
+    // The receipt printer's port is its print thread's to open (PrintSpool.h).
+    EXPECT_FALSE(cm.com_Print_Receipt.isOpen());
+    EXPECT_EQ(cm.com_Print_Receipt.portName(), receipt.slave().mid(5));   // below /dev/
+    EXPECT_EQ(cm.com_Print_Receipt.baudRate(), 115200);
     EXPECT_TRUE(cm.com_VFD.isOpen());
     EXPECT_TRUE(cm.com_Barcode_Reader.isOpen());
     EXPECT_TRUE(cm.com_Card_Reader.isOpen());
-    EXPECT_EQ(Speed(receipt), speed_t(B115200));
     EXPECT_EQ(Speed(barcode), speed_t(B57600));
     EXPECT_EQ(Speed(card), speed_t(B19200));
 
@@ -414,20 +362,19 @@ TEST_F(KeyWedgeTest, BytesOfCommandKeysTypeNothing)
     EXPECT_EQ(recorder.presses()[0].key, Qt::Key_1);
 }
 
-TEST_F(KeyWedgeTest, CardReaderAndReceiptPortTypeToo)
+// The receipt printer's port types too, through its print thread (PrintSpool_test).
+TEST_F(KeyWedgeTest, CardReaderTypesToo)
 {
-    Pty card, receipt;
-    ASSERT_TRUE(card.valid() && receipt.valid());
-    PortAssignment com4("COM4", card.slave()), com1("COM1", receipt.slave());
+    Pty card;
+    ASSERT_TRUE(card.valid());
+    PortAssignment com4("COM4", card.slave());
     gConfig.PeCardPort = "COM4";
     gConfig.PeCardBauerate = "9600";
-    gConfig.PeReceiptPort = "COM1";
-    gConfig.PeReceiptBaudrate = "9600";
     ASSERT_TRUE(cm_.ComPortsOpen());
     QLineEdit edit;
     ASSERT_TRUE(Focus(edit));
     ASSERT_TRUE(card.write("12") && QTest::qWaitFor([&] { return edit.text() == "12"; }, 5000));
-    ASSERT_TRUE(receipt.write("3") && QTest::qWaitFor([&] { return edit.text() == "123"; }, 5000));
+    ASSERT_TRUE(pty_.write("3") && QTest::qWaitFor([&] { return edit.text() == "123"; }, 5000));
 }
 
 TEST_F(KeyWedgeTest, NothingIsTypedWithoutAFocusedWindow)

@@ -16,11 +16,7 @@ class TF602_GIFTCARDDELIVERY : public PendingWindow { Q_OBJECT public: using Pen
 class TF602_GIFTCARDINVENTORY : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 class TF604_Table : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 class TF604_POPUPMENU : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
-class TF501_MainLogin : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
-class TF501_Login : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
-class TF502_MngUsers : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 class TF670_Coupon : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
-class TF403_keyboard : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 class TF626_Member : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 class TF671_MoveTable : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 class TF611_ItemModify : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
@@ -28,7 +24,6 @@ class TF612_CourceModify : public PendingWindow { Q_OBJECT public: using Pending
 class TF613_TempItems : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 class TF621_TblCustInfo : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 class TF605_Sign : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
-class TF401_TavroPassword : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 class TF604_Table2 : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 class TF627_Prepay : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 class TF608_Receipt : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
@@ -39,12 +34,14 @@ class TF619_ADDPRICE : public PendingWindow { Q_OBJECT public: using PendingWind
 class TF607_POINTCARD : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 class TF603_SubMonitor : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 class TF661_Settle : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
+class Tf302_ConfigEnv : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
+class TF700_StatisticMain : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
+class TF638_AttendModify : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
+class TF691ser_dn : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
+class TF999_TableTest : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 
 // Instances the other screens name.
 extern TF601_Sale* F601_Sale;
 extern TF604_Table* F604_Table;
-extern TF501_MainLogin* F501_MainLogin;
-extern TF501_Login* F501_Login;
-extern TF403_keyboard* F403_keyboard;
 extern TF605_Sign* F605_Sign;
 extern TF603_SubMonitor* F603_SubMonitor;

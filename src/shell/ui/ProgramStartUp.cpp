@@ -8,10 +8,18 @@
 #include "shell/uKV_Common.h"
 #include "shell/uKV_SyncDataModule.h"
 #include "shell/ui/PendingWindows.h"
+#include "shell/ui/u002_Updater.h"
 #include "shell/ui/u101_Splash.h"
 #include "shell/ui/u201_Main.h"
 #include "shell/ui/u401_Dialog.h"
 #include "shell/ui/u402_StateDlg.h"
+#include "shell/ui/u403_keyboard.h"
+#include "shell/ModalResult.h"
+#include "shell/ui/ModalSeam.h"
+#include "shell/ui/u401_TavroPassword.h"
+#include "shell/ui/u501_Login.h"
+#include "shell/ui/u501_MainLogin.h"
+#include "shell/ui/u502_MngUsers.h"
 
 #include <functional>
 
@@ -41,7 +49,7 @@ const QHash<QString, std::function<QWidget*()>>& WindowMakers()
         {"TF604_POPUPMENU", Make<TF604_POPUPMENU>()},
         {"TF501_MainLogin", Make<TF501_MainLogin>(&F501_MainLogin)},
         {"TF501_Login", Make<TF501_Login>(&F501_Login)},
-        {"TF502_MngUsers", Make<TF502_MngUsers>()},
+        {"TF502_MngUsers", Make<TF502_MngUsers>(&F502_MngUsers)},
         {"TF670_Coupon", Make<TF670_Coupon>()},
         {"TF403_keyboard", Make<TF403_keyboard>(&F403_keyboard)},
         {"TF626_Member", Make<TF626_Member>()},
@@ -51,7 +59,7 @@ const QHash<QString, std::function<QWidget*()>>& WindowMakers()
         {"TF613_TempItems", Make<TF613_TempItems>()},
         {"TF621_TblCustInfo", Make<TF621_TblCustInfo>()},
         {"TF605_Sign", Make<TF605_Sign>(&F605_Sign)},
-        {"TF401_TavroPassword", Make<TF401_TavroPassword>()},
+        {"TF401_TavroPassword", Make<TF401_TavroPassword>(&F401_TavroPassword)},
         {"TF604_Table2", Make<TF604_Table2>()},
         {"TF627_Prepay", Make<TF627_Prepay>()},
         {"TF608_Receipt", Make<TF608_Receipt>()},
@@ -69,10 +77,12 @@ const QHash<QString, std::function<QWidget*()>>& WindowMakers()
 ProgramStartUp::ProgramStartUp(const QString& homeDir, TF101_Splash* splash)
     : homeDir_(homeDir), splash_(splash)
 {
+    InstallUpdaterScreen();
 }
 
 ProgramStartUp::~ProgramStartUp()
 {
+    InstallUpdaterWindow(nullptr);
     FreeWindows();
     delete F603_SubMonitor;
     F603_SubMonitor = nullptr;
@@ -142,9 +152,12 @@ void ProgramStartUp::CreateWindow(const QString& className)
 
 bool ProgramStartUp::StartLogin()
 {
-    // The start login screen is not built yet and there are no staff to check
-    // against, so the start goes on as if the login passed.
-    UpdateLog(QStringLiteral("시작 로그인 화면이 없어 로그인 없이 시작합니다."));
+    if (!F501_MainLogin)
+        return false;
+    splash_->hide();
+    if (ShowModal(F501_MainLogin) != mrOk)
+        return false;
+    splash_->show();
     return true;
 }
 
@@ -167,6 +180,8 @@ void ProgramStartUp::FreeWindows()
     F604_Table = nullptr;
     F501_MainLogin = nullptr;
     F501_Login = nullptr;
+    F502_MngUsers = nullptr;
+    F401_TavroPassword = nullptr;
     F403_keyboard = nullptr;
     F605_Sign = nullptr;
 }

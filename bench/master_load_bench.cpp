@@ -1,0 +1,200 @@
+// The master data selling needs, 5,000 items in 200 menu groups (20 first
+// level, 180 second level), loaded into memory: from the local database (the
+// offline loaders) and from the head-office stand-in over loopback (the
+// online loaders, full download, which also rewrite the local copy). The
+// counter "per_item" is the time per item.
+#include "HeadOfficeServer.h"
+#include "config/MyConfig.h"
+#include "engine/uKV_DataModule.h"
+#include "localdb/uKV_DataModuleU.h"
+#include "platform/LocalDatabase.h"
+#include "shell/Connections.h"
+#include "shell/Log.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+constexpr int kItems = 5000;
+constexpr int kGroupsA = 20;
+constexpr int kGroupsB = 180;
+const QString kKey = QStringLiteral("bench-terminal-key-0123456789abcdef");
+
+QString SourceDir()
+{
+    return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().absoluteFilePath(QStringLiteral(".."));
+}
+
+void Exec(QSqlQuery& q, const QString& sql, const QVariantList& values = {})
+{
+    if (!q.prepare(sql))
+        throw std::runtime_error(q.lastError().text().toStdString());
+    for (const QVariant& v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        throw std::runtime_error((sql + ": " + q.lastError().text()).toStdString());
+}
+
+// The menu of the demo store: groups and items with every loaded column that
+// matters for the size of a row.
+void FillMenu(QSqlDatabase db)
+{
+    db.transaction();
+    QSqlQuery q(db);
+    Exec(q, QStringLiteral("DELETE FROM F0200"));
+    Exec(q, QStringLiteral("DELETE FROM F0061"));
+    Exec(q, QStringLiteral("DELETE FROM F0060"));
+    for (int a = 0; a < kGroupsA; ++a)
+        Exec(q, QStringLiteral("INSERT INTO F0060 (GKCMCD, GKBUUT, GKITTY, GKGKID, GKDJGU, GKSEQ, GKNAME, GKUSFL, GKLADT) "
+                               "VALUES ('9999', '9999', '1', ?, '1', ?, ?, 0, '2024-01-02 03:04:05')"),
+             {QStringLiteral("%1").arg(a, 3, 10, QLatin1Char('0')), a, QStringLiteral("대분류 %1").arg(a)});
+    for (int b = 0; b < kGroupsB; ++b)
+        Exec(q, QStringLiteral("INSERT INTO F0061 (MKCMCD, MKBUUT, MKITTY, MKGKID, MKMKID, MKDJGU, MKSEQ, MKNAME, MKUSFL, MKLADT) "
+                               "VALUES ('9999', '9999', '1', ?, ?, '1', ?, ?, 0, '2024-01-02 03:04:05')"),
+             {QStringLiteral("%1").arg(b % kGroupsA, 3, 10, QLatin1Char('0')), QStringLiteral("%1").arg(b, 3, 10, QLatin1Char('0')),
+              b, QStringLiteral("중분류 %1").arg(b)});
+    for (int i = 0; i < kItems; ++i) {
+        const int b = i % kGroupsB;
+        Exec(q, QStringLiteral("INSERT INTO F0200 (IMCMCD, IMBUUT, IMITNB, IMITTY, IMBAR, IMNAME, IMSNAM, IMPGKI, IMPMKI, "
+                               "IMPRC1, IMPRC2, IMPRC3, IMPSFL, IMUSFL, IMSEQ, IMSTGU, IMTXGU, IMLADT, IMOJDT) "
+                               "VALUES ('9999', '9999', ?, '1', ?, ?, ?, ?, ?, ?, ?, ?, 1, 0, ?, '1', '1', "
+                               "'2024-01-02 03:04:05', '2024-01-02 03:04:05')"),
+             {QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')), QStringLiteral("880%1").arg(i, 10, 10, QLatin1Char('0')),
+              QStringLiteral("메뉴 상품 이름 %1").arg(i), QStringLiteral("상품 %1").arg(i),
+              QStringLiteral("%1").arg(b % kGroupsA, 3, 10, QLatin1Char('0')), QStringLiteral("%1").arg(b, 3, 10, QLatin1Char('0')),
+              QStringLiteral("4500.0000"), QStringLiteral("5000.0000"), QStringLiteral("5500.0000"), i});
+    }
+    q.finish();
+    if (!db.commit())
+        throw std::runtime_error(db.lastError().text().toStdString());
+}
+
+// One terminal with its local database and the stand-in, for all runs.
+class Terminal {
+public:
+    Terminal()
+    {
+        QDir(home_.path()).mkpath(QStringLiteral("log"));
+        gsHomeDir = home_.path() + '/';
+        gsLogFile = gsHomeDir + QStringLiteral("log/bench.log");
+        gConfig = TMyConfig{};
+        gConfig.CompanyCode = gConfig.StoreCode = QStringLiteral("9999");
+        gConfig.PosID = QStringLiteral("99");
+        gConfig.CnLocalIP = QStringLiteral("127.0.0.1");
+        gConfig.CnLocalDBName = QStringLiteral("KVLB");
+        gConfig.CnServerIP = QStringLiteral("127.0.0.1");
+        gConfig.CnTerminalKey = kKey;
+        dm_ = std::make_unique<TDM>();
+        DM = dm_.get();
+        if (!DM->LDB_Open(true) || !TDMU([] { return DM->LocalConnection(); }, [] { return true; }).UpdateLocalTable()
+            || !DM->OpenVTables())
+            throw std::runtime_error("the local database cannot be made");
+
+        QDir(headOffice_.path()).mkpath(QStringLiteral("site"));
+        QFile key(headOffice_.filePath(QStringLiteral("terminal.key")));
+        key.open(QIODevice::WriteOnly);
+        key.write(kKey.toUtf8());
+        key.close();
+        HeadOfficeOptions o;
+        o.database.databaseName = QStringLiteral("headoffice");
+        o.sqliteFolder = headOffice_.path() + '/';
+        o.proceduresFolder = SourceDir() + QStringLiteral("/headoffice/procedures");
+        o.schemaFolder = SourceDir() + QStringLiteral("/headoffice/schema");
+        o.siteFolder = headOffice_.filePath(QStringLiteral("site"));
+        o.secretFile = headOffice_.filePath(QStringLiteral("server.secret"));
+        o.demoTerminalKeyFile = key.fileName();
+        o.workerThreads = 2;
+        server_ = std::make_unique<HeadOfficeServer>(o);
+        server_->Start();
+        gConfig.CnServerPort = QString::number(server_->Port());
+        if (!DM->SDB_Open())
+            throw std::runtime_error("the head-office channel cannot be opened");
+        gConfig.CnChkSerIn = true;
+
+        TDbSettings s;
+        s.databaseName = QStringLiteral("headoffice");
+        FillMenu(OpenDatabase(s, QStringLiteral("bench-headoffice"), headOffice_.path() + '/'));
+        FillMenu(DM->LocalConnection());
+    }
+
+    ~Terminal()
+    {
+        server_.reset();
+        dm_.reset();
+        DM = nullptr;
+        CloseDatabase(QStringLiteral("bench-headoffice"));
+        CloseDatabase(QLatin1String(kLocalConnectionName));
+    }
+
+private:
+    QTemporaryDir home_;
+    QTemporaryDir headOffice_;
+    std::unique_ptr<TDM> dm_;
+    std::unique_ptr<HeadOfficeServer> server_;
+};
+
+std::unique_ptr<Terminal> gTerminal;   // made by the first benchmark that runs, ended by main
+
+Terminal& TheTerminal()
+{
+    if (!gTerminal)
+        gTerminal = std::make_unique<Terminal>();
+    return *gTerminal;
+}
+
+void Report(benchmark::State& state)
+{
+    state.counters["items"] = kItems;
+    state.counters["per_item"] =
+        benchmark::Counter(double(kItems), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_OfflineMasterLoad(benchmark::State& state)
+{
+    TheTerminal();
+    for (auto _ : state) {
+        if (!DM->Loc_LoadTypeA() || !DM->Loc_LoadTypeB() || !DM->Loc_LoadItems())
+            state.SkipWithError("an offline loader failed; see the daily log");
+        benchmark::DoNotOptimize(DM->vtb_ITM.RecordCount());
+    }
+    Report(state);
+}
+BENCHMARK(BM_OfflineMasterLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_OnlineMasterLoad(benchmark::State& state)
+{
+    TheTerminal();
+    DM->DOWNDT = QStringLiteral("1899-12-30");   // a full download every time
+    for (auto _ : state) {
+        if (!DM->LoadTypeA() || !DM->LoadTypeB() || !DM->LoadItems())
+            state.SkipWithError("an online loader failed; see the daily log");
+        benchmark::DoNotOptimize(DM->vtb_ITM.RecordCount());
+    }
+    Report(state);
+}
+BENCHMARK(BM_OnlineMasterLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    gTerminal.reset();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,26 @@
+#pragma once
+// What the stand-in adds to the plain files of the update site:
+// - a terminal asks for a procedure script as "/query/NAME.txt" (lower case);
+//   the site keeps it as "query/NAME.sql" in the letter case of its name;
+// - every file is signed on request ("FILE.sig": base64 of an Ed25519
+//   signature) with the site's signing key, when the stand-in has one;
+// - the head office's list of local procedures (procedure_local) names every
+//   script of the site's "query" folder.
+#include <QSqlDatabase>
+#include <QString>
+
+#include <optional>
+#include <string>
+
+// The site file a request names (SiteFile's rules), or the script behind a
+// "/query/NAME.txt" request.
+std::optional<QString> UpdateSiteFile(const QString& siteFolder, const std::string& requestPath);
+
+// The signature file's text for a "FILE.sig" request of an existing site
+// file, when signingSeed (base64) is given; nothing otherwise.
+std::optional<QByteArray> UpdateSiteSignature(const QString& siteFolder, const std::string& requestPath,
+                                              const QString& signingSeed);
+
+// Makes procedure_local list exactly the scripts of siteFolder/query (state
+// "1"), in one transaction; throws std::runtime_error.
+void SyncProcedureList(QSqlDatabase& db, const QString& siteFolder);

@@ -1,0 +1,5 @@
+-- The first-level menu groups of a store, in display order.
+SELECT GKCMCD, GKBUUT, GKITTY, GKGKID, GKDJGU, GKSEQ, GKNAME, GKUSFL, GKLADT
+  FROM F0060
+ WHERE GKCMCD = :A_CMCD AND GKBUUT = :A_BUUT
+ ORDER BY GKSEQ, GKGKID;

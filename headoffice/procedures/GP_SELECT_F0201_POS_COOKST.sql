@@ -1,0 +1,5 @@
+-- The cooking states offered for a store's items.
+SELECT IRITNB, IRJORI
+  FROM F0201
+ WHERE IRCMCD = :A_CMCD AND IRBUUT = :A_BUUT AND (IRJEFL = 0 OR IRJEFL IS NULL)
+ ORDER BY IRITNB, IRJORI;

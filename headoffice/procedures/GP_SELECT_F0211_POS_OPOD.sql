@@ -1,0 +1,7 @@
+-- The items of a store's product events, with the item's name.
+SELECT d.NDCMCD, d.NDBUUT, d.NDSEQ, d.NDNUMB, d.NDITNB, d.NDFLAG, d.NDHNQY, d.NDQTY, d.NDUPRC,
+       COALESCE(i.IMNAME, '') AS NDNAME
+  FROM F0211 d
+  LEFT JOIN F0200 i ON i.IMCMCD = d.NDCMCD AND i.IMBUUT = d.NDBUUT AND i.IMITNB = d.NDITNB
+ WHERE d.NDCMCD = :NDCMCD AND d.NDBUUT = :NDBUUT
+ ORDER BY d.NDSEQ, d.NDNUMB;

@@ -1,0 +1,34 @@
+-- Local twin of GP_UPSERT_F4600_START_CASH.
+-- The opening float of a terminal's business date. OPTION 1 records PLYAMT on
+-- the date's open opening row (kind "1", no PLCLED yet), making that row when
+-- there is none: a new day, or a day opened again after its store was closed.
+-- OPTION 0 only reads. Either way the date's latest opening row comes back.
+-- PLLADT is the terminal's time of the call.
+INSERT INTO F4600 (PLCMCD, PLBUUT, PLPOID, PLDATE, PLSEQ, PLYEAR, PLMONTH, PLMAGU)
+SELECT :PLCMCD, :PLBUUT, :PLPOID, :PLDATE,
+       COALESCE((SELECT MAX(s.PLSEQ) FROM F4600 s
+                 WHERE s.PLCMCD = :PLCMCD AND s.PLBUUT = :PLBUUT AND s.PLPOID = :PLPOID
+                   AND s.PLDATE = :PLDATE), 0) + 1,
+       SUBSTR(:PLDATE, 1, 4), SUBSTR(:PLDATE, 1, 6), '1'
+WHERE :OPTION = 1
+  AND NOT EXISTS (SELECT 1 FROM F4600 o
+                  WHERE o.PLCMCD = :PLCMCD AND o.PLBUUT = :PLBUUT AND o.PLPOID = :PLPOID
+                    AND o.PLDATE = :PLDATE AND o.PLMAGU = '1' AND o.PLCLED IS NULL);
+
+UPDATE F4600
+SET PLYAMT = CAST(:PLYAMT AS NUMERIC(19,4)),
+    PLCLST = COALESCE(PLCLST, :PLLADT),
+    PLSTTM = COALESCE(PLSTTM, SUBSTR(:PLLADT, 12, 2) || SUBSTR(:PLLADT, 15, 2) || SUBSTR(:PLLADT, 18, 2)),
+    PLWORK = :PLWORK,
+    PLPGID = :PLPGID,
+    PLLADT = :PLLADT
+WHERE :OPTION = 1
+  AND PLCMCD = :PLCMCD AND PLBUUT = :PLBUUT AND PLPOID = :PLPOID AND PLDATE = :PLDATE
+  AND PLMAGU = '1' AND PLCLED IS NULL;
+
+SELECT PLCMCD, PLBUUT, PLPOID, PLDATE, PLSEQ, PLMAGU, PLYAMT, PLCLST, PLCLED, PLWORK, PLLADT
+FROM F4600
+WHERE PLCMCD = :PLCMCD AND PLBUUT = :PLBUUT AND PLPOID = :PLPOID AND PLDATE = :PLDATE
+  AND PLMAGU = '1'
+ORDER BY PLSEQ DESC
+LIMIT 1;

@@ -1,0 +1,199 @@
+#include "localdb/MasterLoadersLocalCopy.h"
+
+#include "config/MyConfig.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QStringList>
+
+#include <stdexcept>
+
+namespace {
+
+[[noreturn]] void fail(const QString& text)
+{
+    throw std::runtime_error(text.toStdString());
+}
+
+// Blanks only, as the SQL TRIM of both engines removes them.
+QString trimBlanks(const QString& text)
+{
+    qsizetype from = 0, to = text.size();
+    while (from < to && text[from] == u' ')
+        ++from;
+    while (to > from && text[to - 1] == u' ')
+        --to;
+    return text.mid(from, to - from);
+}
+
+QString cutText(const QString& text, int width)
+{
+    if (width <= 0 || text.size() <= width)
+        return text;
+    // never half of a surrogate pair
+    return text.left(text[width - 1].isHighSurrogate() ? width - 1 : width);
+}
+
+} // namespace
+
+TLocalCopy::TLocalCopy(QSqlDatabase db, const QString& table, QVector<TCopyColumn> columns,
+                       QVector<TCopyLookup> lookup)
+    : db_(std::move(db)), table_(table)
+{
+    if (!db_.isOpen())
+        fail(QStringLiteral("the local database is not open"));
+    const QVector<TColumnInfo> catalogue = TableColumns(db_, table_);
+    if (catalogue.isEmpty())
+        fail(QStringLiteral("no local table %1").arg(table_));
+    for (const TCopyColumn& c : columns)
+        columns_ << describe(catalogue, QString::fromLatin1(c.column), c.source, c.wholeNumber);
+    for (const TCopyLookup& l : lookup) {
+        lookup_ << describe(catalogue, QString::fromLatin1(l.column), l.source, false);
+        lookupTrimmed_ << l.trimmed;
+    }
+}
+
+TLocalCopy::Column TLocalCopy::describe(const QVector<TColumnInfo>& catalogue, const QString& name,
+                                         const char* source, bool wholeNumber) const
+{
+    const TColumnInfo* info = nullptr;
+    for (const TColumnInfo& column : catalogue) {
+        if (column.name.compare(name, Qt::CaseInsensitive) == 0)
+            info = &column;
+    }
+    if (!info)
+        fail(QStringLiteral("no column %1 in %2").arg(name, table_));
+    Column c;
+    c.name = name;
+    c.source = source ? QString::fromLatin1(source) : QString();
+    c.type = info->type.toUpper();
+    c.wholeNumber = wholeNumber;
+    static const QRegularExpression varchar(QStringLiteral("^VARCHAR\\((\\d+)\\)$"));
+    if (const QRegularExpressionMatch m = varchar.match(c.type); m.hasMatch())
+        c.width = m.captured(1).toInt();
+    return c;
+}
+
+QVariant TLocalCopy::stored(const Column& column, const TRowSet& rows) const
+{
+    if (column.source.isEmpty())
+        return cutText(gConfig.CompanyCode, column.width);
+    const TRowField value = rows.FieldByName(column.source);
+    const QString& type = column.type;
+    if (type.startsWith(QLatin1String("VARCHAR")) || type == QLatin1String("TEXT"))
+        return cutText(value.AsString(), column.width);
+    if (type == QLatin1String("INTEGER") || type == QLatin1String("SMALLINT"))
+        return QVariant(value.AsLargeInt());
+    if (type == QLatin1String("DOUBLE PRECISION"))
+        return column.wholeNumber ? QVariant(double(value.AsLargeInt())) : QVariant(value.AsFloat());
+    if (type.startsWith(QLatin1String("NUMERIC"))) {
+        const Currency money = column.wholeNumber ? value.AsCurrency().roundWon() : value.AsCurrency();
+        return money.toText();
+    }
+    if (type == QLatin1String("TIMESTAMP")) {
+        const QDateTime dt = value.AsDateTime();
+        return dt.isValid() ? QVariant(dt) : QVariant(QMetaType::fromType<QDateTime>());
+    }
+    fail(QStringLiteral("column %1 of %2 has a type the copy does not write: %3").arg(column.name, table_, type));
+}
+
+QSqlQuery TLocalCopy::prepare(const QString& sql) const
+{
+    QSqlQuery q(db_);
+    if (!q.prepare(sql))
+        fail(q.lastError().text());
+    return q;
+}
+
+void TLocalCopy::run(QSqlQuery& query, const QVariantList& values)
+{
+    for (int i = 0; i < values.size(); ++i)
+        query.bindValue(i, values[i]);
+    if (!query.exec())
+        fail(query.lastError().text());
+}
+
+void TLocalCopy::Write(const TRowSet& rows)
+{
+    written_.clear();
+    for (const Column& c : columns_)
+        written_ << stored(c, rows);
+
+    QStringList where;
+    QVariantList keys;
+    for (int i = 0; i < lookup_.size(); ++i) {
+        const QVariant key = stored(lookup_[i], rows);
+        if (lookupTrimmed_[i]) {
+            where << QStringLiteral("TRIM(%1) = ?").arg(lookup_[i].name);
+            keys << trimBlanks(key.toString());
+        } else {
+            where << lookup_[i].name + QStringLiteral(" = ?");
+            keys << key;
+        }
+    }
+
+    const QStringList names = Columns();
+
+    bool found = false;
+    if (!lookup_.isEmpty()) {
+        if (!find_)
+            find_ = prepare(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table_, where.join(QLatin1String(" AND "))));
+        run(*find_, keys);
+        found = find_->next() && find_->value(0).toLongLong() > 0;
+        find_->finish();
+    }
+    if (found) {
+        if (!update_)
+            update_ = prepare(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3")
+                                  .arg(table_, names.join(QLatin1String(" = ?, ")), where.join(QLatin1String(" AND "))));
+        run(*update_, written_ + keys);
+    } else {
+        if (!insert_)
+            insert_ = prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                  .arg(table_, names.join(QLatin1String(", ")),
+                                       QStringList(names.size(), QStringLiteral("?")).join(QLatin1String(", "))));
+        run(*insert_, written_);
+    }
+}
+
+QStringList TLocalCopy::Columns() const
+{
+    QStringList names;
+    for (const Column& c : columns_)
+        names << c.name;
+    return names;
+}
+
+TRowSet TLocalCopy::Written() const
+{
+    return TRowSet(Columns(), {written_});
+}
+
+void TLocalCopy::DeleteAll()
+{
+    QSqlQuery q = prepare(QStringLiteral("DELETE FROM %1").arg(table_));
+    run(q, {});
+}
+
+TLocalTransaction::TLocalTransaction(QSqlDatabase db) : db_(std::move(db))
+{
+    if (!db_.transaction())
+        fail(QStringLiteral("no transaction on the local database: ") + db_.lastError().text());
+    open_ = true;
+}
+
+TLocalTransaction::~TLocalTransaction()
+{
+    if (open_)
+        db_.rollback();
+}
+
+void TLocalTransaction::Commit()
+{
+    if (!db_.commit()) {
+        const QString error = db_.lastError().text();
+        fail(QStringLiteral("the local database refused the commit: ") + error);
+    }
+    open_ = false;
+}

@@ -1,0 +1,84 @@
+#pragma once
+// The local copy of a master table, written row by row as the head office's
+// rows arrive: a row found by its look-up columns is updated, another one is
+// inserted. Each value is made to fit its local column as the column's type
+// says (texts cut to the column's width, whole numbers rounded half to even,
+// money to four places); the look-up compares those stored forms, so a value
+// cut on its way in finds its row again.
+//
+// Errors (a missing table or column, a refused statement) throw
+// std::runtime_error with the database's message.
+#include "localdb/schema/SchemaCatalogue.h"
+#include "platform/RowSet.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariantList>
+#include <QVector>
+
+#include <optional>
+
+struct TCopyColumn {
+    const char* column;        // local column
+    const char* source;        // received column; nullptr: the terminal's company code
+    bool wholeNumber = false;  // rounded to a whole number whatever the column's type
+};
+
+struct TCopyLookup {
+    const char* column;        // local column
+    const char* source;        // received column; nullptr: the terminal's company code
+    bool trimmed = false;      // compared without leading and trailing blanks on both sides
+};
+
+class TLocalCopy {
+public:
+    TLocalCopy(QSqlDatabase db, const QString& table, QVector<TCopyColumn> columns,
+               QVector<TCopyLookup> lookup = {});
+
+    // The current row of rows: updated in place when the look-up finds it,
+    // else inserted. Without look-up columns it is always inserted.
+    void Write(const TRowSet& rows);
+    // The local columns written, in the order given.
+    QStringList Columns() const;
+    // The values last written, as stored, named by the local columns.
+    TRowSet Written() const;
+    void DeleteAll();
+
+private:
+    struct Column {
+        QString name;
+        QString source;   // empty: the company code
+        QString type;     // as the catalogue gives it
+        int width = 0;    // VARCHAR(n): n
+        bool wholeNumber = false;
+    };
+    Column describe(const QVector<TColumnInfo>& catalogue, const QString& name, const char* source,
+                    bool wholeNumber) const;
+    QVariant stored(const Column& column, const TRowSet& rows) const;
+    QSqlQuery prepare(const QString& sql) const;
+    static void run(QSqlQuery& query, const QVariantList& values);
+
+    QSqlDatabase db_;
+    QString table_;
+    QVector<Column> columns_;
+    QVector<Column> lookup_;
+    QVector<bool> lookupTrimmed_;
+    QVariantList written_;
+    std::optional<QSqlQuery> find_, update_, insert_;
+};
+
+// One transaction on the local database for a scope: rolled back unless
+// committed. Throws std::runtime_error when it cannot begin or commit.
+class TLocalTransaction {
+public:
+    explicit TLocalTransaction(QSqlDatabase db);
+    ~TLocalTransaction();
+    TLocalTransaction(const TLocalTransaction&) = delete;
+    TLocalTransaction& operator=(const TLocalTransaction&) = delete;
+    void Commit();
+
+private:
+    QSqlDatabase db_;
+    bool open_ = false;
+};

@@ -1,0 +1,21 @@
+#pragma once
+// A plain HTTP(S) GET of one file of the update site, kept in memory.
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <stdexcept>
+
+class HttpGetError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Called as bytes arrive: the count so far and the expected size (0 when the
+// server did not say). Returning false stops the transfer, which then throws.
+using THttpProgress = std::function<bool(qint64 received, qint64 total)>;
+
+// Fetches url ("http://host:port/path"; https checks the server's certificate
+// against the system's trusted ones). Throws HttpGetError for an unusable
+// address, a failed or stopped transfer or a status other than 200.
+QByteArray HttpGet(const QString& url, int timeoutMs, const THttpProgress& progress = {});

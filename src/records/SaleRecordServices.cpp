@@ -1,0 +1,161 @@
+// Services of the sale records that the shell uses: today's sale count, the
+// resending of the sale-batch log and the event-coupon numbers.
+#include "config/MyConfig.h"
+#include "engine/uKV_DataModule.h"
+#include "platform/RowSet.h"
+#include "platform/SystemClock.h"
+#include "shell/Log.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <stdexcept>
+
+namespace {
+
+struct TSentBatch {
+    QString cmcd, buut, date, poid;
+    qint64 numb = 0;
+};
+
+[[noreturn]] void Fail(const QString& message)
+{
+    throw std::runtime_error(message.toStdString());
+}
+
+void Exec(QSqlQuery& q, const QString& sql, const QVariantList& values)
+{
+    if (!q.prepare(sql))
+        Fail(q.lastError().text());
+    for (const QVariant& v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        Fail(q.lastError().text());
+}
+
+// Marks exactly the batches that reached the head office, and (after a
+// complete run) drops the marked ones three days old or older; one transaction.
+void MarkSent(QSqlDatabase db, const QVector<TSentBatch>& sent, const QString& dropUpTo)
+{
+    if (!db.transaction())
+        Fail(db.lastError().text());
+    try {
+        QSqlQuery q(db);
+        for (const TSentBatch& b : sent)
+            Exec(q,
+                 QStringLiteral("UPDATE TBLSALELOG SET TLOK = 1 WHERE TLCMCD = ? AND TLBUUT = ? AND TLDATE = ? "
+                                "AND TLPOID = ? AND TLNUMB = ? AND TLOK IS NULL"),
+                 {b.cmcd, b.buut, b.date, b.poid, b.numb});
+        if (!dropUpTo.isEmpty())
+            Exec(q,
+                 QStringLiteral("DELETE FROM TBLSALELOG WHERE TLCMCD = ? AND TLBUUT = ? AND TLOK = 1 AND TLDATE <= ?"),
+                 {gConfig.CompanyCode, gConfig.StoreCode, dropUpTo});
+        q.finish();
+        if (!db.commit())
+            Fail(db.lastError().text());
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+}
+
+// Gives the space of the log and of deleted rows back; outside a transaction,
+// as neither engine does it inside one.
+void ShrinkLocalDatabase(QSqlDatabase db)
+{
+    QSqlQuery q(db);
+    const bool sqlite = db.driverName() == QLatin1String("QSQLITE");
+    if (sqlite && !q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")))
+        Fail(q.lastError().text());
+    q.finish();
+    if (!q.exec(QStringLiteral("VACUUM")))
+        Fail(q.lastError().text());
+}
+
+} // namespace
+
+int TDM::SaleCount()
+{
+    try {
+        const TProcParams params{Param(QStringLiteral("@SHCMCD"), gConfig.CompanyCode),
+                                 Param(QStringLiteral("@SHBUUT"), gConfig.StoreCode),
+                                 Param(QStringLiteral("@SHPOID"), gConfig.PosID),
+                                 Param(QStringLiteral("@SHLADT"), gConfig.StartDate.toString(QStringLiteral("yyyyMMdd")))};
+        const TRowSet rows = UseHeadOffice() ? ServerProc(QStringLiteral("GP_SELECT_F4100_POS_SALECNT"), params)
+                                             : LocalProc(QStringLiteral("GP_SELECT_F4100_POS_SALECNT_local"), params);
+        if (rows.IsEmpty())
+            Fail(QStringLiteral("no count returned"));
+        gConfig.SaleToday = rows.FieldByName(QStringLiteral("SALECOUNT")).AsInteger();
+    } catch (const std::exception& e) {
+        UpdateLog(QStringLiteral("TDM.SaleCount Error:") + QString::fromUtf8(e.what()));
+    }
+    return gConfig.SaleToday;
+}
+
+void TDM::localToServerDataMove()
+{
+    QVector<TSentBatch> sent;
+    bool complete = false;
+    try {
+        const QDate today = Clock().now().date();
+        TRowSet rows = LocalQuery(QStringLiteral("SELECT TLCMCD, TLBUUT, TLDATE, TLPOID, TLNUMB, TLDATA, TLLADT "
+                                                 "FROM TBLSALELOG WHERE TLCMCD = :A_CMCD AND TLBUUT = :A_BUUT "
+                                                 "AND TLDATE <= :A_DATE AND TLOK IS NULL "
+                                                 "ORDER BY TLDATE, TLPOID, TLNUMB"),
+                                  {Param(QStringLiteral("A_CMCD"), gConfig.CompanyCode),
+                                   Param(QStringLiteral("A_BUUT"), gConfig.StoreCode),
+                                   Param(QStringLiteral("A_DATE"), today.toString(QStringLiteral("yyyyMMdd")))});
+        for (rows.First(); !rows.Eof(); rows.Next()) {
+            TSentBatch b{rows.FieldByName(QStringLiteral("TLCMCD")).AsString(),
+                         rows.FieldByName(QStringLiteral("TLBUUT")).AsString(),
+                         rows.FieldByName(QStringLiteral("TLDATE")).AsString(),
+                         rows.FieldByName(QStringLiteral("TLPOID")).AsString(),
+                         rows.FieldByName(QStringLiteral("TLNUMB")).AsLargeInt()};
+            TProcParams params{Param(QStringLiteral("@a_cmcd"), b.cmcd), Param(QStringLiteral("@a_buut"), b.buut),
+                               Param(QStringLiteral("@a_date"), b.date), Param(QStringLiteral("@a_poid"), b.poid),
+                               Param(QStringLiteral("@a_numb"), b.numb),
+                               Param(QStringLiteral("@a_data"), rows.FieldByName(QStringLiteral("TLDATA")).AsString())};
+            const QDateTime written = rows.FieldByName(QStringLiteral("TLLADT")).AsDateTime();
+            params << (written.isValid() ? Param(QStringLiteral("@a_ladt"), written)
+                                         : NullParam(QStringLiteral("@a_ladt"), TParamType::DateTime));
+            ServerProc(QStringLiteral("SP_INSERT_SALEDATA"), params);
+            sent << b;
+        }
+        complete = true;
+        MarkSent(LocalConnection(), sent, today.addDays(-3).toString(QStringLiteral("yyyyMMdd")));
+        ShrinkLocalDatabase(LocalConnection());
+    } catch (const std::exception& e) {
+        UpdateLog(QStringLiteral("TDM.localToServerDataMove Error:") + QString::fromUtf8(e.what()));
+        // The batches that did arrive are not sent twice.
+        if (!complete && !sent.isEmpty()) {
+            try {
+                MarkSent(LocalConnection(), sent, QString());
+            } catch (const std::exception& e2) {
+                UpdateLog(QStringLiteral("TDM.localToServerDataMove Error:") + QString::fromUtf8(e2.what()));
+            }
+        }
+    }
+}
+
+bool TDM::evt_barcode_create()
+{
+    try {
+        const TRowSet rows = ServerProc(QStringLiteral("GP_SELECT_F0190_NumberOfBarCode"),
+                                        {Param(QStringLiteral("@a_bargr"), QStringLiteral("6")),
+                                         Param(QStringLiteral("@a_cmcd"), gConfig.CompanyCode),
+                                         Param(QStringLiteral("@a_year"), Clock().now().toString(QStringLiteral("yyyy")))});
+        if (rows.IsEmpty())
+            Fail(QStringLiteral("no number returned"));
+        const QString number = rows.FieldByName(QStringLiteral("lnumb")).AsString();
+        vtb_evt_coupon.Edit();
+        vtb_evt_coupon.FieldByName(QStringLiteral("ECBAR")).SetAsString(number);
+        vtb_evt_coupon.Post();
+        return true;
+    } catch (const std::exception& e) {
+        if (vtb_evt_coupon.Active() && vtb_evt_coupon.State() != TVirtualTable::TState::Browse)
+            vtb_evt_coupon.Cancel();
+        UpdateLog(QStringLiteral("TDM.evt_barcode_create Error:") + QString::fromUtf8(e.what()));
+        return false;
+    }
+}

@@ -1,0 +1,123 @@
+// The head office's staff procedures on each engine: the repository's schema
+// (demo staff included) and procedure scripts, run by the procedure runner.
+#include "HeadOfficeSchema.h"
+#include "StaffPasswords.h"
+#include "platform/ProcedureRunner.h"
+#include "shell/StaffUsersPassword.h"
+#include "support/TestDatabase.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+class StaffProceduresTest : public DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        QSqlDatabase db = Connection();
+        ASSERT_NO_THROW(ApplySchema(db, QStringLiteral(KV_TEST_SOURCE_DIR "/headoffice/schema")));
+        RegisterStaffPasswords();
+        runner.emplace(db, ScriptFolder(QStringLiteral(KV_TEST_SOURCE_DIR "/headoffice/procedures")));
+    }
+
+    TRowSet Login(const QString& store, const QString& user, const QString& barcode)
+    {
+        return runner->Call(QStringLiteral("GP_SELECT_F0050_POS_LOGIN"),
+                            {Param("@A_CMCD", "9999"), Param("@A_STCD", store), Param("@A_USER", user),
+                             Param("@A_BAR", barcode)});
+    }
+
+    QString Verifier(const QString& number)
+    {
+        QSqlQuery q(Connection());
+        q.prepare(QStringLiteral("SELECT UIPPAS FROM F0050 WHERE UICMCD = '9999' AND UIADNB = ?"));
+        q.addBindValue(number);
+        EXPECT_TRUE(q.exec());
+        return q.next() ? q.value(0).toString() : QString();
+    }
+
+    std::optional<ProcedureRunner> runner;
+};
+
+TEST_P(StaffProceduresTest, LoginCandidatesByIdOrBarcode)
+{
+    struct Case {
+        const char* store;
+        const char* user;
+        const char* barcode;
+        const char* number;   // "" for none
+    };
+    const Case cases[] = {
+        {"9999", "100", "", "00000100"},
+        {"9999", "200", "", "00000200"},
+        {"9999", "", "8800000002002", "00000200"},
+        {"9999", "100", "8800000002002", "00000200"},   // a barcode wins over the id
+        {"9999", "300", "", ""},
+        {"9999", "", "88000000", ""},
+        {"1234", "100", "", ""},                        // another store
+        {"9999", "100' OR '1'='1", "", ""},
+        {"9999", "10", "", ""},                         // no cut of the typed id
+    };
+    for (const Case& c : cases) {
+        const TRowSet rows = Login(c.store, c.user, c.barcode);
+        EXPECT_EQ(rows.IsEmpty() ? QString() : rows.FieldByName("UIADNB").AsString(), QString::fromLatin1(c.number))
+            << c.store << " " << c.user << " " << c.barcode;
+    }
+}
+
+TEST_P(StaffProceduresTest, DemoStaffCarryVerifiersAndRights)
+{
+    TRowSet manager = Login("9999", "100", "");
+    ASSERT_EQ(manager.RowCount(), 1);
+    EXPECT_TRUE(VerifyPassword("1234", manager.FieldByName("UIPPAS").AsString()));
+    for (const char* right : {"UIYAUG", "UIJAUG", "UITAUG", "UIPAUG", "UIHAUG", "UIKAUG", "UIMAUG", "UISAUG",
+                              "UIGAUG", "UIUAUG"})
+        EXPECT_TRUE(manager.FieldByName(right).AsBoolean()) << right;
+    TRowSet cashier = Login("9999", "200", "");
+    ASSERT_EQ(cashier.RowCount(), 1);
+    EXPECT_TRUE(VerifyPassword("5678", cashier.FieldByName("UIPPAS").AsString()));
+    EXPECT_TRUE(cashier.FieldByName("UIYAUG").AsBoolean());
+    for (const char* right : {"UIJAUG", "UITAUG", "UIPAUG", "UIHAUG", "UIKAUG", "UIMAUG", "UISAUG", "UIGAUG", "UIUAUG"})
+        EXPECT_FALSE(cashier.FieldByName(right).AsBoolean()) << right;
+}
+
+TEST_P(StaffProceduresTest, UserListOfTheStore)
+{
+    QSqlQuery q(Connection());
+    ASSERT_TRUE(q.exec("INSERT INTO F0050 (UICMCD, UIADNB, UIBUUT, UIPUSR, ABNAME) VALUES ('9999', '00000300', '1234', '300', 'x')"));
+    TRowSet rows = runner->Call("GP_SELECT_F0050_POS_USERLIST_local", {Param("@A_CMCD", "9999"), Param("@A_STCD", "9999")});
+    ASSERT_EQ(rows.RowCount(), 2);
+    EXPECT_EQ(rows.FieldByName("UIPUSR").AsString(), "100");
+    EXPECT_EQ(rows.FieldByName("CDNAME").AsString(), QStringLiteral("점장"));
+    for (const char* column : {"UICMCD", "UIADNB", "UIBAR", "UIUSER", "UIPPAS", "ABJIKC", "ABJIKK", "UIIAUG"})
+        EXPECT_GE(rows.ColumnIndex(column), 0) << column;
+}
+
+TEST_P(StaffProceduresTest, PasswordChangeVerifiesAndStoresANewVerifier)
+{
+    auto change = [this](const char* user, const char* current, const char* next) {
+        return runner
+            ->Call("GP_UPDATE_F0050_POS_PASSWD", {Param("@A_CMCD", "9999"), Param("@A_STCD", "9999"),
+                                                  Param("@A_USID", user), Param("@A_PASS", current), Param("@A_NWPW", next)})
+            .FieldByName("RESULT")
+            .AsString();
+    };
+    EXPECT_EQ(change("200", "0000", "2468"), "NG");
+    EXPECT_EQ(change("200", "5678", ""), "NG");
+    EXPECT_EQ(change("300", "5678", "2468"), "NG");
+    EXPECT_TRUE(VerifyPassword("5678", Verifier("00000200")));
+
+    EXPECT_EQ(change("200", "5678", "2468"), "OK");
+    const QString verifier = Verifier("00000200");
+    EXPECT_TRUE(VerifyPassword("2468", verifier));
+    EXPECT_FALSE(VerifyPassword("5678", verifier));
+    EXPECT_FALSE(verifier.contains("2468"));
+    EXPECT_TRUE(VerifyPassword("1234", Verifier("00000100")));
+}
+
+KV_DATABASE_TEST_SUITE(StaffProceduresTest);
+
+}  // namespace

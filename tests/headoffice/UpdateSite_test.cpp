@@ -1,0 +1,53 @@
+#include "UpdateSite.h"
+
+#include "platform/Signature.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kSeed = QStringLiteral("AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8=");
+
+class UpdateSiteTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QDir(site.path()).mkpath("query");
+        Write("query/GP_ALPHA_local.sql", "SELECT 1");
+        Write("version.html", "<html>3</html>");
+    }
+    void Write(const QString& relative, const QByteArray& data)
+    {
+        QFile f(site.filePath(relative));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(data);
+    }
+    QTemporaryDir site;
+};
+
+} // namespace
+
+TEST_F(UpdateSiteTest, AScriptIsAskedForByItsLowerCaseTextName)
+{
+    const auto file = UpdateSiteFile(site.path(), "/query/gp_alpha_local.txt");
+    ASSERT_TRUE(file);
+    EXPECT_TRUE(file->endsWith("/query/GP_ALPHA_local.sql"));
+    EXPECT_TRUE(UpdateSiteFile(site.path(), "/version.html"));
+    for (const char* path : {"/query/GP_ALPHA_local.txt", "/query/gp_alpha.txt", "/query/../version.txt",
+                             "/query/gp_alpha_local.txt/", "/gp_alpha_local.txt"})
+        EXPECT_FALSE(UpdateSiteFile(site.path(), path)) << path;
+}
+
+TEST_F(UpdateSiteTest, FilesAreSignedOnRequestOnlyWithAKey)
+{
+    const auto signature = UpdateSiteSignature(site.path(), "/query/gp_alpha_local.txt.sig", kSeed);
+    ASSERT_TRUE(signature);
+    EXPECT_TRUE(VerifySignature("SELECT 1", *signature, PublicKeyOf(kSeed)));
+    EXPECT_FALSE(UpdateSiteSignature(site.path(), "/query/gp_alpha_local.txt.sig", QString()));
+    EXPECT_FALSE(UpdateSiteSignature(site.path(), "/missing.html.sig", kSeed));
+    EXPECT_FALSE(UpdateSiteSignature(site.path(), "/version.html", kSeed));
+}

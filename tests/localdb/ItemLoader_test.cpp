@@ -1,0 +1,232 @@
+// The item download: full and incremental paths, the price's way through the
+// local table, the progress rhythm, atomic replacement of the local table and
+// the failures the head office can cause.
+#include "localdb/LocalTerminal.h"
+#include "localdb/ProgressRecorder.h"
+
+#include "engine/uKV_DataModule.h"
+
+namespace {
+
+class ItemLoaderTest : public LocalTerminalTest {
+protected:
+    void SetUp() override
+    {
+        LocalTerminalTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        StartOnline();
+    }
+
+    // An item of the demo store at the head office.
+    void HeadOfficeItem(const QString& code, const QString& name, const QString& changed, int offered = 1,
+                        int outOfUse = 0)
+    {
+        Home().OnHeadOffice(QStringLiteral("INSERT INTO F0200 (IMCMCD, IMBUUT, IMITNB, IMITTY, IMBAR, IMNAME, IMPRC1, "
+                                           "IMPSFL, IMUSFL, IMSEQ, IMLADT) VALUES ('9999', '9999', '%1', '1', 'B%1', "
+                                           "'%2', 1000, %3, %4, 100, '%5')")
+                                .arg(code, QString(name).replace(u'\'', QStringLiteral("''")))
+                                .arg(offered)
+                                .arg(outOfUse)
+                                .arg(changed));
+    }
+
+    QString LocalName(const QString& code)
+    {
+        const TRowSet rows = LocalRows(QStringLiteral("SELECT IMNAME FROM F0200 WHERE IMITNB = :A_ITNB"),
+                                       {Param(QStringLiteral("A_ITNB"), code)});
+        return rows.IsEmpty() ? QStringLiteral("<none>") : rows.FieldByName(QStringLiteral("IMNAME")).AsString();
+    }
+
+    bool InMemory(const QString& code) { return DM->vtb_ITM.Locate(QStringLiteral("IMITNB"), code); }
+
+    QString MemoryName(const QString& code)
+    {
+        return InMemory(code) ? DM->vtb_ITM.FieldByName(QStringLiteral("IMNAME")).AsString() : QStringLiteral("<none>");
+    }
+};
+
+TEST_P(ItemLoaderTest, FullDownloadReplacesTheLocalTableAndFillsMemoryFromIt)
+{
+    Local(QStringLiteral("INSERT INTO F0200 (IMCMCD, IMBUUT, IMITNB, IMNAME, IMPSFL) VALUES ('7777', '7777', 'X1', 'old', 1)"));
+
+    ASSERT_TRUE(DM->LoadItems()) << Home().Log().toStdString();
+
+    // The demo menu: 40 items and the brunch set; the row of another company is gone.
+    EXPECT_EQ(LocalCount(QStringLiteral("F0200")), 41);
+    EXPECT_EQ(LocalCount(QStringLiteral("F0200"), QStringLiteral("IMCMCD = '7777'")), 0);
+    EXPECT_EQ(DM->vtb_ITM.RecordCount(), 41);
+    ASSERT_TRUE(InMemory(QStringLiteral("1001")));
+    EXPECT_EQ(DM->vtb_ITM.FieldByName(QStringLiteral("IMNAME")).AsString(), QStringLiteral("아메리카노"));
+    EXPECT_EQ(DM->vtb_ITM.FieldByName(QStringLiteral("IMPRC1")).AsCurrency(), Currency(4500));
+    EXPECT_EQ(DM->vtb_ITM.FieldByName(QStringLiteral("IMTXGU")).AsString(), QStringLiteral("1"));
+    EXPECT_TRUE(DM->vtb_ITM.FieldByName(QStringLiteral("IMPSFL")).AsBoolean());
+    EXPECT_EQ(DM->vtb_ITM.FieldByName(QStringLiteral("IMLADT")).AsDateTime(),
+              QDateTime(QDate(2026, 1, 5), QTime(9, 0)));
+    // An empty set-menu kind shows as one blank in memory and stays empty locally.
+    EXPECT_EQ(DM->vtb_ITM.FieldByName(QStringLiteral("IMSTGU")).AsString(), QStringLiteral(" "));
+    EXPECT_EQ(LocalRows(QStringLiteral("SELECT IMSTGU FROM F0200 WHERE IMITNB = '1001'"))
+                  .FieldByName(QStringLiteral("IMSTGU")).AsString(),
+              QString());
+    ASSERT_TRUE(InMemory(QStringLiteral("5001")));
+    EXPECT_EQ(DM->vtb_ITM.FieldByName(QStringLiteral("IMSTGU")).AsString(), QStringLiteral("1"));
+    EXPECT_TRUE(Home().Log().isEmpty()) << Home().Log().toStdString();
+}
+
+TEST_P(ItemLoaderTest, PriceReachesMemoryRoundedToWholeWonThroughTheLocalTable)
+{
+    Home().OnHeadOffice(QStringLiteral("UPDATE F0200 SET IMPRC1 = 1500.6, IMPRC2 = 2500.5, IMDAMT = 10.25 "
+                                       "WHERE IMITNB = '1001'"));
+
+    ASSERT_TRUE(DM->LoadItems()) << Home().Log().toStdString();
+
+    ASSERT_TRUE(InMemory(QStringLiteral("1001")));
+    EXPECT_EQ(DM->vtb_ITM.FieldByName(QStringLiteral("IMPRC1")).AsCurrency(), Currency(1501));
+    EXPECT_EQ(DM->vtb_ITM.FieldByName(QStringLiteral("IMPRC2")).AsCurrency(), Currency(2500));   // half to even
+    // Money columns of the local table keep their places.
+    EXPECT_EQ(DM->vtb_ITM.FieldByName(QStringLiteral("IMDAMT")).AsCurrency(), *Currency::fromText("10.25"));
+    EXPECT_EQ(LocalRows(QStringLiteral("SELECT IMPRC1 FROM F0200 WHERE IMITNB = '1001'"))
+                  .FieldByName(QStringLiteral("IMPRC1")).AsInteger(),
+              1501);
+}
+
+TEST_P(ItemLoaderTest, NinetyFiveItemsMoveTheDetailLineEveryThirteenRows)
+{
+    Home().OnHeadOffice(QStringLiteral("DELETE FROM F0200"));
+    for (int i = 0; i < 95; ++i)
+        HeadOfficeItem(QStringLiteral("%1").arg(7000 + i), QStringLiteral("item %1").arg(i), "2026-02-01 10:00:00");
+    ProgressRecorder progress;
+
+    ASSERT_TRUE(DM->LoadItems()) << Home().Log().toStdString();
+
+    EXPECT_EQ(DM->vtb_ITM.RecordCount(), 95);
+    EXPECT_EQ(progress.calls,
+              (QStringList{"SetSmlStat 읽기 준비중... 100", "SetSmlPos 0", "SetSmlStat 데이터를 읽어 오는중... 95",
+                           "SetSmlPos 0", "SetSmlPos 1", "SetSmlPos 14", "SetSmlPos 27", "SetSmlPos 40", "SetSmlPos 53",
+                           "SetSmlPos 66", "SetSmlPos 79", "SetSmlPos 92", "SetSmlStat 읽기 완료. 95"}));
+}
+
+TEST_P(ItemLoaderTest, EmptyHeadOfficeEmptiesBothTables)
+{
+    ASSERT_TRUE(DM->LoadItems());
+    Home().OnHeadOffice(QStringLiteral("DELETE FROM F0200"));
+
+    ASSERT_TRUE(DM->LoadItems()) << Home().Log().toStdString();
+
+    EXPECT_EQ(LocalCount(QStringLiteral("F0200")), 0);
+    EXPECT_EQ(DM->vtb_ITM.RecordCount(), 0);
+}
+
+// The date decides the path: before 2000-01-01 the local table is replaced
+// (its own rows go), from then on changes are merged (they stay).
+struct TPathCase {
+    const char* downloadDate;
+    bool incremental;
+};
+
+TEST_P(ItemLoaderTest, DownloadDateChoosesThePath)
+{
+    for (const TPathCase c : {TPathCase{"1899-12-30", false}, {"1999-12-31", false}, {"2000-01-01", true}}) {
+        SCOPED_TRACE(c.downloadDate);
+        Local(QStringLiteral("DELETE FROM F0200"));
+        Local(QStringLiteral("INSERT INTO F0200 (IMCMCD, IMBUUT, IMITNB, IMNAME, IMPSFL, IMUSFL) "
+                             "VALUES ('9999', '9999', 'L1', 'registered here', 1, 0)"));
+        DM->DOWNDT = QString::fromLatin1(c.downloadDate);
+
+        ASSERT_TRUE(DM->LoadItems()) << Home().Log().toStdString();
+
+        EXPECT_EQ(LocalCount(QStringLiteral("F0200"), QStringLiteral("IMITNB = 'L1'")), c.incremental ? 1 : 0);
+        EXPECT_EQ(InMemory(QStringLiteral("L1")), c.incremental);
+        EXPECT_EQ(DM->vtb_ITM.RecordCount(), c.incremental ? 42 : 41);
+    }
+}
+
+TEST_P(ItemLoaderTest, IncrementalDownloadTakesOnlyRowsChangedSinceTheDownloadDay)
+{
+    ASSERT_TRUE(DM->LoadItems());
+    DM->DOWNDT = QStringLiteral("2026-03-05");
+    Home().OnHeadOffice(QStringLiteral("UPDATE F0200 SET IMNAME = 'Joe''s 라떼', IMLADT = '2026-03-05 23:59:00' "
+                                       "WHERE IMITNB = '1005'"));
+    Home().OnHeadOffice(QStringLiteral("UPDATE F0200 SET IMNAME = '어제 바뀐 이름', IMLADT = '2026-03-04 23:59:59' "
+                                       "WHERE IMITNB = '1006'"));
+    HeadOfficeItem(QStringLiteral("6001"), QStringLiteral("새 메뉴"), QStringLiteral("2026-03-06 08:00:00"));
+    HeadOfficeItem(QStringLiteral("6002"), QStringLiteral("미판매"), QStringLiteral("2026-03-06 08:00:00"), 0);
+    HeadOfficeItem(QStringLiteral("6003"), QStringLiteral("단종"), QStringLiteral("2026-03-06 08:00:00"), 1, 1);
+    Home().OnHeadOffice(QStringLiteral("DELETE FROM F0200 WHERE IMITNB = '4010'"));
+
+    ASSERT_TRUE(DM->LoadItems()) << Home().Log().toStdString();
+
+    EXPECT_EQ(LocalName(QStringLiteral("1005")), QStringLiteral("Joe's 라떼"));
+    EXPECT_EQ(MemoryName(QStringLiteral("1005")), QStringLiteral("Joe's 라떼"));
+    EXPECT_EQ(LocalName(QStringLiteral("1006")), QStringLiteral("카푸치노"));   // changed before that day
+    EXPECT_EQ(LocalName(QStringLiteral("6001")), QStringLiteral("새 메뉴"));
+    EXPECT_TRUE(InMemory(QStringLiteral("6001")));
+    EXPECT_EQ(LocalName(QStringLiteral("6002")), QStringLiteral("미판매"));
+    EXPECT_FALSE(InMemory(QStringLiteral("6002")));   // not offered at the terminal
+    EXPECT_EQ(LocalName(QStringLiteral("6003")), QStringLiteral("단종"));
+    EXPECT_FALSE(InMemory(QStringLiteral("6003")));   // out of use
+    EXPECT_TRUE(InMemory(QStringLiteral("4010")));    // only a full download removes a deleted item
+    EXPECT_EQ(LocalCount(QStringLiteral("F0200")), 44);
+    EXPECT_EQ(DM->vtb_ITM.RecordCount(), 42);
+}
+
+TEST_P(ItemLoaderTest, FailureInTheMiddleOfAFullDownloadKeepsTheOldLocalRows)
+{
+    ASSERT_TRUE(DM->LoadItems());
+    // A second item with the barcode of the first is refused by the local table half-way.
+    Local(QStringLiteral("CREATE UNIQUE INDEX F0200_TEST_BAR ON F0200 (IMBAR)"));
+    Home().OnHeadOffice(QStringLiteral("UPDATE F0200 SET IMNAME = '새 이름'"));
+    Home().OnHeadOffice(QStringLiteral("UPDATE F0200 SET IMBAR = '8800000001001' WHERE IMITNB = '3001'"));
+
+    EXPECT_FALSE(DM->LoadItems());
+
+    EXPECT_TRUE(LogLines().first().startsWith(QLatin1String("TDM.LoadItems Error:"))) << Home().Log().toStdString();
+    EXPECT_EQ(LocalCount(QStringLiteral("F0200")), 41);
+    EXPECT_EQ(LocalName(QStringLiteral("1001")), QStringLiteral("아메리카노"));
+    // What the offline twin then finds is the whole old table.
+    ASSERT_TRUE(DM->Loc_LoadItems());
+    EXPECT_EQ(DM->vtb_ITM.RecordCount(), 41);
+    EXPECT_EQ(MemoryName(QStringLiteral("4010")), QStringLiteral("떡볶이"));
+}
+
+TEST_P(ItemLoaderTest, UnreachableHeadOfficeFailsTheFullDownloadAndChangesNothing)
+{
+    ASSERT_TRUE(DM->LoadItems());
+    Home().headOffice.reset();
+
+    EXPECT_FALSE(DM->LoadItems());
+
+    ASSERT_EQ(LogLines().size(), 1);
+    EXPECT_TRUE(LogLines().first().startsWith(QLatin1String("TDM.LoadItems Error:"))) << Home().Log().toStdString();
+    EXPECT_EQ(DM->vtb_ITM.RecordCount(), 41);
+    EXPECT_EQ(LocalCount(QStringLiteral("F0200")), 41);
+}
+
+TEST_P(ItemLoaderTest, UnreachableHeadOfficeInTheIncrementalPathRebuildsFromTheLocalTable)
+{
+    ASSERT_TRUE(DM->LoadItems());
+    Local(QStringLiteral("UPDATE F0200 SET IMPSFL = 0 WHERE IMITNB = '1001'"));
+    Home().headOffice.reset();
+    DM->DOWNDT = QStringLiteral("2026-03-05");
+
+    EXPECT_TRUE(DM->LoadItems());
+
+    ASSERT_EQ(LogLines().size(), 1);
+    EXPECT_TRUE(LogLines().first().startsWith(QLatin1String("TDM.LoadItems Error:"))) << Home().Log().toStdString();
+    EXPECT_EQ(DM->vtb_ITM.RecordCount(), 40);
+    EXPECT_FALSE(InMemory(QStringLiteral("1001")));
+}
+
+TEST_P(ItemLoaderTest, ClosedTableIsLeftAloneOnBothPaths)
+{
+    DM->vtb_ITM.Close();
+    EXPECT_FALSE(DM->LoadItems());
+    DM->DOWNDT = QStringLiteral("2026-03-05");
+    EXPECT_FALSE(DM->LoadItems());
+    EXPECT_EQ(LocalCount(QStringLiteral("F0200")), 0);
+    EXPECT_TRUE(Home().Log().isEmpty());
+}
+
+KV_DATABASE_TEST_SUITE(ItemLoaderTest);
+
+} // namespace

@@ -1,0 +1,189 @@
+// The sale-record services the shell uses: today's sale count, resending the
+// sale-batch log, event-coupon numbers.
+#include "localdb/LocalTerminal.h"
+
+#include "engine/uKV_DataModule.h"
+
+namespace {
+
+class SaleRecordServicesTest : public LocalTerminalTest {
+protected:
+    void SetUp() override
+    {
+        LocalTerminalTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        gConfig.StartDate = QDateTime(QDate(2024, 3, 5), QTime(0, 0));
+        Home().clock.time = QDateTime(QDate(2024, 3, 10), QTime(14, 0));
+    }
+
+    static QString Sale(const char* table, const char* poid, const char* date, int numb)
+    {
+        return QStringLiteral("INSERT INTO %1 (SHCMCD, SHBUUT, SHPOID, SHDATE, SHNUMB) VALUES ('9999', '9999', '%2', '%3', %4)")
+            .arg(QLatin1String(table), QLatin1String(poid), QLatin1String(date))
+            .arg(numb);
+    }
+
+    void AddBatch(const char* cmcd, const char* date, const char* poid, const QVariant& numb, const char* data,
+                  const QVariant& ok = {})
+    {
+        Local(QStringLiteral("INSERT INTO TBLSALELOG (TLCMCD, TLBUUT, TLDATE, TLPOID, TLNUMB, TLDATA, TLLADT, TLOK) "
+                             "VALUES (?, '9999', ?, ?, ?, ?, '2024-03-10 13:00:00', ?)"),
+              {QString::fromLatin1(cmcd), QString::fromLatin1(date), QString::fromLatin1(poid), numb,
+               QString::fromLatin1(data), ok});
+    }
+
+    // "DATA POID DATE NUMB LADT" of the batches the head office has received.
+    QStringList Received()
+    {
+        QStringList out;
+        try {
+            TRowSet rows = DM->ServerQuery(QStringLiteral("SELECT * FROM TBLSALELOG ORDER BY TLDATE, TLPOID"), {});
+            for (rows.First(); !rows.Eof(); rows.Next())
+                out << QStringList{rows.FieldByName(QStringLiteral("TLDATA")).AsString(),
+                                   rows.FieldByName(QStringLiteral("TLPOID")).AsString(),
+                                   rows.FieldByName(QStringLiteral("TLDATE")).AsString(),
+                                   rows.FieldByName(QStringLiteral("TLNUMB")).AsString(),
+                                   rows.FieldByName(QStringLiteral("TLLADT")).AsDateTime().toString(
+                                       QStringLiteral("yyyy-MM-dd hh:mm:ss"))}
+                           .join(u' ');
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+        }
+        return out;
+    }
+
+    // "DATA:TLOK" of the local batches, in date and terminal order.
+    QStringList LocalBatches()
+    {
+        QStringList out;
+        TRowSet rows = LocalRows(QStringLiteral("SELECT TLDATA, TLOK FROM TBLSALELOG ORDER BY TLDATE, TLPOID, TLCMCD"));
+        for (rows.First(); !rows.Eof(); rows.Next())
+            out << rows.FieldByName(QStringLiteral("TLDATA")).AsString() + ':'
+                       + rows.FieldByName(QStringLiteral("TLOK")).AsString();
+        return out;
+    }
+};
+
+TEST_P(SaleRecordServicesTest, SaleCountAtTheHeadOffice)
+{
+    StartOnline();
+    Home().OnHeadOffice(Sale("F4100", "99", "20240305", 1));
+    Home().OnHeadOffice(Sale("F4100", "99", "20240305", 2));
+    Home().OnHeadOffice(Sale("F4100", "99", "20240304", 1));
+    Home().OnHeadOffice(Sale("F4100", "98", "20240305", 1));
+    Local(Sale("F4100", "99", "20240305", 1));   // the local twin is not asked
+
+    EXPECT_EQ(DM->SaleCount(), 2);
+    EXPECT_EQ(gConfig.SaleToday, 2);
+}
+
+TEST_P(SaleRecordServicesTest, SaleCountOfTheLocalTwinWhenWorkingLocally)
+{
+    StartOnline();
+    gConfig.localyn = QStringLiteral("1");
+    Local(Sale("F4100", "99", "20240305", 1));
+    Local(Sale("F4100", "99", "20240305", 2));
+    Local(Sale("F4100", "99", "20240305", 3));
+    Local(Sale("F4100", "99", "20240306", 1));
+
+    EXPECT_EQ(DM->SaleCount(), 3);
+    EXPECT_EQ(gConfig.SaleToday, 3);
+}
+
+TEST_P(SaleRecordServicesTest, SaleCountFailureKeepsThePreviousCount)
+{
+    gConfig.SaleToday = 7;
+    Local(QStringLiteral("DELETE FROM KV_PROCEDURE"));
+
+    EXPECT_EQ(DM->SaleCount(), 7);
+    EXPECT_EQ(gConfig.SaleToday, 7);
+    ASSERT_EQ(LogLines().size(), 1);
+    EXPECT_TRUE(LogLines()[0].startsWith(QStringLiteral("TDM.SaleCount Error:")));
+}
+
+TEST_P(SaleRecordServicesTest, SendsUnsentBatchesMarksThemAndDropsOldSentOnes)
+{
+    StartOnline();
+    AddBatch("9999", "20240310", "99", 1, "today");
+    AddBatch("9999", "20240305", "99", 1, "five days ago");   // sent, then old enough to go
+    AddBatch("9999", "20240310", "98", 1, "other terminal");
+    AddBatch("9999", "20240311", "99", 1, "tomorrow");         // not yet
+    AddBatch("8888", "20240310", "99", 1, "other company");
+    AddBatch("9999", "20240306", "99", 2, "sent earlier", 1);  // four days ago: goes
+    AddBatch("9999", "20240308", "99", 3, "sent lately", 1);   // two days ago: stays
+
+    DM->localToServerDataMove();
+
+    EXPECT_TRUE(LogLines().isEmpty()) << Home().Log().toStdString();
+    EXPECT_EQ(LocalBatches(), (QStringList{QStringLiteral("sent lately:1"), QStringLiteral("other terminal:1"),
+                                           QStringLiteral("other company:"), QStringLiteral("today:1"),
+                                           QStringLiteral("tomorrow:")}));
+    EXPECT_EQ(Received(), (QStringList{QStringLiteral("five days ago 99 20240305 1 2024-03-10 13:00:00"),
+                                       QStringLiteral("other terminal 98 20240310 1 2024-03-10 13:00:00"),
+                                       QStringLiteral("today 99 20240310 1 2024-03-10 13:00:00")}));
+}
+
+TEST_P(SaleRecordServicesTest, AFailedSendKeepsTheRestForNextTime)
+{
+    StartOnline();
+    Home().OnHeadOffice(QStringLiteral("CREATE TRIGGER refuse_batch BEFORE INSERT ON TBLSALELOG "
+                                       "WHEN NEW.TLDATA = 'refused' BEGIN SELECT RAISE(ABORT, 'batch refused'); END"));
+    AddBatch("9999", "20240308", "99", 1, "first");
+    AddBatch("9999", "20240309", "99", 1, "refused");
+    AddBatch("9999", "20240310", "99", 1, "third");
+
+    DM->localToServerDataMove();
+
+    // What arrived is marked; the rest waits for the next time.
+    EXPECT_EQ(LocalBatches(), (QStringList{QStringLiteral("first:1"), QStringLiteral("refused:"), QStringLiteral("third:")}));
+    ASSERT_EQ(LogLines().size(), 1);
+    EXPECT_TRUE(LogLines()[0].startsWith(QStringLiteral("TDM.localToServerDataMove Error:")));
+    EXPECT_TRUE(LogLines()[0].contains(QStringLiteral("batch refused"))) << LogLines()[0].toStdString();
+    EXPECT_EQ(Received().size(), 1);
+
+    Home().OnHeadOffice(QStringLiteral("DROP TRIGGER refuse_batch"));
+    // A batch sent twice is kept once at the head office.
+    Local(QStringLiteral("UPDATE TBLSALELOG SET TLOK = NULL WHERE TLDATA = 'first'"));
+    QFile::remove(gsLogFile);
+    DM->localToServerDataMove();
+    EXPECT_TRUE(LogLines().isEmpty()) << Home().Log().toStdString();
+    EXPECT_EQ(LocalBatches(), (QStringList{QStringLiteral("first:1"), QStringLiteral("refused:1"), QStringLiteral("third:1")}));
+    EXPECT_EQ(Received().size(), 3);
+}
+
+TEST_P(SaleRecordServicesTest, EventCouponNumbersCountUpPerYear)
+{
+    StartOnline();
+    DM->vtb_evt_coupon.Append();
+    DM->vtb_evt_coupon.FieldByName(QStringLiteral("ECCMCD")).SetAsString(QStringLiteral("9999"));
+    DM->vtb_evt_coupon.Post();
+
+    ASSERT_TRUE(DM->evt_barcode_create()) << Home().Log().toStdString();
+    EXPECT_EQ(DM->vtb_evt_coupon.FieldByName(QStringLiteral("ECBAR")).AsString(), QStringLiteral("1"));
+    ASSERT_TRUE(DM->evt_barcode_create());
+    EXPECT_EQ(DM->vtb_evt_coupon.FieldByName(QStringLiteral("ECBAR")).AsString(), QStringLiteral("2"));
+    EXPECT_EQ(DM->vtb_evt_coupon.State(), TVirtualTable::TState::Browse);
+
+    Home().clock.time = QDateTime(QDate(2025, 1, 1), QTime(0, 5));
+    ASSERT_TRUE(DM->evt_barcode_create());
+    EXPECT_EQ(DM->vtb_evt_coupon.FieldByName(QStringLiteral("ECBAR")).AsString(), QStringLiteral("1"));
+}
+
+TEST_P(SaleRecordServicesTest, EventCouponNumberWithoutHeadOfficeLeavesTheRow)
+{
+    DM->vtb_evt_coupon.Append();
+    DM->vtb_evt_coupon.FieldByName(QStringLiteral("ECBAR")).SetAsString(QStringLiteral("old"));
+    DM->vtb_evt_coupon.Post();
+
+    EXPECT_FALSE(DM->evt_barcode_create());
+
+    EXPECT_EQ(DM->vtb_evt_coupon.FieldByName(QStringLiteral("ECBAR")).AsString(), QStringLiteral("old"));
+    EXPECT_EQ(DM->vtb_evt_coupon.State(), TVirtualTable::TState::Browse);
+    ASSERT_EQ(LogLines().size(), 1);
+    EXPECT_TRUE(LogLines()[0].startsWith(QStringLiteral("TDM.evt_barcode_create Error:")));
+}
+
+KV_DATABASE_TEST_SUITE(SaleRecordServicesTest);
+
+} // namespace
