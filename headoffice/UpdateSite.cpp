@@ -4,9 +4,11 @@
 #include "platform/Signature.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -38,13 +40,13 @@ std::optional<QString> UpdateSiteFile(const QString& siteFolder, const std::stri
 {
     if (auto file = SiteFile(siteFolder, requestPath))
         return file;
-    static const QRegularExpression scriptRequest(QStringLiteral("^/query/([a-z0-9_]+)\\.txt$"));
+    static const QRegularExpression scriptRequest(QStringLiteral("^/query/([a-z0-9_]+)\\.txt(\\.sig)?$"));
     const auto match = scriptRequest.match(QString::fromStdString(requestPath));
     if (!match.hasMatch())
         return std::nullopt;
     for (const QString& name : scriptNames(siteFolder))
         if (name.toLower() == match.captured(1))
-            return SiteFile(siteFolder, ("/query/" + name + ".sql").toStdString());
+            return SiteFile(siteFolder, ("/query/" + name + ".sql" + match.captured(2)).toStdString());
     return std::nullopt;
 }
 
@@ -62,6 +64,26 @@ std::optional<QByteArray> UpdateSiteSignature(const QString& siteFolder, const s
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     return SignData(file.readAll(), signingSeed);
+}
+
+int SignSiteFolder(const QString& siteFolder, const QString& signingSeed)
+{
+    int signedFiles = 0;
+    QDirIterator it(siteFolder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path.endsWith(QLatin1String(".sig")))
+            continue;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            throw std::runtime_error(("cannot read " + path).toStdString());
+        QSaveFile signature(path + QStringLiteral(".sig"));
+        if (!signature.open(QIODevice::WriteOnly) || signature.write(SignData(file.readAll(), signingSeed) + '\n') < 0
+            || !signature.commit())
+            throw std::runtime_error(("cannot write " + path + ".sig").toStdString());
+        ++signedFiles;
+    }
+    return signedFiles;
 }
 
 void SyncProcedureList(QSqlDatabase& db, const QString& siteFolder)

@@ -1,7 +1,8 @@
 #pragma once
 // What the stand-in adds to the plain files of the update site:
-// - a terminal asks for a procedure script as "/query/NAME.txt" (lower case);
-//   the site keeps it as "query/NAME.sql" in the letter case of its name;
+// - a terminal asks for a procedure script as "/query/NAME.txt" (lower case)
+//   and its signature as "/query/NAME.txt.sig"; the site keeps them as
+//   "query/NAME.sql" and "query/NAME.sql.sig" in the letter case of its name;
 // - every file is signed on request ("FILE.sig": base64 of an Ed25519
 //   signature) with the site's signing key, when the stand-in has one;
 // - the head office's list of local procedures (procedure_local) names every
@@ -20,6 +21,12 @@ std::optional<QString> UpdateSiteFile(const QString& siteFolder, const std::stri
 // file, when signingSeed (base64) is given; nothing otherwise.
 std::optional<QByteArray> UpdateSiteSignature(const QString& siteFolder, const std::string& requestPath,
                                               const QString& signingSeed);
+
+// Writes "FILE.sig" beside every file of the site folder and its subfolders
+// (the signature files themselves left out), for a site that is served
+// without a key; returns how many were signed. Throws std::runtime_error
+// when a file cannot be read or written, std::invalid_argument for a bad seed.
+int SignSiteFolder(const QString& siteFolder, const QString& signingSeed);
 
 // Makes procedure_local list exactly the scripts of siteFolder/query (state
 // "1"), in one transaction; throws std::runtime_error.

@@ -51,3 +51,17 @@ TEST_F(UpdateSiteTest, FilesAreSignedOnRequestOnlyWithAKey)
     EXPECT_FALSE(UpdateSiteSignature(site.path(), "/missing.html.sig", kSeed));
     EXPECT_FALSE(UpdateSiteSignature(site.path(), "/version.html", kSeed));
 }
+
+TEST_F(UpdateSiteTest, ASignedFolderServesItsSignaturesWithoutAKey)
+{
+    Write("query/GP_ALPHA_local.sql.sig", "stale");   // signatures are made anew, never signed
+    EXPECT_EQ(SignSiteFolder(site.path(), kSeed), 2);
+    QFile signature(site.filePath("query/GP_ALPHA_local.sql.sig"));
+    ASSERT_TRUE(signature.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(VerifySignature("SELECT 1", signature.readAll(), PublicKeyOf(kSeed)));
+    const auto served = UpdateSiteFile(site.path(), "/query/gp_alpha_local.txt.sig");
+    ASSERT_TRUE(served);
+    EXPECT_TRUE(served->endsWith("/query/GP_ALPHA_local.sql.sig"));
+    EXPECT_TRUE(QFile::exists(site.filePath("version.html.sig")));
+    EXPECT_FALSE(QFile::exists(site.filePath("query/GP_ALPHA_local.sql.sig.sig")));
+}
