@@ -199,6 +199,8 @@ TEST_F(MainMenu, StoreButtonsFollowTheDay)
     menu->OpenStore(false);
     EXPECT_FALSE(menu->btn_OpenStore->isVisibleTo(menu.get()));
     EXPECT_TRUE(menu->btn_CloseStore->isVisibleTo(menu.get()));
+    if (const QByteArray dir = qgetenv("KV_GALLERY_DIR"); !dir.isEmpty())
+        menu->grab().save(QString::fromLocal8Bit(dir) + "/main_menu.png");
 }
 
 TEST_F(MainMenu, APastBusinessDayIsQuestionedFromSevenOClock)
