@@ -325,15 +325,9 @@ TEST_P(ConfigRowLocalTest, RoundTripCarriesExactlyItsFields)
     gConfig = before;
     ASSERT_TRUE(DM->LoadLConfig()) << Home().Log().toStdString();
 
-    // The local F0000 keeps these two rates in whole-number columns, which
-    // PostgreSQL rounds; SQLite keeps the value as it came.
-    const QStringList wholeNumberColumns = {"PtMaxUseRatio", "StOrderPersent"};
-    QStringList carried = kBothWays + QStringList{"localyn", "LocalTerm"};
-    if (IsPostgres())
-        for (const QString& name : wholeNumberColumns)
-            carried.removeAll(name);
+    const QStringList carried = kBothWays + QStringList{"localyn", "LocalTerm"};
     ExpectCarried(gConfig, sent, before, carried, kStoreIdentity + kIssuerShares + kFunctionButtons,
-                  QStringList{"PtStore000"} + (IsPostgres() ? wholeNumberColumns : QStringList()));
+                  QStringList{"PtStore000"});
     EXPECT_EQ(gConfig.StoreName, "가게");
     EXPECT_EQ(gConfig.fbmt[0], 722);
     EXPECT_EQ(gConfig.fbmn[0], "할인");
