@@ -257,7 +257,11 @@ TEST_F(IniFileTest, AStandardParserReadsPlainSectionsAndKeys)
     for (const auto& k : clear) {
         const QString value = values.value(QLatin1String(k.key));
         EXPECT_FALSE(value.isEmpty()) << k.key;
-        EXPECT_FALSE(value.contains(k.text)) << k.key;
+        // A short clear text ("99") may turn up in random cipher text by chance.
+        if (k.text.size() >= 8)
+            EXPECT_FALSE(value.contains(k.text)) << k.key;
+        else
+            EXPECT_NE(value, k.text) << k.key;
         EXPECT_EQ(Decrypt(QLatin1String(kCipherKey), value), k.text) << k.key;
     }
 }
