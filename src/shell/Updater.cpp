@@ -271,22 +271,20 @@ bool TUpdateRun::Update()
         view_.StageDone(3);
     }
 
-    bool placed = result;
-    if (!PlaceScripts(placed))
-        return false;
-    return placed;
+    return PlaceScripts(result);
 }
 
-// Fetches the scripts of the head office's procedure list into "sql".
-bool TUpdateRun::PlaceScripts(bool& placed)
+// Fetches the scripts of the head office's procedure list into "sql". The
+// update's result: false when the list cannot be read, a file cannot be
+// written or the run is cancelled; else whether anything was placed.
+bool TUpdateRun::PlaceScripts(bool placed)
 {
     TRowSet list;
     try {
         list = LocalProcedureList();
     } catch (const std::exception& e) {
         UpdateLog(QStringLiteral("TavroUpdater Procedure List Error: ") + QString::fromUtf8(e.what()));
-        placed = false;
-        return true;
+        return false;
     }
     QDir(HomeDir).mkpath(QStringLiteral("sql"));
 
@@ -322,7 +320,7 @@ bool TUpdateRun::PlaceScripts(bool& placed)
         placed = true;
         view_.StageDone(3);
     }
-    return true;
+    return placed;
 }
 
 void TUpdateRun::Finish(bool updated)

@@ -66,7 +66,7 @@ public:
 private:
     // The fetched file when it came whole and its signature holds.
     std::optional<QByteArray> FetchChecked(const QString& url, QByteArray* signature = nullptr);
-    bool PlaceScripts(bool& placed);
+    bool PlaceScripts(bool placed);
 
     IUpdateView& view_;
 };

@@ -46,6 +46,15 @@ bool IsOrderTerminal()
     return gConfig.PosMode == u'1' || gConfig.PosMode == u'3';
 }
 
+// Order terminals sell without an opened store: they neither open nor close it.
+bool RefusedOnOrderTerminal()
+{
+    if (!IsOrderTerminal())
+        return false;
+    PosDialog(QStringLiteral("주문포스는 개점하지 않고 사용가능합니다."), dtInfo, 2000);
+    return true;
+}
+
 QString DateText(const QDateTime& d)
 {
     return d.toString(QStringLiteral("yyyy-MM-dd"));
@@ -379,10 +388,8 @@ bool TF201_Main::Settlement()
 
 bool TF201_Main::OpenStoreCommand()
 {
-    if (IsOrderTerminal()) {
-        PosDialog(QStringLiteral("주문포스는 개점하지 않고 사용가능합니다."), dtInfo, 2000);
+    if (RefusedOnOrderTerminal())
         return false;
-    }
     if (!Login() || !Right(gConfig.PmsYAUG, QStringLiteral("권한이 없습니다104.")))
         return true;
     if (PosDialog(QStringLiteral("개점 하시겠습니까?"), dtYesNo) != mrYes)
@@ -395,10 +402,8 @@ bool TF201_Main::OpenStoreCommand()
 
 bool TF201_Main::CloseStoreCommand()
 {
-    if (IsOrderTerminal()) {
-        PosDialog(QStringLiteral("주문포스는 개점하지 않고 사용가능합니다."), dtInfo, 2000);
+    if (RefusedOnOrderTerminal())
         return false;
-    }
     if (!Login() || !Right(gConfig.PmsMAUG, QStringLiteral("권한이 없습니다105.")))
         return true;
     if (DM->CheckClose()) {
