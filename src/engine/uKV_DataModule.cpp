@@ -1,29 +1,15 @@
 #include "engine/uKV_DataModule.h"
 
+#include "engine/SaleTables.h"
 #include "localdb/MasterTables.h"
+#include "platform/FieldLayout.h"
 #include "platform/RpcClient.h"
 
 #include "shell/Log.h"
 
 #include <exception>
-#include <initializer_list>
 
 TDM* DM = nullptr;
-
-namespace {
-
-struct TextField {
-    const char* name;
-    int size;
-};
-
-void AddTextFields(TVirtualTable& table, std::initializer_list<TextField> fields)
-{
-    for (const TextField& f : fields)
-        table.AddField(QString::fromLatin1(f.name), TFieldType::String, f.size);
-}
-
-} // namespace
 
 TDM::TDM()
 {
@@ -31,10 +17,14 @@ TDM::TDM()
     // settings; the sums start at zero by their initialisers.
 
     // The unsettled past days, as the main menu fills them (all text).
-    AddTextFields(vtb_CloseCHK, {{"CHK", 1}, {"cmcd", 4}, {"buut", 4}, {"date", 8}, {"CASH_CNT", 5},
-                                 {"CASH", 9}, {"CARD_CNT", 3}, {"CARD", 9}, {"SUM_AMT", 10}});
+    DefineFields(vtb_CloseCHK, {{"CHK", TFieldType::String, 1}, {"cmcd", TFieldType::String, 4},
+                                {"buut", TFieldType::String, 4}, {"date", TFieldType::String, 8},
+                                {"CASH_CNT", TFieldType::String, 5}, {"CASH", TFieldType::String, 9},
+                                {"CARD_CNT", TFieldType::String, 3}, {"CARD", TFieldType::String, 9},
+                                {"SUM_AMT", TFieldType::String, 10}});
 
     DefineMasterTables(*this);
+    DefineSaleTables(*this);
 }
 
 TDM::~TDM() = default;

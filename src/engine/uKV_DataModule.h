@@ -6,6 +6,7 @@
 // The class spans subsystems; each defines its operations in a source file of
 // its own folder:
 //   engine/uKV_DataModule.cpp     creation, OpenVTables
+//   engine/SaleTables.cpp         layouts of the bill's tables
 //   shell/Connections.cpp         SDB_Open, LDB_Open, the online check, the clock
 //   shell/ProcedureCalls.cpp      head-office and local procedure calls
 //   shell/BusinessDay.cpp         business day and cash session
@@ -20,6 +21,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -69,7 +71,7 @@ public:
     Currency pcSUM1, pcDCSum1, pcSVSum1, pcPTSum1, pcPT1Sum1, pcSLSum1,
              pcVTSum1, pcBlSum1, pcNdcSum1, pcPDCSum1, pcNVSum1, pcPTOnSm1;
     Currency pcSUM2, pcDCSum2, pcSVSum2, pcPTSum2, pcPT1Sum2, pcSLSum2,
-             pcVTSum2, pcBlSum2, pcNdcSum2, pcPDCSum2, pcNVSum2, pcPTOnSm2;
+             pcVTSum2, pcBlSum2, pcNDCSum2, pcPDCSum2, pcNVSum2, pcPTOnSm2;
     bool pbComputMode = false;
 
     bool OpenVTables();
@@ -199,6 +201,41 @@ public:
     int SaleCount();   // this terminal's sales on the business date, kept in gConfig.SaleToday
     void localToServerDataMove();   // sends the unsent sale batches of TBLSALELOG to the head office
     bool evt_barcode_create();   // the next event-coupon number into ECBAR of vtb_evt_coupon
+
+    // ---- Sale tables beside the bill (engine/SaleTables.cpp) ----
+    // Layouts of the bill's tables: engine/SaleTables.h. Beside them:
+    QString ps_kyty;   // hand-over word from the table map to the sale screen
+    QString psSQL;     // the finished-sale batch text
+    // Work fields of the discount patterns.
+    Currency pc_ptsum, pc_ttamt, pc_Dc_Salamt, pc_Dc_Sumamt;
+    int pc_Dc_cnt = 0;
+    int pub_cnt = 0;
+    // Work fields of the finished-sale stores.
+    int piSaleNo = 0, pisalenumb = 0, piSeq = 0, piPoi = 0, piLast = 0, seq_cnt = 0;
+    QStringList pslSst, pslDtl;
+    // Hand-over fields of the table map and its pop-up.
+    qint16 pi_joinnb = 0, pi_settle_join = 0;
+    QString ps_menuname;
+    Currency TempVat;   // VAT work field of the card approvals
+    // ---- end sale tables ----
+
+    // ---- Line pricing and bill totals (engine/LinePricing.cpp, engine/BillTotals.cpp) ----
+    // ---- end pricing ----
+
+    // ---- Item registration (engine/ItemRegistration.cpp) ----
+    // ---- end registration ----
+
+    // ---- Payment rows (records/PaymentRows.cpp) ----
+    // ---- end payment rows ----
+
+    // ---- Storing a finished sale (records/SaleStore.cpp, records/SaleBatchText.cpp, records/RowStore*.cpp) ----
+    // ---- end sale store ----
+
+    // ---- A table's open order (records/OpenOrder*.cpp) ----
+    // ---- end open order ----
+
+    // ---- Line edits, memos, counters (engine/LineEdits.cpp, engine/KitchenMemos.cpp, records/ItemCounters.cpp) ----
+    // ---- end line edits ----
 };
 
 extern TDM* DM;

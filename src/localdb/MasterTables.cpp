@@ -1,6 +1,7 @@
 #include "localdb/MasterTables.h"
 
 #include "engine/uKV_DataModule.h"
+#include "platform/FieldLayout.h"
 
 #include <initializer_list>
 
@@ -8,22 +9,9 @@ namespace {
 
 using T = TFieldType;
 
-struct FieldSpec {
-    const char* name;
-    TFieldType type;
-    int size = 0;   // String fields only: CP949 bytes
-};
-
 void define(TVirtualTable& table, std::initializer_list<FieldSpec> fields, const char* order = nullptr)
 {
-    for (const FieldSpec& f : fields) {
-        if (f.type == T::String)
-            table.AddField(QString::fromLatin1(f.name), f.type, f.size, TSizeUnit::Cp949Bytes);
-        else
-            table.AddField(QString::fromLatin1(f.name), f.type);
-    }
-    if (order)
-        table.SetIndexFieldNames(QString::fromLatin1(order));
+    DefineFields(table, fields, order, TSizeUnit::Cp949Bytes);
 }
 
 // The choice groups of a set menu; IDCQTY is what is still to be chosen.
