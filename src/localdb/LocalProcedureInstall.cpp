@@ -36,12 +36,22 @@ void exec(QSqlQuery& q, const QString& sql, const QVariantList& values)
         throw std::runtime_error(q.lastError().text().toStdString());
 }
 
+bool installedAlready(QSqlDatabase db, const QString& key, const QString& text)
+{
+    QSqlQuery q(db);
+    exec(q, QStringLiteral("SELECT PROC_TEXT FROM KV_PROCEDURE WHERE UPPER(PROC_NAME) = ?"), {key});
+    return q.next() && q.value(0).toString() == text;
+}
+
 // Puts the script into the procedure table in one transaction: an installed
-// procedure of that name is replaced, or stays when the write fails.
-void install(QSqlDatabase db, const QString& name, const QString& text)
+// procedure of that name is replaced, or stays when the write fails. False
+// when the same text is installed already.
+bool install(QSqlDatabase db, const QString& name, const QString& text)
 {
     CreateProcedureTable(db);
     const QString key = ProcedureRunner::NormaliseName(name);
+    if (installedAlready(db, key, text))
+        return false;
     if (!db.transaction())
         throw std::runtime_error(db.lastError().text().toStdString());
     try {
@@ -54,6 +64,7 @@ void install(QSqlDatabase db, const QString& name, const QString& text)
         db.rollback();
         throw;
     }
+    return true;
 }
 
 } // namespace
@@ -90,7 +101,8 @@ bool TDMU::UpdateLT86()
             const QByteArray script = readFile(path);
             if (!VerifySignature(script, readFile(path + QStringLiteral(".sig")), gConfig.CnUpdatePublicKey))
                 throw std::runtime_error("the script's signature does not hold");
-            install(db, plain, QString::fromUtf8(script));
+            if (!install(db, plain, QString::fromUtf8(script)))
+                continue;
             UpdateLog(QStringLiteral("Local PROCEDURE Ver : ") + name + ' ' + QString::number(v) + QStringLiteral("->")
                       + QString::number(v + 1));
         } catch (const std::exception& e) {

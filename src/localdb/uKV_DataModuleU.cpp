@@ -68,8 +68,11 @@ TDMU::TDMU(TConnectionSource connection, TSaveConnection saveConnection)
 
 bool TDMU::UpdateLocalTable()
 {
-    if (gConfig.CnLocalVer >= kLocalSchemaVersion)
+    if (gConfig.CnLocalVer >= kLocalSchemaVersion) {
+        // A program update may have placed new procedure scripts since.
+        UpdateLT86();
         return true;
+    }
 
     struct TStep {
         bool (TDMU::*run)();

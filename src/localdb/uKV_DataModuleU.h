@@ -124,7 +124,9 @@ public:
     // HomeDir "sql/": every script the head office lists in procedure_local
     // whose signature (NAME.sql.sig, by the update-signing key) holds goes
     // into the local procedure table, replacing one of the same name. One log
-    // line per listed script; runs last in the upgrade (LocalProcedureInstall.cpp).
+    // line per listed script that was installed or failed (a script installed
+    // already with the same text is left alone); runs last in the upgrade, and
+    // on its own at a start with a complete schema (LocalProcedureInstall.cpp).
     bool UpdateLT86();
 
 private:

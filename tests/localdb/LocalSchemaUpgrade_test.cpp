@@ -121,14 +121,19 @@ TEST_P(LocalSchemaUpgrade, SecondRunAddsNothingAndKeepsTheRows)
     EXPECT_EQ(Scalar(QStringLiteral("SELECT PROC_TEXT FROM KV_PROCEDURE")).toString(), QStringLiteral("SELECT 1"));
 }
 
-TEST_P(LocalSchemaUpgrade, CurrentVersionsDoNothing)
+// A current schema is left alone; only the procedure scripts are looked at
+// (here without a head office, so their list cannot be read).
+TEST_P(LocalSchemaUpgrade, CurrentVersionsOnlyLookForNewProcedures)
 {
     for (const qint8 version : {qint8(96), qint8(127)}) {
         SCOPED_TRACE(int(version));
+        ClearLog();
         gConfig.CnLocalVer = version;
         EXPECT_TRUE(Dmu().UpdateLocalTable());
         EXPECT_EQ(gConfig.CnLocalVer, version);
-        EXPECT_TRUE(LogLines().isEmpty());
+        const QStringList lines = LogLines();
+        ASSERT_EQ(lines.size(), 1) << lines.join('\n').toStdString();
+        EXPECT_TRUE(lines[0].contains(QStringLiteral("서버 접속 안되서 에러"))) << lines[0].toStdString();
         EXPECT_EQ(Saves(), 0);
         EXPECT_FALSE(TableExists(Connection(), QStringLiteral("TBLCNT")));
         EXPECT_FALSE(TableExists(Connection(), QStringLiteral("TBLMST")));

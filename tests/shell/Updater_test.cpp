@@ -229,6 +229,23 @@ TEST_F(Updater, TheUpgradeInstallsTheCheckedScripts)
               QStringLiteral("alpha 2"));
 }
 
+// A till whose schema is complete still installs what a later update brings,
+// and only once.
+TEST_F(Updater, ACompleteSchemaStillInstallsNewScriptsOnce)
+{
+    ASSERT_TRUE(t.dm->LDB_Open(false));
+    RecordingView view;
+    ASSERT_TRUE(TUpdateRun(t.Home(), view).Update());
+    gConfig.CnLocalVer = 96;
+    TDMU dmu([&] { return t.dm->LocalConnection(); }, [] { return true; });
+
+    EXPECT_TRUE(dmu.UpdateLocalTable());
+    EXPECT_EQ(t.dm->LocalProc(QStringLiteral("GP_ALPHA_local"), {}).Value(0, QStringLiteral("A")).toString(),
+              QStringLiteral("alpha"));
+    EXPECT_TRUE(dmu.UpdateLocalTable());
+    EXPECT_EQ(t.Log().count(QStringLiteral("Local PROCEDURE Ver : GP_ALPHA_local")), 1) << t.Log().toStdString();
+}
+
 TEST_F(Updater, NoHeadOfficeNoInstallation)
 {
     ASSERT_TRUE(t.dm->LDB_Open(false));
