@@ -1,6 +1,6 @@
 // The download date in STARTDATE and the receipt barcode counter in F4114.
 #include "localdb/DownloadDate.h"
-#include "localdb/LocalTerminal.h"
+#include "support/LocalTerminalTest.h"
 
 #include "engine/uKV_DataModule.h"
 

@@ -1,7 +1,7 @@
 // The item download: full and incremental paths, the price's way through the
 // local table, the progress rhythm, atomic replacement of the local table and
 // the failures the head office can cause.
-#include "localdb/LocalTerminal.h"
+#include "support/LocalTerminalTest.h"
 #include "localdb/ProgressRecorder.h"
 
 #include "engine/uKV_DataModule.h"

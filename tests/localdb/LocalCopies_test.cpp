@@ -1,6 +1,6 @@
 // The head-office tables copied into the local database: full replacement,
 // incremental merge, atomic refresh, what is withheld and what is logged.
-#include "localdb/LocalTerminal.h"
+#include "support/LocalTerminalTest.h"
 #include "localdb/ProgressRecorder.h"
 
 #include "engine/uKV_DataModule.h"

@@ -1,7 +1,7 @@
 // The head-office loaders of the master tables other than the items: the
 // demo menu into memory and into the local copies, look-ups that find their
 // rows again, the column maps, the progress line, and failures.
-#include "localdb/LocalTerminal.h"
+#include "support/LocalTerminalTest.h"
 #include "localdb/ProgressRecorder.h"
 
 #include "engine/uKV_DataModule.h"

@@ -1,6 +1,6 @@
 // The offline twins: each in-memory master table from its whole local copy,
 // with the field maps, the progress line and the failures.
-#include "localdb/LocalTerminal.h"
+#include "support/LocalTerminalTest.h"
 #include "localdb/ProgressRecorder.h"
 
 #include "engine/uKV_DataModule.h"

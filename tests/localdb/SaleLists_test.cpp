@@ -1,6 +1,6 @@
 // The master-data load at Sales: its fixed sequence under the progress
 // window, online with the fallback per loader, offline, and the download date.
-#include "localdb/LocalTerminal.h"
+#include "support/LocalTerminalTest.h"
 #include "localdb/ProgressRecorder.h"
 
 #include "engine/uKV_DataModule.h"

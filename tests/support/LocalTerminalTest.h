@@ -2,8 +2,9 @@
 // A whole terminal on the test's database engine: the ChannelTestHome
 // terminal (DM, demo identity 9999/9999/99, log, fake clock, the head-office
 // stand-in on request) whose local database is the test's database, opened by
-// DM->LDB_Open, with every local table made by TDMU::UpdateLocalTable and the
-// local twins of the head-office procedures installed.
+// DM->LDB_Open, with every local table made by TDMU::UpdateLocalTable, the
+// local twins of the head-office procedures installed and the in-memory
+// tables open. StartOnline() adds the stand-in and opens the channel to it.
 //
 //   class MyTest : public LocalTerminalTest {};
 //   TEST_P(MyTest, Works) { DM->LocalProc(...); Home().StartHeadOffice(); ... }
@@ -11,6 +12,7 @@
 #include "config/MyConfig.h"
 #include "engine/uKV_DataModule.h"
 #include "localdb/uKV_DataModuleU.h"
+#include "platform/RowSet.h"
 #include "shell/ChannelTestHome.h"
 #include "support/LocalProcedures.h"
 #include "support/TestDatabase.h"
@@ -44,6 +46,7 @@ protected:
         gConfig.CnLocalVer = 0;
         ASSERT_TRUE(dmu.UpdateLocalTable()) << home_->Log().toStdString();
         InstallSiteProcedures(DM->LocalConnection());
+        ASSERT_TRUE(DM->OpenVTables());
         QFile::remove(gsLogFile);   // the schema steps' lines are not the test's
     }
 
@@ -55,12 +58,31 @@ protected:
 
     ChannelTestHome& Home() { return *home_; }
 
-    // Runs a statement of the test's own on the local database.
-    void LocalExec(const QString& sql)
+    // The stand-in with the repository's schema, the terminal online and its
+    // channel open.
+    void StartOnline()
+    {
+        home_->StartHeadOffice();
+        ASSERT_TRUE(DM->SDB_Open()) << home_->Log().toStdString();
+        gConfig.CnChkSerIn = true;
+    }
+
+    // Runs a statement of the test's own on the local database, with values
+    // bound in order; the test fails when it is refused.
+    void Local(const QString& sql, const QVariantList& values = {})
     {
         QSqlQuery q(DM->LocalConnection());
-        ASSERT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
+        // PostgreSQL prepares no schema statement: those run as they stand.
+        if (values.isEmpty()) {
+            ASSERT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
+            return;
+        }
+        ASSERT_TRUE(q.prepare(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
+        for (const QVariant& v : values)
+            q.addBindValue(v);
+        ASSERT_TRUE(q.exec()) << sql.toStdString() << ": " << q.lastError().text().toStdString();
     }
+    void LocalExec(const QString& sql) { Local(sql); }
 
     // The first column of the first row of a query on the local database.
     QVariant LocalScalar(const QString& sql)
@@ -71,6 +93,32 @@ protected:
             return {};
         }
         return q.value(0);
+    }
+
+    // The rows of a local query, read as the program reads them.
+    TRowSet LocalRows(const QString& sql, const TProcParams& params = {})
+    {
+        try {
+            return DM->LocalQuery(sql, params);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << sql.toStdString() << ": " << e.what();
+            return {};
+        }
+    }
+
+    int LocalCount(const QString& table, const QString& where = QStringLiteral("1 = 1"))
+    {
+        const TRowSet rows = LocalRows(QStringLiteral("SELECT COUNT(*) AS N FROM %1 WHERE %2").arg(table, where));
+        return rows.IsEmpty() ? -1 : rows.FieldByName(QStringLiteral("N")).AsInteger();
+    }
+
+    // The log lines so far, without their time stamps.
+    QStringList LogLines() const
+    {
+        QStringList lines;
+        for (const QString& line : home_->Log().split(u'\n', Qt::SkipEmptyParts))
+            lines << line.section(QStringLiteral("]  "), 1);
+        return lines;
     }
 
 private:
