@@ -32,6 +32,7 @@ TDM::~TDM() = default;
 bool TDM::OpenVTables()
 {
     try {
+        SetSaleTableEvents();
         for (TVirtualTable* t : {&vtb_MST, &vtb_DTL, &vtb_SST, &vtb_MMO, &vtb_ORD, &vtb_EVT,
                                  &vtb_ITK1, &vtb_ITK2, &vtb_ITM, &vtb_CMCD, &vtb_PRT, &vtb_DSV,
                                  &vtb_PtnM, &vtb_PtnD, &vtb_DCM, &vtb_DCD, &vtb_SetGrp,

@@ -198,7 +198,7 @@ public:
     // false (logged) on any failure, among them a row that exists already.
     bool loadBarcode();
     // Sale records (records/)
-    int SaleCount();   // this terminal's sales on the business date, kept in gConfig.SaleToday
+    int SaleCount();   // this terminal's sales on the business date, kept in gConfig.VisitorsToday
     void localToServerDataMove();   // sends the unsent sale batches of TBLSALELOG to the head office
     bool evt_barcode_create();   // the next event-coupon number into ECBAR of vtb_evt_coupon
 
@@ -220,21 +220,276 @@ public:
     // ---- end sale tables ----
 
     // ---- Line pricing and bill totals (engine/LinePricing.cpp, engine/BillTotals.cpp) ----
+    // The events of the bill's tables. Posting a line prices it (its table's
+    // before-post); a posted or deleted line or payment row re-sums the bill
+    // into vtb_MST, whose before-post derives the amount to pay, the change,
+    // the points and the member's balances after the sale. The handlers catch
+    // nothing: what fails inside them fails the post or delete that ran them.
+    void SetSaleTableEvents();   // hangs the handlers below on their tables; run by OpenVTables
+    void vtb_DTLBeforePost();
+    void vtb_DSVBeforePost();
+    void vtb_PRTBeforePost();
+    void vtb_MMOBeforePost();
+    // The sums keep the cursor of the line tables where it was.
+    void vtb_DTLAfterPost();   // does nothing while pbComputMode is set
+    void vtb_DTLAfterDelete();
+    void vtb_DSVAfterPost();
+    void vtb_DSVAfterDelete();
+    void vtb_PRTAfterPost();
+    void vtb_PRTAfterDelete();
+    // Also the handlers of vtb_ticket; they always sum vtb_SST and leave it on its last row.
+    void vtb_SSTAfterPost();
+    void vtb_SSTAfterDelete();
+    void vtb_MSTBeforePost();
+    // The after-post sums of vtb_DTL, vtb_SST, vtb_PRT and vtb_DSV, in this
+    // order; logs "TDM.RefreshVTBS Error:" + message and returns false on failure.
+    bool RefreshVTBS();
+    // What the sale screen holds for the sums; typed texts are read with StrCmInt.
+    struct TScreenAmounts {
+        Currency Stock1;     // receivable the customer pays in with this bill
+        Currency StockIn1;   // receivable typed for the points of payment kind "009"
+        Currency Pryamt;     // prepayment deposited with this bill
+        int PreOption = 0;   // the prepayment dialog's choice; 1: the prepayment is refunded
+    };
+    TScreenAmounts ScreenAmounts;
     // ---- end pricing ----
 
     // ---- Item registration (engine/ItemRegistration.cpp) ----
+    // Puts one item on the bill (vtb_DTL): unless AddForce, an open line equal
+    // in the merge fields takes the quantity (aiQty set, else aiAddQty added);
+    // otherwise a line is appended and posted (priced and summed by the line
+    // events). With asStCook the cook option is asked first, with abCkprOn the
+    // kitchen printer (engine/ItemRegistrationChoices.h). A new line's
+    // ITEM_IDX is aiItemIdx or a new TCM::GetItemIdx, stepped past every value
+    // another line of the bill (vtb_DTL, vtb_PRT, vtb_DSV) has and past 0.
+    // Returns the ITEM_IDX of the line added or changed (1 when that is 0);
+    // 0 when the cook option was cancelled (nothing changed) or on a failure,
+    // logged "TDM.RegItemSales Error:".
+    int RegItemSales(const QString& asItemCode, const QString& asItemName, const QString& asItemUnit,
+                     const QString& asStCook, const QString& asCasher, Currency acPrice1,
+                     Currency acPrice2, Currency acPrice3, Currency acDCamt, int aiPoint, double aiQty,
+                     int aiAddQty, int aiDVQty, int aiSection, double afPTRatio, double afDCRatio,
+                     bool abIncVAT, bool abDischVAT, bool abPackON, bool abServON, bool abCookON,
+                     bool abSetON, bool abDCON, bool abSVON, bool abPTON, bool abDCPON, bool abJoinON,
+                     bool AddForce, bool abCkprOn, int aiItemIdx, int aiParent, int aiJoinNo, int aiSeq);
+    // True when the item takes part in a product event (vtb_OPOD/vtb_OPOM)
+    // running now, strictly between its start and end; false when not, and
+    // on a failure (logged "TDM.CheckOPOItm Error:").
+    bool CheckOPOItm(const QString& asItmCode);
     // ---- end registration ----
 
     // ---- Payment rows (records/PaymentRows.cpp) ----
+    // Books one payment row of vtb_SST by the rule of its kind aType: one row
+    // per kind (edited, or removed with aPrice 0), keyed by kind, pattern and
+    // barcode (aQty adds or sets the count), appended, or nothing. Every
+    // argument fills the field of its name (records/PaymentRows.cpp has the
+    // table). True unless a failure was caught (logged "TDM.UpsertSST Error:").
+    bool UpsertSST(const QString& aType, const QString& aSSType, const QString& aChType,
+                   const QString& aCard, const QString& aSSDate, const QString& aAvil,
+                   const QString& aApprNo, const QString& aMdcNo, const QString& aMdcNm,
+                   const QString& aRtcNo, const QString& aRtcNm, const QString& aVan,
+                   const QString& aAdnb, const QString& aBar, Currency aPrice, Currency aVat,
+                   double aDcRatio, int aQty, int aOKSv, int aOKUs, int aOKCR, int aPtnID, int aDvDt,
+                   bool aComputOn, bool abCnCl);
+    // Removes the payment row vtb_SST stands on and numbers the rows after it
+    // down by one; the table then stands on the row that took its number.
+    // False when the table is closed or empty, or on a failure (logged
+    // "TDM.DelSST Error:"). aSEQ is not read: callers position the table.
+    bool DelSST(int aSEQ);
+    // Writes every row of vtb_SST into F4102 under the stored sale the bill
+    // was restored from (vtb_MST.OG_*), for a bill marked FL_NO 103 or 104;
+    // false for any other bill, and on a failure (logged "TDM.UpStoreSST
+    // Error:"; rows written before it stay).
+    bool UpStoreSST(const QString& aUid);
     // ---- end payment rows ----
 
     // ---- Storing a finished sale (records/SaleStore.cpp, records/SaleBatchText.cpp, records/RowStore*.cpp) ----
+    // records/SaleStore.cpp. Each catches its own failure, logs
+    // "TDM.<name> Error:" + the message and returns false.
+    bool EndSale();   // SALE_EDT := now, and SALE_SDT too when it was never stamped
+    // Stores the bill as a finished sale: one batch text (StoreSaleMstA), or
+    // row by row (StoreSaleMstn) for a restored sale (OG_CMCD set) stored as a
+    // sale and for a return whose text passes 8000 characters. False: not
+    // stored (the staff were told); the caller keeps the bill.
+    bool StoreSaleMst(const QString& asSaleType, const QString& asUid, bool abReturn);
+    // Sends psSQL for the business date asStartDate, reads the sale number
+    // into vtb_MST.SALE_NO and records the gift certificates of VTB_F4400.
+    // True when a barcode was read back, or (after a failure) when the text
+    // had reached the storing procedure.
+    bool StoreSaleMstA(const QString& asStartDate);
+    // records/SaleBatchText.cpp: the batch text, appended to psSQL (layout:
+    // records/SaleBatchText.h). The builder computes the member points first
+    // (when PSRT is set) and writes vtb_preMST last; true when every record
+    // writer succeeded. aiNumb and aiSeq go into no record.
+    bool StoreSaleMstND(const QString& asSaleType, const QString& asUid, const QString& asSaleDate, bool abReturn);
+    bool StoreSaleSstND(const QString& asSaleDate, const QString& asUid, int aiNumb, bool abReturn);
+    bool StoreSaleDtlND(const QString& asSaleDate, const QString& asUid, int aiNumb, bool abReturn);
+    bool StoreSaleDcdND(const QString& asSaleDate, const QString& asUid, int aiNumb, int aiSeq, int aiIdx, bool abReturn);
+    bool StoreSaleMmoND(const QString& asSaleDate, const QString& asUid, int aiNumb, int aiSeq, int aiIdx, bool abReturn);
+    bool StoreSaleOrdND(const QString& asSaleDate, const QString& asUid, int aiNumb, bool abReturn);
+    bool StoreSaleDCMND(const QString& asSaleDate, const QString& asUid, int aiNumb, bool abReturn);
+    // The points the sale earns into pc_ptsum; throws on failure.
+    bool lf_process_customer_point();
+    // records/RowStore.cpp, records/RowStoreLines.cpp: the row-by-row store,
+    // one procedure call per row (head office or local twin by UseHeadOffice
+    // at each call). A restored sale that is not a return is written under its
+    // stored key (vtb_MST.OG_*), anything else under this terminal's key and
+    // the sale number of the stored header. An operation (StoreSaleMstn)
+    // repeats a failed attempt while the staff do not confirm the failure,
+    // resuming from piSaleNo, pslSst, pslDtl and the pending line (piSeq,
+    // piPoi, piLast); at most kRowStoreAttempts attempts. Each writer catches
+    // its own failure, logs "TDM.<name> Error:" + message and returns false;
+    // rows written before a failure stay.
+    static constexpr int kRowStoreAttempts = 10;
+    bool StoreSaleMstn(const QString& asSaleType, const QString& asUid, bool abReturn);
+    bool StoreSaleMstf(const QString& asSaleType, const QString& asUid, const QString& asSaleDate, bool abReturn);
+    bool StoreSaleSst(const QString& asSaleDate, const QString& asUid, int aiNumb, bool abReturn);
+    bool StoreSaleOrd(const QString& asSaleDate, const QString& asUid, int aiNumb, bool abReturn);
+    bool StoreSaleDtl(const QString& asSaleDate, const QString& asUid, int aiNumb, bool abReturn);
+    bool StoreSaleDcd(const QString& asSaleDate, const QString& asUid, int aiNumb, int aiSeq, int aiIdx, bool abReturn);
+    bool StoreSaleMmo(const QString& asSaleDate, const QString& asUid, int aiNumb, int aiSeq, int aiIdx, bool abReturn);
+    bool StoreSaleDCM(const QString& asSaleDate, const QString& asUid, int aiNumb, bool abReturn);
+    void tray_delete();   // nothing to do: kept for the main menu's call
     // ---- end sale store ----
 
     // ---- A table's open order (records/OpenOrder*.cpp) ----
+    // The bill kept in the local open-order tables (TBLMST, TBLDTL, TBLSST,
+    // TBLMMO, TBLDCM, TBLORD, the backups of the first four, TBLSALELIST)
+    // under a floor and table: 1..LayerCount the table map, 0 the counter
+    // (table = PosID read as a number), 101 the waiting orders, 102 (TBLDTL
+    // only) each terminal's part-payment lines. Each operation catches its own
+    // failure, logs "TDM.<name> Error:" + message (the deletes "local
+    // table:<table> delete Error:") and answers false. A save or delete is
+    // all or nothing: after a failure the stored order and the bill in memory
+    // are as they were. Terminals sharing the database see a table's order
+    // before or after another's save or delete, never half of it (SQL layer:
+    // records/OpenOrderSql.h). A closed in-memory table is no failure: its
+    // writer or reader does nothing and answers false.
+    // records/OpenOrderSave.cpp
+    // Closes an order round (LAST_OCNT + 1, COMPUT_ON off, unsent lines get
+    // the round and one order time), saves the bill and empties it.
+    bool CloseSales();
+    bool SaveSales();   // saves the bill under its own floor and table; keeps it
+    // Write one in-memory table under the bill's own floor and table, or
+    // under the one given. The header writer refreshes the backup lines'
+    // kitchen marks from TBLDTL; the others replace the table's rows (lines
+    // and memos with their backups); SaveSaleOrd answers false when vtb_ORD
+    // has no row and writes only for SALETYPE "006".
+    bool SaveSaleMst();
+    bool SaveSaleDtl();
+    bool SaveSaleSst();
+    bool SaveSaleMmo();
+    bool SaveSaleDcm();
+    bool SaveSaleOrd();
+    bool SaveSaleMst(int aFlNo, int aTblNo);
+    bool SaveSaleDtl(int aFlNo, int aTblNo);
+    bool SaveSaleSst(int aFlNo, int aTblNo);
+    bool SaveSaleMmo(int aFlNo, int aTblNo);
+    bool SaveSaleDcm(int aFlNo, int aTblNo);
+    bool SaveSaleOrd(int aFlNo, int aTblNo);
+    // The day's bill list (company "1003" only; else false): the row of the
+    // header last written, numbered within the day of its SALE_SDT (kept in
+    // TBLSALELIST.SALE_DATE, so that a bill carried past midnight still finds
+    // it), created or given the bill's amount. Its failure never undoes the
+    // order saved with it.
+    bool SaveSaleList();
+    // The floor and table of the header last written (the table bill printed
+    // after CloseSales); 0 before any.
+    int SavedFlNo = 0, SavedTblNo = 0;
+    // Parks the bill as a waiting order / adds it to a parked one (lines
+    // numbered after aMaxNo, totals added to the parked header), then empties
+    // it; false and nothing written for a bill of a table-map floor.
+    bool SaveWaitTbl(qint8 aFlNo, qint8 aTblNo);
+    bool SaveWaitTbl_Unit(qint8 aFlNo, qint8 aTblNo, qint8 aMaxNo);
+    bool SaveSaleMst_Unit(int aFlNo, int aTblNo, int aMaxNo);
+    bool SaveSaleDtl_Unit(int aFlNo, int aTblNo, int aMaxNo);
+    bool SaveSalePrt();   // this terminal's part-payment lines (vtb_PRT) under floor 102
+    // records/OpenOrderDelete.cpp: a table's rows of each kind; its TBLORD
+    // and TBLSALELIST rows stay. A table without rows is no failure.
+    bool DelSales(qint8 aFlNo, qint8 aTbNo);   // all five kinds below
+    bool DelTableMst(qint8 aFlNo, qint8 aTbNo);
+    bool DelTableDtl(qint8 aFlNo, qint8 aTbNo);
+    bool DelTableSst(qint8 aFlNo, qint8 aTbNo);
+    bool DelTableMmo(qint8 aFlNo, qint8 aTbNo);
+    bool DelTableMmo_Backup(qint8 aFlNo, qint8 aTbNo);
+    bool DelTableDcm(qint8 aFlNo, qint8 aTbNo);
+    // records/OpenOrderLoad.cpp: the readers append to what the bill holds
+    // (joint settlement loads each joined table in turn); the header load
+    // overwrites the header row, or clears the bill and starts a fresh header
+    // for a table without an order. aOPtion (the counter) gives the rows
+    // floor 0 and the terminal's number. LoadSales reads the six tables of
+    // one moment and stops at the first reader that answers false.
+    bool LoadSales(qint8 aFlNo, qint8 aTbNo, qint8 aTbType);
+    bool LoadSaleMst(qint8 aFlNo, qint8 aTbNo, qint8 aTbType, bool aOPtion);
+    bool LoadSaleDtl(qint8 aFlNo, qint8 aTbNo, bool aOPtion);
+    bool LoadSaleSst(qint8 aFlNo, qint8 aTbNo, bool aOPtion);
+    bool LoadSaleMmo(qint8 aFlNo, qint8 aTbNo, bool aOPtion);
+    bool LoadSaleDcm(qint8 aFlNo, qint8 aTbNo, bool aOPtion);
+    bool LoadSaleOrd(qint8 aFlNo, qint8 aTbNo, bool aOption);
+    // Merges a waiting order into the bill (the earlier valid start time),
+    // saves the bill as the counter's order and deletes the waiting order.
+    bool LoadWaitTable(qint8 aFlNo, qint8 aTbNo);
     // ---- end open order ----
 
     // ---- Line edits, memos, counters (engine/LineEdits.cpp, engine/KitchenMemos.cpp, records/ItemCounters.cpp) ----
+    // Line edits (engine/LineEdits*.cpp) work on the current line of vtb_DTL;
+    // each catches its own failure, logs "TDM.<name> Error:" + the message
+    // (ItemModifyA as ItemModify, ItemDeleteA as ItemDelete, ItemPointCvt_Del
+    // as ItemPointCvt) and answers false. Rules of a line: engine/LineEdits.h.
+    // A quantity command carried over a set parent and its children; on a
+    // child in PosMode "2" and "3" over its parent and all the parent's
+    // children, elsewhere on the child alone. A refused parent leaves its set.
+    bool ItemModify(int aQty);
+    // One line: -2 one step more, -1 one step less (the line goes when it has
+    // no more than one step), any other value aQty steps. False for a
+    // cancelled line, and for a line paid with points that the member's
+    // points do not cover (the staff are told).
+    bool ItemModifyA(int aQty);
+    // Removes the current line (a set parent with its children), or cancels
+    // it when it was sent to the kitchen and aOpt is clear.
+    bool ItemDelete(bool aOpt = false);
+    bool ItemDeleteA(bool aOpt);
+    // Clears the bill and leaves vtb_MST with one cleared header row.
+    // abPrtSst keeps the memos, the order header and the applied patterns (a
+    // part payment is under way); abCmpl removes only the lines not yet sent.
+    bool ItemClear(bool abPrtSst, bool abCmpl);
+    bool SectItmClr();   // removes every line of gConfig.CurrSection, sent or not
+    bool ItemPointCvt();       // the line is paid with points (ITEM_PRICE3)
+    bool ItemPointCvt_Del();   // the line is paid with money again (ITEM_PRICE1)
+    int kitchenCnt(int aKitCnt = 0);   // the next kitchen order number; 0 on failure
+    // 0 anything on the bill, 1 the header holds a member, an amount, items
+    // or guests, 2 lines, 3 payment rows; any other kind: false.
+    bool IsSaleItemData(int aType);
+    // The sale screen's share in a bill clear, installed by the screen. None
+    // installed: no part-payment mode and nothing to reset.
+    // Its part-payment mode: "Part_A" keeps the unchecked part-payment lines.
+    std::function<QString()> SalePartMode;
+    // Resets its own fields (ticket panel, receivable and prepayment
+    // entries); linesGrid: its line grid shows vtb_DTL again.
+    std::function<void(bool linesGrid)> OnItemClear;
+
+    // Kitchen memos (engine/KitchenMemos.cpp): "TDM.<name> Error:" on failure.
+    // A memo button's code or a typed text for the current line (abOption) or
+    // the whole table; a memo already there is not added again. False when
+    // the memo list (vtb_CMCD) is not loaded.
+    bool RegCookMemo(const QString& asCode, const QString& asStr, bool abOption);
+    bool DelCookMemo();   // the current memo; the later ones move up a number
+    // Display texts of the open-order line datasets (adt_TBLDTL and its
+    // twins) for the row being shown: the order time with the time elapsed,
+    // the staff member's name, the cook option's name, the section number.
+    QString adt_TBLDTLTEMPGetText(TVirtualTable& lines);
+    // The staff lists are the parallel lists of staff numbers and names.
+    QString adt_TBLDTLTEMP2GetText(TVirtualTable& lines, const QStringList& staffNumbers,
+                                   const QStringList& staffNames);
+    QString adt_TBLDTLTEMP3GetText(TVirtualTable& lines);
+    QString adt_TBLDTLTEMP4GetText(TVirtualTable& lines);
+
+    // Item counters in the local table TBLSTC (records/ItemCounters.cpp):
+    // aType false the remaining counts, true the sold counts; "TDM.<name>
+    // Error:" and false on failure, rows changed before it stay changed.
+    bool DtlToSTC(bool aType);                // sets the counters from the bill's lines
+    bool UpdateSTC(bool aType, bool pPlus);   // moves them by a sale (pPlus) or a return
+    bool CancelSTC(bool aType);               // removes them: the bill's items, or all
     // ---- end line edits ----
 };
 
