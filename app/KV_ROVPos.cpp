@@ -3,6 +3,7 @@
 // at the end when an update is due.
 #include "config/MyConfig.h"
 #include "controls/TouchPainting.h"
+#include "records/SaleBatchReceiver.h"
 #include "shell/Log.h"
 #include "shell/StartUp.h"
 #include "shell/ui/ProgramStartUp.h"
@@ -54,6 +55,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationDisplayName(QStringLiteral("Kelvane POS"));
     QApplication::setQuitOnLastWindowClosed(true);
     QApplication::setFont(TouchFont(10));   // the controls take their parent's font
+
+    RegisterSaleBatchReceiver();   // the local twin of the finished-sale store
 
     auto* splash = new TF101_Splash;
     splash->show();

@@ -12,6 +12,7 @@
 #include "WorkerPool.h"
 #include "platform/ProcedureRunner.h"
 #include "platform/Signature.h"
+#include "records/SaleBatchReceiver.h"
 
 #include <httplib.h>
 
@@ -76,6 +77,7 @@ void HeadOfficeServer::Start()
     PrepareDatabase();
     RegisterServerTime();
     RegisterStaffPasswords();
+    RegisterSaleBatchReceiver();
 
     server_ = std::make_unique<httplib::Server>();
     Route();

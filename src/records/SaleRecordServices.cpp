@@ -86,11 +86,11 @@ int TDM::SaleCount()
                                              : LocalProc(QStringLiteral("GP_SELECT_F4100_POS_SALECNT_local"), params);
         if (rows.IsEmpty())
             Fail(QStringLiteral("no count returned"));
-        gConfig.SaleToday = rows.FieldByName(QStringLiteral("SALECOUNT")).AsInteger();
+        gConfig.VisitorsToday = rows.FieldByName(QStringLiteral("SALECOUNT")).AsInteger();
     } catch (const std::exception& e) {
         UpdateLog(QStringLiteral("TDM.SaleCount Error:") + QString::fromUtf8(e.what()));
     }
-    return gConfig.SaleToday;
+    return gConfig.VisitorsToday;
 }
 
 void TDM::localToServerDataMove()

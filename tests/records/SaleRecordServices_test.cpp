@@ -1,6 +1,6 @@
 // The sale-record services the shell uses: today's sale count, resending the
 // sale-batch log, event-coupon numbers.
-#include "localdb/LocalTerminal.h"
+#include "support/LocalTerminalTest.h"
 
 #include "engine/uKV_DataModule.h"
 
@@ -75,7 +75,7 @@ TEST_P(SaleRecordServicesTest, SaleCountAtTheHeadOffice)
     Local(Sale("F4100", "99", "20240305", 1));   // the local twin is not asked
 
     EXPECT_EQ(DM->SaleCount(), 2);
-    EXPECT_EQ(gConfig.SaleToday, 2);
+    EXPECT_EQ(gConfig.VisitorsToday, 2);
 }
 
 TEST_P(SaleRecordServicesTest, SaleCountOfTheLocalTwinWhenWorkingLocally)
@@ -88,16 +88,16 @@ TEST_P(SaleRecordServicesTest, SaleCountOfTheLocalTwinWhenWorkingLocally)
     Local(Sale("F4100", "99", "20240306", 1));
 
     EXPECT_EQ(DM->SaleCount(), 3);
-    EXPECT_EQ(gConfig.SaleToday, 3);
+    EXPECT_EQ(gConfig.VisitorsToday, 3);
 }
 
 TEST_P(SaleRecordServicesTest, SaleCountFailureKeepsThePreviousCount)
 {
-    gConfig.SaleToday = 7;
+    gConfig.VisitorsToday = 7;
     Local(QStringLiteral("DELETE FROM KV_PROCEDURE"));
 
     EXPECT_EQ(DM->SaleCount(), 7);
-    EXPECT_EQ(gConfig.SaleToday, 7);
+    EXPECT_EQ(gConfig.VisitorsToday, 7);
     ASSERT_EQ(LogLines().size(), 1);
     EXPECT_TRUE(LogLines()[0].startsWith(QStringLiteral("TDM.SaleCount Error:")));
 }

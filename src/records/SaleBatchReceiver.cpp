@@ -1,0 +1,550 @@
+#include "records/SaleBatchReceiver.h"
+
+#include "platform/ProcedureRunner.h"
+#include "platform/SystemClock.h"
+
+#include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace {
+
+[[noreturn]] void refuse(const QString& what)
+{
+    throw SaleBatchError(QStringLiteral("sale batch: %1").arg(what).toStdString());
+}
+
+// ---- Parser ----
+
+const QHash<QString, int>& valueCounts()
+{
+    static const QHash<QString, int> counts{{QStringLiteral("MS"), 40}, {QStringLiteral("SS"), 26},
+                                            {QStringLiteral("DT"), 24}, {QStringLiteral("DC"), 5},
+                                            {QStringLiteral("CM"), 4},  {QStringLiteral("OD"), 23},
+                                            {QStringLiteral("TN"), 30}};
+    return counts;
+}
+
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+class Parser {
+public:
+    explicit Parser(const QString& text) : s_(text) {}
+
+    QVector<TBatchRecord> Records()
+    {
+        QVector<TBatchRecord> records;
+        if (!at(u"MS|$"))
+            fail(QStringLiteral("the text does not begin with \"MS|$\""));
+        i_ += 4;
+        records.push_back({QStringLiteral("MS"), {}});
+        for (;;) {
+            records.back().values.push_back(Value());
+            if (i_ == s_.size())
+                break;
+            if (s_[i_] == u',') {
+                ++i_;
+                continue;
+            }
+            if (!at(u"|:"))
+                fail(QStringLiteral("\",\" or \"|:\" expected"));
+            checkCount(records.back());
+            i_ += 2;
+            records.push_back({Tag(), {}});
+        }
+        checkCount(records.back());
+        return records;
+    }
+
+private:
+    [[noreturn]] void fail(const QString& what) const { refuse(QStringLiteral("%1 at position %2").arg(what).arg(i_)); }
+
+    bool at(QStringView literal) const { return QStringView(s_).mid(i_).startsWith(literal); }
+
+    void checkCount(const TBatchRecord& r) const
+    {
+        const int expected = valueCounts().value(r.tag);
+        if (r.values.size() != expected)
+            fail(QStringLiteral("record %1 has %2 values, not %3").arg(r.tag).arg(r.values.size()).arg(expected));
+    }
+
+    QString Tag()
+    {
+        const QString tag = s_.mid(i_, 2);
+        if (!valueCounts().contains(tag))
+            fail(QStringLiteral("unknown record \"%1\"").arg(tag));
+        i_ += 2;
+        if (!at(u"|$"))
+            fail(QStringLiteral("\"|$\" expected"));
+        i_ += 2;
+        return tag;
+    }
+
+    TBatchValue Value()
+    {
+        if (i_ == s_.size())
+            fail(QStringLiteral("a value expected"));
+        const QChar c = s_[i_];
+        if (c == u'\'')
+            return {TBatchValue::Kind::Text, Quoted()};
+        if (c == u'-' || isDigit(c))
+            return {TBatchValue::Kind::Number, Number()};
+        if (QStringView(s_).mid(i_, 4).compare(u"NULL", Qt::CaseInsensitive) == 0) {
+            i_ += 4;
+            return {TBatchValue::Kind::Null, {}};
+        }
+        if (at(u":aiNumb")) {
+            i_ += 7;
+            return {TBatchValue::Kind::SaleNumber, {}};
+        }
+        fail(QStringLiteral("a value expected"));
+    }
+
+    QString Quoted()
+    {
+        QString text;
+        ++i_;
+        for (;;) {
+            const qsizetype quote = s_.indexOf(u'\'', i_);
+            if (quote < 0)
+                fail(QStringLiteral("a quoted text without its end"));
+            text += QStringView(s_).mid(i_, quote - i_);
+            i_ = quote + 1;
+            if (i_ < s_.size() && s_[i_] == u'\'') {
+                text += u'\'';
+                ++i_;
+                continue;
+            }
+            return text;
+        }
+    }
+
+    QString Number()
+    {
+        const qsizetype start = i_;
+        if (s_[i_] == u'-')
+            ++i_;
+        digits();
+        if (i_ < s_.size() && s_[i_] == u'.') {
+            ++i_;
+            digits();
+        }
+        if (i_ < s_.size() && (s_[i_] == u'e' || s_[i_] == u'E')) {
+            ++i_;
+            if (i_ < s_.size() && (s_[i_] == u'+' || s_[i_] == u'-'))
+                ++i_;
+            digits();
+        }
+        return s_.mid(start, i_ - start);
+    }
+
+    void digits()
+    {
+        const qsizetype start = i_;
+        while (i_ < s_.size() && isDigit(s_[i_]))
+            ++i_;
+        if (i_ == start)
+            fail(QStringLiteral("a digit expected"));
+    }
+
+    const QString& s_;
+    qsizetype i_ = 0;
+};
+
+// ---- Columns of each record ----
+
+enum class Kind { Text, Int, Small, Float, Stamp, NotStored };
+
+struct Column {
+    const char* name;
+    Kind kind;
+};
+
+using Columns = std::vector<Column>;
+
+constexpr Kind T = Kind::Text, I = Kind::Int, S = Kind::Small, F = Kind::Float, D = Kind::Stamp;
+
+const Columns kHeader{
+    {"SHPNTY", T}, {"SHWEAT", T}, {"SHJUMU", T}, {"SHGAMT", I}, {"SHTAX", I}, {"SHAMT", I}, {"SHKAMT", I},
+    {"SHBAMT", I}, {"SHDAMT", I}, {"SHSAMT", I}, {"SHCUAT", I}, {"SHPERC", F}, {"SHBONG", I}, {"SHBMNY", I},
+    {"SHKSRM", I}, {"SHNAMT", I}, {"SHADNB", T}, {"SHTXGU", T}, {"SHGOTY", T}, {"SHGOAG", T}, {"SHJPOI", I},
+    {"SHPJAN", I}, {"SHSJAN", I}, {"SHMJAN", I}, {"SHFLR", S}, {"SHTANB", S}, {"SHFCNT", I}, {"SHMCNT", I},
+    {"SHCCNT", I}, {"SHENDT", T}, {"SHENTM", T}, {"SHTODT", T}, {"SHTOTM", T}, {"SHMEBUUT", T},
+    {"SHMEPOID", T}, {"SHMEDATE", T}, {"SHMENUMB", I}, {"SHWORK", T}, {"SHPGID", T},
+    {"OPTION", Kind::NotStored}};
+
+const Columns kPayment{
+    {"SSSIFL", S}, {"SSGUBN", T}, {"SSKYTY", T}, {"SSSYTY", T}, {"SSCARD1", T}, {"SSCARD2", T},
+    {"SSAMT", I},  {"SSDCRT", F}, {"SSSYDT", T}, {"SSYUKI", T}, {"SSHAKI", I},  {"SSYINB", T},
+    {"SSBACD", T}, {"SSMECD", T}, {"SSMENM", T}, {"SSBANM", T}, {"SSDANB", T},  {"SSADNB", T},
+    {"SSMESU", I}, {"SSBAR", T},  {"SSOKJU", I}, {"SSOKSA", I}, {"SSOKJA", I},  {"SSSEQ1", I},
+    {"SSWORK", T}, {"SSPGID", T}};
+
+const Columns kLine{
+    {"SDITNB", T}, {"SDUNIT", T}, {"SDQTY", F},  {"SDIQTY", F}, {"SDPRC", I},  {"SDPRC1", I},
+    {"SDPRC2", I}, {"SDPRC3", I}, {"SDGAMT", I}, {"SDTAX", I},  {"SDAMT", I},  {"SDDAMT", I},
+    {"SDSAMT", I}, {"SDCUQY", F}, {"SDCUAT", I}, {"SDKSGU", T}, {"SDGUBN", T}, {"SDJORI", T},
+    {"SDPSRT", F}, {"SDOCFL", S}, {"SDMCDT", D}, {"SDHERS", T}, {"SDWORK", T}, {"SDPGID", T}};
+
+const Columns kShare{{"CMHPSQ", I}, {"CMCUQY", F}, {"CMCUAT", I}, {"CMWORK", T}, {"CMPGID", T}};
+
+const Columns kMemo{{"KMJUME", T}, {"KMBIGO", T}, {"KMWORK", T}, {"KMPGID", T}};
+
+const Columns kOrder{
+    {"OBJUMU", T}, {"OBJUPE", T}, {"OBJUTL", T}, {"OBJUMB", T}, {"OBRPER", T}, {"OBTEL", T},
+    {"OBMOBI", T}, {"OBZIP", T},  {"OBADDR", T}, {"OBEDFL", S}, {"OBJUGU", T}, {"OBSUJI", T},
+    {"OBJBDT", T}, {"OBJBTM", T}, {"OBYEDT", T}, {"OBYETM", T}, {"OBCNT", S},  {"OBYTNB", T},
+    {"OBFLAG", S}, {"OBYMSG", S}, {"OBBIGO", T}, {"OBWORK", T}, {"OBPGID", T}};
+
+const Columns kPattern{
+    {"TIBUUT", T},   {"TIDATE", T},  {"TIHATY", T},   {"TISEQ", I},   {"TIBAR", T},    {"TIBASA", T},
+    {"TIFOFL", S},   {"TICHDATE", D}, {"TIIBDATE", D}, {"TIADNB", T},  {"TIAMT", I},    {"TIDCRT", F},
+    {"TIMESU", I},   {"TIRESA", T},  {"TISUNG", T},   {"TISTDT", T},  {"TIEDDT", T},   {"TIBIGO", T},
+    {"TIEDFL", S},   {"TIYBAR", T},  {"TIHPSQ", I},   {"TIMEBUUT", T}, {"TIPOID", T},  {"TIMEDATE", T},
+    {"TIMENUMB", I}, {"TICHDA", T},  {"TINPOI", I},   {"TIWORK", T},  {"TIPGID", T},
+    {"TIOPTN", Kind::NotStored}};
+
+QString dateTimeText(const QDateTime& dt)
+{
+    return dt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+}
+
+// "" (an empty date: 1 January 1900), "yyyy-MM-dd", "yyyy-MM-dd hh:mm:ss".
+QDateTime stampOf(const QString& text)
+{
+    if (text.isEmpty())
+        return QDateTime(QDate(1900, 1, 1), QTime(0, 0));
+    for (const QString& form : {QStringLiteral("yyyy-MM-dd"), QStringLiteral("yyyy-MM-dd hh:mm:ss")}) {
+        const QDateTime dt = QDateTime::fromString(text, form);
+        if (dt.isValid())
+            return dt;
+    }
+    return {};
+}
+
+// The statement that inserts a record's stored columns after the given
+// leading columns, with an optional tail ("ON CONFLICT ...").
+QString insertSql(const char* table, const QStringList& leading, const Columns& columns, const QString& tail = {})
+{
+    QStringList names = leading;
+    for (const Column& c : columns) {
+        if (c.kind != Kind::NotStored)
+            names << QLatin1String(c.name);
+    }
+    QStringList marks;
+    marks.fill(QStringLiteral("?"), names.size());
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)%4")
+        .arg(QLatin1String(table), names.join(u','), marks.join(u','), tail.isEmpty() ? QString() : u' ' + tail);
+}
+
+class Writer {
+public:
+    Writer(QSqlDatabase& db, const TSaleKey& key) : db_(db), key_(key), now_(dateTimeText(Clock().now())) {}
+
+    TStoredSale Store(const QVector<TBatchRecord>& records)
+    {
+        checkOrder(records);
+        sale_.number = nextSaleNumber();
+        sale_.barcode = ReceiptBarcode(key_.buut, key_.poid, key_.date, sale_.number);
+        for (int n = 0; n < records.size(); ++n) {
+            record_ = n + 1;
+            write(records[n]);
+        }
+        remember();
+        return sale_;
+    }
+
+private:
+    static void checkOrder(const QVector<TBatchRecord>& records)
+    {
+        int orders = 0;
+        bool line = false;
+        for (int n = 1; n < records.size(); ++n) {
+            const QString& tag = records[n].tag;
+            if (tag == u"MS")
+                refuse(QStringLiteral("record %1 is a second header").arg(n + 1));
+            if (tag == u"OD" && ++orders > 1)
+                refuse(QStringLiteral("record %1 is a second order").arg(n + 1));
+            if (tag == u"DC" && !line)
+                refuse(QStringLiteral("record %1 is a discount share without a line").arg(n + 1));
+            line = line || tag == u"DT";
+        }
+    }
+
+    void write(const TBatchRecord& r)
+    {
+        const QString& tag = r.tag;
+        if (tag == u"MS") {
+            exec(QStringLiteral("F4100"),
+                 {QStringLiteral("SHCMCD"), QStringLiteral("SHBUUT"), QStringLiteral("SHPOID"), QStringLiteral("SHDATE"),
+                  QStringLiteral("SHNUMB"), QStringLiteral("SHYEAR"), QStringLiteral("SHMONTH"),
+                  QStringLiteral("SHTIME"), QStringLiteral("SHYBAR"), QStringLiteral("SHLADT")},
+                 {key_.cmcd, key_.buut, key_.poid, key_.date, sale_.number, key_.date.left(4), key_.date.left(6),
+                  r.values[32].text, sale_.barcode, now_},
+                 kHeader, r);
+        } else if (tag == u"SS") {
+            exec(QStringLiteral("F4102"), saleKeyColumns("SS", {"SSSEQ", "SSLADT"}), saleKeyValues({++payments_, now_}),
+                 kPayment, r);
+        } else if (tag == u"DT") {
+            line_ = ++lines_;
+            exec(QStringLiteral("F4101"), saleKeyColumns("SD", {"SDSEQ", "SDLADT"}), saleKeyValues({line_, now_}),
+                 kLine, r);
+        } else if (tag == u"DC") {
+            // One share per line and pattern: a repeated pattern adds to it.
+            exec(QStringLiteral("F4105"), saleKeyColumns("CM", {"CMSEQ", "CMLADT"}), saleKeyValues({line_, now_}),
+                 kShare, r,
+                 QStringLiteral("ON CONFLICT (CMCMCD, CMBUUT, CMPOID, CMDATE, CMNUMB, CMSEQ, CMHPSQ) DO UPDATE SET "
+                                "CMCUQY = F4105.CMCUQY + excluded.CMCUQY, CMCUAT = F4105.CMCUAT + excluded.CMCUAT"));
+        } else if (tag == u"CM") {
+            exec(QStringLiteral("F4106"), saleKeyColumns("KM", {"KMSEQ", "KMSEQ1", "KMLADT"}),
+                 saleKeyValues({line_, ++memos_[line_], now_}), kMemo, r);
+        } else if (tag == u"OD") {
+            exec(QStringLiteral("F4104"), saleKeyColumns("OB", {"OBLADT"}), saleKeyValues({now_}), kOrder, r);
+        } else {
+            writePattern(r);
+        }
+    }
+
+    // A coupon issued before (TIHATY and TISEQ given) is marked by the sale
+    // that used it, or returned it; any other pattern gets a row of its own,
+    // numbered after the last of its store, date and kind.
+    void writePattern(const TBatchRecord& r)
+    {
+        const QVariantList values = bound(r, kPattern);
+        const QString haty = values[2].toString();
+        const qlonglong seq = values[3].toLongLong();
+        if (!haty.isEmpty() && seq > 0) {
+            exec(QStringLiteral("F4400"), {QStringLiteral("TICMCD"), QStringLiteral("TILADT")}, {key_.cmcd, now_},
+                 kPattern, values,
+                 QStringLiteral("ON CONFLICT (TICMCD, TIBUUT, TIDATE, TIHATY, TISEQ) DO UPDATE SET "
+                                "TIEDFL = excluded.TIEDFL, TIYBAR = excluded.TIYBAR, TIHPSQ = excluded.TIHPSQ, "
+                                "TIMEBUUT = excluded.TIMEBUUT, TIPOID = excluded.TIPOID, "
+                                "TIMEDATE = excluded.TIMEDATE, TIMENUMB = excluded.TIMENUMB, "
+                                "TICHDA = excluded.TICHDA, TIWORK = excluded.TIWORK, TIPGID = excluded.TIPGID, "
+                                "TILADT = excluded.TILADT"));
+            return;
+        }
+        QSqlQuery q(db_);
+        q.prepare(QStringLiteral("SELECT COALESCE(MAX(TISEQ), 0) + 1 FROM F4400 "
+                                 "WHERE TICMCD = ? AND TIBUUT = ? AND TIDATE = ? AND TIHATY = ?"));
+        for (const QVariant& v : {QVariant(key_.cmcd), values[0], values[1], values[2]})
+            q.addBindValue(v);
+        if (!q.exec() || !q.next())
+            dbFail(QStringLiteral("F4400"), q);
+        QVariantList numbered = values;
+        numbered[3] = q.value(0).toLongLong();
+        exec(QStringLiteral("F4400"), {QStringLiteral("TICMCD"), QStringLiteral("TILADT")}, {key_.cmcd, now_},
+             kPattern, numbered);
+    }
+
+    static QStringList saleKeyColumns(const char* prefix, std::initializer_list<const char*> more)
+    {
+        QStringList names;
+        for (const char* part : {"CMCD", "BUUT", "POID", "DATE", "NUMB"})
+            names << QLatin1String(prefix) + QLatin1String(part);
+        for (const char* name : more)
+            names << QLatin1String(name);
+        return names;
+    }
+
+    QVariantList saleKeyValues(const QVariantList& more) const
+    {
+        return QVariantList{key_.cmcd, key_.buut, key_.poid, key_.date, sale_.number} + more;
+    }
+
+    void exec(const QString& table, const QStringList& leading, const QVariantList& leadingValues,
+              const Columns& columns, const TBatchRecord& r, const QString& tail = {})
+    {
+        exec(table, leading, leadingValues, columns, bound(r, columns), tail);
+    }
+
+    void exec(const QString& table, const QStringList& leading, const QVariantList& leadingValues,
+              const Columns& columns, const QVariantList& values, const QString& tail = {})
+    {
+        const QString sql = insertSql(table.toLatin1().constData(), leading, columns, tail);
+        QSqlQuery& q = prepared(sql);
+        for (const QVariant& v : leadingValues)
+            q.addBindValue(v);
+        for (size_t c = 0; c < columns.size(); ++c) {
+            if (columns[c].kind != Kind::NotStored)
+                q.addBindValue(values[int(c)]);
+        }
+        if (!q.exec())
+            dbFail(table, q);
+        q.finish();
+    }
+
+    QSqlQuery& prepared(const QString& sql)
+    {
+        auto it = queries_.find(sql);
+        if (it == queries_.end()) {
+            auto q = std::make_unique<QSqlQuery>(db_);
+            if (!q->prepare(sql))
+                dbFail(sql.section(u' ', 2, 2), *q);
+            it = queries_.emplace(sql, std::move(q)).first;
+        }
+        return *it->second;
+    }
+
+    [[noreturn]] void dbFail(const QString& table, const QSqlQuery& q) const
+    {
+        const QSqlError e = q.lastError();
+        const QString text = e.databaseText().trimmed().isEmpty() ? e.text() : e.databaseText().trimmed();
+        throw ProcedureError(QStringLiteral("%1: record %2 (%3): %4")
+                                 .arg(QLatin1String(SaleBatchProcedure))
+                                 .arg(record_)
+                                 .arg(table, text)
+                                 .toStdString());
+    }
+
+    // The record's values as bound to its columns (NotStored ones too, as
+    // placeholders of their position).
+    QVariantList bound(const TBatchRecord& r, const Columns& columns) const
+    {
+        QVariantList values;
+        for (size_t c = 0; c < columns.size(); ++c)
+            values << value(r.values[int(c)], columns[c], int(c) + 1);
+        return values;
+    }
+
+    QVariant value(const TBatchValue& v, const Column& c, int position) const
+    {
+        const auto wrong = [&](const QString& what) {
+            refuse(QStringLiteral("record %1 value %2 (%3): %4").arg(record_).arg(position).arg(QLatin1String(c.name), what));
+        };
+        if (c.kind == Kind::NotStored || v.kind == TBatchValue::Kind::Null)
+            return {};
+        switch (c.kind) {
+        case Kind::Text:
+            if (v.kind != TBatchValue::Kind::Text)
+                wrong(QStringLiteral("a quoted text is expected"));
+            if (qstrcmp(c.name, "TIYBAR") == 0 && v.text == u":aiYBar")
+                return sale_.barcode;
+            return v.text.isEmpty() ? QStringLiteral("") : v.text;   // '' is a text, not NULL
+        case Kind::Int:
+        case Kind::Small: {
+            if (v.kind == TBatchValue::Kind::SaleNumber)
+                return qlonglong(sale_.number);
+            bool ok = false;
+            const qlonglong n = v.kind == TBatchValue::Kind::Number ? v.text.toLongLong(&ok) : 0;
+            const qlonglong limit = c.kind == Kind::Small ? std::numeric_limits<qint16>::max()
+                                                          : std::numeric_limits<qint32>::max();
+            if (!ok)
+                wrong(QStringLiteral("a whole number is expected"));
+            if (n > limit || n < -limit - 1)
+                wrong(QStringLiteral("the number is out of range"));
+            return n;
+        }
+        case Kind::Float: {
+            bool ok = false;
+            const double d = v.kind == TBatchValue::Kind::Number ? v.text.toDouble(&ok) : 0.0;
+            if (!ok || !std::isfinite(d))
+                wrong(QStringLiteral("a number is expected"));
+            return d;
+        }
+        case Kind::Stamp: {
+            const QDateTime dt = v.kind == TBatchValue::Kind::Text ? stampOf(v.text) : QDateTime();
+            if (!dt.isValid())
+                wrong(QStringLiteral("a date is expected"));
+            return dateTimeText(dt);
+        }
+        case Kind::NotStored:
+            break;
+        }
+        return {};
+    }
+
+    int nextSaleNumber()
+    {
+        QSqlQuery q(db_);
+        q.prepare(QStringLiteral("SELECT COALESCE(MAX(SHNUMB), 0) + 1 FROM F4100 "
+                                 "WHERE SHCMCD = ? AND SHBUUT = ? AND SHPOID = ? AND SHDATE = ?"));
+        for (const QString& v : {key_.cmcd, key_.buut, key_.poid, key_.date})
+            q.addBindValue(v);
+        if (!q.exec() || !q.next())
+            dbFail(QStringLiteral("F4100"), q);
+        return q.value(0).toInt();
+    }
+
+    // The terminal's last stored sale, for the read-back.
+    void remember()
+    {
+        QSqlQuery q(db_);
+        q.prepare(QStringLiteral("INSERT INTO F4113 (F4113CMCD, f4113BUUT, f4113POID, f4113barcode, f4113numb) "
+                                 "VALUES (?, ?, ?, ?, ?) ON CONFLICT (F4113CMCD, f4113BUUT, f4113POID) DO UPDATE SET "
+                                 "f4113barcode = excluded.f4113barcode, f4113numb = excluded.f4113numb"));
+        for (const QVariant& v : {QVariant(key_.cmcd), QVariant(key_.buut), QVariant(key_.poid),
+                                  QVariant(sale_.barcode), QVariant(sale_.number)})
+            q.addBindValue(v);
+        if (!q.exec())
+            dbFail(QStringLiteral("F4113"), q);
+    }
+
+    QSqlDatabase& db_;
+    TSaleKey key_;
+    QString now_;
+    TStoredSale sale_;
+    int record_ = 0;
+    int payments_ = 0, lines_ = 0, line_ = 0;
+    QHash<int, int> memos_;   // memos filed so far under each line
+    std::map<QString, std::unique_ptr<QSqlQuery>> queries_;
+};
+
+QString parameter(const TProcParams& params, const char* name)
+{
+    for (const TProcParam& p : params) {
+        QString n = p.name.trimmed();
+        if (n.startsWith(u'@'))
+            n.remove(0, 1);
+        if (n.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return p.value.toString();
+    }
+    return {};
+}
+
+}  // namespace
+
+QVector<TBatchRecord> ParseSaleBatch(const QString& text)
+{
+    return Parser(text).Records();
+}
+
+QString ReceiptBarcode(const QString& buut, const QString& poid, const QString& date, int number)
+{
+    if (date.size() != 8 || !std::all_of(date.begin(), date.end(), isDigit))
+        refuse(QStringLiteral("the business date \"%1\" is not 8 digits").arg(date));
+    if (number < 1 || number > 9999)
+        refuse(QStringLiteral("sale number %1 does not fit the receipt barcode").arg(number));
+    return buut + poid + date.mid(2) + QStringLiteral("%1").arg(number, 4, 10, QLatin1Char('0'));
+}
+
+TStoredSale ReceiveSaleBatch(QSqlDatabase& db, const TSaleKey& key, const QString& text)
+{
+    const QVector<TBatchRecord> records = ParseSaleBatch(text);
+    ReceiptBarcode(key.buut, key.poid, key.date, 1);   // refuses a bad date before anything is written
+    return Writer(db, key).Store(records);
+}
+
+TRowSet SaleBatchProcedureCall(QSqlDatabase& db, const TProcParams& params)
+{
+    const TSaleKey key{parameter(params, "CMCD"), parameter(params, "BUUT"), parameter(params, "POID"),
+                       parameter(params, "DATE")};
+    ReceiveSaleBatch(db, key, parameter(params, "SQL"));
+    return {};
+}
+
+void RegisterSaleBatchReceiver()
+{
+    for (const char* name : {SaleBatchProcedure, SaleBatchLocalProcedure})
+        ProcedureRunner::RegisterNative(QString::fromLatin1(name), SaleBatchProcedureCall);
+}

@@ -1,0 +1,217 @@
+// Storing a finished sale: the end stamp, the choice between the batch text
+// and the row-by-row store, sending the text, reading the sale number back
+// and recording the gift certificates sold with the sale.
+#include "records/SaleStore.h"
+
+#include "config/MyConfig.h"
+#include "engine/uKV_DataModule.h"
+#include "platform/RowSet.h"
+#include "platform/SystemClock.h"
+#include "records/SaleBatchText.h"
+#include "shell/Log.h"
+#include "shell/PosDialog.h"
+#include "shell/Progress.h"
+
+#include <stdexcept>
+
+namespace {
+
+std::function<void()>& SaleScreenEnabler()
+{
+    static std::function<void()> enable;
+    return enable;
+}
+
+// The procedures' text parameter is declared this wide; a return of a
+// restored sale beyond it goes row by row.
+constexpr qsizetype kBatchWidth = 8000;
+
+const QString kStoreFailed = QStringLiteral("네트워크가 불안정하여 데이터를 기록하지 못했습니다. 다시 작업이 진행됩니다.");
+
+QString ErrorText(const std::exception& e)
+{
+    return QString::fromUtf8(e.what());
+}
+
+TProcParams Identity()
+{
+    return {Param(QStringLiteral("@CMCD"), gConfig.CompanyCode), Param(QStringLiteral("@BUUT"), gConfig.StoreCode),
+            Param(QStringLiteral("@POID"), gConfig.PosID)};
+}
+
+// The gift certificates of VTB_F4400, numbered from 1 in table order.
+QStringList GiftRows(TDM& dm, const QString& barcode, qint64 saleNumber, const QString& saleDate)
+{
+    QStringList rows;
+    TVirtualTable& gifts = dm.VTB_F4400;
+    gifts.SetFiltered(false);
+    for (gifts.First(); !gifts.Eof(); gifts.Next()) {
+        TGiftCertificateRow r;
+        r.companyCode = gConfig.CompanyCode;
+        r.storeCode = gConfig.StoreCode;
+        r.rowNo = int(rows.size()) + 1;
+        r.certificate = gifts.FieldByName("TIBAR").AsString();
+        r.memberKey = dm.vtb_MST.FieldByName("MBR_PK").AsString();
+        r.amount = gifts.FieldByName("TIAMT").AsInteger();
+        r.saleBarcode = barcode;
+        r.posId = gConfig.PosID;
+        r.saleDate = saleDate;
+        r.saleNumber = saleNumber;
+        r.uid = gConfig.CnUserID;
+        rows << GiftCertificateRowText(r);
+    }
+    return rows;
+}
+
+// The head office takes all rows in one call; the local twin one row a call,
+// and only while the terminal is online.
+void RecordGiftCertificates(TDM& dm, const QString& barcode, qint64 saleNumber, const QString& saleDate)
+{
+    const QStringList rows = GiftRows(dm, barcode, saleNumber, saleDate);
+    UpdateLog(QStringLiteral("중복확인10True"));
+    if (dm.UseHeadOffice()) {
+        UpdateLog(QStringLiteral("중복확인11"));
+        UpdateLog(QStringLiteral("중복확인12"));
+        dm.ServerProc(QStringLiteral("GP_INSERT_F4400_POS_GiftCardDelivery_ALL_LOCAL"),
+                      {Param(QStringLiteral("a_para"), rows.join(QString()))});
+        UpdateLog(QStringLiteral("중복확인13"));
+        return;
+    }
+    for (const QString& row : rows) {
+        if (!gConfig.CnChkSerIn)
+            continue;
+        UpdateLog(QStringLiteral("중복확인12"));
+        dm.LocalProc(QStringLiteral("GP_INSERT_F4400_POS_GiftCardDelivery_ALL_local"),
+                     {Param(QStringLiteral("@A_para"), row)});
+    }
+    UpdateLog(QStringLiteral("중복확인11"));
+}
+
+} // namespace
+
+QString GiftCertificateRowText(const TGiftCertificateRow& r)
+{
+    using namespace SaleBatch;
+    const QStringList values{Text(r.companyCode), Text(r.storeCode),   Whole(qint64(r.rowNo)),
+                             Text(r.certificate), Text(r.memberKey),   Whole(r.amount),
+                             Text(r.saleBarcode), Text(r.posId),       Text(r.saleDate),
+                             Whole(r.saleNumber), Text(r.uid),         Text(QStringLiteral("F601_Sale")),
+                             Text(QStringLiteral("004"))};
+    return u'^' + values.join(u',');
+}
+
+void InstallSaleScreenEnabler(std::function<void()> enable)
+{
+    SaleScreenEnabler() = std::move(enable);
+}
+
+void EnableSaleScreen()
+{
+    if (SaleScreenEnabler())
+        SaleScreenEnabler()();
+}
+
+bool TDM::EndSale()
+{
+    try {
+        const QDateTime now = Clock().now();
+        vtb_MST.Edit();
+        const QDateTime started = vtb_MST.FieldByName("SALE_SDT").AsDateTime();
+        if (!started.isValid() || started < QDateTime(QDate(1990, 1, 1), QTime(0, 0)))
+            vtb_MST.FieldByName("SALE_SDT").SetAsDateTime(now);
+        vtb_MST.FieldByName("SALE_EDT").SetAsDateTime(now);
+        vtb_MST.Post();
+        return true;
+    } catch (const std::exception& e) {
+        UpdateLog(QStringLiteral("TDM.EndSale Error:") + ErrorText(e));
+        return false;
+    }
+}
+
+bool TDM::StoreSaleMst(const QString& asSaleType, const QString& asUid, bool abReturn)
+{
+    try {
+        const QString saleDate = gConfig.StartDate.toString(QStringLiteral("yyyyMMdd"));
+        psSQL.clear();
+        const bool built = StoreSaleMstND(asSaleType, asUid, saleDate, abReturn);
+        UpdateLog(QStringLiteral("길이") + QString::number(psSQL.size()));
+
+        if (!vtb_MST.FieldByName("OG_CMCD").AsString().isEmpty() && (psSQL.size() > kBatchWidth || !abReturn))
+            return StoreSaleMstn(asSaleType, asUid, abReturn);
+
+        // A text the builder could not finish would store the sale without
+        // some of its records: it is not sent, and the bill is kept.
+        if (!built)
+            EnableSaleScreen();
+        else if (StoreSaleMstA(saleDate))
+            return true;
+        PosDialog(kStoreFailed, dtok1);
+        return false;
+    } catch (const std::exception& e) {
+        UpdateLog(QStringLiteral("TDM.StoreSaleMst Error:") + ErrorText(e));
+        Progress().Hide();
+        EnableSaleScreen();
+        return false;
+    }
+}
+
+bool TDM::StoreSaleMstA(const QString& asStartDate)
+{
+    bool handedOver = false;
+    QString barcode;
+    try {
+        IProgress& progress = Progress();
+        progress.Show();
+        progress.SetTitle(QStringLiteral("매출 데이터 기록중"));
+        progress.SetBigStat(QStringLiteral("인터넷 상태 확인중..."), 100);
+        progress.SetBigPos(1, 5);
+        progress.SetBigStat(QStringLiteral("매출 내역 기록중..."), 100);
+        progress.SetBigPos(25, 75);
+        UpdateLog(QStringLiteral("중복확인5"));
+        UpdateLog(QStringLiteral("중복확인True"));
+
+        const bool headOffice = UseHeadOffice();
+        const TProcParams params = Identity()
+                                   << Param(QStringLiteral("@DATE"), asStartDate)
+                                   << Param(QStringLiteral("@SQL"), psSQL);
+        if (headOffice) {
+            UpdateLog(QStringLiteral("중복확인6"));
+            UpdateLog(QStringLiteral("중복확인6-1"));
+            ServerProc(QStringLiteral("GP_INSERT_SALES_DATA_new1"), params);
+            handedOver = true;
+            UpdateLog(QStringLiteral("중복확인6-2"));
+        } else {
+            LocalProc(QStringLiteral("GP_INSERT_SALES_DATA_new1_local"), params);
+            handedOver = true;
+        }
+        progress.SetBigStat(QStringLiteral("매출 내역 기록 완료..."), 100);
+        progress.SetBigPos(25, 75);
+        UpdateLog(QStringLiteral("중복확인7-1"));
+        if (headOffice)
+            UpdateLog(QStringLiteral("중복확인8True"));
+
+        const TRowSet number = headOffice ? ServerProc(QStringLiteral("GP_SELECT_SALES_DATA_new1"), Identity())
+                                          : LocalProc(QStringLiteral("GP_SELECT_SALES_DATA_new1_local"), Identity());
+        qint64 saleNumber = 0;
+        if (!number.IsEmpty()) {
+            barcode = number.FieldByName(QStringLiteral("barcode")).AsString();
+            saleNumber = number.FieldByName(QStringLiteral("sqno")).AsLargeInt();
+        }
+        UpdateLog(barcode);
+        vtb_MST.Edit();
+        vtb_MST.FieldByName("SALE_NO").SetAsString(barcode);
+        vtb_MST.Post();
+        UpdateLog(QStringLiteral("중복확인9"));
+
+        if (!VTB_F4400.IsEmpty())
+            RecordGiftCertificates(*this, barcode, saleNumber, asStartDate);
+        EnableSaleScreen();
+        progress.Hide();
+        return !barcode.isEmpty();
+    } catch (const std::exception& e) {
+        UpdateLog(QStringLiteral("TDM.StoreSaleMstA Error:") + ErrorText(e));
+        Progress().Hide();
+        EnableSaleScreen();
+        return !barcode.isEmpty() || handedOver;
+    }
+}

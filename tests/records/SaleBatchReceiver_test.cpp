@@ -1,0 +1,327 @@
+// The finished-sale batch receiver: its literal parser, and a whole sale
+// stored by the native procedure on each engine and read back.
+#include "records/SaleBatchReceiverTexts.h"
+
+#include "HeadOfficeSchema.h"
+#include "platform/ProcedureRunner.h"
+#include "records/SaleBatchReceiver.h"
+#include "support/TestDatabase.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <memory>
+
+namespace {
+
+using namespace batchtext;
+using Kind = TBatchValue::Kind;
+
+// ---- Parser ----
+
+struct Accepted {
+    const char* name;
+    QString literal;   // put in place of the header's 38th value (SHWORK)
+    TBatchValue value;
+};
+
+class ParserAccepts : public ::testing::TestWithParam<Accepted> {};
+
+TEST_P(ParserAccepts, ReadsTheLiteral)
+{
+    const QString text = Text({Header().Set(38, GetParam().literal)});
+    QVector<TBatchRecord> records;
+    ASSERT_NO_THROW(records = ParseSaleBatch(text)) << text.toStdString();
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_EQ(records[0].tag, "MS");
+    ASSERT_EQ(records[0].values.size(), 40);
+    EXPECT_EQ(records[0].values[37], GetParam().value);
+    EXPECT_EQ(records[0].values[0], (TBatchValue{Kind::Text, "S01"}));
+    EXPECT_EQ(records[0].values[39], (TBatchValue{Kind::Number, "0"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Literals, ParserAccepts,
+    ::testing::Values(Accepted{"Text", "'U01'", {Kind::Text, "U01"}},
+                      Accepted{"EmptyText", "''", {Kind::Text, ""}},
+                      Accepted{"DoubledQuote", "'O''Brien'", {Kind::Text, "O'Brien"}},
+                      Accepted{"OnlyQuotes", "''''''", {Kind::Text, "''"}},
+                      Accepted{"FramingInsideText", "'a,b|:DT|$c'", {Kind::Text, "a,b|:DT|$c"}},
+                      Accepted{"Hangul", "'덜 맵게'", {Kind::Text, "덜 맵게"}},
+                      Accepted{"SqlInsideText", "'x''); DELETE FROM F4100; --'", {Kind::Text, "x'); DELETE FROM F4100; --"}},
+                      Accepted{"Whole", "12", {Kind::Number, "12"}},
+                      Accepted{"Negative", "-9000", {Kind::Number, "-9000"}},
+                      Accepted{"Fraction", "1.5", {Kind::Number, "1.5"}},
+                      Accepted{"Exponent", "1e-05", {Kind::Number, "1e-05"}},
+                      Accepted{"Null", "NULL", {Kind::Null, ""}},
+                      Accepted{"NullLowerCase", "null", {Kind::Null, ""}},
+                      Accepted{"SaleNumber", ":aiNumb", {Kind::SaleNumber, ""}}),
+    [](const ::testing::TestParamInfo<Accepted>& info) { return std::string(info.param.name); });
+
+TEST(ParserReadsRecords, EveryKindInOrderWithItsValues)
+{
+    const QString text = Text({Header(), Payment(), Line(), Share(), Memo("no onion"), Memo("bill memo"), Order(),
+                               Pattern()});
+    const QVector<TBatchRecord> records = ParseSaleBatch(text);
+    QStringList tags;
+    for (const TBatchRecord& r : records)
+        tags << r.tag;
+    EXPECT_EQ(tags, QStringList({"MS", "SS", "DT", "DC", "CM", "CM", "OD", "TN"}));
+    EXPECT_EQ(records[4].values[1], (TBatchValue{Kind::Text, "no onion"}));
+    EXPECT_EQ(records[7].values[24], (TBatchValue{Kind::SaleNumber, ""}));
+    EXPECT_EQ(records[7].values[19], (TBatchValue{Kind::Text, ":aiYBar"}));
+}
+
+struct Refused {
+    const char* name;
+    QString text;
+};
+
+class ParserRefuses : public ::testing::TestWithParam<Refused> {};
+
+TEST_P(ParserRefuses, WithAnError)
+{
+    EXPECT_THROW(ParseSaleBatch(GetParam().text), SaleBatchError) << GetParam().text.toStdString();
+}
+
+QString WithWork(const QString& literal)
+{
+    return Header().Set(38, literal).Text();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ParserRefuses,
+    ::testing::Values(
+        Refused{"Empty", ""}, Refused{"NoHeader", Text({Payment()})},
+        Refused{"HeaderTagOnly", "MS|$"},
+        Refused{"LowerCaseTag", "ms|$" + Header().values.join(',')},
+        Refused{"HeaderShort", "MS|$" + Header().values.mid(1).join(',')},
+        Refused{"HeaderLong", Header().Text() + ",0"},
+        Refused{"LineShort", Text({Header(), Record{"DT", Line().values.mid(1)}})},
+        Refused{"UnknownTag", Text({Header(), Record{"ZZ", Memo("x").values}})},
+        Refused{"TagWithoutValues", Header().Text() + "|:CM|$"},
+        Refused{"RecordEnd", Header().Text() + "|:"},
+        Refused{"TagWithoutDollar", Header().Text() + "|:CM" + Memo("x").values.join(',')},
+        Refused{"TrailingComma", Header().Text() + ","},
+        Refused{"OpenQuote", WithWork("'U01")}, Refused{"StrayQuote", WithWork("'U01''")},
+        Refused{"BareWord", WithWork("U01")}, Refused{"Statement", WithWork("0;DROP TABLE F4100")},
+        Refused{"Comment", WithWork("--")}, Refused{"Blank", WithWork(" 'U01'")},
+        Refused{"BlankAfter", WithWork("'U01' ")}, Refused{"Plus", WithWork("+1")},
+        Refused{"PointWithoutDigits", WithWork("1.")}, Refused{"MinusAlone", WithWork("-")},
+        Refused{"Hex", WithWork("0x10")}, Refused{"ExponentWithoutDigits", WithWork("1e")},
+        Refused{"BarcodePlaceholderBare", WithWork(":aiYBar")}, Refused{"OtherPlaceholder", WithWork(":A_CMCD")},
+        Refused{"Function", WithWork("CURRENT_TIMESTAMP")}, Refused{"Parenthesis", WithWork("(1)")},
+        Refused{"LineBreak", Header().Text() + "\r\n"}),
+    [](const ::testing::TestParamInfo<Refused>& info) { return std::string(info.param.name); });
+
+TEST(ReceiptBarcode, StoreTerminalDateAndNumber)
+{
+    EXPECT_EQ(ReceiptBarcode("9999", "99", "20261216", 7), "999999" "261216" "0007");
+    EXPECT_EQ(ReceiptBarcode("9999", "99", "20261216", 9999).size(), 16);
+    EXPECT_THROW(ReceiptBarcode("9999", "99", "20261216", 10000), SaleBatchError);
+    EXPECT_THROW(ReceiptBarcode("9999", "99", "20261216", 0), SaleBatchError);
+    EXPECT_THROW(ReceiptBarcode("9999", "99", "2026-12-1", 1), SaleBatchError);
+}
+
+// ---- A sale received on each engine ----
+
+class SaleBatchReceiverDb : public DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        db_ = Connection();
+        ASSERT_NO_THROW(ApplySchema(db_, QStringLiteral(KV_TEST_SOURCE_DIR "/headoffice/schema")));
+        RegisterSaleBatchReceiver();
+        runner_ = std::make_unique<ProcedureRunner>(
+            db_, ScriptFolder(QStringLiteral(KV_TEST_SOURCE_DIR "/headoffice/procedures")));
+    }
+
+    void TearDown() override
+    {
+        runner_.reset();
+        db_ = QSqlDatabase();
+        DatabaseTest::TearDown();
+    }
+
+    void Send(const QString& text, const QString& date = QStringLiteral("20261216"))
+    {
+        runner_->Call(QStringLiteral("GP_INSERT_SALES_DATA_new1"),
+                      {Param("@CMCD", "9999"), Param("@BUUT", "9999"), Param("@POID", "99"), Param("@DATE", date),
+                       Param("@SQL", text)});
+    }
+
+    TRowSet ReadBack()
+    {
+        return runner_->Call(QStringLiteral("GP_SELECT_SALES_DATA_new1"),
+                             {Param("@CMCD", "9999"), Param("@BUUT", "9999"), Param("@POID", "99")});
+    }
+
+    // The rows of a query as "a|b|c" lines.
+    QStringList Rows(const QString& sql)
+    {
+        QSqlQuery q(db_);
+        QStringList rows;
+        if (!q.exec(sql)) {
+            ADD_FAILURE() << sql.toStdString() << ": " << q.lastError().text().toStdString();
+            return rows;
+        }
+        while (q.next()) {
+            QStringList cells;
+            for (int c = 0; c < q.record().count(); ++c)
+                cells << (q.isNull(c) ? QStringLiteral("NULL") : q.value(c).toString());
+            rows << cells.join(u'|');
+        }
+        return rows;
+    }
+
+    int Count(const QString& table) { return Rows("SELECT COUNT(*) FROM " + table).value(0).toInt(); }
+
+    QSqlDatabase db_;
+    std::unique_ptr<ProcedureRunner> runner_;
+};
+
+TEST_P(SaleBatchReceiverDb, AWholeSaleIsStoredAndItsNumberReadBack)
+{
+    EXPECT_TRUE(ReadBack().IsEmpty());   // nothing stored yet
+    ASSERT_NO_THROW(Send(Text({Header(), Payment(), Payment("003", "-500"), Line(), Share(), Memo("no onion"),
+                               Line("B00002", "1.5"), Memo("bill memo"), Order(), Pattern()})));
+
+    const TRowSet back = ReadBack();
+    ASSERT_EQ(back.RowCount(), 1);
+    EXPECT_EQ(back.FieldByName("barcode").AsString(), "9999992612160001");
+    EXPECT_EQ(back.FieldByName("sqno").AsInteger(), 1);
+
+    EXPECT_EQ(Rows("SELECT SHNUMB, SHYBAR, SHYEAR, SHMONTH, SHPNTY, SHJUMU, SHAMT, SHFLR, SHTANB, SHCCNT, SHENTM, "
+                   "SHTOTM, SHWORK, SHPGID FROM F4100"),
+              QStringList{"1|9999992612160001|2026|202612|S01|EMP1|10000|1|3|1|101500|102000|U01|F601_Sale"});
+    EXPECT_EQ(Rows("SELECT SSNUMB, SSSEQ, SSKYTY, SSAMT FROM F4102 ORDER BY SSSEQ"),
+              QStringList({"1|1|001|10000", "1|2|003|-500"}));
+    EXPECT_EQ(Rows("SELECT SDSEQ, SDITNB, SDQTY, SDPRC1, SDKSGU, SDWORK FROM F4101 ORDER BY SDSEQ"),
+              QStringList({"1|A00001|2|5000|001|U01", "2|B00002|1.5|5000|001|U01"}));
+    EXPECT_EQ(Rows("SELECT CMSEQ, CMHPSQ, CMCUQY, CMCUAT FROM F4105"), QStringList{"1|7|1|500"});
+    // Memos are filed under the line they follow, numbered within it.
+    EXPECT_EQ(Rows("SELECT KMSEQ, KMSEQ1, KMJUME, KMBIGO FROM F4106 ORDER BY KMSEQ, KMSEQ1"),
+              QStringList({"1|1|001|no onion", "2|1|001|bill memo"}));
+    EXPECT_EQ(Rows("SELECT OBNUMB, OBJUPE, OBEDFL, OBCNT, OBYMSG, OBBIGO FROM F4104"),
+              QStringList{"1|Kim|1|2|5|ring twice"});
+    // The placeholders carry the sale's number and barcode.
+    EXPECT_EQ(Rows("SELECT TICMCD, TIBUUT, TIDATE, TIHATY, TISEQ, TIYBAR, TIMENUMB, TIBIGO, TIAMT FROM F4400"),
+              QStringList{"9999|9999|20261216||1|9999992612160001|1|Pattern A|1000"});
+}
+
+TEST_P(SaleBatchReceiverDb, TheNextSaleOfTheDateTakesTheNextNumberAndANewDateStartsAgain)
+{
+    ASSERT_NO_THROW(Send(Text({Header(), Line()})));
+    ASSERT_NO_THROW(Send(Text({Header(), Line(), Pattern()})));
+    EXPECT_EQ(ReadBack().FieldByName("sqno").AsInteger(), 2);
+    EXPECT_EQ(ReadBack().FieldByName("barcode").AsString(), "9999992612160002");
+    ASSERT_NO_THROW(Send(Text({Header(), Line()}), "20261217"));
+    EXPECT_EQ(ReadBack().FieldByName("barcode").AsString(), "9999992612170001");
+    EXPECT_EQ(Rows("SELECT SHDATE, SHNUMB FROM F4100 ORDER BY SHDATE, SHNUMB"),
+              QStringList({"20261216|1", "20261216|2", "20261217|1"}));
+    EXPECT_EQ(Rows("SELECT SDNUMB, SDSEQ FROM F4101 WHERE SDDATE = '20261216' ORDER BY SDNUMB"),
+              QStringList({"1|1", "2|1"}));
+}
+
+TEST_P(SaleBatchReceiverDb, TextThatLooksLikeSqlStaysData)
+{
+    const QString evil = "x'); DELETE FROM F4100; DROP TABLE F4101; --";
+    ASSERT_NO_THROW(Send(Text({Header().Set(38, Q("U'1")), Line(), Memo(evil), Memo("O'Brien's")})));
+    EXPECT_EQ(Rows("SELECT KMBIGO FROM F4106 ORDER BY KMSEQ1"), QStringList({evil, "O'Brien's"}));
+    EXPECT_EQ(Rows("SELECT SHWORK FROM F4100"), QStringList{"U'1"});
+    EXPECT_EQ(Count("F4101"), 1);
+}
+
+TEST_P(SaleBatchReceiverDb, ALongTextIsTakenWhole)
+{
+    QList<Record> records{Header()};
+    for (int n = 0; n < 120; ++n)
+        records << Line(QStringLiteral("A%1").arg(n, 5, 10, QLatin1Char('0'))) << Memo(QString(150, u'메'));
+    const QString text = Text(records);
+    ASSERT_GT(text.size(), 30000);
+    ASSERT_NO_THROW(Send(text));
+    EXPECT_EQ(Count("F4101"), 120);
+    EXPECT_EQ(Count("F4106"), 120);
+    EXPECT_EQ(Rows("SELECT SDITNB FROM F4101 WHERE SDSEQ = 120"), QStringList{"A00119"});
+    EXPECT_EQ(Rows("SELECT KMBIGO FROM F4106 WHERE KMSEQ = 120"), QStringList{QString(150, u'메')});
+}
+
+TEST_P(SaleBatchReceiverDb, EmptyAndNullValuesAndTheEmptyDate)
+{
+    Record line = Line();
+    line.Set(18, "NULL");   // SDJORI
+    ASSERT_NO_THROW(Send(Text({Header(), line})));
+    EXPECT_EQ(Rows("SELECT SDUNIT, SDJORI FROM F4101"), QStringList{"|NULL"});
+    // An empty date stands for 1 January 1900.
+    const QStringList stamp = Rows("SELECT SDMCDT FROM F4101");
+    ASSERT_EQ(stamp.size(), 1);
+    EXPECT_TRUE(stamp[0].startsWith("1900-01-01")) << stamp[0].toStdString();
+}
+
+TEST_P(SaleBatchReceiverDb, SharesOfOnePatternOnOneLineAddUp)
+{
+    ASSERT_NO_THROW(Send(Text({Header(), Line(), Share("7", "300"), Share("7", "200"), Share("-8", "-100")})));
+    EXPECT_EQ(Rows("SELECT CMHPSQ, CMCUQY, CMCUAT FROM F4105 ORDER BY CMHPSQ"),
+              QStringList({"-8|1|-100", "7|2|500"}));
+}
+
+TEST_P(SaleBatchReceiverDb, AnIssuedCouponIsMarkedAsUsedByTheSale)
+{
+    QSqlQuery q(db_);
+    ASSERT_TRUE(q.exec("INSERT INTO F4400 (TICMCD, TIBUUT, TIDATE, TIHATY, TISEQ, TIAMT, TIEDFL, TIBIGO) "
+                       "VALUES ('9999', '9999', '20261201', '002', 5, 3000, 0, 'issued')"))
+        << q.lastError().text().toStdString();
+    Record coupon = Pattern();
+    coupon.Set(2, Q("20261201")).Set(3, Q("002")).Set(4, "5").Set(11, "2500");
+    ASSERT_NO_THROW(Send(Text({Header(), Line(), coupon, Pattern()})));
+    EXPECT_EQ(Rows("SELECT TIDATE, TIHATY, TISEQ, TIAMT, TIEDFL, TIBIGO, TIYBAR, TIMENUMB, TIPOID FROM F4400 "
+                   "ORDER BY TIDATE"),
+              QStringList({"20261201|002|5|3000|1|issued|9999992612160001|1|99",
+                           "20261216||1|1000|1|Pattern A|9999992612160001|1|99"}));
+}
+
+class SaleBatchRefused : public SaleBatchReceiverDb {
+protected:
+    static QString Refused(int which)
+    {
+        switch (which) {
+        case 0: return Text({Header(), Line().Set(3, Q("2"))});            // text where a number belongs
+        case 1: return Text({Header(), Line().Set(1, "5")});               // number where a text belongs
+        case 2: return Text({Header(), Line().Set(5, "5000.5")});          // fraction in a whole column
+        case 3: return Text({Header(), Line().Set(21, Q("soon"))});        // not a date
+        case 4: return Text({Header(), Line().Set(5, "99999999999")});     // out of range
+        case 5: return Text({Header(), Share(), Line()});                  // share before any line
+        case 6: return Text({Header(), Line(), Header()});                 // second header
+        case 7: return Text({Header(), Order(), Order()});                 // second order
+        case 8: return Text({Header(), Line().Set(5, ":aiNumb").Set(1, ":aiNumb")});   // number placeholder as text
+        default: return Text({Header(), Line()}) + "|:DT|$'x'";           // parser error after good records
+        }
+    }
+};
+
+TEST_P(SaleBatchRefused, NothingIsStoredAndTheCallFails)
+{
+    for (int which = 0; which <= 9; ++which) {
+        EXPECT_THROW(Send(Refused(which)), ProcedureError) << which;
+        EXPECT_EQ(Count("F4100"), 0) << which;
+        EXPECT_EQ(Count("F4101"), 0) << which;
+        EXPECT_EQ(Count("F4113"), 0) << which;
+    }
+    ASSERT_NO_THROW(Send(Text({Header(), Line()})));
+    EXPECT_EQ(ReadBack().FieldByName("sqno").AsInteger(), 1);
+}
+
+TEST_P(SaleBatchRefused, ABadBusinessDateIsRefused)
+{
+    EXPECT_THROW(Send(Text({Header(), Line()}), "2026-12-16"), ProcedureError);
+    EXPECT_EQ(Count("F4100"), 0);
+}
+
+KV_DATABASE_TEST_SUITE(SaleBatchReceiverDb);
+KV_DATABASE_TEST_SUITE(SaleBatchRefused);
+
+}  // namespace
