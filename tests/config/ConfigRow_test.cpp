@@ -270,7 +270,7 @@ TEST(ConfigRowHeadOffice, TheDemoTerminalStartsConfigured)
     gConfig = Defaults();
     ASSERT_TRUE(DM->LoadConfig()) << t.Log().toStdString();
     EXPECT_EQ(gConfig.CompanyName, "켈바네 데모");
-    EXPECT_EQ(gConfig.PosMode, u'4');
+    EXPECT_EQ(gConfig.PosMode, u'0');
     EXPECT_EQ(gConfig.PeReceiptPort, "COM1");
     EXPECT_FALSE(gConfig.PrCookery);
     EXPECT_EQ(gConfig.PeCookeryPort[0], "");
@@ -314,7 +314,7 @@ TEST_P(ConfigRowLocalTest, RoundTripCarriesExactlyItsFields)
 {
     // The store's names and the function buttons come from the terminal's row
     // of the local configuration table.
-    LocalExec("INSERT INTO config (SCCMCD, SCBUUT, SCPOID, COMPANYNAME, STORENAME, REGNO, CEONAME, STOREPHONE, "
+    Local("INSERT INTO config (SCCMCD, SCBUUT, SCPOID, COMPANYNAME, STORENAME, REGNO, CEONAME, STOREPHONE, "
               "CSCENTER, ADDRESS, FBMT01, FBMN01, FBST36, FBSN36) VALUES ('9999', '9999', '99', '회사', '가게', "
               "'2208123456', '대표', '0311234567', '1577', '주소', 722, '할인', 830, '√체크')");
     const TMyConfig sent = Varied(Defaults());
@@ -366,14 +366,14 @@ TEST_P(ConfigRowLocalTest, NoRowOrAnEmptyLoginTypeFailsTheRead)
     EXPECT_EQ(Home().Log().indexOf("Error"), -1) << "no row is no error";
 
     ASSERT_TRUE(DM->SaveLConfig());
-    LocalExec("UPDATE F0000 SET LoginType = ''");
+    Local("UPDATE F0000 SET LoginType = ''");
     EXPECT_FALSE(DM->LoadLConfig());
     EXPECT_NE(Home().Log().indexOf("TDM.LoadLConfig Error:"), -1) << Home().Log().toStdString();
 }
 
 TEST_P(ConfigRowLocalTest, AFailedWriteIsLogged)
 {
-    LocalExec("DROP TABLE F0000");
+    Local("DROP TABLE F0000");
     gConfig = Defaults();
     EXPECT_FALSE(DM->SaveLConfig());
     EXPECT_NE(Home().Log().indexOf("TDM.SaveLConfig Error:"), -1) << Home().Log().toStdString();

@@ -140,7 +140,7 @@ TEST_P(LocalConfigTableTest, StoreOpenReadsTrueForTAndY)
     const std::pair<const char*, bool> cases[] = {{"T", true}, {"t", true}, {"Y", true}, {"yes", true},
                                                   {"F", false}, {"N", false}, {"", false}, {"1", false}};
     for (const auto& [text, open] : cases) {
-        LocalExec(QStringLiteral("UPDATE config SET STOREOPEN = '%1'").arg(QLatin1String(text)));
+        Local(QStringLiteral("UPDATE config SET STOREOPEN = '%1'").arg(QLatin1String(text)));
         gConfig.StoreOpen = !open;
         ASSERT_TRUE(TDM_Local::Udp_ConfigSave());
         EXPECT_EQ(gConfig.StoreOpen, open) << text;
@@ -151,7 +151,7 @@ TEST_P(LocalConfigTableTest, EmptyOneCharacterColumnsKeepTheSetting)
 {
     gConfig = Defaults();
     ASSERT_TRUE(TDM_Local::udp_ConfigMake());
-    LocalExec("UPDATE config SET SUBLOGOMODE = '', POSMODE = NULL, LOGINTYPE = '', PTMODE = NULL, SUBNOTICE = '새 공지'");
+    Local("UPDATE config SET SUBLOGOMODE = '', POSMODE = NULL, LOGINTYPE = '', PTMODE = NULL, SUBNOTICE = '새 공지'");
     gConfig.SubLogoMode = u'2';
     gConfig.PosMode = u'4';
     gConfig.PtMode = u'1';
@@ -201,11 +201,11 @@ TEST_P(LocalConfigTableTest, TheSaveTakesTheBusinessDateWhenTheTerminalHasOne)
     EXPECT_EQ(gConfig.StartDate, kNow);
     EXPECT_EQ(Column("STARTDATE").toDateTime(), kNow);
 
-    LocalExec("INSERT INTO STARTDATE (STARTDATE, CNCMCD, CNBUUT, CNPOID) VALUES ('2024-03-08 00:00:00', '9999', '9999', '98')");
+    Local("INSERT INTO STARTDATE (STARTDATE, CNCMCD, CNBUUT, CNPOID) VALUES ('2024-03-08 00:00:00', '9999', '9999', '98')");
     ASSERT_TRUE(TDM_Local::udp_ConfigMake());
     EXPECT_EQ(gConfig.StartDate, kNow) << "another terminal's date";
 
-    LocalExec("INSERT INTO STARTDATE (STARTDATE, CNCMCD, CNBUUT, CNPOID) VALUES ('2024-03-07 00:00:00', '9999', '9999', '99')");
+    Local("INSERT INTO STARTDATE (STARTDATE, CNCMCD, CNBUUT, CNPOID) VALUES ('2024-03-07 00:00:00', '9999', '9999', '99')");
     ASSERT_TRUE(TDM_Local::udp_ConfigMake());
     const QDateTime business(QDate(2024, 3, 7), QTime(0, 0));
     EXPECT_EQ(gConfig.StartDate, business);
@@ -219,7 +219,7 @@ TEST_P(LocalConfigTableTest, FailuresLeaveTheSettingsAlone)
     EXPECT_FALSE(TDM_Local::Udp_ConfigSave()) << "an empty table";
     EXPECT_EQ(FieldTexts(gConfig), FieldTexts(before));
 
-    LocalExec("DROP TABLE config");
+    Local("DROP TABLE config");
     EXPECT_FALSE(TDM_Local::udp_ConfigMake());
     EXPECT_NE(Home().Log().indexOf("adt_CONFIG Error:"), -1) << Home().Log().toStdString();
     EXPECT_FALSE(TDM_Local::Udp_ConfigSave());

@@ -51,7 +51,7 @@ TEST_P(ConfigRowProcedures, TheDemoTerminalHasARowThatReads)
     ASSERT_NO_THROW(ConfigRow::ReadRow(c, row, ConfigRow::HeadOfficeRead));
     EXPECT_EQ(c.StoreName, "데모 한식당");
     EXPECT_EQ(c.RegNo, "1234567890");
-    EXPECT_EQ(c.PosMode, u'4');
+    EXPECT_EQ(c.PosMode, u'0');
     EXPECT_EQ(c.LoginType, u'0');   // login id and password
     EXPECT_EQ(c.LoginPosition, QStringLiteral("1"));   // once, at the start
     EXPECT_EQ(c.PeReceiptPort, "COM1");

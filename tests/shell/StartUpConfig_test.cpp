@@ -94,10 +94,10 @@ TEST_P(StartUpConfigTest, OnlineTheHeadOfficeRowIsReadAndCopiedIntoTheLocalTable
     PrepareLocalTwin("로컬 쌍둥이");
     ASSERT_TRUE(RunStartUp(steps).ok);
     EXPECT_EQ(gConfig.StoreName, "데모 한식당");
-    EXPECT_EQ(gConfig.PosMode, u'4');
+    EXPECT_EQ(gConfig.PosMode, u'0');
     EXPECT_EQ(gConfig.SubNotice, "") << "the local twin is not read";
     EXPECT_EQ(TableColumn("STORENAME"), "데모 한식당");
-    EXPECT_EQ(TableColumn("POSMODE"), "4");
+    EXPECT_EQ(TableColumn("POSMODE"), "0");
 }
 
 TEST_P(StartUpConfigTest, WithTheHeadOfficeDownTheLocalTwinIsRead)

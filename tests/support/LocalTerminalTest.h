@@ -82,7 +82,6 @@ protected:
             q.addBindValue(v);
         ASSERT_TRUE(q.exec()) << sql.toStdString() << ": " << q.lastError().text().toStdString();
     }
-    void LocalExec(const QString& sql) { Local(sql); }
 
     // The first column of the first row of a query on the local database.
     QVariant LocalScalar(const QString& sql)

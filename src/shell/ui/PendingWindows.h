@@ -3,6 +3,13 @@
 // has its final class name so that the start-up, the dialogs that look windows
 // up by class and the test seam already work with it; a screen moves out of
 // this file into its own unit when it is built.
+#include "screens/sale/dialogs/u610_PrintOption.h"
+#include "screens/sale/dialogs/u611_ItemModify.h"
+#include "screens/sale/dialogs/u612_CourceModify.h"
+#include "screens/sale/dialogs/u613_TempItems.h"
+#include "screens/sale/dialogs/u619_ADDPRICE.h"
+#include "screens/sale/u601_Sale.h"
+
 #include <QDialog>
 
 class PendingWindow : public QDialog {
@@ -11,7 +18,6 @@ public:
     explicit PendingWindow(QWidget* parent = nullptr);
 };
 
-class TF601_Sale : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 class TF602_GIFTCARDDELIVERY : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 class TF602_GIFTCARDINVENTORY : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 class TF604_Table : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
@@ -19,9 +25,6 @@ class TF604_POPUPMENU : public PendingWindow { Q_OBJECT public: using PendingWin
 class TF670_Coupon : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 class TF626_Member : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 class TF671_MoveTable : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
-class TF611_ItemModify : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
-class TF612_CourceModify : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
-class TF613_TempItems : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 class TF621_TblCustInfo : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 class TF605_Sign : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 class TF604_Table2 : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
@@ -29,8 +32,6 @@ class TF627_Prepay : public PendingWindow { Q_OBJECT public: using PendingWindow
 class TF608_Receipt : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 class TF608_Receipts : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 class TF619_GIFTICON : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
-class TF610_PRINTOPTION : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
-class TF619_ADDPRICE : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 class TF607_POINTCARD : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 class TF603_SubMonitor : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 class TF661_Settle : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
@@ -41,7 +42,6 @@ class TF691ser_dn : public PendingWindow { Q_OBJECT public: using PendingWindow:
 class TF999_TableTest : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 
 // Instances the other screens name.
-extern TF601_Sale* F601_Sale;
 extern TF604_Table* F604_Table;
 extern TF605_Sign* F605_Sign;
 extern TF603_SubMonitor* F603_SubMonitor;

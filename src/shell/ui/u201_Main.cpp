@@ -14,6 +14,7 @@
 #include "shell/PrintSpool.h"
 #include "shell/Processes.h"
 #include "shell/Progress.h"
+#include "shell/TextHelpers.h"
 #include "shell/ThreadTime.h"
 #include "shell/uKV_Common.h"
 #include "shell/ui/ModalSeam.h"
@@ -28,6 +29,7 @@
 #include <QDateEdit>
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
@@ -314,12 +316,27 @@ bool TF201_Main::Sales(TTavroTrnBtn* button)
             return false;
         }
         gConfig.JoindSset = false;
-        DM->SaleCount();
+        if (F601_Sale) {
+            F601_Sale->tmr_idle->start();
+            F601_Sale->ControlPages();
+            F601_Sale->SpreadItemBtns();
+            F601_Sale->SpreadMenuBtns();
+            F601_Sale->InitForm();
+            F601_Sale->StoreTypeABtn();
+            F601_Sale->StoreTypeBBtn();
+            F601_Sale->StoreItemsBtn();
+            F601_Sale->StoreTKBtn();
+            F601_Sale->lb_CustCount->setText(IntCmStr(DM->SaleCount()));
+        } else {
+            DM->SaleCount();
+        }
         Progress().Hide();
         QDialog* session = gConfig.PosMode == u'0' || gConfig.PosMode == u'1' ? static_cast<QDialog*>(F601_Sale)
                                                                                : static_cast<QDialog*>(F604_Table);
         if (session)
             ShowModal(session);
+        if (F601_Sale)
+            F601_Sale->CloseItemBtns();
 
         pbPushed = false;
         CM->SaveCntCnf();
@@ -586,6 +603,22 @@ void TF201_Main::Timer1Timer()
         } else {
             PosDialog(QStringLiteral("메인 포스와 연결에 실패했습니다."), dtOK, 2000);
             UpdateLog(QStringLiteral("TF201_Main.Timer1Timer(LC) Error:the local database did not reopen"));
+        }
+    }
+    if (F601_Sale && F601_Sale->isVisible()) {
+        const QDateTime now = Clock().now();
+        const QString date = now.toString(QStringLiteral("yyyy-MM-dd"));
+        const QString time = now.toString(QStringLiteral("hh:mm:ss"));
+        if (F601_Sale->lb_Date->text() != date)
+            F601_Sale->lb_Date->setText(date);
+        if (F601_Sale->lb_Time->text() != time)
+            F601_Sale->lb_Time->setText(time);
+        // A payment flag left set lapses on the third tick in a row.
+        if (!F601_Sale->pbOnSst) {
+            piCnt = 0;
+        } else if (++piCnt >= 3) {
+            F601_Sale->pbOnSst = false;
+            piCnt = 0;
         }
     }
     // A sub terminal reconnects its link every 5 seconds while selling.

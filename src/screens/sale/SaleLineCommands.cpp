@@ -1,0 +1,112 @@
+// The command dispatcher of the function buttons and the line keys it runs:
+// one more, one less, clear all, delete line, quantity, and the grid pages.
+#include "screens/sale/u601_Sale.h"
+
+#include "controls/TavroGrid.h"
+#include "controls/TouchButton.h"
+#include "engine/uKV_DataModule.h"
+#include "screens/sale/SaleFlags.h"
+#include "screens/sale/dialogs/u611_ItemModify.h"
+#include "shell/Log.h"
+#include "shell/ModalResult.h"
+#include "shell/PosDialog.h"
+#include "shell/TextHelpers.h"
+#include "shell/ui/ModalSeam.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+#include <exception>
+#include <memory>
+
+void TF601_Sale::tibMenuBtnClick(TTouchControl* Sender)
+{
+    auto* button = static_cast<TTouchButton*>(Sender);
+    try {
+        const int tag = button->Tag;
+        CloseSubMenu();
+        pb_FlagofCoupon = tag == 712 && DM->vtb_DSV.Active() && !DM->vtb_DSV.IsEmpty();
+        if (button->GroupIndex() == 0 && tag != 706 && tag != 707 && tag != 708 && !gbPartSst)
+            UpPushedBtn(1);
+        if (!PressLineCommand(tag))
+            return;   // refused: no trail
+        UpdateLog(QStringLiteral("F601_Sale:") + button->Caption());
+    } catch (const std::exception& e) {
+        UpdateLog(QStringLiteral("TF601_Sale.tibMenuBtnClick Error:") + QString::fromUtf8(e.what()));
+        PosDialog(QString::fromUtf8(e.what()), dtOK);
+    }
+}
+
+// Runs the line command of `tag`; false when it stopped at a refusal. Tags
+// of commands this screen does not carry run nothing and count as done.
+bool TF601_Sale::PressLineCommand(int tag)
+{
+    TVirtualTable& lines = DM->vtb_DTL;
+    switch (tag) {
+    case 701:
+        DM->ItemModify(-2);
+        return true;
+    case 702:
+        DM->ItemModify(-1);
+        return true;
+    case 703: {
+        if (!DM->IsSaleItemData(0)
+            || PosDialog(QStringLiteral("고객정보 및 제품, 결제 내역을 초기화 하시겠습니까?"), dtYesNo) != mrYes)
+            return true;
+        if (gbPartSst
+            && PosDialog(QStringLiteral("현재 부분결제 진행중입니다. 부분결제로 남은 항목을 포함한 현재 등록된 메뉴 및 "
+                                        "결제 내역을 모두 삭제하시겠습니까?"),
+                         dtYesNo)
+                   == mrYes)
+            gbPartSst = false;
+        if (!ClearAll(true))
+            PosDialog(QStringLiteral("전체 삭제중 에러가 발생했습니다. 관리자에게 문의하세요."), dtInfo, 5000);
+        TVirtualTable& header = DM->vtb_MST;
+        if (header.Active() && !header.IsEmpty()) {
+            header.Edit();
+            header.FieldByName(QStringLiteral("SALETYPE")).SetAsString(QString());
+            header.Post();
+        }
+        return true;
+    }
+    case 704:
+        if (!DM->IsSaleItemData(2))
+            return false;
+        if (lines.Active() && !lines.IsEmpty() && !DM->ItemDelete())
+            PosDialog(QStringLiteral("삭제중 에러가 발생했습니다. 관리자에게 문의하세요."), dtInfo, 5000);
+        return true;
+    case 705: {
+        if (!lines.Active() || lines.IsEmpty()
+            || lines.FieldByName(QStringLiteral("SERV_ON")).AsBoolean())
+            return true;   // course lines change through the course dialog, not offered here
+        std::unique_ptr<TF611_ItemModify> own;
+        TF611_ItemModify* dialog = F611_ItemModify;
+        if (!dialog) {
+            own = std::make_unique<TF611_ItemModify>(this);
+            dialog = own.get();
+        }
+        dialog->pnl_ItemName->setText(lines.FieldByName(QStringLiteral("ITEM_NAME")).AsString());
+        dialog->edt_Qty->setText(lines.FieldByName(QStringLiteral("ITEM_QTY")).AsString());
+        if (ShowModal(dialog) != mrOk)
+            return true;
+        if (!dialog->psnumb.isEmpty()) {
+            TVirtualTable& header = DM->vtb_MST;
+            header.Edit();
+            header.FieldByName(QStringLiteral("vibrationbell")).SetAsString(dialog->psnumb);
+            header.Post();
+            dialog->psnumb.clear();
+        } else {
+            DM->ItemModify(int(StrCmInt(dialog->edt_Qty->text()).truncWon().wholeWon()));
+        }
+        return true;
+    }
+    case 706:
+    case 707:
+        tgd_SaleItems->setFocus();
+        if (lines.Active() && !lines.IsEmpty())
+            lines.SetRecNo(qBound(1, lines.RecNo() + (tag == 706 ? -10 : 10), lines.RecordCount()));
+        return true;
+    default:
+        return true;
+    }
+}

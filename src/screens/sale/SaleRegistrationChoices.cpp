@@ -1,0 +1,18 @@
+#include "screens/sale/SaleRegistrationChoices.h"
+
+#include "screens/sale/dialogs/U624_CookOption.h"
+#include "shell/ModalResult.h"
+#include "shell/ui/ModalSeam.h"
+
+#include <QLabel>
+
+std::optional<QString> TSaleRegistrationChoices::CookOption(const QString& asItemCode, const QString& asItemName)
+{
+    TF624_CookOption dialog(owner_);
+    dialog.pbItemMode = 0;
+    dialog.psItemCode = asItemCode;
+    dialog.lb_ItemName->setText(asItemName);
+    if (ShowModal(&dialog) != mrOk)
+        return std::nullopt;
+    return dialog.psItemCode;
+}

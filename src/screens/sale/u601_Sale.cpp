@@ -1,0 +1,474 @@
+#include "screens/sale/u601_Sale.h"
+
+#include "config/MyConfig.h"
+#include "controls/TavroDBEdit.h"
+#include "controls/TavroGrid.h"
+#include "controls/TavroImgBtn.h"
+#include "controls/TavroTrnBtn.h"
+#include "engine/uKV_DataModule.h"
+#include "platform/RowSet.h"
+#include "screens/sale/SaleFlags.h"
+#include "screens/sale/SaleRegistrationChoices.h"
+#include "screens/sale/dialogs/u610_PrintOption.h"
+#include "shell/InstallSettings.h"
+#include "shell/Log.h"
+#include "shell/ModalResult.h"
+#include "shell/PosDialog.h"
+#include "shell/Processes.h"
+#include "shell/TextHelpers.h"
+#include "shell/uKV_Common.h"
+#include "shell/ui/ModalSeam.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTimer>
+
+#include <exception>
+#include <memory>
+
+TF601_Sale* F601_Sale = nullptr;
+
+namespace {
+
+QString ErrorText(const std::exception& e)
+{
+    return QString::fromUtf8(e.what());
+}
+
+bool BakeryMode()
+{
+    return gConfig.PosMode == u'0' || gConfig.PosMode == u'1';
+}
+
+// The counter bill of a bakery terminal: floor 0, table = the terminal number.
+bool CounterBill()
+{
+    return DM->vtb_MST.FieldByName(QStringLiteral("FL_NO")).AsInteger() == 0
+        && DM->vtb_MST.FieldByName(QStringLiteral("TBL_NO")).AsInteger() == gConfig.PosID.toInt();
+}
+
+Currency Header(const char* field)
+{
+    return DM->vtb_MST.FieldByName(QLatin1String(field)).AsCurrency();
+}
+
+}  // namespace
+
+TF601_Sale::TF601_Sale(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("F601_Sale"));
+    setWindowFlag(Qt::FramelessWindowHint);
+    setFixedSize(1027, 772);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    QFont f = TouchFont(12, true);
+    f.setFamilies({QStringLiteral("돋움체"), QStringLiteral("NanumGothicCoding"), QStringLiteral("NanumGothic")});
+    f.setPixelSize(16);
+    setFont(f);
+
+    BuildTopBar();
+    BuildBillArea();
+    BuildPages();
+    BuildAmountPage();
+    BuildFunctionButtons();
+    BuildTableMenu();
+    BuildSlidePanels();
+    BuildBillGrid();
+
+    tmr_idle = new QTimer(this);
+    tmr_idle->setInterval(1000);
+    connect(tmr_idle, &QTimer::timeout, this, [this] { tmr_idleTimer(); });
+    lastInput_.start();
+    qApp->installEventFilter(this);
+    choices_ = std::make_unique<TSaleRegistrationChoices>(this);
+    InstallItemRegistrationChoices(choices_.get());
+
+    // FormCreate: the control arrays by name.
+    for (int k = 0; k < 6; ++k)
+        lbNotice[k] = findChild<QLabel*>(QStringLiteral("lb_Notice%1").arg(k + 1));
+    for (int k = 0; k < 14; ++k)
+        tib_prc[k] = findChild<TTavroImgBtn*>(QStringLiteral("tib_Prc%1").arg(k));
+    for (int k = 0; k < 20; ++k)
+        ttb_Sub[k] = findChild<TTavroImgBtn*>(QStringLiteral("ttb_Sub%1").arg(k));
+    MatchMmoBtns();
+}
+
+TF601_Sale::~TF601_Sale()
+{
+    CloseItemBtns();
+    if (&ItemRegistrationChoices() == choices_.get())
+        InstallItemRegistrationChoices(nullptr);
+    if (DM) {
+        DM->SalePartMode = nullptr;
+        DM->OnItemClear = nullptr;
+    }
+}
+
+bool TF601_Sale::InitForm()
+{
+    try {
+        BindBillTables();
+        DM->ItemClear(false, false);
+        pbOnSst = false;
+        pbCashBill = false;
+        CloseSubMenu();
+        pnl_SubMenu->setGeometry(539, 107, pnl_SubMenu->width(), 0);
+        pnl_Weather->setGeometry(740, 43, pnl_Weather->width(), 0);
+        pnl_Sub1->setGeometry(539, 300, 0, pnl_Sub1->height());
+        pnl_ConvertPoint->setGeometry(539, 112, 0, pnl_ConvertPoint->height());
+        pnl_Notice->setGeometry(365, pnl_Notice->y(), pnl_Notice->width(), 0);
+        pnl_TK->setGeometry(6, 140, 0, 199);
+        pbSubMenu = pbWeather = pbSub1 = pbConvert = false;
+        piLastPage = 0;
+        gbPartSst = false;
+        gbCashBill = false;
+        lb_CustCount->setText(QString::number(gConfig.VisitorsToday));
+        lb_MngName->setText(TrimStr(gConfig.CnUserName, 11));
+        img_Cn->setVisible(gConfig.CnChkSerIn);
+        img_Cn2->setVisible(!gConfig.CnChkSerIn);
+        piPageA = piPageB = piPageI = piMmoPage = 0;
+        psCardNo.clear();
+        piFindCust = 0;
+        pbEditSet = false;
+        psSetCode.clear();
+        pnl_EditItems->hide();
+        if (BakeryMode())
+            lf_show_BakeryOrderWindow();
+        else
+            lf_show_CafeOrderWindow();
+        return true;
+    } catch (const std::exception& e) {
+        UpdateLog(QStringLiteral("TF601_Sale.InitForm Error:") + ErrorText(e));
+        return false;
+    }
+}
+
+bool TF601_Sale::ControlPages()
+{
+    try {
+        for (QStackedWidget* pages : {pgc_SaleMenu, pgc_Amount, pgc_Btns1, pgc_Btns2})
+            pages->setCurrentIndex(0);
+        return true;
+    } catch (const std::exception& e) {
+        UpdateLog(QStringLiteral("TF601_Sale.ControlPages Error:") + ErrorText(e));
+        return false;
+    }
+}
+
+bool TF601_Sale::ClearAll(bool abDone)
+{
+    try {
+        if (!DM->ItemClear(gbPartSst, abDone))
+            return false;
+        psCardNo.clear();
+        psCardNoTmp.clear();
+        pi_dutch = 0;
+        pnn_cust_cnt1->setText(QStringLiteral("0"));
+        pnn_cust_cnt2->setText(QStringLiteral("0"));
+        return true;
+    } catch (const std::exception& e) {
+        UpdateLog(QStringLiteral("TF601_Sale.ClearAll Error:") + ErrorText(e));
+        return false;
+    }
+}
+
+bool TF601_Sale::CloseSubMenu()
+{
+    auto collapseHeight = [](QWidget* w) { w->resize(w->width(), 0); };
+    auto collapseWidth = [](QWidget* w) { w->resize(0, w->height()); };
+    if (pbSubMenu) {
+        pbSubMenu = false;
+        collapseHeight(pnl_SubMenu);
+    }
+    if (pbWeather) {
+        pbWeather = false;
+        collapseHeight(pnl_Weather);
+    }
+    if (pbSub1) {
+        pbSub1 = false;
+        collapseWidth(pnl_Sub1);
+    }
+    if (pbConvert) {
+        pbConvert = false;
+        collapseWidth(pnl_ConvertPoint);
+    }
+    if (pnl_Notice->height() == 190)
+        collapseHeight(pnl_Notice);
+    if (pnl_TK->width() == 515)
+        collapseWidth(pnl_TK);
+    return true;
+}
+
+bool TF601_Sale::UpPushedBtn(int aiOption)
+{
+    try {
+        if (piLastPage < 1) {
+            if (gbPartSst && aiOption == 0) {
+                PosDialog(QStringLiteral("부분결제가 진행중입니다.\r\n부분결제 취소를 눌러 주세요 !!"), dtOK);
+                return false;
+            }
+            if (DM->vtb_DSV.Active() && !DM->vtb_DSV.IsEmpty()) {
+                if (pb_FlagofCoupon)
+                    return false;
+                if (PosDialog(QStringLiteral("할인 적용중이던 내용이 무시됩니다. 계속하시겠습니까?"), dtYesNo) != mrYes)
+                    return false;
+            }
+            // Pushed mode buttons go up; every page returns to its first.
+            for (QWidget* panel : {pnl_MenuCtl, pnl_MenuCtl2})
+                for (TTouchButton* b : panel->findChildren<TTouchButton*>())
+                    if (b->GroupIndex() >= 2001 && b->GroupIndex() <= 2007) {
+                        b->SetGroupIndex(0);
+                        b->SetDown(false);
+                    }
+            if (pgc_Amount->currentIndex() == 1) {
+                pnl_EditItems->hide();
+                pbEditSet = false;
+                psSetCode.clear();
+            }
+            for (QStackedWidget* pages : {pgc_Btns2, pgc_Btns1, pgc_Amount, pgc_SaleMenu})
+                pages->setCurrentIndex(0);
+        } else {
+            pgc_SaleMenu->setCurrentIndex(3);
+            piLastPage = 0;
+        }
+        card_Cal->hide();
+        pbCashBill = false;
+        gbinternetcheck = true;
+        gbPartSst = false;
+        part_accunt.clear();
+        tgd_SaleItems->SetDataSource(&DM->vtb_DTL);
+        tgd_SaleItems->setFocus();
+        return true;
+    } catch (const std::exception& e) {
+        UpdateLog(QStringLiteral("TF601_Sale.UpPushedBtn Error:") + ErrorText(e));
+        return false;
+    }
+}
+
+void TF601_Sale::lf_show_BakeryOrderWindow()
+{
+    tgd_SaleItems->resize(491, 261);
+    Panel33->resize(493, 263);
+    Image3->resize(Image3->width(), 265);
+    Image3->show();
+    PNN_TABLEMENU->hide();
+    tib_Skl5->show();
+    tib_Prc50->show();
+    tib_Sst1->show();
+    tib_Skl7->move(tib_Skl7->x(), 309 - Image3->y());
+    pgc_Btns1->show();
+    BTN_QTYCHANGE->SetCaption(QStringLiteral("수량/진동벨"));
+}
+
+void TF601_Sale::lf_show_CafeOrderWindow()
+{
+    tgd_SaleItems->resize(496, 390);
+    Panel33->resize(498, 480);
+    Image3->resize(Image3->width(), 488);
+    Image3->hide();
+    PNN_TABLEMENU->setGeometry(6, 504, 527, PNN_TABLEMENU->height());
+    PNN_TABLEMENU->show();
+    PNN_TABLEMENU->raise();
+    tib_Skl5->hide();
+    tib_Prc50->hide();
+    tib_Sst1->hide();
+    tib_Skl7->move(tib_Skl7->x(), 440 - Image3->y());
+    pgc_Btns1->hide();
+    BTN_QTYCHANGE->SetCaption(QStringLiteral("수량/\r\n진동벨/\r\n코스수정"));
+}
+
+void TF601_Sale::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void TF601_Sale::FormShow()
+{
+    lb_SalDate->setText(gConfig.StartDate.toString(QStringLiteral("yyyy-MM-dd")));
+    pbF621Started = false;
+    tmpCashbtnChk = false;
+    move(0, 0);
+    tib_KichenSend->SetDown(gConfig.PrCookery);
+    tib_KichenSend->SetCaption(gConfig.PrCookery ? QStringLiteral("주방전송") : QStringLiteral("전송않음"));
+    gb_kprintflag = false;
+    SpreadMmoBtns();
+    tgd_SaleItems->setFocus();
+    ShowHeaderPanels();
+
+    const QString word = DM->ps_kyty;
+    if (!BakeryMode()) {
+        btn_rowLineAdd->setVisible(gConfig.PosMode == u'4');
+        if (word == QLatin1String("cash")) {
+            pgc_SaleMenu->setCurrentIndex(2);
+            lf_show_CafeOrderWindow();
+        } else if (word == QLatin1String("card")) {
+            lf_show_BakeryOrderWindow();
+            pgc_SaleMenu->setCurrentIndex(3);
+            card_Cal->show();
+            pgc_Btns1->setCurrentIndex(1);
+            pgc_Btns2->setCurrentIndex(1);
+        } else {
+            if (word == QLatin1String("item"))
+                pgc_SaleMenu->setCurrentIndex(0);
+            lf_show_CafeOrderWindow();
+        }
+    }
+    const bool cash = word == QLatin1String("cash");
+    PNN_FUNCTION->setVisible(word != QLatin1String("card") && word != QLatin1String("part"));
+    for (TTavroImgBtn* b : {BTN_PLUS, BTN_MINUS, BTN_QTYCHANGE, BTN_ALLDELETE, BTN_DELETE, BTN_CUSTSEARCH,
+                            BTN_KITCHENMEMO, BTN_ORDEREND, BTN_IMSI})
+        b->setVisible(!cash);
+    BTN_DISCOUNT->show();
+    BTN_COUPON->show();
+}
+
+// The table name, the guest count and the cashier on the bill panels.
+void TF601_Sale::ShowHeaderPanels()
+{
+    QString tableName;
+    const int floor = DM->vtb_MST.FieldByName(QStringLiteral("FL_NO")).AsInteger();
+    const int table = DM->vtb_MST.FieldByName(QStringLiteral("TBL_NO")).AsInteger();
+    try {
+        const TRowSet row = DM->LocalQuery(
+            QStringLiteral("SELECT TNAME FROM TBLCNF WHERE FL_NO = :A_FL AND TBL_NO = :A_TB"),
+            {Param(QStringLiteral("A_FL"), floor - 1), Param(QStringLiteral("A_TB"), table - 1)});
+        if (!row.IsEmpty())
+            tableName = row.FieldByName(QStringLiteral("TNAME")).AsString();
+    } catch (const std::exception&) {
+        // no layout table: the bill has no table name
+    }
+    const int guests = DM->vtb_MST.FieldByName(QStringLiteral("CUST_CNT")).AsInteger()
+                     + DM->vtb_MST.FieldByName(QStringLiteral("CUST_CNT2")).AsInteger()
+                     + DM->vtb_MST.FieldByName(QStringLiteral("CUST_CNT3")).AsInteger();
+    const QString count = QString::number(guests) + QStringLiteral("명");
+    const bool usual = tableName != pnn_casher_name->text();
+    pnn_table_name->setText(tableName);
+    pnn_table_name1->setText(tableName);
+    if (usual || guests != 0)
+        for (QLabel* l : {pnn_cust_cnt, pnn_cust_cnt1, pnn_cust_cnt2})
+            l->setText(count);
+    if (usual || !gConfig.CurrCasherName.isEmpty())
+        for (QLabel* l : {pnn_casher_name, pnn_casher_name1})
+            l->setText(gConfig.CurrCasherName);
+}
+
+void TF601_Sale::OnActivation()
+{
+    if (!CM || !gConfig.PeReceiptPort.startsWith(QLatin1String("COM")) || CM->com_Print_Receipt.isOpen())
+        return;
+    if (!CM->com_Print_Receipt.open(QIODevice::ReadWrite))
+        UpdateLog(QStringLiteral("TF601_Sale.OnActivation Error:") + CM->com_Print_Receipt.errorString());
+}
+
+void TF601_Sale::OnDeactivation()
+{
+    if (CM && gConfig.PeReceiptPort.startsWith(QLatin1String("COM")))
+        CM->com_Print_Receipt.close();
+}
+
+bool TF601_Sale::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+    case QEvent::TouchBegin:
+        lastInput_.restart();
+        break;
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TF601_Sale::tmr_idleTimer()
+{
+    tmr_idle->stop();
+    const qint64 idle = lastInput_.elapsed() / 1000;
+    Label72->setText(idle == 0 ? QString() : QString::number(idle));
+    if (idle != 0 && idle % 100 == 0) {
+        StopStartedProgram(gInstall.CompanionProgram);
+        StartProgram(gsHomeDir, gInstall.CompanionProgram);
+        UpdateLog(QStringLiteral("100배수  ") + QString::number(idle));
+    }
+    tmr_idle->start();
+}
+
+void TF601_Sale::TavroTrnBtn3Click(TTouchControl* Sender)
+{
+    auto* button = static_cast<TTouchButton*>(Sender);
+    const bool tableModes = !BakeryMode();
+    if (tableModes && DM->vtb_PRT.Active() && !DM->vtb_PRT.IsEmpty()) {
+        CloseSubMenu();
+        UpPushedBtn();
+        return;
+    }
+    int result = mrCancel;
+    if (CounterBill()) {
+        if (Header("RECVAMT") != Currency()) {
+            if (PosDialog(QStringLiteral("결제가 진행중입니다. 진행된 결제를 취소하고 판매창을 닫으시겠습니까?"),
+                          dtYesNo)
+                != mrYes)
+                return;
+        } else if (DM->vtb_MST.FieldByName(QStringLiteral("ITMCNT")).AsInteger() != 0
+                   && PosDialog(QStringLiteral("판매창에 메뉴가 등록되어 있습니다. 등록된 메뉴를 삭제하고 진행하시겠습니까?"),
+                                dtYesNo)
+                          != mrYes) {
+            return;
+        }
+        DM->DelSales(0, qint8(gConfig.PosID.toInt()));
+    } else if (DM->vtb_MST.FieldByName(QStringLiteral("ITMCNT")).AsInteger() != 0 || Header("BILL_AMT") != Currency()) {
+        if (BakeryMode()) {
+            if (PosDialog(QStringLiteral("메뉴가 등록되어 있습니다. 수정된 내역을 무시하시겠습니까?"), dtYesNo) != mrYes)
+                return;
+        } else if (DM->ps_kyty == QLatin1String("customer")) {
+            card_Cal->hide();
+            done(mrCancel);
+            return;
+        } else {
+            if (Header("RECVAMT") != Currency()
+                && PosDialog(QStringLiteral("결제가 진행중입니다. 진행된 결제를 취소하고 판매창을 닫으시겠습니까?"),
+                             dtYesNo)
+                       != mrYes)
+                return;
+            DM->DelSales(0, qint8(gConfig.PosID.toInt()));
+            std::unique_ptr<TF610_PRINTOPTION> own;
+            TF610_PRINTOPTION* option = F610_PRINTOPTION;
+            if (!option) {
+                own = std::make_unique<TF610_PRINTOPTION>(this);
+                option = own.get();
+            }
+            switch (ShowModal(option)) {
+            case mrYes:      // save and print
+                gb_kprintflag = true;
+                result = mrOk;
+                break;
+            case mrNo:       // save without printing
+                gb_kprintflag = false;
+                result = mrOk;
+                break;
+            case mrIgnore:   // do not save
+                result = mrYes;
+                break;
+            default:         // stay
+                return;
+            }
+            card_Cal->hide();
+            CloseSubMenu();
+            UpPushedBtn(1);
+            UpdateLog(QStringLiteral("F601_Sale:") + button->Caption());
+            done(result);
+            return;
+        }
+    }
+    DM->ItemClear(false, false);
+    CloseSubMenu();
+    UpPushedBtn(1);
+    card_Cal->hide();
+    UpdateLog(QStringLiteral("F601_Sale:") + button->Caption());
+    done(mrCancel);
+}

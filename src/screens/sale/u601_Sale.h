@@ -1,0 +1,250 @@
+#pragma once
+// The sale screen: the order and payment window of the till. Created once at
+// start-up and reused; its caller prepares it (ControlPages, SpreadItemBtns,
+// SpreadMenuBtns, InitForm, the Store...Btn fillers) and shows it modally.
+// Modal result: 1 the order is taken and kept, 6 nothing is left for the
+// caller to do, anything else nothing to keep.
+//
+// The bill lives in DM's in-memory sale tables (vtb_MST, vtb_DTL ...); the
+// screen shows them and changes them only through the engine's operations.
+// Items reach the bill only through RegistItems.
+//
+// Units: u601_Sale.cpp (frame, opening, reset, close), SaleScreenBuild.cpp
+// (the controls), SaleMenuPages.cpp (category and item buttons, voucher and
+// memo buttons), SaleRegistItems.cpp (item registration), SaleBillGrid.cpp
+// (the bill grid), SaleLineCommands.cpp (the command dispatcher's line keys).
+//
+// Every routine that catches its failure logs "TF601_Sale.<method> Error:"
+// and the message and answers false; no exception leaves an event handler.
+#include "controls/TavroGrids.h"
+#include "platform/Currency.h"
+
+#include <QDateTime>
+#include <QDialog>
+#include <QElapsedTimer>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class QLabel;
+class QStackedWidget;
+class QTimer;
+class TColumn;
+class TSaleRegistrationChoices;
+class TTavroDBEdit;
+class TVirtualTable;
+class TTavroGrid;
+class TTavroImgBtn;
+class TTavroMenuBtn;
+class TTavroTrnBtn;
+class TTavroWaitTable;
+class TTouchButton;
+class TTouchControl;
+
+class TF601_Sale : public QDialog {
+    Q_OBJECT
+public:
+    explicit TF601_Sale(QWidget* parent = nullptr);
+    ~TF601_Sale() override;
+
+    // --- regions of the window ---
+    QWidget* Image1;               // top bar
+    QLabel* lb_Date;
+    QLabel* lb_Time;
+    QLabel* lb_SalDate;            // business date
+    QLabel* lb_MngName;            // cashier
+    QLabel* lb_CustCount;          // today's sales count
+    QLabel* img_Cn;                // online
+    QLabel* img_Cn2;               // offline
+    QLabel* Label72;               // idle seconds
+    TTavroImgBtn* tib_KichenSend;  // Tag 601
+    TTavroTrnBtn* TavroTrnBtn3;    // Tag 605, close
+    TTavroImgBtn* btn_rowLineAdd;  // Tag 602602
+    QWidget* Panel1;               // customer summary
+    QWidget* Panel33;              // frame of the bill grid
+    TTavroGrid* tgd_SaleItems;
+    QWidget* Image3;               // grid scroll strip
+    TTavroImgBtn* TavroTrnBtn5;    // Tag 603
+    TTavroImgBtn* tib_Skl6;        // Tag 706
+    TTavroImgBtn* tib_Skl7;        // Tag 707
+
+    QStackedWidget* pgc_SaleMenu;
+    QWidget* tbs_Itm;
+    QWidget* tbs_Cust;
+    QWidget* tbs_CS;
+    QWidget* tbs_CD;
+    QWidget* tbs_PT;
+    QWidget* tbs_DC;
+    QWidget* tbs_MM;
+    QWidget* tbs_WT;
+    QWidget* pnl_TypeA;
+    QWidget* pnl_DistA;
+    QWidget* pnl_TypeB;
+    QWidget* pnl_DistB;
+    QWidget* pnl_Items;
+
+    QStackedWidget* pgc_Amount;    // page 0 totals, page 1 set editor
+    QStackedWidget* pgc_Btns1;     // page 0 function buttons
+    QStackedWidget* pgc_Btns2;     // page 0 sale-kind buttons
+    QWidget* pnl_MenuCtl;
+    QWidget* pnl_MenuCtl2;
+    TTavroImgBtn* tib_Skl1;        // 701 one more
+    TTavroImgBtn* tib_Skl2;        // 702 one less
+    TTavroImgBtn* tib_Skl3;        // 703 clear all
+    TTavroImgBtn* tib_Skl4;        // 704 delete line
+    TTavroImgBtn* tib_Skl5;        // 705 quantity
+    TTavroImgBtn* tib_Prc50;       // 725 customer search
+    TTavroImgBtn* tib_table;       // 726
+    TTavroImgBtn* tib_Sst1;        // 731 cash
+    TTavroImgBtn* tib_Sst2;        // 732 complete
+    TTavroImgBtn* tib_Sst3;        // 733 card
+    std::array<TTavroImgBtn*, 14> tib_prc{};   // configurable, tib_Prc0 .. tib_Prc13
+
+    // Totals of the bill header (page 0 of pgc_Amount).
+    QLabel* pnn_table_name1;
+    QLabel* pnn_cust_cnt1;
+    QLabel* pnn_cust_cnt2;
+    QLabel* pnn_casher_name1;
+    TTavroDBEdit* edt_SLAMT;       // 합계
+    TTavroDBEdit* TavroDBEdit2;    // 미수/공제계, DCSUM
+    TTavroDBEdit* edt_TTAMT;       // 공급가액
+    TTavroDBEdit* edt_VTAMT;       // 세액
+    TTavroDBEdit* edt_BILLAMT;     // 결제금액
+    TTavroDBEdit* TavroDBEdit6;    // 받은금액, RECVAMT
+    TTavroDBEdit* edt_CHANGE;      // 거스름돈
+
+    // Café layout: the table menu with its totals and function panel.
+    QWidget* PNN_TABLEMENU;
+    QLabel* pnn_table_name;
+    QLabel* pnn_cust_cnt;
+    QLabel* pnn_casher_name;
+    QWidget* PNN_FUNCTION;
+    TTavroImgBtn* BTN_PLUS;
+    TTavroImgBtn* BTN_MINUS;
+    TTavroImgBtn* BTN_ALLDELETE;
+    TTavroImgBtn* BTN_DELETE;
+    TTavroImgBtn* BTN_QTYCHANGE;
+    TTavroImgBtn* BTN_KITCHENMEMO;
+    TTavroImgBtn* BTN_CUSTSEARCH;
+    TTavroImgBtn* BTN_DISCOUNT;
+    TTavroImgBtn* BTN_COUPON;
+    TTavroImgBtn* BTN_IMSI;
+    TTavroImgBtn* BTN_ORDEREND;
+
+    // Slide-out panels and hidden windows.
+    QWidget* pnl_SubMenu;
+    QWidget* pnl_Weather;
+    QWidget* pnl_Sub1;
+    QWidget* pnl_ConvertPoint;
+    QWidget* pnl_Notice;
+    QWidget* pnl_TK;
+    QWidget* pnl_EditItems;
+    QWidget* card_Cal;
+    std::array<TTavroImgBtn*, 20> ttb_Sub{};
+    std::array<QLabel*, 6> lbNotice{};
+    std::array<TTavroImgBtn*, 12> btn_TKS{};
+    std::array<TTavroImgBtn*, 21> btn_Memo{};
+    std::array<TTavroWaitTable*, 8> tbl_Wait{};
+    QTimer* tmr_idle;              // 1000 ms, started once the master data is loaded
+
+    // --- state ---
+    bool pbF621Started = false;
+    qint8 piLastPage = 0;
+    bool pbSubMenu = false, pbWeather = false, pbSub1 = false, pbConvert = false;
+    qint8 piPageA = 0, piPageB = 0, piPageI = 0, piMmoPage = 0;
+    QString psCardNo, psCardNoTmp;
+    qint8 piFindCust = 0;
+    int pi_dutch = 0;
+    bool pbEditSet = false;
+    QString psSetCode;
+    bool pbCashBill = false;
+    bool pbOnSst = false;
+    bool tmpCashbtnChk = false;
+    bool pb_FlagofCoupon = false;
+    QString part_accunt;
+
+    // Menu pages.
+    std::vector<TTavroMenuBtn*> btn_MenuA, btn_MenuB, btn_Items;
+    qint8 piItemCnt = 0;
+    QString psCurrCodeA, psCurrCodeB;
+    qint32 pi_seq = 0;
+    QString item_Reg;              // "itemreg" while item placement is on
+    std::array<QString, 101> ps_memo_name, ps_memo_code;
+    qint32 pi_memo_totpage = 0, pi_memo_currpage = 0;
+
+    // --- frame ---
+    bool InitForm();
+    bool ControlPages();
+    bool ClearAll(bool abDone);
+    bool CloseSubMenu();
+    bool UpPushedBtn(int aiOption = 0);
+    void lf_show_BakeryOrderWindow();
+    void lf_show_CafeOrderWindow();
+    void TavroTrnBtn3Click(TTouchControl* Sender);
+    void OnActivation();
+    void OnDeactivation();
+    void tmr_idleTimer();
+
+    // --- menu pages ---
+    bool SpreadItemBtns();
+    bool CloseItemBtns();
+    bool SpreadMenuBtns();
+    bool StoreTypeABtn();
+    bool StoreTypeBBtn();
+    bool StoreItemsBtn();
+    bool ClearItemBtn(qint8 aiBtnNm);
+    TColor GetColorCode(const QString& asCode);
+    bool StoreTKBtn();
+    bool MatchMmoBtns();
+    bool SpreadMmoBtns();
+    void lf_display_memo(qint32 apage);
+    QString lf_SelecttypeA();
+    void tmb_TypeAMouseUp(TTouchControl* Sender);
+    void tmb_TypeBMouseUp(TTouchControl* Sender);
+    void tmb_ItemsMouseUp(TTouchControl* Sender);
+
+    // --- item registration ---
+    bool RegistItems(const QString& asItemCode, const QString& asBarcode, int aDvQty);
+
+    // --- bill grid and line keys ---
+    void tibMenuBtnClick(TTouchControl* Sender);
+    void tgd_SaleItemsDblClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildTopBar();
+    void BuildBillArea();
+    void BuildPages();
+    void BuildItemPage();
+    void BuildAmountPage();
+    void BuildFunctionButtons();
+    void BuildTableMenu();
+    void BuildSlidePanels();
+    void BuildBillGrid();
+    // Binds the totals edits and the bill grid to DM's tables (DM may not
+    // exist yet when the window is created).
+    void BindBillTables();
+    void FormShow();
+    void ShowHeaderPanels();
+    TTavroImgBtn* CommandButton(QWidget* parent, const QString& name, int tag, const QString& caption,
+                                QRect at, TColor face);
+    // Fills one category block from its table (StoreTypeABtn, StoreTypeBBtn).
+    bool StoreCategoryBlock(std::vector<TTavroMenuBtn*>& block, TVirtualTable& table, const QString& seqField,
+                            const QString& nameField, const QString& codeField, qint8 page, QString& currentCode);
+    bool CategoryPress(TTouchControl* Sender, bool large);
+    void ShowItem(TTavroMenuBtn* button, TVirtualTable& items);
+    void SetPageButton(TTavroMenuBtn* button, int tag);
+    bool PressLineCommand(int tag);
+    bool RegistCourse(const QString& code);
+    void DrawBillCell(const QRect& rect, int dataCol, TColumn& column, TTCustomGrid::TGridDrawState state);
+
+    std::unique_ptr<TSaleRegistrationChoices> choices_;   // installed while the screen exists
+    bool activationInstalled_ = false;   // OnActivation and OnDeactivation follow the application
+    QElapsedTimer lastInput_;      // SecondsIdle: time since the last key or pointer input
+};
+
+extern TF601_Sale* F601_Sale;
