@@ -397,16 +397,18 @@ public:
     // after CloseSales); 0 before any.
     int SavedFlNo = 0, SavedTblNo = 0;
     // Parks the bill as a waiting order / adds it to a parked one (lines
-    // numbered after aMaxNo, totals added to the parked header), then empties
-    // it; false and nothing written for a bill of a table-map floor.
+    // numbered after aMaxNo, payments, memos and discounts numbered on after
+    // the parked ones, totals added to the parked header), then empties it;
+    // false and nothing written for a bill of a table-map floor or when any
+    // write fails (the bill stays).
     bool SaveWaitTbl(qint8 aFlNo, qint8 aTblNo);
     bool SaveWaitTbl_Unit(qint8 aFlNo, qint8 aTblNo, qint8 aMaxNo);
     bool SaveSaleMst_Unit(int aFlNo, int aTblNo, int aMaxNo);
     bool SaveSaleDtl_Unit(int aFlNo, int aTblNo, int aMaxNo);
     bool SaveSalePrt();   // this terminal's part-payment lines (vtb_PRT) under floor 102
-    // records/OpenOrderDelete.cpp: a table's rows of each kind; its TBLORD
-    // and TBLSALELIST rows stay. A table without rows is no failure.
-    bool DelSales(qint8 aFlNo, qint8 aTbNo);   // all five kinds below
+    // records/OpenOrderDelete.cpp: a table's rows of each kind; its
+    // TBLSALELIST rows stay. A table without rows is no failure.
+    bool DelSales(qint8 aFlNo, qint8 aTbNo);   // all five kinds below and the delivery row (TBLORD)
     bool DelTableMst(qint8 aFlNo, qint8 aTbNo);
     bool DelTableDtl(qint8 aFlNo, qint8 aTbNo);
     bool DelTableSst(qint8 aFlNo, qint8 aTbNo);

@@ -52,9 +52,12 @@ const QString kAddSold = QStringLiteral(
 // the item shows no count any more.
 const QString kUseUpRemaining = QStringLiteral(
     "DELETE FROM TBLSTC WHERE ITMCD = :A_CODE AND ATYPE = :A_TYPE AND COALESCE(ACOUNT, 0) <= :A_QTY");
-const QString kMoveRemaining = QStringLiteral(
+const QString kSellRemaining = QStringLiteral(
     "DELETE FROM TBLSTC WHERE ITMCD = :A_CODE AND ATYPE = :A_TYPE AND COALESCE(ACOUNT, 0) <= :A_QTY;\n"
-    "UPDATE TBLSTC SET ACOUNT = ACOUNT - :A_COUNT WHERE ITMCD = :A_CODE AND ATYPE = :A_TYPE AND ACOUNT > :A_QTY");
+    "UPDATE TBLSTC SET ACOUNT = ACOUNT - :A_QTY WHERE ITMCD = :A_CODE AND ATYPE = :A_TYPE AND ACOUNT > :A_QTY");
+// Returned pieces are on the shelf again, however few were left.
+const QString kReturnRemaining = QStringLiteral(
+    "UPDATE TBLSTC SET ACOUNT = COALESCE(ACOUNT, 0) + :A_QTY WHERE ITMCD = :A_CODE AND ATYPE = :A_TYPE");
 const QString kRemoveItem = QStringLiteral("DELETE FROM TBLSTC WHERE ITMCD = :A_CODE AND ATYPE = :A_TYPE");
 const QString kRemoveKind = QStringLiteral("DELETE FROM TBLSTC WHERE ATYPE = :A_TYPE");
 
@@ -89,9 +92,14 @@ bool TDM::UpdateSTC(bool aType, bool pPlus)
                 continue;
             }
             params << Param(QStringLiteral("A_QTY"), line.quantity);
+            if (!pPlus) {
+                // A cancelled line was never sold, so nothing comes back.
+                if (!line.cancelled)
+                    LocalQuery(kReturnRemaining, params);
+                continue;
+            }
             // A cancelled line takes nothing off, but still uses a count up.
-            LocalQuery(line.cancelled ? kUseUpRemaining : kMoveRemaining,
-                       params << Param(QStringLiteral("A_COUNT"), moved));
+            LocalQuery(line.cancelled ? kUseUpRemaining : kSellRemaining, params);
         }
         return true;
     } catch (const std::exception& e) {

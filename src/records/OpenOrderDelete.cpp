@@ -21,11 +21,14 @@ bool DeleteRows(std::initializer_list<const char*> tables, const QString& logPre
 
 } // namespace
 
+// The delivery row goes with the order: the next guests at the table must
+// not be served with the previous customer's delivery data.
 bool TDM::DelSales(qint8 aFlNo, qint8 aTbNo)
 {
     return RunOrderOperation(TKind::Write, QStringLiteral("TDM.DelSales Error:"), [&](TOrderSql&) {
         return DelTableMst(aFlNo, aTbNo) && DelTableDtl(aFlNo, aTbNo) && DelTableSst(aFlNo, aTbNo)
-            && DelTableMmo(aFlNo, aTbNo) && DelTableDcm(aFlNo, aTbNo);
+            && DelTableMmo(aFlNo, aTbNo) && DelTableDcm(aFlNo, aTbNo)
+            && DeleteRows({"TBLORD"}, QStringLiteral("local table:tblord delete Error:"), aFlNo, aTbNo);
     });
 }
 

@@ -9,6 +9,7 @@
 #include "shell/Log.h"
 
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -46,6 +47,24 @@ void AppendRows(TOrderSql& sql, TVirtualTable& table, const QString& target, con
     TOrderSql::Batch insert = sql.Prepare(InsertSql(target, columns), logPrefix);
     for (int recNo = 1; recNo <= table.RecordCount(); ++recNo)
         insert.Run(RowValues(table, table.RecordView(recNo), columns, fixed));
+}
+
+// Appends every row of table after the rows target holds for floor and
+// table, SEQ numbered on from the highest stored one (a bill added to a
+// parked order).
+void AppendNumberedOn(TOrderSql& sql, TVirtualTable& table, const QString& target, const QStringList& columns,
+                      QHash<QString, QVariant> fixed, const QString& logPrefix)
+{
+    TRowSet top = sql.Select(QStringLiteral("SELECT COALESCE(MAX(SEQ), 0) AS SEQ FROM %1 WHERE FL_NO = ? AND TBL_NO = ?")
+                                 .arg(target),
+                             {fixed.value(QStringLiteral("FL_NO")), fixed.value(QStringLiteral("TBL_NO"))}, logPrefix);
+    const int last = top.FieldByName(QStringLiteral("SEQ")).AsInteger();
+    table.SetFiltered(false);
+    TOrderSql::Batch insert = sql.Prepare(InsertSql(target, columns), logPrefix);
+    for (int recNo = 1; recNo <= table.RecordCount(); ++recNo) {
+        fixed.insert(QStringLiteral("SEQ"), last + recNo);
+        insert.Run(RowValues(table, table.RecordView(recNo), columns, fixed));
+    }
 }
 
 // Updates the row of floor and table in target, or appends one.
@@ -365,9 +384,20 @@ bool TDM::SaveWaitTbl_Unit(qint8 aFlNo, qint8 aTblNo, qint8 aMaxNo)
     const int floor = BillFloor(vtb_MST);
     if (floor > 0 && floor <= gConfig.LayerCount)
         return false;
-    const bool saved = RunOrderOperation(TKind::Write, LogPrefix("SaveWaitTbl_Unit"), [&](TOrderSql&) {
-        if (SaveSaleMst_Unit(aFlNo, aTblNo, aMaxNo))
-            SaveSaleDtl_Unit(aFlNo, aTblNo, aMaxNo);
+    const QString prefix = LogPrefix("SaveWaitTbl_Unit");
+    // All of the added bill or nothing: a half-added bill would be lost with
+    // the in-memory bill, or paid twice.
+    const bool saved = RunOrderOperation(TKind::Write, prefix, [&](TOrderSql& sql) {
+        if (!vtb_SST.Active() || !vtb_MMO.Active() || !vtb_DCM.Active()
+            || !SaveSaleMst_Unit(aFlNo, aTblNo, aMaxNo) || !SaveSaleDtl_Unit(aFlNo, aTblNo, aMaxNo))
+            throw std::runtime_error("the bill could not be added to the waiting order");
+        const QHash<QString, QVariant> numbers{{QStringLiteral("FL_NO"), int(aFlNo)},
+                                               {QStringLiteral("TBL_NO"), int(aTblNo)}};
+        AppendNumberedOn(sql, vtb_SST, QStringLiteral("TBLSST"), Cols::kSst, numbers, prefix);
+        AppendNumberedOn(sql, vtb_MMO, QStringLiteral("TBLMMO"), Cols::kMmo, numbers, prefix);
+        QHash<QString, QVariant> discount = numbers;
+        discount.insert(QStringLiteral("POS_NO"), gConfig.PosID);
+        AppendNumberedOn(sql, vtb_DCM, QStringLiteral("TBLDCM"), Cols::kDcm, discount, prefix);
         return true;
     });
     return saved && ItemClear(false, false);

@@ -236,7 +236,7 @@ bool TDM::UpStoreSST(const QString& aUid)
                 Param("@SSGUBN", row.AsString("CASHTYPE")),
                 Param("@SSKYTY", row.AsString("TYPE")),
                 Param("@SSSYTY", row.AsString("SSTYPE")),
-                Param("@SSCARD1", CM->DivideCardNo(card, 1)),
+                Param("@SSCARD1", card.isEmpty() ? QString() : CM->MarkCustInfo(card)),   // never the clear number
                 Param("@SSCARD2", CM->DivideCardNo(card, 2)),
                 Param("@SSAMT", row.AsInteger("AMOUNT")),
                 Param("@SSDCRT", row.AsFloat("DCRATIO")),

@@ -31,6 +31,15 @@ QString timeText(const QDateTime& dt)
     return dt.toString(QStringLiteral("hhmmss"));
 }
 
+// The receipt barcode the header procedure answered in this operation.
+QString HeaderBarcode(const QStringList& marks)
+{
+    for (const QString& m : marks)
+        if (m.startsWith(RowMark("SN")))
+            return m.mid(2);
+    return {};
+}
+
 // The 45 parameters of the header procedure.
 TProcParams HeaderParams(TDM& dm, const QString& asSaleType, const QString& asUid, const QString& asSaleDate,
                          bool abReturn)
@@ -123,6 +132,12 @@ TProcParam TextParam(const QString& name, const QString& value)
     return Param(name, value.isEmpty() ? QStringLiteral("") : value);
 }
 
+QString RowMark(const char* tag, int row)
+{
+    const QString t = QLatin1String(tag);
+    return row < 0 ? t : t + QString::number(row);
+}
+
 qint64 Won(Currency value, bool negate)
 {
     const qint64 won = value.wholeWon();
@@ -147,7 +162,8 @@ bool TDM::StoreSaleMstn(const QString& asSaleType, const QString& asUid, bool ab
     try {
         if (!CM)
             throw std::logic_error("the common module is not created");
-        if (!CM->CheckPingWhile()) {
+        // Only the head office needs the connection: the local path never waits on it.
+        if (UseHeadOffice() && !CM->CheckPingWhile()) {
             PosDialog(QStringLiteral("현재 인터넷 연결이 되지 않아 데이터를 기록할 수 없습니다(카드 승인이나 현금영수증 "
                                      "승인을 받은 경우 승인처리됩니다)\r\n\"완료\" 버튼을 눌러주세요."),
                       dtOK);
@@ -179,7 +195,6 @@ bool TDM::StoreSaleMstn(const QString& asSaleType, const QString& asUid, bool ab
 
 bool TDM::StoreSaleMstf(const QString& asSaleType, const QString& asUid, const QString& asSaleDate, bool abReturn)
 {
-    bool barcodeRead = false;
     IProgress& progress = Progress();
     try {
         progress.SetTitle(QStringLiteral("매출 데이터 기록중"));
@@ -202,7 +217,13 @@ bool TDM::StoreSaleMstf(const QString& asSaleType, const QString& asUid, const Q
             if (number <= 0)
                 throw std::runtime_error("the header procedure answered no sale number");
             piSaleNo = number;
-            barcodeRead = true;
+            pslDtl << RowMark("SN") + barcode;
+        }
+        // Also after an attempt that stored the header but could not post its barcode.
+        const QString barcode = HeaderBarcode(pslDtl);
+        if (vtb_MST.FieldByName(QStringLiteral("SALE_NO")).AsString() != barcode) {
+            if (vtb_MST.State() != TVirtualTable::TState::Browse)
+                vtb_MST.Cancel();
             vtb_MST.Edit();
             vtb_MST.FieldByName(QStringLiteral("SALE_NO")).SetAsString(barcode);
             vtb_MST.Post();
@@ -225,7 +246,8 @@ bool TDM::StoreSaleMstf(const QString& asSaleType, const QString& asUid, const Q
     } catch (const std::exception& e) {
         UpdateLog(QStringLiteral("TDM.StoreSaleMstf Error:") + errorText(e));
         progress.Hide();
-        return barcodeRead;
+        // Not stored until every row is written; a repeated attempt resumes.
+        return false;
     }
 }
 
@@ -245,11 +267,13 @@ bool TDM::StoreSaleSst(const QString& asSaleDate, const QString& asUid, int aiNu
             if (txt("TYPE") > QLatin1String("900") || pslSst.contains(seq))
                 continue;
             const double ratio = std::abs(s.FieldByName(QStringLiteral("DCRATIO")).AsFloat());
+            // The head office gets the masked number and the enciphered rest, never the clear number.
             const QString card = txt("CARD_NO");
+            const QString shownCard = card.isEmpty() ? QString() : CM->MarkCustInfo(card);
             TProcParams params = KeyParams(QStringLiteral("SS"), key);
             params << Param("@SSSEQ", 0) << Param("@SSSIFL", s.FieldByName(QStringLiteral("COMPUT_ON")).AsBoolean())
                    << TextParam("@SSGUBN", txt("CASHTYPE")) << TextParam("@SSKYTY", txt("TYPE"))
-                   << TextParam("@SSSYTY", txt("SSTYPE")) << TextParam("@SSCARD1", CM->DivideCardNo(card, 1))
+                   << TextParam("@SSSYTY", txt("SSTYPE")) << TextParam("@SSCARD1", shownCard)
                    << TextParam("@SSCARD2", CM->DivideCardNo(card, 2)) << Param("@SSAMT", minusAbs(num("AMOUNT")))
                    << Param("@SSDCRT", abReturn && ratio != 0 ? -ratio : ratio) << TextParam("@SSSYDT", txt("SSTDATE"))
                    << TextParam("@SSYUKI", txt("CARDAVIL")) << Param("@SSHAKI", num("DVDT"))
@@ -277,7 +301,8 @@ bool TDM::StoreSaleOrd(const QString& asSaleDate, const QString& asUid, int aiNu
 {
     try {
         TVirtualTable& o = vtb_ORD;
-        if (!o.Active() || o.IsEmpty())
+        const QString mark = RowMark("OD");
+        if (!o.Active() || o.IsEmpty() || pslDtl.contains(mark))
             return true;
         const auto txt = [&o](const char* f) { return o.FieldByName(QLatin1String(f)).AsString(); };
         const auto num = [&o](const char* f) { return o.FieldByName(QLatin1String(f)).AsInteger(); };
@@ -296,6 +321,7 @@ bool TDM::StoreSaleOrd(const QString& asSaleDate, const QString& asUid, int aiNu
                << Param("@OBYMSG", num("RCALARM")) << TextParam("@OBBIGO", txt("MMO"))
                << TextParam("@OBWORK", asUid) << TextParam("@OBPGID", QStringLiteral("F601_Sale"));
         RowStoreCall(*this, QStringLiteral("GP_INSERT_F4104_POS_RGORD"), params);
+        pslDtl << mark;
         return true;
     } catch (const std::exception& e) {
         UpdateLog(QStringLiteral("TDM.StoreSaleOrd Error:") + errorText(e));

@@ -29,6 +29,13 @@ TProcParam TextParam(const QString& name, const QString& value);
 // A money field as whole won (rounded), negated when negate is set.
 qint64 Won(Currency value, bool negate);
 
+// The rows of one store operation are written once however many attempts it
+// takes: payment rows are kept in TDM::pslSst by SEQ, lines in TDM::pslDtl by
+// ITEM_IDX, and every other row in pslDtl by a tag and its position in its
+// table ("DC0", "KM2", "TN1"; the order row "OD"), so that a repeated attempt
+// sends no row twice. The header's barcode is kept there as "SN" + barcode.
+QString RowMark(const char* tag, int row = -1);
+
 // Calls the head-office procedure, or its local twin NAME_local, by the
 // terminal's path (TDM::UseHeadOffice) at the time of the call; throws.
 TRowSet RowStoreCall(TDM& dm, const QString& name, const TProcParams& params);

@@ -113,11 +113,10 @@ bool TDM::StoreSaleDtl(const QString& asSaleDate, const QString& asUid, int aiNu
                 piPoi = 2;
             if (ok && piPoi == 2 && (ok = StoreSaleMmo(asSaleDate, asUid, aiNumb, piSeq, piLast, abReturn)))
                 piPoi = 3;
-            if (ok && piPoi == 3) {
-                // The bill's memos follow every line; they are not tried again.
-                ok = StoreSaleMmo(asSaleDate, asUid, aiNumb, piSeq, 0, abReturn);
+            // The bill's memos follow the first line written, once: a memo row
+            // already written is passed over. The line stays pending until they are.
+            if (ok && piPoi == 3 && (ok = StoreSaleMmo(asSaleDate, asUid, aiNumb, piSeq, 0, abReturn)))
                 piSeq = piPoi = piLast = 0;
-            }
             if (!ok) {
                 ShowLinesFailed();
                 return false;
@@ -144,8 +143,10 @@ bool TDM::StoreSaleDcd(const QString& asSaleDate, const QString& asUid, int aiNu
             return true;
         const TRowStoreKey key = RowStoreKey(*this, asSaleDate, aiNumb, abReturn);
         c.SetFiltered(false);
-        for (c.First(); !c.Eof(); c.Next()) {
-            if (c.FieldByName(QStringLiteral("DIIDX")).AsInteger() != aiIdx)
+        int row = 0;
+        for (c.First(); !c.Eof(); c.Next(), ++row) {
+            const QString mark = RowMark("DC", row);
+            if (c.FieldByName(QStringLiteral("DIIDX")).AsInteger() != aiIdx || pslDtl.contains(mark))
                 continue;
             const qint64 pattern = c.FieldByName(QStringLiteral("DISEQ")).AsInteger();
             TProcParams params = KeyParams(QStringLiteral("CM"), key);
@@ -154,6 +155,7 @@ bool TDM::StoreSaleDcd(const QString& asSaleDate, const QString& asUid, int aiNu
                    << Param("@CMCUAT", Won(c.FieldByName(QStringLiteral("DI_TTL")).AsCurrency(), abReturn))
                    << TextParam("@CMWORK", asUid) << TextParam("@CMPGID", QStringLiteral("F601_Sale"));
             RowStoreCall(*this, QStringLiteral("GP_INSERT_F4105_POS_SALE_CPNDTL"), params);
+            pslDtl << mark;
         }
         return true;
     } catch (const std::exception& e) {
@@ -171,14 +173,17 @@ bool TDM::StoreSaleMmo(const QString& asSaleDate, const QString& asUid, int aiNu
             return true;
         const TRowStoreKey key = RowStoreKey(*this, asSaleDate, aiNumb, abReturn);
         m.SetFiltered(false);
-        for (m.First(); !m.Eof(); m.Next()) {
-            if (m.FieldByName(QStringLiteral("ITEM_IDX")).AsInteger() != aiIdx)
+        int row = 0;
+        for (m.First(); !m.Eof(); m.Next(), ++row) {
+            const QString mark = RowMark("KM", row);
+            if (m.FieldByName(QStringLiteral("ITEM_IDX")).AsInteger() != aiIdx || pslDtl.contains(mark))
                 continue;
             TProcParams params = KeyParams(QStringLiteral("KM"), key);
             params << Param("@KMSEQ", aiSeq) << TextParam("@KMJUME", m.FieldByName(QStringLiteral("CODE")).AsString())
                    << TextParam("@KMBIGO", m.FieldByName(QStringLiteral("MMO")).AsString())
                    << TextParam("@KMWORK", asUid) << TextParam("@KMPGID", QStringLiteral("F601_Sale"));
             RowStoreCall(*this, QStringLiteral("GP_INSERT_F4106_POS_KITCHENMSG"), params);
+            pslDtl << mark;
         }
         return true;
     } catch (const std::exception& e) {
@@ -198,7 +203,11 @@ bool TDM::StoreSaleDCM(const QString& asSaleDate, const QString& asUid, int aiNu
         const QString member = vtb_MST.FieldByName(QStringLiteral("MBR_PK")).AsString();
         const QDateTime never(QDate(1900, 1, 1), QTime(0, 0));
         p.SetFiltered(false);
-        for (p.First(); !p.Eof(); p.Next()) {
+        int row = 0;
+        for (p.First(); !p.Eof(); p.Next(), ++row) {
+            const QString mark = RowMark("TN", row);
+            if (pslDtl.contains(mark))
+                continue;
             const double rate = p.FieldByName(QStringLiteral("DPDCRT")).AsFloat();
             // A rate pattern stores the discount it gave, an amount pattern its amount.
             const Currency amount = std::nearbyint(rate) != 0 ? p.FieldByName(QStringLiteral("DC_TOTAL")).AsCurrency()
@@ -239,6 +248,7 @@ bool TDM::StoreSaleDCM(const QString& asSaleDate, const QString& asUid, int aiNu
                 Param("@TIOPTN", abReturn),
             };
             RowStoreCall(*this, QStringLiteral("GP_UPSERT_F4400_POS_COUPON"), params);
+            pslDtl << mark;
         }
         return true;
     } catch (const std::exception& e) {

@@ -1,5 +1,7 @@
 #include "records/SaleBatchReceiver.h"
 
+#include "records/GiftCertificateReceiver.h"
+
 #include "platform/ProcedureRunner.h"
 #include "platform/SystemClock.h"
 
@@ -64,6 +66,27 @@ public:
         }
         checkCount(records.back());
         return records;
+    }
+
+    // "^" and 13 values, repeated; at least one row.
+    QVector<QVector<TBatchValue>> GiftRows()
+    {
+        QVector<QVector<TBatchValue>> rows;
+        do {
+            if (!at(u"^"))
+                fail(QStringLiteral("\"^\" expected"));
+            ++i_;
+            QVector<TBatchValue> row{Value()};
+            while (i_ < s_.size() && s_[i_] == u',') {
+                ++i_;
+                row.push_back(Value());
+            }
+            if (row.size() != kGiftRowValues)
+                fail(QStringLiteral("gift-certificate row %1 has %2 values, not %3")
+                         .arg(rows.size() + 1).arg(row.size()).arg(kGiftRowValues));
+            rows.push_back(row);
+        } while (i_ < s_.size());
+        return rows;
     }
 
 private:
@@ -519,6 +542,11 @@ QVector<TBatchRecord> ParseSaleBatch(const QString& text)
     return Parser(text).Records();
 }
 
+QVector<QVector<TBatchValue>> ParseGiftCertificateRows(const QString& text)
+{
+    return Parser(text).GiftRows();
+}
+
 QString ReceiptBarcode(const QString& buut, const QString& poid, const QString& date, int number)
 {
     if (date.size() != 8 || !std::all_of(date.begin(), date.end(), isDigit))
@@ -547,4 +575,6 @@ void RegisterSaleBatchReceiver()
 {
     for (const char* name : {SaleBatchProcedure, SaleBatchLocalProcedure})
         ProcedureRunner::RegisterNative(QString::fromLatin1(name), SaleBatchProcedureCall);
+    for (const char* name : {GiftCertificateProcedure, GiftCertificateLocalProcedure})
+        ProcedureRunner::RegisterNative(QString::fromLatin1(name), GiftCertificateProcedureCall);
 }

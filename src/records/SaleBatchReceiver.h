@@ -51,6 +51,11 @@ struct TBatchRecord {
 // record's count of values. Throws SaleBatchError.
 QVector<TBatchRecord> ParseSaleBatch(const QString& text);
 
+// The gift-certificate rows sold with a sale: "^" and 13 values, repeated,
+// with the same literals. Throws SaleBatchError.
+inline constexpr int kGiftRowValues = 13;
+QVector<QVector<TBatchValue>> ParseGiftCertificateRows(const QString& text);
+
 // Who sends the sale: company, store, terminal, business date ("yyyymmdd").
 struct TSaleKey {
     QString cmcd, buut, poid, date;
@@ -74,6 +79,7 @@ TStoredSale ReceiveSaleBatch(QSqlDatabase& db, const TSaleKey& key, const QStrin
 // answers no rows.
 TRowSet SaleBatchProcedureCall(QSqlDatabase& db, const TProcParams& params);
 
-// Registers the procedure under both names; the till and the head-office
+// Registers the procedure under both names, and the gift-certificate
+// procedures (GiftCertificateReceiver.h) under theirs; the till and the head-office
 // stand-in call it at start-up.
 void RegisterSaleBatchReceiver();

@@ -97,6 +97,17 @@ QString CardPart(const TSaleBatchArgs& args, const QString& cardNo, qint8 optn)
     return args.divideCardNo(cardNo, optn);
 }
 
+// The card number's digits masked; nothing for a row without a number.
+QString MaskedCardNo(const TSaleBatchArgs& args, const QString& cardNo)
+{
+    const QString number = CardPart(args, cardNo, 1);
+    if (number.isEmpty())
+        return number;
+    if (!args.markCustInfo)
+        throw std::logic_error("no card-number mask");
+    return args.markCustInfo(number);
+}
+
 } // namespace
 
 QString Date(const QDateTime& value)
@@ -188,7 +199,7 @@ void AppendPayments(QString& text, TVirtualTable& sst, const TSaleBatchArgs& arg
             Text(f("CASHTYPE").AsString()),
             Text(f("TYPE").AsString()),
             Text(f("SSTYPE").AsString()),
-            Text(CardPart(args, cardNo, 1)),
+            Text(MaskedCardNo(args, cardNo)),
             Text(CardPart(args, cardNo, 2)),
             Whole(NegativeInReturn(f("AMOUNT").AsInteger(), rt)),
             Fraction(rt ? -ratio : ratio),
@@ -438,6 +449,11 @@ TSaleBatchArgs ArgsOf(const QString& saleType, const QString& uid, const QString
             throw std::logic_error("the common module is not created");
         return CM->DivideCardNo(cardNo, optn);
     };
+    a.markCustInfo = [](const QString& number) {
+        if (!CM)
+            throw std::logic_error("the common module is not created");
+        return CM->MarkCustInfo(number);
+    };
     return a;
 }
 
@@ -498,7 +514,8 @@ bool TDM::lf_process_customer_point()
         return true;
 
     // By payment kind: each payment earns on what is left of the earning
-    // value; once the payments have used it all up, later ones earn nothing.
+    // value, a kind without a rate earns nothing, and once the payments have
+    // used the value up (it stops at 0) later ones earn nothing.
     for (int i = 1; i <= vtb_SST.RecordCount(); ++i) {
         const TRecordView row = vtb_SST.RecordView(i);
         const QString type = row.AsString("TYPE");
@@ -512,11 +529,10 @@ bool TDM::lf_process_customer_point()
         else
             continue;
         const Currency amount = row.AsInteger("AMOUNT");
-        if (earning >= amount && kindRate != 0)
-            pc_ptsum += amount * rate / 100;
-        else if (earning > Currency(0))
-            pc_ptsum += earning * rate / 100;
-        earning -= amount;
+        const Currency share = earning >= amount ? amount : earning;
+        if (kindRate != 0 && share > Currency(0))
+            pc_ptsum += share * rate / 100;
+        earning = earning >= amount ? earning - amount : Currency(0);
     }
     return true;
 }

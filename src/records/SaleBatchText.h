@@ -48,6 +48,9 @@ struct TSaleBatchArgs {
     // TCM::DivideCardNo: option 1 the card number's digits, option 2 the rest
     // of the track enciphered. May throw.
     std::function<QString(const QString& cardNo, qint8 optn)> divideCardNo;
+    // TCM::MarkCustInfo: the card number as it may be stored and printed.
+    // The text carries it masked, never in the clear.
+    std::function<QString(const QString& number)> markCustInfo;
 };
 
 // The bill's tables the text is made of. Each walk switches the table's

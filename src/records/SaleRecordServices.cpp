@@ -60,13 +60,15 @@ void MarkSent(QSqlDatabase db, const QVector<TSentBatch>& sent, const QString& d
     }
 }
 
-// Gives the space of the log and of deleted rows back; outside a transaction,
-// as neither engine does it inside one.
+// Gives the space of the write-ahead log and of the deleted rows back to the
+// file system: SQLite only, outside a transaction (it refuses one inside);
+// PostgreSQL's autovacuum looks after its own tables.
 void ShrinkLocalDatabase(QSqlDatabase db)
 {
+    if (db.driverName() != QLatin1String("QSQLITE"))
+        return;
     QSqlQuery q(db);
-    const bool sqlite = db.driverName() == QLatin1String("QSQLITE");
-    if (sqlite && !q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")))
+    if (!q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")))
         Fail(q.lastError().text());
     q.finish();
     if (!q.exec(QStringLiteral("VACUUM")))

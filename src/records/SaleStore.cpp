@@ -7,6 +7,7 @@
 #include "engine/uKV_DataModule.h"
 #include "platform/RowSet.h"
 #include "platform/SystemClock.h"
+#include "records/GiftCertificateReceiver.h"
 #include "records/SaleBatchText.h"
 #include "shell/Log.h"
 #include "shell/PosDialog.h"
@@ -63,28 +64,43 @@ QStringList GiftRows(TDM& dm, const QString& barcode, qint64 saleNumber, const Q
     return rows;
 }
 
-// The head office takes all rows in one call; the local twin one row a call,
-// and only while the terminal is online.
-void RecordGiftCertificates(TDM& dm, const QString& barcode, qint64 saleNumber, const QString& saleDate)
+// One row a call to the local twin; the local sales take them up later.
+void RecordLocally(TDM& dm, const QStringList& rows)
 {
-    const QStringList rows = GiftRows(dm, barcode, saleNumber, saleDate);
-    UpdateLog(QStringLiteral("중복확인10True"));
-    if (dm.UseHeadOffice()) {
-        UpdateLog(QStringLiteral("중복확인11"));
-        UpdateLog(QStringLiteral("중복확인12"));
-        dm.ServerProc(QStringLiteral("GP_INSERT_F4400_POS_GiftCardDelivery_ALL_LOCAL"),
-                      {Param(QStringLiteral("a_para"), rows.join(QString()))});
-        UpdateLog(QStringLiteral("중복확인13"));
-        return;
-    }
     for (const QString& row : rows) {
-        if (!gConfig.CnChkSerIn)
-            continue;
         UpdateLog(QStringLiteral("중복확인12"));
-        dm.LocalProc(QStringLiteral("GP_INSERT_F4400_POS_GiftCardDelivery_ALL_local"),
-                     {Param(QStringLiteral("@A_para"), row)});
+        dm.LocalProc(QString::fromLatin1(GiftCertificateLocalProcedure), {Param(QStringLiteral("@A_para"), row)});
     }
     UpdateLog(QStringLiteral("중복확인11"));
+}
+
+// The head office takes all rows in one call. Certificates the head office
+// could not take, and those of a terminal working offline, are recorded
+// locally: a sold certificate is never left unrecorded without a trace.
+// False (logged) when they could be recorded nowhere.
+bool RecordGiftCertificates(TDM& dm, const QString& barcode, qint64 saleNumber, const QString& saleDate)
+{
+    try {
+        const QStringList rows = GiftRows(dm, barcode, saleNumber, saleDate);
+        UpdateLog(QStringLiteral("중복확인10True"));
+        if (dm.UseHeadOffice()) {
+            try {
+                UpdateLog(QStringLiteral("중복확인11"));
+                UpdateLog(QStringLiteral("중복확인12"));
+                dm.ServerProc(QString::fromLatin1(GiftCertificateProcedure),
+                              {Param(QStringLiteral("a_para"), rows.join(QString()))});
+                UpdateLog(QStringLiteral("중복확인13"));
+                return true;
+            } catch (const std::exception& e) {
+                UpdateLog(QStringLiteral("TDM.StoreSaleMstA Error:") + ErrorText(e));
+            }
+        }
+        RecordLocally(dm, rows);
+        return true;
+    } catch (const std::exception& e) {
+        UpdateLog(QStringLiteral("TDM.StoreSaleMstA Error:") + ErrorText(e));
+        return false;
+    }
 }
 
 } // namespace
@@ -203,11 +219,11 @@ bool TDM::StoreSaleMstA(const QString& asStartDate)
         vtb_MST.Post();
         UpdateLog(QStringLiteral("중복확인9"));
 
-        if (!VTB_F4400.IsEmpty())
-            RecordGiftCertificates(*this, barcode, saleNumber, asStartDate);
+        // Certificates that were sold but recorded nowhere fail the store.
+        const bool recorded = VTB_F4400.IsEmpty() || RecordGiftCertificates(*this, barcode, saleNumber, asStartDate);
         EnableSaleScreen();
         progress.Hide();
-        return !barcode.isEmpty();
+        return !barcode.isEmpty() && recorded;
     } catch (const std::exception& e) {
         UpdateLog(QStringLiteral("TDM.StoreSaleMstA Error:") + ErrorText(e));
         Progress().Hide();

@@ -64,10 +64,16 @@ TEST_P(ItemCountersTest, ReturnGivesRemainingPiecesBack)
     EXPECT_TRUE(DM->UpdateSTC(kRemaining, false));
     EXPECT_EQ(Counters(), QStringList{"000001/0=7"});
 
-    // A return not smaller than the count uses it up all the same.
-    Bill({{"000001", 7}});
+    // A return as large as the count left adds to it just the same.
+    SetCounter("000002", kRemaining, 5);
+    Bill({{"000002", 5}, {"000003", 4}});
     EXPECT_TRUE(DM->UpdateSTC(kRemaining, false));
-    EXPECT_TRUE(Counters().isEmpty());
+    EXPECT_EQ(Counters(), (QStringList{"000001/0=7", "000002/0=10"}));   // 000003 has no count to add to
+
+    // A cancelled line was never sold: nothing comes back.
+    Bill({{"000001", -2}}, true);
+    EXPECT_TRUE(DM->UpdateSTC(kRemaining, false));
+    EXPECT_EQ(Counters(), (QStringList{"000001/0=7", "000002/0=10"}));
 }
 
 TEST_P(ItemCountersTest, CancelledLineTakesNoRemainingPiecesOff)

@@ -5,8 +5,8 @@ namespace {
 class OpenOrderDelete : public OpenOrderTest {
 protected:
     // Orders on floor 2 table 4 (the one deleted), floor 1 table 4, and the
-    // waiting order 101/4, each in every open-order table; a delivery row and
-    // a bill-list row for 2/4.
+    // waiting order 101/4, each in every open-order table with its delivery
+    // row; a bill-list row for 2/4.
     void StoreThreeOrders()
     {
         for (auto [floor, tableNo] : {std::pair{2, 4}, std::pair{1, 4}, std::pair{101, 4}}) {
@@ -19,13 +19,26 @@ protected:
         Local("INSERT INTO TBLSALELIST (SALE_DATE, FL_NO, TBL_NO, BILL_SEQ) VALUES ('20261216', 2, 4, 1)");
     }
 
+    // DelSales of 2/4 with the dropped table missing fails as a whole.
+    void ExpectFailedDeleteKeepsTheOrder(const char* dropped, const char* logged)
+    {
+        StoreThreeOrders();
+        Local(QStringLiteral("DROP TABLE %1").arg(QLatin1String(dropped)));
+        EXPECT_FALSE(DM->DelSales(2, 4));
+        for (const char* table : {"TBLMST", "TBLDTL", "TBLSST", "TBLMMO", "TBLDCM"})
+            EXPECT_GT(Count(table, 2, 4), 0) << table;
+        EXPECT_TRUE(Home().Log().contains(logged)) << Home().Log().toStdString();
+    }
+
     static QStringList Tables()
     {
-        return {"TBLMST", "TBLDTL", "TBLSST", "TBLMMO", "TBLDCM", "TBLMST_BACKUP", "TBLDTL_BACKUP", "TBLMMO_BACKUP",
-                "TBLDCM_BACKUP"};
+        return {"TBLMST", "TBLDTL", "TBLSST", "TBLMMO", "TBLDCM", "TBLORD", "TBLMST_BACKUP", "TBLDTL_BACKUP",
+                "TBLMMO_BACKUP", "TBLDCM_BACKUP"};
     }
 };
 
+// The delivery row goes too: the next guests at the table are not the
+// previous customer.
 TEST_P(OpenOrderDelete, DeletesEveryRowOfTheTableAndNothingElse)
 {
     StoreThreeOrders();
@@ -35,7 +48,6 @@ TEST_P(OpenOrderDelete, DeletesEveryRowOfTheTableAndNothingElse)
         EXPECT_GT(Count(table, 1, 4), 0) << table.toStdString();
         EXPECT_GT(Count(table, 101, 4), 0) << table.toStdString();
     }
-    EXPECT_EQ(Count("TBLORD", 2, 4), 1);
     EXPECT_EQ(Count("TBLSALELIST", 2, 4), 1);
 }
 
@@ -50,12 +62,12 @@ TEST_P(OpenOrderDelete, FreeTableIsNoFailure)
 // One delete failing leaves every kind of the table's rows in place.
 TEST_P(OpenOrderDelete, FailedDeleteDeletesNothing)
 {
-    StoreThreeOrders();
-    Local("DROP TABLE TBLMMO_BACKUP");
-    EXPECT_FALSE(DM->DelSales(2, 4));
-    for (const char* table : {"TBLMST", "TBLDTL", "TBLSST", "TBLMMO", "TBLDCM"})
-        EXPECT_GT(Count(table, 2, 4), 0) << table;
-    EXPECT_TRUE(Home().Log().contains("local table:tblmmo delete Error:")) << Home().Log().toStdString();
+    ExpectFailedDeleteKeepsTheOrder("TBLMMO_BACKUP", "local table:tblmmo delete Error:");
+}
+
+TEST_P(OpenOrderDelete, FailedDeliveryRowDeleteKeepsTheOrder)
+{
+    ExpectFailedDeleteKeepsTheOrder("TBLORD", "local table:tblord delete Error:");
 }
 
 TEST_P(OpenOrderDelete, EachKindDeletesItsOwnTables)

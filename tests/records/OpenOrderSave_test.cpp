@@ -271,8 +271,95 @@ TEST_P(OpenOrderSave, BillAddedToAParkedOrderIsNumberedOnAndAddsItsTotals)
     EXPECT_EQ(Currency::fromText(LocalScalar("SELECT BILL_AMT FROM TBLMST").toString()), Currency(10000) + added);
     EXPECT_EQ(LocalScalar("SELECT ITMCNT FROM TBLMST").toInt(), 4 + items);
     EXPECT_EQ(LocalScalar("SELECT PTSUM FROM TBLMST").toInt(), points);
-    EXPECT_EQ(TableRows("TBLSST").size() + TableRows("TBLDTL_BACKUP").size(), 0);
+    EXPECT_EQ(TableRows("TBLDTL_BACKUP").size(), 0);
     EXPECT_EQ(DM->vtb_DTL.RecordCount(), 0);
+}
+
+// The added bill's payments, memos and discounts join the parked order's
+// own, numbered on, so that taking the order back brings all of them.
+TEST_P(OpenOrderSave, BillAddedToAParkedOrderBringsItsPaymentsMemosAndDiscounts)
+{
+    BuildBill(0, 99);
+    ASSERT_TRUE(DM->SaveWaitTbl(101, 2)) << Home().Log().toStdString();
+    BuildBill(0, 99);
+    DM->vtb_DTL.EmptyTable();
+    AddLine(0, 99, 610, 0, 1);
+    DM->vtb_MMO.Last();
+    DM->vtb_MMO.Edit();
+    DM->vtb_MMO.FieldByName("ITEM_IDX").SetAsInteger(610);
+    DM->vtb_MMO.Post();
+    const TBillPicture added = BillPicture();
+
+    ASSERT_TRUE(DM->SaveWaitTbl_Unit(101, 2, 3)) << Home().Log().toStdString();
+
+    for (const char* table : {"TBLSST", "TBLMMO"})
+        EXPECT_EQ(LocalScalar(QStringLiteral("SELECT COUNT(DISTINCT SEQ) * 10 + MAX(SEQ) FROM %1 "
+                                             "WHERE FL_NO = 101 AND TBL_NO = 2").arg(table)).toInt(), 44)
+            << table;
+    EXPECT_EQ(LocalScalar("SELECT COUNT(DISTINCT SEQ) * 10 + MAX(SEQ) FROM TBLDCM WHERE FL_NO = 101 AND TBL_NO = 2")
+                  .toInt(),
+              22);
+    EXPECT_EQ(LocalScalar("SELECT MIN(POS_NO) FROM TBLDCM").toString(), gConfig.PosID);
+    EXPECT_EQ(LocalScalar("SELECT ITEM_IDX FROM TBLMMO WHERE SEQ = 4").toInt(), 610);
+
+    // Taken back, the added rows come last, field for field.
+    ClearBill();
+    ASSERT_TRUE(DM->LoadSaleSst(101, 2, false));
+    ASSERT_TRUE(DM->LoadSaleMmo(101, 2, false));
+    ASSERT_TRUE(DM->LoadSaleDcm(101, 2, false));
+    TBillPicture loaded = BillPicture();
+    ASSERT_EQ(loaded.sst.size(), 4u);
+    ASSERT_EQ(loaded.mmo.size(), 4u);
+    ASSERT_EQ(loaded.dcm.size(), 2u);
+    for (auto* rows : {&loaded.sst, &loaded.mmo, &loaded.dcm})
+        rows->erase(rows->begin(), rows->end() - (rows == &loaded.dcm ? 1 : 2));
+    for (TPicture* rows : {&loaded.sst, &loaded.mmo, &loaded.dcm})
+        for (auto& row : *rows) {
+            row.erase("SEQ");
+            row.erase("FL_NO");
+            row.erase("TBL_NO");
+        }
+    TBillPicture expected = added;
+    for (TPicture* rows : {&expected.sst, &expected.mmo, &expected.dcm})
+        for (auto& row : *rows) {
+            row.erase("SEQ");
+            row.erase("FL_NO");
+            row.erase("TBL_NO");
+        }
+    ExpectSamePicture(expected.sst, loaded.sst, "vtb_SST");
+    ExpectSamePicture(expected.mmo, loaded.mmo, "vtb_MMO");
+    ExpectSamePicture(expected.dcm, loaded.dcm, "vtb_DCM");
+}
+
+// A bill that cannot be added entirely is not added at all, and stays.
+TEST_P(OpenOrderSave, FailedAddToAParkedOrderChangesNothingAndKeepsTheBill)
+{
+    struct Case {
+        const char* failing;
+        std::function<void()> spoil;
+    };
+    const Case cases[] = {
+        // The parked order has this line already: the header is added to first.
+        {"TDM.SaveSaleDtl_unit Error:", [this] { AddLine(0, 99, 120000100, 0, 1); }},
+        {"TDM.SaveWaitTbl_Unit Error:", [] { DM->vtb_DCM.Close(); }}};
+    BuildBill(0, 99);
+    ASSERT_TRUE(DM->SaveWaitTbl(101, 2)) << Home().Log().toStdString();
+    const QStringList stored = OpenOrderState();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failing);
+        BuildBill(0, 99);
+        DM->vtb_DTL.EmptyTable();
+        AddLine(0, 99, 610, 0, 1);
+        c.spoil();
+        const TBillPicture bill = BillPicture();
+
+        EXPECT_FALSE(DM->SaveWaitTbl_Unit(101, 2, 3));
+
+        EXPECT_EQ(OpenOrderState(), stored);
+        ExpectSameBill(bill, BillPicture());
+        EXPECT_TRUE(Home().Log().contains(c.failing)) << Home().Log().toStdString();
+    }
+    DM->vtb_DCM.Open();
 }
 
 TEST_P(OpenOrderSave, PartPaymentLinesAreKeptUnderTheTerminalOnFloor102)

@@ -129,7 +129,7 @@ protected:
         EXPECT_EQ(rows.FieldByName("SSSIFL").AsInteger(), 1);
         EXPECT_EQ(rows.FieldByName("SSGUBN").AsString(), "0");
         EXPECT_EQ(rows.FieldByName("SSSYTY").AsString(), "1");
-        EXPECT_EQ(rows.FieldByName("SSCARD1").AsString(), "01012345678");   // digits only
+        EXPECT_EQ(rows.FieldByName("SSCARD1").AsString(), "010-1234-****");   // masked, never the clear number
         EXPECT_EQ(rows.FieldByName("SSCARD2").AsString(), "");
         EXPECT_DOUBLE_EQ(rows.FieldByName("SSDCRT").AsFloat(), 1.5);
         EXPECT_EQ(rows.FieldByName("SSSYDT").AsString(), "20240310");

@@ -9,6 +9,8 @@
 #include "shell/uKV_Common.h"
 
 #include <memory>
+#include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -24,6 +26,7 @@ void Add(TVirtualTable& t, TValues values)
 
 constexpr int kIdx1 = 101010001;
 constexpr int kIdx2 = 101010002;
+const QString kCard = QStringLiteral("9410-1234-5678-9012");
 const QString kFailed = QStringLiteral("네트워크가 불안정하여 데이터를 기록하지 못했습니다. 영수증 확인바랍니다(2)");
 
 class RowStoreTest : public LocalTerminalTest {
@@ -87,7 +90,7 @@ protected:
         Add(DM->vtb_MMO, {{"SEQ", 1}, {"CODE", "001"}, {"MMO", "no onion"}, {"ITEM_IDX", kIdx1}});
         Add(DM->vtb_MMO, {{"SEQ", 2}, {"CODE", "002"}, {"MMO", "O'Brien's table"}, {"ITEM_IDX", 0}});
         Add(DM->vtb_SST, {{"SEQ", 1}, {"TYPE", "001"}, {"SSTYPE", "1"}, {"CASHTYPE", "1"}, {"AMOUNT", 5000},
-                          {"CARD_NO", "1234-5678"}, {"DCRATIO", -10.0}, {"QTY", 1}});
+                          {"CARD_NO", kCard}, {"DCRATIO", -10.0}, {"QTY", 1}});
         Add(DM->vtb_SST, {{"SEQ", 2}, {"TYPE", "003"}, {"SSTYPE", "1"}, {"AMOUNT", -5000}, {"APPROVAL_NO", "A1"}});
         Add(DM->vtb_SST, {{"SEQ", 3}, {"TYPE", "998"}, {"SSTYPE", "1"}, {"AMOUNT", 2000}});
         Add(DM->vtb_ORD, {{"ONAME", "Kim"}, {"DNAME", "Lee"}, {"SETT_CP", true}, {"TYPE", "1"},
@@ -159,12 +162,12 @@ TEST_P(RowStoreTest, ARestoredSaleIsWrittenUnderItsStoredKey)
               QStringList({"1|A00001||2|5000|10000|9091|500|001|1|0.25|0|M1",
                            "2|B00002||1.5|3000|4500|4091|0|003|2|0|1|"}));
     EXPECT_EQ(Rows("SELECT CMSEQ, CMHPSQ, CMCUAT FROM F4105" + where("CM")), QStringList{"1|7|500"});
-    // The line's memo once; the bill's memo after every line.
+    // The line's memo, then the bill's memo once, under the first line.
     EXPECT_EQ(Rows("SELECT KMSEQ, KMJUME, KMBIGO FROM F4106" + where("KM") + " ORDER BY KMSEQ, KMSEQ1"),
-              QStringList({"1|001|no onion", "1|002|O'Brien's table", "2|002|O'Brien's table"}));
+              QStringList({"1|001|no onion", "1|002|O'Brien's table"}));
     // The order deposit "998" is no payment of the sale.
     EXPECT_EQ(Rows("SELECT SSKYTY, SSAMT, SSDCRT, SSCARD1, SSYINB FROM F4102" + where("SS") + " ORDER BY SSSEQ"),
-              QStringList({"001|5000|10|12345678|", "003|-5000|0||A1"}));
+              QStringList({"001|5000|10|9410-1234-****-9012|", "003|-5000|0||A1"}));
     EXPECT_EQ(Rows("SELECT OBJUPE, OBRPER, OBEDFL, OBJBDT, OBJBTM, OBCNT, OBBIGO FROM F4104" + where("OB")),
               QStringList{"Kim|Lee|1|20261216|110005|4|gate"});
     // The pattern refers to this terminal's own sale date and the stored number.
@@ -203,7 +206,22 @@ TEST_P(RowStoreTest, WithoutNextDayTheSaleTakesTheClocksDate)
     EXPECT_EQ(Rows("SELECT DISTINCT SDDATE FROM F4101"), QStringList{"20261217"});
 }
 
-TEST_P(RowStoreTest, OnlyTheCurrentSectionsLinesAreWrittenEachWithTheBillMemos)
+// The card's full number never reaches a stored row in the clear.
+TEST_P(RowStoreTest, ACardPaymentIsStoredMasked)
+{
+    ModalAnswers::Script script;
+    ASSERT_TRUE(DM->StoreSaleMstn("002", "U02", true)) << Home().Log().toStdString();
+    const TRowSet row = LocalRows("SELECT SSCARD1, SSCARD2 FROM F4102 WHERE SSKYTY = '001'");
+    ASSERT_EQ(row.RowCount(), 1);
+    const QString card1 = row.FieldByName("SSCARD1").AsString();
+    const QString card2 = row.FieldByName("SSCARD2").AsString();
+    EXPECT_EQ(card1, "9410-1234-****-9012");
+    EXPECT_EQ(card2, "");   // no rest of the track to keep
+    const QStringList everything = Rows("SELECT * FROM F4102");
+    EXPECT_FALSE(everything.join(u'\n').contains("5678")) << everything.join(u'\n').toStdString();
+}
+
+TEST_P(RowStoreTest, OnlyTheCurrentSectionsLinesAreWrittenFollowedByTheBillMemos)
 {
     gConfig.SectionOn = true;
     gConfig.CurrSection = 2;
@@ -232,8 +250,82 @@ TEST_P(RowStoreTest, AFailedAttemptResumesWithoutWritingAnythingTwice)
     EXPECT_EQ(LocalCount("F4102"), 2);
     EXPECT_EQ(LocalCount("F4105"), 1);
     EXPECT_EQ(Rows("SELECT KMSEQ, KMBIGO FROM F4106 ORDER BY KMSEQ, KMSEQ1"),
-              QStringList({"1|no onion", "1|O'Brien's table", "2|O'Brien's table"}));
+              QStringList({"1|no onion", "1|O'Brien's table"}));
     EXPECT_EQ(DM->vtb_MST.FieldByName("SALE_NO").AsString(), "RESTORED57");
+}
+
+// A writer's procedure fails once, at any step; the repeated attempt finishes
+// the sale with one header and every row once.
+TEST_P(RowStoreTest, AFailureAtAnyStepIsFinishedByOneRepeatWithEveryRowOnce)
+{
+    const char* const steps[] = {"GP_INSERT_F4100_POS_SALEMST_local", "GP_INSERT_F4102_POS_SALESST_local",
+                                 "GP_INSERT_F4101_POS_SALEDTL_local", "GP_INSERT_F4105_POS_SALE_CPNDTL_local",
+                                 "GP_INSERT_F4106_POS_KITCHENMSG_local", "GP_INSERT_F4104_POS_RGORD_local",
+                                 "GP_UPSERT_F4400_POS_COUPON_local"};
+    for (const char* step : steps) {
+        SCOPED_TRACE(step);
+        for (const char* table : {"F4100", "F4101", "F4102", "F4104", "F4105", "F4106", "F4400"})
+            Local(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+        DM->vtb_MST.Edit();
+        DM->vtb_MST.FieldByName("SALE_NO").SetAsString(QString());
+        DM->vtb_MST.Post();
+        const QString name = QLatin1String(step);
+        const QString good = Procedure(name);
+        ASSERT_FALSE(good.isEmpty());
+        ReplaceProcedure(name, "SELECT * FROM NO_SUCH_TABLE");
+        ModalAnswers::Script script;
+        ModalAnswers::Push("PosDialog", mrNone, [&](QObject*) { ReplaceProcedure(name, good); });
+        ASSERT_TRUE(DM->StoreSaleMstn("002", "U02", true)) << Home().Log().toStdString();
+        EXPECT_EQ(ModalAnswers::AskedMessages(), QStringList{kFailed});
+        EXPECT_EQ(DM->vtb_MST.FieldByName("SALE_NO").AsString(), "9999992612160001");
+        EXPECT_EQ(Rows("SELECT SHNUMB FROM F4100"), QStringList{"1"});
+        EXPECT_EQ(Rows("SELECT SDITNB FROM F4101 ORDER BY SDSEQ"), QStringList({"A00001", "B00002"}));
+        EXPECT_EQ(Rows("SELECT SSKYTY FROM F4102 ORDER BY SSSEQ"), QStringList({"001", "003"}));
+        EXPECT_EQ(Rows("SELECT CMHPSQ FROM F4105"), QStringList{"-7"});
+        EXPECT_EQ(Rows("SELECT KMSEQ, KMBIGO FROM F4106 ORDER BY KMSEQ, KMSEQ1"),
+                  QStringList({"1|no onion", "1|O'Brien's table"}));
+        EXPECT_EQ(Rows("SELECT OBJUPE FROM F4104"), QStringList{"Kim"});
+        EXPECT_EQ(LocalCount("F4400"), 1);
+    }
+}
+
+// A step that fails after some of its rows were written: the repeat writes
+// only the rest. The memo procedure numbers every memo 1 and so refuses the
+// second memo under a line.
+TEST_P(RowStoreTest, ARepeatWritesOnlyTheRowsAFailedStepLeftUnwritten)
+{
+    Add(DM->vtb_MMO, {{"SEQ", 3}, {"CODE", "003"}, {"MMO", "extra hot"}, {"ITEM_IDX", kIdx1}});
+    const QString memos = QStringLiteral("GP_INSERT_F4106_POS_KITCHENMSG_local");
+    const QString good = Procedure(memos);
+    ReplaceProcedure(memos, "INSERT INTO F4106 (KMCMCD, KMBUUT, KMPOID, KMDATE, KMNUMB, KMSEQ, KMSEQ1, KMJUME, KMBIGO) "
+                            "VALUES (:KMCMCD, :KMBUUT, :KMPOID, :KMDATE, :KMNUMB, :KMSEQ, 1, :KMJUME, :KMBIGO)");
+    ModalAnswers::Script script;
+    ModalAnswers::Push("PosDialog", mrNone, [&](QObject*) { ReplaceProcedure(memos, good); });
+    ASSERT_TRUE(DM->StoreSaleMstn("002", "U02", true)) << Home().Log().toStdString();
+    EXPECT_TRUE(Home().Log().contains("TDM.StoreSaleMmo Error:"));
+    EXPECT_EQ(Rows("SELECT KMSEQ, KMBIGO FROM F4106 ORDER BY KMSEQ, KMSEQ1"),
+              QStringList({"1|no onion", "1|extra hot", "1|O'Brien's table"}));
+    EXPECT_EQ(LocalCount("F4101"), 2);
+}
+
+// Written rows are no stored sale: a failure after the header came back (here
+// the bill refusing its barcode) is reported as a failure, and the repeat
+// neither stores a second header nor loses the barcode.
+TEST_P(RowStoreTest, AFailureAfterTheHeaderIsNoStoredSaleUntilTheRepeatFinishes)
+{
+    DM->vtb_MST.BeforePost = [](TVirtualTable&) { throw std::runtime_error("the bill refuses the row"); };
+    ModalAnswers::Script script;
+    ModalAnswers::Push("PosDialog", mrOk);
+    EXPECT_FALSE(DM->StoreSaleMstn("002", "U02", true));
+    EXPECT_TRUE(Home().Log().contains("TDM.StoreSaleMstf Error:"));
+    EXPECT_EQ(LocalCount("F4100"), 1);
+    EXPECT_EQ(LocalCount("F4101"), 0);
+
+    ModalAnswers::Push("PosDialog", mrNone, [&](QObject*) { DM->vtb_MST.BeforePost = {}; });
+    ASSERT_TRUE(DM->StoreSaleMstn("002", "U02", true)) << Home().Log().toStdString();
+    EXPECT_EQ(LocalCount("F4100"), 2);   // the first operation's header and this one's
+    EXPECT_EQ(DM->vtb_MST.FieldByName("SALE_NO").AsString(), "9999992612160002");
+    EXPECT_EQ(LocalCount("F4101", "SDNUMB = 2"), 2);
 }
 
 TEST_P(RowStoreTest, AFailedLineIsWrittenFromTheStartByTheNextAttempt)
@@ -276,8 +368,29 @@ TEST_P(RowStoreTest, RepeatsOfAFailingStoreAreBounded)
     EXPECT_EQ(LocalCount("F4101"), 2);
 }
 
-TEST_P(RowStoreTest, WithoutAConnectionNothingIsWritten)
+// The local path asks no connection and needs no head office: none is
+// running here, and no ping would be answered.
+TEST_P(RowStoreTest, TheLocalPathNeedsNoConnection)
 {
+    Home().echoResult = TPingResult::NoReply;
+    for (const auto& [localyn, online] : {std::pair{"1", true}, std::pair{"0", false}}) {
+        SCOPED_TRACE(localyn);
+        gConfig.localyn = QLatin1String(localyn);
+        gConfig.CnChkSerIn = online;
+        Local("DELETE FROM F4101");
+        Local("DELETE FROM F4106");
+        ModalAnswers::Script script;
+        ASSERT_TRUE(DM->StoreSaleMstn("002", "U02", true)) << Home().Log().toStdString();
+        EXPECT_TRUE(ModalAnswers::AskedMessages().isEmpty());
+        EXPECT_EQ(LocalCount("F4101"), 2);
+        EXPECT_EQ(LocalCount("F4106"), 2);   // the memos too, through their local twin
+    }
+}
+
+TEST_P(RowStoreTest, WithoutAConnectionNothingIsWrittenForTheHeadOffice)
+{
+    gConfig.localyn = QStringLiteral("0");
+    gConfig.CnChkSerIn = true;
     Home().echoResult = TPingResult::NoReply;
     ModalAnswers::Script script;
     ModalAnswers::Push("PosDialog", mrNo);   // no further check

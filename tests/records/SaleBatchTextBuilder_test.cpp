@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -111,20 +112,41 @@ TEST_F(SaleBatchBuilderTest, PointsPerLine)
     }
 }
 
-TEST_F(SaleBatchBuilderTest, PointsByPaymentKindStopOnceTheEarningValueIsUsedUp)
+TEST_F(SaleBatchBuilderTest, PointsByPaymentKind)
 {
     gConfig.PtMode = u'1';
     gConfig.PtStoreCash = 1;
     gConfig.PtStoreCard = 0;
     gConfig.cashbillrt = 1;
-    MemberBill(2);   // 9000 earning
-    Pay("001", 6000);   // 120: within the earning value
-    Pay("007", 5000);   // not a kind that earns
-    Pay("003", 5000);   // card rate 0: earns on what is left (3000): 60
-    Pay("002", 2000);   // nothing left to earn on
-    ASSERT_TRUE(Build());
-    EXPECT_EQ(DM->pc_ptsum, Currency(180));
-    EXPECT_EQ(DM->vtb_MST.FieldByName("PTSUM").AsInteger(), 180);
+    struct Payment {
+        const char* type;
+        int amount;
+    };
+    const struct {
+        const char* what;
+        std::vector<Payment> payments;
+        int ptsum;
+    } cases[] = {
+        // 6000 cash earns 120; "007" is no earning kind; the card (rate 0)
+        // earns nothing on the 3000 left; then nothing is left for "002".
+        {"used up", {{"001", 6000}, {"007", 5000}, {"003", 5000}, {"002", 2000}}, 120},
+        // The card without a rate earns nothing, yet uses 5000 of the value.
+        {"rate 0 first", {{"003", 5000}, {"001", 6000}}, 80},
+        // The value stops at 0: after a payment beyond it, the change given
+        // back (a negative row) takes no points away.
+        {"stops at 0", {{"001", 10000}, {"001", -1000}}, 180},
+        {"within", {{"001", 3000}, {"002", 3000}}, 120},
+    };
+    for (const auto& c : cases) {
+        DM->vtb_DTL.EmptyTable();
+        DM->vtb_SST.EmptyTable();
+        MemberBill(2);   // 9000 earning
+        for (const Payment& p : c.payments)
+            Pay(p.type, p.amount);
+        ASSERT_TRUE(Build()) << c.what;
+        EXPECT_EQ(DM->pc_ptsum, Currency(c.ptsum)) << c.what;
+        EXPECT_EQ(DM->vtb_MST.FieldByName("PTSUM").AsInteger(), c.ptsum) << c.what;
+    }
 }
 
 TEST_F(SaleBatchBuilderTest, PaymentsThatEarnNoPoints)

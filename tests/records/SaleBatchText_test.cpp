@@ -4,6 +4,7 @@
 #include "SaleBatchTextBill.h"
 
 #include "records/SaleBatchText.h"
+#include "shell/uKV_Common.h"
 
 #include <gtest/gtest.h>
 
@@ -116,6 +117,7 @@ protected:
                 return Digits(eq < 0 ? cardNo : cardNo.left(eq));
             return eq < 0 ? QString() : QStringLiteral("ENC");
         };
+        args.markCustInfo = [](const QString& number) { return number.left(4) + QStringLiteral("-MASK"); };
         OpenBillTables(dm);
     }
 
@@ -153,7 +155,7 @@ TEST_F(SaleBatchTextTest, ASmallBillCharacterForCharacter)
         "MS|$'001','3','S01',13636,1364,15000,15000,0,1000,0,500,0,0,20000,5000,0,'M0000001','2','01','02',150,"
         "1150,0,0,1,5,0,1,2,'20240501','120304','20240501','124509','','','',0,'1001','F601_Sale',1"
         "|:SS|$1,'','001','1','','',10000,0,'','',0,'','','','','','','1001',0,'',0,0,0,0,'1001','F601_Sale'"
-        "|:SS|$1,'','003','1','9410123456789012','ENC',10000,0,'20240501','2512',3,'12345678','01','02','신한',"
+        "|:SS|$1,'','003','1','9410-MASK','ENC',10000,0,'20240501','2512',3,'12345678','01','02','신한',"
         "'신한카드','KSVAN','1001',1,'',0,0,0,0,'1001','F601_Sale'"
         "|:SS|$0,'','007','1','','',1000,10.5,'','',0,'','','','','','','1001',1,'CPN''1',0,0,0,3,'1001',"
         "'F601_Sale'"
@@ -437,13 +439,32 @@ TEST_F(SaleBatchTextTest, ClosedOrEmptyOrderAndPatternTablesWriteNothing)
     EXPECT_EQ(BatchTags(Text()), "MS");
 }
 
-TEST_F(SaleBatchTextTest, CardNumbersAreSplitAndNeverWrittenWhole)
+TEST_F(SaleBatchTextTest, CardNumbersAreMaskedAndNeverWrittenWhole)
 {
     AddRow(dm.vtb_SST, {{"TYPE", "003"}, {"AMOUNT", 100}, {"CARD_NO", "9410123456789012=2512101"}});
+    AddRow(dm.vtb_SST, {{"TYPE", "001"}, {"AMOUNT", 100}});
     const QString text = Text();
     EXPECT_FALSE(text.contains("=2512"));
-    EXPECT_EQ(BatchRecords(text)[1].values.mid(4, 2), (QStringList{"'9410123456789012'", "'ENC'"}));
-    EXPECT_EQ(divided, (QStringList{"9410123456789012=2512101/1", "9410123456789012=2512101/2"}));
+    EXPECT_FALSE(text.contains("9410123456789012"));
+    EXPECT_EQ(BatchRecords(text)[1].values.mid(4, 2), (QStringList{"'9410-MASK'", "'ENC'"}));
+    // A row without a card number gets no mask.
+    EXPECT_EQ(BatchRecords(text)[2].values.mid(4, 2), (QStringList{"''", "''"}));
+    EXPECT_EQ(divided.mid(0, 2), (QStringList{"9410123456789012=2512101/1", "9410123456789012=2512101/2"}));
+}
+
+TEST(SaleBatchCardNumber, TheTillMasksTheNumberItWrites)
+{
+    TCM cm;
+    TSaleBatchArgs args;
+    args.divideCardNo = [&cm](const QString& cardNo, qint8 optn) { return cm.DivideCardNo(cardNo, optn); };
+    args.markCustInfo = [&cm](const QString& number) { return cm.MarkCustInfo(number); };
+    TDM dm;
+    OpenBillTables(dm);
+    AddRow(dm.vtb_SST, {{"TYPE", "003"}, {"AMOUNT", 100}, {"CARD_NO", "9410-1234-5678-9012"}});
+    QString text;
+    AppendPayments(text, dm.vtb_SST, args);
+    ASSERT_TRUE(text.startsWith("|:SS|$"));
+    EXPECT_EQ(BatchRecords(text.mid(2)).value(0).values.value(4), "'9410-1234-****-9012'");
 }
 
 TEST_F(SaleBatchTextTest, TheTextHoldsNoLineBreaksOfItsOwn)

@@ -152,6 +152,27 @@ TEST_P(SaleRecordServicesTest, AFailedSendKeepsTheRestForNextTime)
     EXPECT_EQ(Received().size(), 3);
 }
 
+// The space of the dropped batches goes back to the file system; only SQLite
+// is maintained by the run itself.
+TEST_P(SaleRecordServicesTest, CompleteRunGivesTheSpaceOfDroppedBatchesBack)
+{
+    if (IsPostgres())
+        GTEST_SKIP() << "PostgreSQL reclaims space by its own autovacuum";
+    StartOnline();
+    const QString data(4000, u'x');
+    for (int numb = 1; numb <= 100; ++numb)
+        Local(QStringLiteral("INSERT INTO TBLSALELOG (TLCMCD, TLBUUT, TLDATE, TLPOID, TLNUMB, TLDATA, TLOK) "
+                             "VALUES ('9999', '9999', '20240301', '99', ?, ?, 1)"),
+              {numb, data});
+    AddBatch("9999", "20240310", "99", 1, "today");
+
+    DM->localToServerDataMove();
+
+    EXPECT_TRUE(LogLines().isEmpty()) << Home().Log().toStdString();
+    EXPECT_EQ(LocalBatches(), QStringList{QStringLiteral("today:1")});
+    EXPECT_EQ(LocalScalar(QStringLiteral("PRAGMA freelist_count")).toInt(), 0);
+}
+
 TEST_P(SaleRecordServicesTest, EventCouponNumbersCountUpPerYear)
 {
     StartOnline();

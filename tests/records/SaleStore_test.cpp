@@ -12,7 +12,6 @@
 #include "shell/ModalAnswers.h"
 #include "shell/uKV_Common.h"
 
-#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -87,7 +86,6 @@ protected:
         InstallSaleScreenEnabler(nullptr);
         CM = savedCM_;
         cm_.reset();
-        headOffice_.reset();
         LocalTerminalTest::TearDown();
     }
 
@@ -117,15 +115,6 @@ protected:
         Local(QStringLiteral("DELETE FROM KV_PROCEDURE WHERE UPPER(PROC_NAME) = ?"), {ProcedureRunner::NormaliseName(name)});
     }
 
-    // The local twin of the gift-certificate procedure, recording what it receives.
-    void RecordLocalGiftRows()
-    {
-        Local(QStringLiteral("CREATE TABLE GIFT_SEEN (N INTEGER, P VARCHAR(8000))"));
-        SetLocalProcedure(QStringLiteral("GP_INSERT_F4400_POS_GiftCardDelivery_ALL_local"),
-                          QStringLiteral("INSERT INTO GIFT_SEEN (N, P) "
-                                         "SELECT COUNT(*) + 1, :A_PARA FROM GIFT_SEEN"));
-    }
-
     QStringList Column(const TRowSet& rows, const QString& column)
     {
         QStringList out;
@@ -143,41 +132,39 @@ protected:
                                    {"TIAMT", 10000 * i}, {"TIMESU", 1}});
     }
 
-    // The head-office stand-in with the repository's procedures plus a
-    // recorder of the gift-certificate rows, the terminal online.
-    void StartHeadOfficeRecordingGifts()
+    // The certificates sold, as recorded in F4400 (of either database).
+    static QString GiftQuery()
     {
-        const QString folder = headOfficeFiles_.path() + '/';
-        QDir(folder).mkpath(QStringLiteral("procedures"));
-        QDir(folder).mkpath(QStringLiteral("site"));
-        const QDir source(QStringLiteral(KV_TEST_SOURCE_DIR "/headoffice/procedures"));
-        for (const QString& file : source.entryList({QStringLiteral("*.sql")}, QDir::Files))
-            ASSERT_TRUE(QFile::copy(source.filePath(file), folder + "procedures/" + file));
-        QFile recorder(folder + "procedures/GP_INSERT_F4400_POS_GiftCardDelivery_ALL_LOCAL.sql");
-        ASSERT_TRUE(recorder.open(QIODevice::WriteOnly));
-        recorder.write("CREATE TABLE IF NOT EXISTS GIFT_SEEN (P VARCHAR(8000));\n"
-                       "INSERT INTO GIFT_SEEN (P) VALUES (:A_PARA);\n");
-        recorder.close();
-        QFile key(folder + "terminal.key");
-        ASSERT_TRUE(key.open(QIODevice::WriteOnly));
-        key.write(kTestTerminalKey.toUtf8());
-        key.close();
-
-        HeadOfficeOptions o;
-        o.database.databaseName = QStringLiteral("headoffice");
-        o.sqliteFolder = folder;
-        o.proceduresFolder = folder + "procedures";
-        o.schemaFolder = QStringLiteral(KV_TEST_SOURCE_DIR "/headoffice/schema");
-        o.siteFolder = folder + "site";
-        o.secretFile = folder + "server.secret";
-        o.demoTerminalKeyFile = key.fileName();
-        o.workerThreads = 2;
-        headOffice_ = std::make_unique<HeadOfficeServer>(o);
-        ASSERT_NO_THROW(headOffice_->Start());
-        gConfig.CnServerPort = QString::number(headOffice_->Port());
-        ASSERT_TRUE(DM->SDB_Open()) << Home().Log().toStdString();
-        gConfig.CnChkSerIn = true;
+        return QStringLiteral("SELECT TICMCD, TIBUUT, TIDATE, TISEQ, TIBAR, TIADNB, TIAMT, TIYBAR, TIHPSQ, TIMEBUUT, "
+                              "TIPOID, TIMEDATE, TIMENUMB, TICHDA, TIWORK, TIPGID FROM F4400 "
+                              "WHERE TIHATY = '004' ORDER BY TIHPSQ");
     }
+
+    // The rows of AddGifts(count), recorded by the sale just stored.
+    void ExpectGiftsOfThisSale(const TRowSet& rows, int count, int saleNumber)
+    {
+        ASSERT_EQ(rows.RowCount(), count);
+        for (int i = 0; i < count; ++i) {
+            const auto v = [&](const char* column) { return rows.Value(i, QLatin1String(column)).toString(); };
+            EXPECT_EQ(v("TIBAR"), QStringLiteral("GC%1").arg(i + 1, 4, 10, QChar(u'0')));
+            EXPECT_EQ(v("TIAMT").toInt(), 10000 * (i + 1));
+            EXPECT_EQ(v("TIHPSQ").toInt(), i + 1);
+            EXPECT_EQ(v("TISEQ").toInt(), i + 1);
+            EXPECT_EQ(v("TIYBAR"), SaleNo());
+            EXPECT_EQ(v("TIMENUMB").toInt(), saleNumber);
+            EXPECT_EQ(v("TIADNB"), "M0000001");
+            for (const char* column : {"TICMCD", "TIBUUT", "TIMEBUUT"})
+                EXPECT_EQ(v(column), "9999") << column;
+            EXPECT_EQ(v("TIPOID"), "99");
+            EXPECT_EQ(v("TIDATE"), "20240501");
+            EXPECT_EQ(v("TIMEDATE"), "20240501");
+            EXPECT_EQ(v("TICHDA"), "1001");
+            EXPECT_EQ(v("TIWORK"), "1001");
+            EXPECT_EQ(v("TIPGID"), "F601_Sale");
+        }
+    }
+
+    int LogCount(const QString& line) { return int(LogLines().count(line)); }
 
     TRowSet HeadOfficeRows(const QString& sql)
     {
@@ -219,8 +206,6 @@ protected:
 private:
     TCM* savedCM_ = nullptr;
     std::unique_ptr<TCM> cm_;
-    QTemporaryDir headOfficeFiles_;
-    std::unique_ptr<HeadOfficeServer> headOffice_;
 };
 
 TEST_P(SaleStoreTest, ANewSaleIsStoredLocallyAndItsNumberReadBack)
@@ -420,63 +405,120 @@ TEST_P(SaleStoreTest, ATextTheBuilderCouldNotFinishIsNotSent)
     EXPECT_EQ(screenEnabled, 1);
 }
 
-TEST_P(SaleStoreTest, OfflineNoGiftCertificateIsRecorded)
+TEST_P(SaleStoreTest, OfflineTheCertificatesAreRecordedLocally)
 {
-    RecordLocalGiftRows();
     SmallBill();
     AddGifts(2);
     ASSERT_TRUE(DM->StoreSaleMst(QStringLiteral("001"), QStringLiteral("1001"), false)) << Home().Log().toStdString();
     EXPECT_FALSE(SaleNo().isEmpty());
-    EXPECT_EQ(LocalCount("GIFT_SEEN"), 0);
+    const int number = LocalRows(QStringLiteral("SELECT SHNUMB FROM F4100")).FieldByName("SHNUMB").AsInteger();
+    ExpectGiftsOfThisSale(LocalRows(GiftQuery()), 2, number);
     EXPECT_TRUE(LogHas("중복확인10True"));
+    EXPECT_EQ(LogCount("중복확인12"), 2);
     EXPECT_TRUE(LogHas("중복확인11"));
-    EXPECT_FALSE(LogHas("중복확인12"));
+    EXPECT_FALSE(Home().Log().contains("Error:"));
 }
 
 TEST_P(SaleStoreTest, OnlineWithTheLocalTwinEachCertificateIsOneCall)
 {
-    RecordLocalGiftRows();
     gConfig.localyn = QStringLiteral("1");
     gConfig.CnChkSerIn = true;
     SmallBill();
     AddGifts(2);
     ASSERT_TRUE(DM->StoreSaleMst(QStringLiteral("001"), QStringLiteral("1001"), false)) << Home().Log().toStdString();
-
-    const QString number = LocalRows(QStringLiteral("SELECT SHNUMB FROM F4100")).FieldByName("SHNUMB").AsString();
-    const QString row = QStringLiteral("^'9999','9999',%1,'GC000%1','M0000001',%2,'%3','99','20240501',%4,'1001',"
-                                       "'F601_Sale','004'");
-    EXPECT_EQ(Column(LocalRows(QStringLiteral("SELECT P FROM GIFT_SEEN ORDER BY N")), "P"),
-              (QStringList{row.arg(1).arg(10000).arg(SaleNo(), number), row.arg(2).arg(20000).arg(SaleNo(), number)}));
+    const int number = LocalRows(QStringLiteral("SELECT SHNUMB FROM F4100")).FieldByName("SHNUMB").AsInteger();
+    ExpectGiftsOfThisSale(LocalRows(GiftQuery()), 2, number);
+    EXPECT_EQ(LogCount("중복확인12"), 2);
 }
 
 TEST_P(SaleStoreTest, AtTheHeadOfficeAllCertificatesGoInOneCall)
 {
-    StartHeadOfficeRecordingGifts();
+    StartOnline();
     SmallBill();
     AddGifts(3);
     ASSERT_TRUE(DM->StoreSaleMst(QStringLiteral("001"), QStringLiteral("1001"), false)) << Home().Log().toStdString();
 
-    const TRowSet seen = HeadOfficeRows(QStringLiteral("SELECT P FROM GIFT_SEEN"));
-    ASSERT_EQ(seen.RowCount(), 1);
-    const QStringList rows = seen.FieldByName("P").AsString().split(u'^', Qt::SkipEmptyParts);
-    ASSERT_EQ(rows.size(), 3);
-    for (int i = 0; i < 3; ++i)
-        EXPECT_TRUE(rows[i].startsWith(QStringLiteral("'9999','9999',%1,'GC000%1'").arg(i + 1))) << rows[i].toStdString();
-    for (const char* line : {"중복확인10True", "중복확인11", "중복확인12", "중복확인13"})
+    const int number = HeadOfficeRows(QStringLiteral("SELECT SHNUMB FROM F4100")).FieldByName("SHNUMB").AsInteger();
+    ExpectGiftsOfThisSale(HeadOfficeRows(GiftQuery()), 3, number);
+    EXPECT_EQ(LocalCount("F4400"), 0);
+    EXPECT_EQ(LogCount("중복확인12"), 1);
+    for (const char* line : {"중복확인10True", "중복확인11", "중복확인13"})
         EXPECT_TRUE(LogHas(QString::fromUtf8(line))) << line;
 }
 
-TEST_P(SaleStoreTest, AFailureWhileRecordingCertificatesLeavesTheSaleStored)
+TEST_P(SaleStoreTest, CertificatesTheHeadOfficeRefusesAreRecordedLocally)
 {
-    gConfig.localyn = QStringLiteral("1");
-    gConfig.CnChkSerIn = true;   // the local twin is called, and it is missing
-    RemoveLocalProcedure(QStringLiteral("GP_INSERT_F4400_POS_GiftCardDelivery_ALL_local"));
+    StartOnline();
+    // The head office knows the first certificate already: the whole call fails.
+    Home().OnHeadOffice(QStringLiteral("CREATE UNIQUE INDEX GIFT_ONCE ON F4400 (TIHATY, TIBAR)"));
+    Home().OnHeadOffice(QStringLiteral("INSERT INTO F4400 (TICMCD, TIBUUT, TIDATE, TIHATY, TISEQ, TIBAR) "
+                                       "VALUES ('9999', '9999', '20240430', '004', 1, 'GC0001')"));
+    SmallBill();
+    AddGifts(2);
+    ASSERT_TRUE(DM->StoreSaleMst(QStringLiteral("001"), QStringLiteral("1001"), false)) << Home().Log().toStdString();
+
+    EXPECT_EQ(HeadOfficeRows(QStringLiteral("SELECT COUNT(*) AS N FROM F4400 WHERE TIHATY = '004'"))
+                  .FieldByName("N").AsInteger(), 1);
+    const int number = HeadOfficeRows(QStringLiteral("SELECT SHNUMB FROM F4100")).FieldByName("SHNUMB").AsInteger();
+    ExpectGiftsOfThisSale(LocalRows(GiftQuery()), 2, number);
+    EXPECT_TRUE(Home().Log().contains("TDM.StoreSaleMstA Error:"));
+    EXPECT_TRUE(ModalAnswers::AskedMessages().isEmpty());
+}
+
+TEST_P(SaleStoreTest, CertificatesRecordedNowhereFailTheStore)
+{
+    // The local database knows the certificate already.
+    Local(QStringLiteral("CREATE UNIQUE INDEX GIFT_ONCE ON F4400 (TIHATY, TIBAR)"));
+    Local(QStringLiteral("INSERT INTO F4400 (TICMCD, TIBUUT, TIDATE, TIHATY, TISEQ, TIBAR) "
+                         "VALUES ('9999', '9999', '20240430', '004', 1, 'GC0001')"));
     SmallBill();
     AddGifts(1);
-    EXPECT_TRUE(DM->StoreSaleMst(QStringLiteral("001"), QStringLiteral("1001"), false));
-    EXPECT_FALSE(SaleNo().isEmpty());
-    EXPECT_TRUE(ModalAnswers::AskedMessages().isEmpty());
+    ModalAnswers::Push("PosDialog", mrOk);
+    EXPECT_FALSE(DM->StoreSaleMst(QStringLiteral("001"), QStringLiteral("1001"), false));
+    EXPECT_EQ(ModalAnswers::AskedMessages(), QStringList{kStoreFailed});
     EXPECT_TRUE(Home().Log().contains("TDM.StoreSaleMstA Error:"));
+    EXPECT_EQ(LocalCount("F4400", QStringLiteral("TIHATY = '004'")), 1);
+    EXPECT_EQ(progress.calls.value(progress.calls.size() - 1), "Hide");
+    EXPECT_EQ(screenEnabled, 1);
+}
+
+TEST_P(SaleStoreTest, QuotesAndRecordMarksInTextsArriveIntact)
+{
+    SmallBill();
+    const QStringList memos{QStringLiteral("O'Kim"), QStringLiteral("a|:CM|$'x','y','1001','F601_Sale'|:b")};
+    for (const QString& memo : memos)
+        AddRow(DM->vtb_MMO, {{"MMO", memo}, {"ITEM_IDX", 0}});
+    if (!DM->VTB_F4400.Active())
+        DM->VTB_F4400.Open();
+    const QString certificate = QStringLiteral("O'K|:^1,'2'");
+    AddRow(DM->VTB_F4400, {{"TIBAR", certificate}, {"TIAMT", 5000}, {"TIMESU", 1}});
+    ASSERT_TRUE(DM->StoreSaleMst(QStringLiteral("001"), QStringLiteral("1001"), false)) << Home().Log().toStdString();
+
+    // The bill's own two memos and the two new ones; no record made of the marks.
+    EXPECT_EQ(LocalCount("F4106"), 4);
+    const QStringList stored = Column(LocalRows(QStringLiteral("SELECT KMBIGO FROM F4106")), "KMBIGO");
+    for (const QString& memo : memos)
+        EXPECT_TRUE(stored.contains(memo)) << memo.toStdString();
+    EXPECT_EQ(Column(LocalRows(QStringLiteral("SELECT TIBAR FROM F4400 WHERE TIHATY = '004'")), "TIBAR"),
+              QStringList{certificate});
+}
+
+TEST_P(SaleStoreTest, ASaleStoredOfflineThenTheNextOnlineAtTheHeadOffice)
+{
+    SmallBill();
+    ASSERT_TRUE(DM->StoreSaleMst(QStringLiteral("001"), QStringLiteral("1001"), false)) << Home().Log().toStdString();
+    const QString offline = SaleNo();
+    EXPECT_EQ(LocalRows(QStringLiteral("SELECT SHYBAR FROM F4100")).FieldByName("SHYBAR").AsString(), offline);
+
+    StartOnline();
+    ASSERT_TRUE(DM->StoreSaleMst(QStringLiteral("001"), QStringLiteral("1001"), false)) << Home().Log().toStdString();
+    const TRowSet header = HeadOfficeRows(QStringLiteral("SELECT SHYBAR FROM F4100"));
+    ASSERT_EQ(header.RowCount(), 1);
+    EXPECT_EQ(header.FieldByName("SHYBAR").AsString(), SaleNo());
+    EXPECT_EQ(HeadOfficeRows(QStringLiteral("SELECT COUNT(*) AS N FROM F4101")).FieldByName("N").AsInteger(), 2);
+    // The offline sale stays in the local database, alone.
+    EXPECT_EQ(LocalCount("F4100"), 1);
+    EXPECT_EQ(LocalCount("F4101"), 2);
 }
 
 KV_DATABASE_TEST_SUITE(SaleStoreTest);

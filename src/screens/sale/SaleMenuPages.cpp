@@ -20,6 +20,7 @@
 
 #include <QGuiApplication>
 #include <QHash>
+#include <QSerialPort>
 
 #include <exception>
 
@@ -37,6 +38,20 @@ const char* const kHelpKeyword = "HelpKeyword";
 QString Err(const std::exception& e)
 {
     return QString::fromUtf8(e.what());
+}
+
+// Whether a port that ComPortsOpen opens (the two readers, the pole display)
+// is still closed. Each refill of the item buttons asks; once they are open
+// the call is skipped, as it would set every port's line again mid-scan.
+bool ReaderPortClosed(const TCM& cm)
+{
+    const TMyConfig& c = gConfig;
+    auto closed = [](const QSerialPort& port, const QString& name) {
+        return name.startsWith(QLatin1String("COM")) && !port.isOpen();
+    };
+    const bool display = c.VFDUse && (c.VFDType == u'1' || c.VFDType == u'2');
+    return closed(cm.com_Barcode_Reader, c.PeBarcodePort) || closed(cm.com_Card_Reader, c.PeCardPort)
+        || (display && closed(cm.com_VFD, c.VFDPort));
 }
 
 // The faces of ImageList1 by index, drawn at the button's size: 0/1 category,
@@ -303,7 +318,7 @@ QString TF601_Sale::lf_SelecttypeA()
 bool TF601_Sale::StoreItemsBtn()
 {
     try {
-        if (CM)
+        if (CM && ReaderPortClosed(*CM))
             CM->ComPortsOpen();
         if (!activationInstalled_) {
             activationInstalled_ = true;

@@ -53,6 +53,31 @@ Currency Header(const char* field)
     return DM->vtb_MST.FieldByName(QLatin1String(field)).AsCurrency();
 }
 
+// A payment the card company approved and nobody cancelled: the bill that
+// holds it must not be thrown away, or the customer is charged for nothing.
+bool HoldsStandingApproval()
+{
+    TVirtualTable& payments = DM->vtb_SST;
+    if (!payments.Active())
+        return false;
+    for (int n = 1; n <= payments.RecordCount(); ++n) {
+        const TRecordView row = payments.RecordView(n);
+        if (!row.AsString(QStringLiteral("APPROVAL_NO")).trimmed().isEmpty()
+            && !row.AsBoolean(QStringLiteral("CNCLAPR")) && row.AsInteger(QStringLiteral("AMOUNT")) > 0)
+            return true;
+    }
+    return false;
+}
+
+// True (and the staff told) when the bill must stay for its approvals.
+bool KeptForApprovals()
+{
+    if (!HoldsStandingApproval())
+        return false;
+    PosDialog(QStringLiteral("승인된 결제가 남아 있어 판매를 취소할 수 없습니다. 승인을 먼저 취소하시기 바랍니다."), dtOK);
+    return true;
+}
+
 }  // namespace
 
 TF601_Sale::TF601_Sale(QWidget* parent) : QDialog(parent)
@@ -420,10 +445,13 @@ void TF601_Sale::TavroTrnBtn3Click(TTouchControl* Sender)
                           != mrYes) {
             return;
         }
+        if (KeptForApprovals())
+            return;
         DM->DelSales(0, qint8(gConfig.PosID.toInt()));
     } else if (DM->vtb_MST.FieldByName(QStringLiteral("ITMCNT")).AsInteger() != 0 || Header("BILL_AMT") != Currency()) {
         if (BakeryMode()) {
-            if (PosDialog(QStringLiteral("메뉴가 등록되어 있습니다. 수정된 내역을 무시하시겠습니까?"), dtYesNo) != mrYes)
+            if (PosDialog(QStringLiteral("메뉴가 등록되어 있습니다. 수정된 내역을 무시하시겠습니까?"), dtYesNo) != mrYes
+                || KeptForApprovals())
                 return;
         } else if (DM->ps_kyty == QLatin1String("customer")) {
             card_Cal->hide();
@@ -435,7 +463,7 @@ void TF601_Sale::TavroTrnBtn3Click(TTouchControl* Sender)
                              dtYesNo)
                        != mrYes)
                 return;
-            DM->DelSales(0, qint8(gConfig.PosID.toInt()));
+            // The table's order stays as it is: saved on 1, untouched on 6.
             std::unique_ptr<TF610_PRINTOPTION> own;
             TF610_PRINTOPTION* option = F610_PRINTOPTION;
             if (!option) {

@@ -203,7 +203,8 @@ TEST_F(WeightDialog, OkAnswersTheWeightInKilograms)
         const char* grams;
         double kilograms;
     };
-    const Case cases[] = {{"417", 0.42}, {"415", 0.42}, {"425", 0.42}, {"1000", 1.0}, {"4", 0.0}, {"6", 0.01}};
+    // To the gram: the line charges what the window showed.
+    const Case cases[] = {{"417", 0.417}, {"415", 0.415}, {"1000", 1.0}, {"1250", 1.25}, {"4", 0.004}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.grams);
         TF613_Weight fresh;

@@ -13,6 +13,7 @@
 #include "screens/sale/dialogs/u613_Weight.h"
 #include "screens/sale/dialogs/u672_ChooseM.h"
 #include "shell/ModalResult.h"
+#include "shell/SerialTestDevices.h"
 #include "shell/TextHelpers.h"
 
 #include <QDir>
@@ -74,6 +75,35 @@ TEST_P(SaleScreen, CancellingTheWeightRegistersNothing)
     ModalAnswers::Push("TF613_Weight", mrCancel);
     EXPECT_FALSE(Sale().RegistItems("000003", QString(), 0));
     EXPECT_TRUE(DM->vtb_DTL.IsEmpty());
+}
+
+TEST_P(SaleScreen, AWeighedLineChargesWhatTheWeightWindowShowed)
+{
+    struct Case {
+        const char* grams;
+        const char* shown;
+        double kilograms;
+    };
+    // At 12,000 won/kg; kilograms to two places would charge 5,040, 0 and 30,000.
+    const Case cases[] = {{"417", "5000", 0.417}, {"1", "10", 0.001}, {"2505", "30060", 2.505}};
+    ModalAnswers::Script script;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.grams);
+        QString shown;
+        ModalAnswers::Push("TF613_Weight", mrOk, [&](QObject* o) {
+            auto* w = static_cast<TF613_Weight*>(o);
+            w->edt_Curr = w->edt_Unit2;   // the staff type the weight
+            w->edt_Unit2->setText(QLatin1String(c.grams));
+            shown = w->edt_Prc->text();
+        });
+        ASSERT_TRUE(Sale().RegistItems("000003", QString(), 0));
+        EXPECT_EQ(shown, QLatin1String(c.shown));
+        TVirtualTable& lines = DM->vtb_DTL;
+        const TRecordView line = lines.RecordView(lines.RecordCount());
+        EXPECT_DOUBLE_EQ(line.AsFloat("ITEM_QTY"), c.kilograms);
+        EXPECT_EQ(line.AsCurrency("TTAMT"), Currency(QString::fromLatin1(c.shown).toInt()));
+        ASSERT_TRUE(DM->ItemClear(false, false));
+    }
 }
 
 TEST_P(SaleScreen, AnItemWithCookOptionsAsksForTheOptionFirst)
@@ -421,6 +451,135 @@ TEST_P(SaleScreen, ClosingACounterBillAsksAndClearsIt)
     EXPECT_EQ(ModalAnswers::AskedMessages(),
               QStringList(2, QStringLiteral("판매창에 메뉴가 등록되어 있습니다. 등록된 메뉴를 삭제하고 진행하시겠습니까?")));
     EXPECT_TRUE(LogLines().contains(QStringLiteral("F601_Sale:닫  기")));
+}
+
+TEST_P(SaleScreen, ClosingATableBillLeavesTheCounterOrderAlone)
+{
+    TF601_Sale& s = Sale();
+    auto counterLines = [this] {
+        return LocalScalar(QStringLiteral("SELECT COUNT(*) FROM TBLDTL WHERE FL_NO = 0 AND TBL_NO = 99")).toInt();
+    };
+    // The counter's order, kept in the open-order tables.
+    ASSERT_TRUE(s.RegistItems("000001", QString(), 0));
+    ASSERT_TRUE(DM->SaveSales());
+    ASSERT_EQ(counterLines(), 1);
+    ASSERT_TRUE(DM->ItemClear(false, false));
+
+    // Table 5 of floor 1, closed with each answer of the print options.
+    gConfig.PosMode = u'4';
+    DM->ps_kyty = QStringLiteral("item");
+    for (int answer : {mrYes, mrNo, mrIgnore}) {
+        SCOPED_TRACE(answer);
+        ASSERT_TRUE(s.RegistItems("000006", QString(), 0));
+        TVirtualTable& header = DM->vtb_MST;
+        header.Edit();
+        header.FieldByName("FL_NO").SetAsInteger(1);
+        header.FieldByName("TBL_NO").SetAsInteger(5);
+        header.Post();
+        ModalAnswers::Script script;
+        ModalAnswers::Push("TF610_PRINTOPTION", answer);
+        s.show();
+        Tap(s.TavroTrnBtn3);
+        EXPECT_FALSE(s.isVisible());
+        EXPECT_EQ(counterLines(), 1);
+        EXPECT_TRUE(ModalAnswers::Missing().isEmpty()) << ModalAnswers::Missing().join(',').toStdString();
+        ASSERT_TRUE(DM->ItemClear(false, false));
+    }
+}
+
+TEST_P(SaleScreen, ABillWithAStandingApprovalIsNotThrownAway)
+{
+    const QString refused = QStringLiteral("승인된 결제가 남아 있어 판매를 취소할 수 없습니다. 승인을 먼저 취소하시기 바랍니다.");
+    struct Case {
+        int floor, table;
+        const char* type;
+        const char* approval;
+        bool cancelled;
+        int amount;
+        bool kept;
+    };
+    const Case cases[] = {
+        {0, 99, "003", "30001234", false, 3000, true},     // the counter bill with an approved card
+        {101, 1, "003", "30001234", false, 3000, true},    // a waiting place with an approved card
+        {0, 99, "003", "30001234", true, 3000, false},     // its approval cancelled
+        {0, 99, "003", "30001234", false, -3000, false},   // a cancellation row
+        {0, 99, "001", "", false, 3000, false},            // cash
+    };
+    TF601_Sale& s = Sale();
+    auto storedLines = [this](int floor, int table) {
+        return LocalScalar(QStringLiteral("SELECT COUNT(*) FROM TBLDTL WHERE FL_NO = %1 AND TBL_NO = %2")
+                               .arg(floor)
+                               .arg(table))
+            .toInt();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1/%2 %3 %4 %5 %6")
+                         .arg(c.floor)
+                         .arg(c.table)
+                         .arg(QLatin1String(c.type), QLatin1String(c.approval))
+                         .arg(c.cancelled)
+                         .arg(c.amount)
+                         .toStdString());
+        ASSERT_TRUE(s.RegistItems("000001", QString(), 0));
+        TVirtualTable& header = DM->vtb_MST;
+        header.Edit();
+        header.FieldByName("FL_NO").SetAsInteger(c.floor);
+        header.FieldByName("TBL_NO").SetAsInteger(c.table);
+        header.Post();
+        TVirtualTable& payments = DM->vtb_SST;
+        payments.Append();
+        payments.FieldByName("SEQ").SetAsInteger(1);
+        payments.FieldByName("TYPE").SetAsString(QLatin1String(c.type));
+        payments.FieldByName("COMPUT_ON").SetAsBoolean(true);
+        payments.FieldByName("AMOUNT").SetAsInteger(c.amount);
+        payments.FieldByName("APPROVAL_NO").SetAsString(QLatin1String(c.approval));
+        payments.FieldByName("CNCLAPR").SetAsBoolean(c.cancelled);
+        payments.Post();
+        ASSERT_TRUE(DM->SaveSales());
+        ASSERT_EQ(storedLines(c.floor, c.table), 1);
+
+        ModalAnswers::Script script;
+        ModalAnswers::Push("PosDialog", mrYes);   // close and give up the bill
+        if (c.kept)
+            ModalAnswers::Push("PosDialog", mrOk);
+        s.show();
+        Tap(s.TavroTrnBtn3);
+        EXPECT_TRUE(ModalAnswers::Missing().isEmpty()) << ModalAnswers::Missing().join(',').toStdString();
+        EXPECT_EQ(ModalAnswers::AskedMessages().size(), c.kept ? 2 : 1);
+        EXPECT_EQ(ModalAnswers::AskedMessages().contains(refused), c.kept);
+        EXPECT_EQ(s.isVisible(), c.kept);
+        EXPECT_EQ(DM->vtb_DTL.RecordCount(), c.kept ? 1 : 0);
+        EXPECT_EQ(DM->vtb_SST.RecordCount(), c.kept ? 1 : 0);
+        if (c.floor == 0)
+            EXPECT_EQ(storedLines(c.floor, c.table), c.kept ? 1 : 0);
+        ASSERT_TRUE(DM->ItemClear(false, false));
+        ASSERT_TRUE(DM->DelSales(qint8(c.floor), qint8(c.table)));
+    }
+}
+
+TEST_P(SaleScreen, ARefillOfTheItemButtonsLeavesOpenReaderPortsAlone)
+{
+    Pty reader;
+    ASSERT_TRUE(reader.valid());
+    PortAssignment assignment(QStringLiteral("COM7"), reader.slave());
+    gConfig.PeBarcodePort = QStringLiteral("COM7");
+    TF601_Sale& s = Sale();
+    s.StoreItemsBtn();
+    ASSERT_TRUE(CM->com_Barcode_Reader.isOpen()) << LogLines().join('\n').toStdString();
+
+    // A printer rate that the port set-up refuses tells whether it ran.
+    gConfig.PeReceiptPort = QStringLiteral("COM8");
+    gConfig.PeReceiptBaudrate = QStringLiteral("fast");
+    auto refused = [this] { return LogLines().filter(QStringLiteral("invalid baud rate")).size(); };
+    ASSERT_TRUE(s.StoreItemsBtn());
+    EXPECT_EQ(refused(), 0);
+
+    // A reader closed meanwhile is opened again by the next refill.
+    gConfig.PeReceiptBaudrate.clear();
+    CM->com_Barcode_Reader.close();
+    ASSERT_TRUE(s.StoreItemsBtn());
+    EXPECT_TRUE(CM->com_Barcode_Reader.isOpen());
+    CM->com_Barcode_Reader.close();
 }
 
 TEST_P(SaleScreen, ClearAllResetsTheScreenFields)

@@ -83,12 +83,8 @@ qint64 TF613_Weight::PricePerKg() const
 
 double TF613_Weight::Kilograms() const
 {
-    const qint64 grams = Grams();
-    qint64 hundredths = grams / 10;
-    const qint64 rest = grams % 10;
-    if (rest > 5 || (rest == 5 && hundredths % 2 != 0))
-        ++hundredths;
-    return double(hundredths) / 100.0;
+    // To the gram, so that the line charges the amount shown here.
+    return double(Grams()) / 1000.0;
 }
 
 void TF613_Weight::edt_Unit2Change()

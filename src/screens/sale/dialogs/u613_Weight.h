@@ -22,8 +22,7 @@ public:
     // The weight and the price per kilogram typed or set; 0 when not a number.
     qint64 Grams() const;
     qint64 PricePerKg() const;
-    // Grams / 1000 rounded to two decimals (a half to the even hundredth):
-    // 417 g is 0.42 kg.
+    // Grams / 1000, to the gram: 417 g is 0.417 kg.
     double Kilograms() const;
 
     // The amount of `grams` at `pricePerKg`, cut down to tens of won; the

@@ -1,0 +1,208 @@
+// Storing finished sales: 1,000 sales of 5 lines each, every one through
+// TDM::StoreSaleMst as one batch text, at the head-office stand-in over
+// loopback and into the local SQLite database. The counter "sales_per_second"
+// is the rate of stored sales.
+#include "HeadOfficeServer.h"
+#include "config/MyConfig.h"
+#include "engine/uKV_DataModule.h"
+#include "localdb/uKV_DataModuleU.h"
+#include "platform/LocalDatabase.h"
+#include "shell/Connections.h"
+#include "shell/Log.h"
+#include "shell/ProcedureCalls.h"
+#include "shell/uKV_Common.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <initializer_list>
+#include <memory>
+#include <stdexcept>
+#include <utility>
+
+namespace {
+
+constexpr int kSales = 1000;
+constexpr int kLines = 5;
+const QString kKey = QStringLiteral("bench-terminal-key-0123456789abcdef");
+
+QString SourceDir()
+{
+    return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().absoluteFilePath(QStringLiteral(".."));
+}
+
+// The local twins of the head-office procedures, as the site's script files
+// install them.
+void InstallLocalProcedures(QSqlDatabase db)
+{
+    CreateProcedureTable(db);
+    const QDir folder(SourceDir() + QStringLiteral("/headoffice/site/query"));
+    QSqlQuery q(db);
+    for (const QFileInfo& info : folder.entryInfoList({QStringLiteral("*.sql")}, QDir::Files)) {
+        QFile file(info.filePath());
+        if (!file.open(QIODevice::ReadOnly))
+            throw std::runtime_error(info.filePath().toStdString());
+        q.prepare(QStringLiteral("INSERT INTO KV_PROCEDURE (PROC_NAME, PROC_TEXT) VALUES (?, ?)"));
+        q.addBindValue(ProcedureRunner::NormaliseName(info.completeBaseName()));
+        q.addBindValue(QString::fromUtf8(file.readAll()));
+        if (!q.exec())
+            throw std::runtime_error(q.lastError().text().toStdString());
+    }
+}
+
+using TValues = std::initializer_list<std::pair<const char*, QVariant>>;
+
+void Add(TVirtualTable& t, TValues values)
+{
+    t.Append();
+    for (const auto& [name, value] : values)
+        t.FieldByName(name).SetValue(value);
+    t.Post();
+}
+
+// A finished bill of five lines, one with a memo, paid by card and cash; the
+// values set are the values stored (no table events).
+void FillBill(TDM& dm)
+{
+    for (TVirtualTable* t : {&dm.vtb_MST, &dm.vtb_DTL, &dm.vtb_SST, &dm.vtb_MMO, &dm.vtb_ORD, &dm.vtb_DCM,
+                             &dm.vtb_DCD, &dm.VTB_F4400}) {
+        t->BeforePost = {};
+        t->AfterPost = {};
+        t->AfterDelete = {};
+        t->OnNewRecord = {};
+        t->EmptyTable();
+    }
+    const QDateTime start(QDate::currentDate(), QTime(12, 0, 0));
+    Add(dm.vtb_MST, {{"FL_NO", 1}, {"TBL_NO", 5}, {"CUST_CNT", 2}, {"TTAMT", "22727.2727"}, {"VTAMT", "2272.7273"},
+                     {"BILL_AMT", "25000"}, {"NVAMT", "0"}, {"DCAMT", "0"}, {"RECVAMT", "25000"}, {"CHAMT", "0"},
+                     {"RTAMT", "0"}, {"SALE_SDT", start}, {"SALE_EDT", start.addSecs(1800)}, {"OG_NUMB", 0}});
+    for (int i = 0; i < kLines; ++i)
+        Add(dm.vtb_DTL, {{"ITEM_IDX", 120304001 + i}, {"ITEM_SEQ", i + 1},
+                         {"ITEM_CODE", QStringLiteral("%1").arg(i + 1, 6, 10, QLatin1Char('0'))}, {"ITEM_QTY", 1.0},
+                         {"ITEM_PRICE", "5000"}, {"ITEM_PRICE1", "5000"}, {"SLAMT", "4545.4545"},
+                         {"VTAMT", "454.5455"}, {"TTAMT", "5000"}, {"DC_AMT", "0"}, {"VAT_ON", true},
+                         {"COOKTYPE", "001"}});
+    Add(dm.vtb_MMO, {{"SEQ", 1}, {"CODE", "001"}, {"MMO", "덜 맵게"}, {"ITEM_IDX", 120304001}});
+    Add(dm.vtb_SST, {{"SEQ", 1}, {"TYPE", "003"}, {"COMPUT_ON", true}, {"SSTYPE", "1"}, {"AMOUNT", 20000},
+                     {"CARD_NO", "9410-1234-5678-9012"}, {"APPROVAL_NO", "12345678"}, {"QTY", 1}});
+    Add(dm.vtb_SST, {{"SEQ", 2}, {"TYPE", "001"}, {"COMPUT_ON", true}, {"SSTYPE", "1"}, {"AMOUNT", 5000}});
+}
+
+// One terminal with its local database, the site's local procedures and the
+// stand-in, for all runs.
+class Terminal {
+public:
+    Terminal()
+    {
+        QDir(home_.path()).mkpath(QStringLiteral("log"));
+        gsHomeDir = home_.path() + '/';
+        gsLogFile = gsHomeDir + QStringLiteral("log/bench.log");
+        gConfig = TMyConfig{};
+        gConfig.CompanyCode = gConfig.StoreCode = QStringLiteral("9999");
+        gConfig.PosID = QStringLiteral("99");
+        gConfig.CnLocalIP = QStringLiteral("127.0.0.1");
+        gConfig.CnLocalDBName = QStringLiteral("KVLB");
+        gConfig.CnServerIP = QStringLiteral("127.0.0.1");
+        gConfig.CnTerminalKey = kKey;
+        gConfig.CnUserID = QStringLiteral("1001");
+        gConfig.StartDate = QDateTime(QDate::currentDate(), QTime(0, 0));
+        dm_ = std::make_unique<TDM>();
+        DM = dm_.get();
+        cm_ = std::make_unique<TCM>(home_.path());
+        CM = cm_.get();
+        if (!DM->LDB_Open(true) || !TDMU([] { return DM->LocalConnection(); }, [] { return true; }).UpdateLocalTable()
+            || !DM->OpenVTables())
+            throw std::runtime_error("the local database cannot be made");
+        InstallLocalProcedures(DM->LocalConnection());
+
+        QDir(headOffice_.path()).mkpath(QStringLiteral("site"));
+        QFile key(headOffice_.filePath(QStringLiteral("terminal.key")));
+        key.open(QIODevice::WriteOnly);
+        key.write(kKey.toUtf8());
+        key.close();
+        HeadOfficeOptions o;
+        o.database.databaseName = QStringLiteral("headoffice");
+        o.sqliteFolder = headOffice_.path() + '/';
+        o.proceduresFolder = SourceDir() + QStringLiteral("/headoffice/procedures");
+        o.schemaFolder = SourceDir() + QStringLiteral("/headoffice/schema");
+        o.siteFolder = headOffice_.filePath(QStringLiteral("site"));
+        o.secretFile = headOffice_.filePath(QStringLiteral("server.secret"));
+        o.demoTerminalKeyFile = key.fileName();
+        o.workerThreads = 2;
+        server_ = std::make_unique<HeadOfficeServer>(o);
+        server_->Start();
+        gConfig.CnServerPort = QString::number(server_->Port());
+        if (!DM->SDB_Open())
+            throw std::runtime_error("the head-office channel cannot be opened");
+        FillBill(*DM);
+    }
+
+    ~Terminal()
+    {
+        server_.reset();
+        CM = nullptr;
+        cm_.reset();
+        dm_.reset();
+        DM = nullptr;
+        CloseDatabase(QLatin1String(kLocalConnectionName));
+    }
+
+private:
+    QTemporaryDir home_;
+    QTemporaryDir headOffice_;
+    std::unique_ptr<TDM> dm_;
+    std::unique_ptr<TCM> cm_;
+    std::unique_ptr<HeadOfficeServer> server_;
+};
+
+std::unique_ptr<Terminal> gTerminal;   // made by the first benchmark that runs, ended by main
+
+void StoreSales(benchmark::State& state, bool online)
+{
+    if (!gTerminal)
+        gTerminal = std::make_unique<Terminal>();
+    gConfig.localyn = online ? QStringLiteral("0") : QStringLiteral("1");
+    gConfig.CnChkSerIn = online;
+    for (auto _ : state) {
+        for (int n = 0; n < kSales; ++n)
+            if (!DM->StoreSaleMst(QStringLiteral("001"), QStringLiteral("1001"), false)) {
+                state.SkipWithError("a sale was not stored; see the daily log");
+                return;
+            }
+    }
+    state.counters["sales"] = kSales;
+    state.counters["sales_per_second"] = benchmark::Counter(double(kSales), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_StoreSalesAtTheHeadOffice(benchmark::State& state)
+{
+    StoreSales(state, true);
+}
+BENCHMARK(BM_StoreSalesAtTheHeadOffice)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+void BM_StoreSalesLocally(benchmark::State& state)
+{
+    StoreSales(state, false);
+}
+BENCHMARK(BM_StoreSalesLocally)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    gTerminal.reset();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,144 @@
+#include "records/GiftCertificateReceiver.h"
+
+#include "platform/ProcedureRunner.h"
+#include "platform/SystemClock.h"
+#include "records/SaleBatchReceiver.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+[[noreturn]] void refuse(int row, int position, const QString& what)
+{
+    throw SaleBatchError(
+        QStringLiteral("gift certificates: row %1 value %2: %3").arg(row).arg(position).arg(what).toStdString());
+}
+
+// The values of one row, checked for their form.
+class Row {
+public:
+    Row(const QVector<TBatchValue>& values, int number) : values_(values), number_(number) {}
+
+    QString Text(int position) const
+    {
+        const TBatchValue& v = values_[position - 1];
+        if (v.kind != TBatchValue::Kind::Text)
+            refuse(number_, position, QStringLiteral("a quoted text is expected"));
+        return v.text.isEmpty() ? QStringLiteral("") : v.text;   // '' is a text, not NULL
+    }
+
+    qlonglong Whole(int position) const
+    {
+        const TBatchValue& v = values_[position - 1];
+        bool ok = false;
+        const qlonglong n = v.kind == TBatchValue::Kind::Number ? v.text.toLongLong(&ok) : 0;
+        if (!ok || n > std::numeric_limits<qint32>::max() || n < std::numeric_limits<qint32>::min())
+            refuse(number_, position, QStringLiteral("a whole number is expected"));
+        return n;
+    }
+
+    QString Date(int position) const
+    {
+        const QString date = Text(position);
+        if (date.size() != 8 || !std::all_of(date.begin(), date.end(), [](QChar c) { return c.isDigit(); }))
+            refuse(number_, position, QStringLiteral("the business date is not 8 digits"));
+        return date;
+    }
+
+private:
+    const QVector<TBatchValue>& values_;
+    int number_;
+};
+
+struct Certificate {
+    QString cmcd, buut, bar, member, saleBarcode, poid, date, uid, pgid, kind;
+    qlonglong rowNo = 0, amount = 0, saleNumber = 0;
+};
+
+Certificate certificateOf(const QVector<TBatchValue>& values, int number)
+{
+    const Row r(values, number);
+    Certificate c;
+    c.cmcd = r.Text(1);
+    c.buut = r.Text(2);
+    c.rowNo = r.Whole(3);
+    c.bar = r.Text(4);
+    c.member = r.Text(5);
+    c.amount = r.Whole(6);
+    c.saleBarcode = r.Text(7);
+    c.poid = r.Text(8);
+    c.date = r.Date(9);
+    c.saleNumber = r.Whole(10);
+    c.uid = r.Text(11);
+    c.pgid = r.Text(12);
+    c.kind = r.Text(13);
+    return c;
+}
+
+[[noreturn]] void dbFail(const QSqlQuery& q)
+{
+    const QSqlError e = q.lastError();
+    const QString text = e.databaseText().trimmed().isEmpty() ? e.text() : e.databaseText().trimmed();
+    throw ProcedureError(
+        QStringLiteral("%1: F4400: %2").arg(QLatin1String(GiftCertificateProcedure), text).toStdString());
+}
+
+qlonglong nextNumber(QSqlDatabase& db, const Certificate& c)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT COALESCE(MAX(TISEQ), 0) + 1 FROM F4400 "
+                             "WHERE TICMCD = ? AND TIBUUT = ? AND TIDATE = ? AND TIHATY = ?"));
+    for (const QString& v : {c.cmcd, c.buut, c.date, c.kind})
+        q.addBindValue(v);
+    if (!q.exec() || !q.next())
+        dbFail(q);
+    return q.value(0).toLongLong();
+}
+
+void insert(QSqlDatabase& db, const Certificate& c, const QString& now)
+{
+    const qlonglong seq = nextNumber(db, c);
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral(
+        "INSERT INTO F4400 (TICMCD, TIBUUT, TIDATE, TIHATY, TISEQ, TIBAR, TIADNB, TIAMT, TIYBAR, TIHPSQ, "
+        "TIMEBUUT, TIPOID, TIMEDATE, TIMENUMB, TICHDA, TIWORK, TIPGID, TILADT) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    for (const QVariant& v :
+         {QVariant(c.cmcd), QVariant(c.buut), QVariant(c.date), QVariant(c.kind), QVariant(seq), QVariant(c.bar),
+          QVariant(c.member), QVariant(c.amount), QVariant(c.saleBarcode), QVariant(c.rowNo), QVariant(c.buut),
+          QVariant(c.poid), QVariant(c.date), QVariant(c.saleNumber), QVariant(c.uid), QVariant(c.uid),
+          QVariant(c.pgid), QVariant(now)})
+        q.addBindValue(v);
+    if (!q.exec())
+        dbFail(q);
+}
+
+QString rowsParameter(const TProcParams& params)
+{
+    for (const TProcParam& p : params) {
+        QString n = p.name.trimmed();
+        if (n.startsWith(u'@'))
+            n.remove(0, 1);
+        if (n.compare(QLatin1String("a_para"), Qt::CaseInsensitive) == 0)
+            return p.value.toString();
+    }
+    return {};
+}
+
+} // namespace
+
+TRowSet GiftCertificateProcedureCall(QSqlDatabase& db, const TProcParams& params)
+{
+    const QVector<QVector<TBatchValue>> rows = ParseGiftCertificateRows(rowsParameter(params));
+    QVector<Certificate> certificates;
+    for (int n = 0; n < rows.size(); ++n)
+        certificates << certificateOf(rows[n], n + 1);
+    const QString now = Clock().now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    for (const Certificate& c : certificates)
+        insert(db, c, now);
+    return {};
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The receiving side of the gift certificates sold with a sale: the native
+// procedure GP_INSERT_F4400_POS_GiftCardDelivery_ALL_LOCAL (head office, all
+// rows of a sale in one text) and its local twin (one row a call).
+//
+// The text is read by the sale batch text's strict literal parser
+// (ParseGiftCertificateRows): "^" and 13 values per row, texts quoted with
+// doubled quotes, numbers bare. Nothing of it is executed as SQL: each row
+// becomes one F4400 row of bound values, numbered TISEQ after the last of its
+// company, store, business date and kind:
+//   1 company TICMCD, 2 store TIBUUT and TIMEBUUT, 3 row number TIHPSQ,
+//   4 certificate TIBAR, 5 member TIADNB, 6 amount TIAMT, 7 sale barcode
+//   TIYBAR, 8 terminal TIPOID, 9 business date TIDATE and TIMEDATE, 10 sale
+//   number TIMENUMB, 11 user TICHDA and TIWORK, 12 program TIPGID, 13 kind
+//   TIHATY.
+// A text that does not parse, or a value of the wrong form, refuses the whole
+// call (SaleBatchError) before anything is written; a database error is a
+// ProcedureError. All of it runs in the caller's transaction.
+#include "platform/ProcParams.h"
+#include "platform/RowSet.h"
+
+#include <QSqlDatabase>
+
+inline constexpr char GiftCertificateProcedure[] = "GP_INSERT_F4400_POS_GiftCardDelivery_ALL_LOCAL";
+inline constexpr char GiftCertificateLocalProcedure[] = "GP_INSERT_F4400_POS_GiftCardDelivery_ALL_local";
+
+// The native procedure: the parameter "a_para" (or "@A_para"); answers no rows.
+TRowSet GiftCertificateProcedureCall(QSqlDatabase& db, const TProcParams& params);
