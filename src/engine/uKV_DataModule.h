@@ -493,6 +493,26 @@ public:
     bool UpdateSTC(bool aType, bool pPlus);   // moves them by a sale (pPlus) or a return
     bool CancelSTC(bool aType);               // removes them: the bill's items, or all
     // ---- end line edits ----
+
+    // ---- Part payment and table moves (engine/PartPayment*.cpp, records/TableMove*.cpp) ----
+    // ---- end moves ----
+
+    // ---- Discount work copy, patterns, coupons, manual discounts (engine/Discount*.cpp) ----
+    // ---- end discounts ----
+
+    // ---- Members on the bill, member look-ups, event coupons (engine/BillMembers*.cpp, records/Member*.cpp, records/EventCoupon*.cpp) ----
+    // ---- end members ----
+
+    // ---- Receipts and the cash drawer (receipts/*.cpp) ----
+    // The customer receipt of the bill in memory for sale type aType
+    // (abSimple the simple form, abDirect a signature line on paper).
+    bool PrintReceipt(const QString& aType, bool abSimple, bool abDirect);
+    bool PrintReceipt_pryin(const QString& aType, bool abSimple, bool abDirect);   // a prepayment deposit
+    bool OpenCashBox();   // kicks the drawer through the receipt printer and records the opening
+    // ---- end receipts ----
+
+    // ---- Past sales read back (records/PastSale*.cpp) ----
+    // ---- end past sales ----
 };
 
 extern TDM* DM;

@@ -211,6 +211,12 @@ public:
     void tibMenuBtnClick(TTouchControl* Sender);
     void tgd_SaleItemsDblClick();
 
+    // ---- Page and pad dispatcher, money entry, cash page (SalePads.cpp, SaleMoneyEntry.cpp, SaleCashPage*.cpp) ----
+    // ---- end cash page ----
+
+    // ---- Payment windows and the end of a sale (SalePaymentWindows.cpp, SaleEnd*.cpp) ----
+    // ---- end of sale ----
+
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
