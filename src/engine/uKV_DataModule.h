@@ -511,6 +511,9 @@ public:
     bool OpenCashBox();   // kicks the drawer through the receipt printer and records the opening
     // ---- end receipts ----
 
+    // ---- Card approval (records/Approval*.cpp) ----
+    // ---- end card approval ----
+
     // ---- Past sales read back (records/PastSale*.cpp) ----
     // ---- end past sales ----
 };
