@@ -68,6 +68,7 @@ TDMU::TDMU(TConnectionSource connection, TSaveConnection saveConnection)
 
 bool TDMU::UpdateLocalTable()
 {
+    WidenColumns();
     if (gConfig.CnLocalVer >= kLocalSchemaVersion) {
         // A program update may have placed new procedure scripts since.
         UpdateLT86();

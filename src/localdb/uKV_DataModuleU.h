@@ -129,6 +129,13 @@ public:
     // on its own at a start with a complete schema (LocalProcedureInstall.cpp).
     bool UpdateLT86();
 
+    // Widens the text columns that an older schema made narrower than the
+    // values the till stores in them (an enciphered card number, a delivery
+    // address, a voucher's dates), keeping their rows. Our own step: runs at
+    // every upgrade, before the version check, and changes nothing in a
+    // database that is wide already (LocalColumnWidths.cpp).
+    bool WidenColumns();
+
 private:
     // The texts a step's log lines begin with; the versions follow a success.
     struct TStepLines {

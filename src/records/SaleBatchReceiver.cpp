@@ -68,7 +68,7 @@ public:
         return records;
     }
 
-    // "^" and 13 values, repeated; at least one row.
+    // "^" and 13 (or an event coupon's 15) values, repeated; at least one row.
     QVector<QVector<TBatchValue>> GiftRows()
     {
         QVector<QVector<TBatchValue>> rows;
@@ -81,7 +81,7 @@ public:
                 ++i_;
                 row.push_back(Value());
             }
-            if (row.size() != kGiftRowValues)
+            if (row.size() != kGiftRowValues && row.size() != kEventCouponRowValues)
                 fail(QStringLiteral("gift-certificate row %1 has %2 values, not %3")
                          .arg(rows.size() + 1).arg(row.size()).arg(kGiftRowValues));
             rows.push_back(row);
@@ -272,7 +272,10 @@ QString insertSql(const char* table, const QStringList& leading, const Columns& 
 
 class Writer {
 public:
-    Writer(QSqlDatabase& db, const TSaleKey& key) : db_(db), key_(key), now_(dateTimeText(Clock().now())) {}
+    Writer(QSqlDatabase& db, const TSaleKey& key, int firstNumber)
+        : db_(db), key_(key), firstNumber_(firstNumber), now_(dateTimeText(Clock().now()))
+    {
+    }
 
     TStoredSale Store(const QVector<TBatchRecord>& records)
     {
@@ -496,7 +499,7 @@ private:
             q.addBindValue(v);
         if (!q.exec() || !q.next())
             dbFail(QStringLiteral("F4100"), q);
-        return q.value(0).toInt();
+        return std::max(q.value(0).toInt(), firstNumber_);
     }
 
     // The terminal's last stored sale, for the read-back.
@@ -515,6 +518,7 @@ private:
 
     QSqlDatabase& db_;
     TSaleKey key_;
+    int firstNumber_;
     QString now_;
     TStoredSale sale_;
     int record_ = 0;
@@ -556,25 +560,39 @@ QString ReceiptBarcode(const QString& buut, const QString& poid, const QString& 
     return buut + poid + date.mid(2) + QStringLiteral("%1").arg(number, 4, 10, QLatin1Char('0'));
 }
 
-TStoredSale ReceiveSaleBatch(QSqlDatabase& db, const TSaleKey& key, const QString& text)
+TStoredSale ReceiveSaleBatch(QSqlDatabase& db, const TSaleKey& key, const QString& text, int firstNumber)
 {
     const QVector<TBatchRecord> records = ParseSaleBatch(text);
     ReceiptBarcode(key.buut, key.poid, key.date, 1);   // refuses a bad date before anything is written
-    return Writer(db, key).Store(records);
+    return Writer(db, key, firstNumber).Store(records);
 }
 
-TRowSet SaleBatchProcedureCall(QSqlDatabase& db, const TProcParams& params)
+namespace {
+
+TRowSet ReceiveFromParameters(QSqlDatabase& db, const TProcParams& params, int firstNumber)
 {
     const TSaleKey key{parameter(params, "CMCD"), parameter(params, "BUUT"), parameter(params, "POID"),
                        parameter(params, "DATE")};
-    ReceiveSaleBatch(db, key, parameter(params, "SQL"));
+    ReceiveSaleBatch(db, key, parameter(params, "SQL"), firstNumber);
     return {};
+}
+
+} // namespace
+
+TRowSet SaleBatchProcedureCall(QSqlDatabase& db, const TProcParams& params)
+{
+    return ReceiveFromParameters(db, params, kFirstSaleNumber);
+}
+
+TRowSet SaleBatchLocalProcedureCall(QSqlDatabase& db, const TProcParams& params)
+{
+    return ReceiveFromParameters(db, params, kFirstOfflineSaleNumber);
 }
 
 void RegisterSaleBatchReceiver()
 {
-    for (const char* name : {SaleBatchProcedure, SaleBatchLocalProcedure})
-        ProcedureRunner::RegisterNative(QString::fromLatin1(name), SaleBatchProcedureCall);
+    ProcedureRunner::RegisterNative(QString::fromLatin1(SaleBatchProcedure), SaleBatchProcedureCall);
+    ProcedureRunner::RegisterNative(QString::fromLatin1(SaleBatchLocalProcedure), SaleBatchLocalProcedureCall);
     for (const char* name : {GiftCertificateProcedure, GiftCertificateLocalProcedure})
         ProcedureRunner::RegisterNative(QString::fromLatin1(name), GiftCertificateProcedureCall);
 }

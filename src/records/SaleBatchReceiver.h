@@ -52,8 +52,10 @@ struct TBatchRecord {
 QVector<TBatchRecord> ParseSaleBatch(const QString& text);
 
 // The gift-certificate rows sold with a sale: "^" and 13 values, repeated,
-// with the same literals. Throws SaleBatchError.
+// with the same literals; an event coupon's row carries its validity as two
+// further values. Throws SaleBatchError.
 inline constexpr int kGiftRowValues = 13;
+inline constexpr int kEventCouponRowValues = 15;
 QVector<QVector<TBatchValue>> ParseGiftCertificateRows(const QString& text);
 
 // Who sends the sale: company, store, terminal, business date ("yyyymmdd").
@@ -71,13 +73,25 @@ struct TStoredSale {
 // SaleBatchError for a number outside 1..9999 or a date that is not 8 digits.
 QString ReceiptBarcode(const QString& buut, const QString& poid, const QString& date, int number);
 
-// Stores the text's sale on db (inside the caller's transaction); throws
-// SaleBatchError for a refused text and ProcedureError for a database error.
-TStoredSale ReceiveSaleBatch(QSqlDatabase& db, const TSaleKey& key, const QString& text);
+// The first sale number of a business date. A terminal's local database
+// counts its offline sales from kFirstOfflineSaleNumber, apart from the
+// numbers the head office gives, so that a receipt barcode printed offline is
+// never one the head office also gives on that date (a terminal sells far
+// fewer than 5,000 bills a day online).
+inline constexpr int kFirstSaleNumber = 1;
+inline constexpr int kFirstOfflineSaleNumber = 5001;
 
-// The native procedure: parameters "@CMCD", "@BUUT", "@POID", "@DATE", "@SQL";
-// answers no rows.
+// Stores the text's sale on db (inside the caller's transaction), numbered
+// after the date's last sale of the terminal and from firstNumber at least;
+// throws SaleBatchError for a refused text and ProcedureError for a database
+// error.
+TStoredSale ReceiveSaleBatch(QSqlDatabase& db, const TSaleKey& key, const QString& text,
+                             int firstNumber = kFirstSaleNumber);
+
+// The native procedures: parameters "@CMCD", "@BUUT", "@POID", "@DATE", "@SQL";
+// answer no rows. The local one numbers from kFirstOfflineSaleNumber.
 TRowSet SaleBatchProcedureCall(QSqlDatabase& db, const TProcParams& params);
+TRowSet SaleBatchLocalProcedureCall(QSqlDatabase& db, const TProcParams& params);
 
 // Registers the procedure under both names, and the gift-certificate
 // procedures (GiftCertificateReceiver.h) under theirs; the till and the head-office

@@ -45,8 +45,8 @@ struct TSaleBatchArgs {
     int currSection = 0;
     QString storeCode;
     QString posId;
-    // TCM::DivideCardNo: option 1 the card number's digits, option 2 the rest
-    // of the track enciphered. May throw.
+    // TCM::DivideCardNo: option 1 the card number's digits, option 2 the
+    // number with its expiry date enciphered. May throw.
     std::function<QString(const QString& cardNo, qint8 optn)> divideCardNo;
     // TCM::MarkCustInfo: the card number as it may be stored and printed.
     // The text carries it masked, never in the clear.

@@ -34,6 +34,21 @@ QString ErrorText(const std::exception& e)
     return QString::fromUtf8(e.what());
 }
 
+// A sale stored while its gift certificates could be recorded nowhere. The
+// staff's retry of that bill (its SALE_NO is this barcode) records only the
+// certificates: the sale itself must not be stored twice.
+struct TPendingGifts {
+    QString barcode;
+    qint64 saleNumber = 0;
+    QString saleDate;
+};
+
+TPendingGifts& PendingGifts()
+{
+    static TPendingGifts pending;
+    return pending;
+}
+
 TProcParams Identity()
 {
     return {Param(QStringLiteral("@CMCD"), gConfig.CompanyCode), Param(QStringLiteral("@BUUT"), gConfig.StoreCode),
@@ -147,6 +162,17 @@ bool TDM::EndSale()
 bool TDM::StoreSaleMst(const QString& asSaleType, const QString& asUid, bool abReturn)
 {
     try {
+        TPendingGifts& pending = PendingGifts();
+        if (!pending.barcode.isEmpty() && pending.barcode == vtb_MST.FieldByName("SALE_NO").AsString()) {
+            if (RecordGiftCertificates(*this, pending.barcode, pending.saleNumber, pending.saleDate)) {
+                pending = {};
+                return true;
+            }
+            PosDialog(kStoreFailed, dtok1);
+            return false;
+        }
+        pending = {};
+
         const QString saleDate = gConfig.StartDate.toString(QStringLiteral("yyyyMMdd"));
         psSQL.clear();
         const bool built = StoreSaleMstND(asSaleType, asUid, saleDate, abReturn);
@@ -219,8 +245,11 @@ bool TDM::StoreSaleMstA(const QString& asStartDate)
         vtb_MST.Post();
         UpdateLog(QStringLiteral("중복확인9"));
 
-        // Certificates that were sold but recorded nowhere fail the store.
+        // Certificates that were sold but recorded nowhere fail the store; the
+        // staff's retry then records only them.
         const bool recorded = VTB_F4400.IsEmpty() || RecordGiftCertificates(*this, barcode, saleNumber, asStartDate);
+        if (!recorded && !barcode.isEmpty())
+            PendingGifts() = {barcode, saleNumber, asStartDate};
         EnableSaleScreen();
         progress.Hide();
         return !barcode.isEmpty() && recorded;

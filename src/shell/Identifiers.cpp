@@ -80,11 +80,14 @@ QString TCM::DivideCardNo(const QString& aCardNo, qint8 aOptn)
     const qsizetype eq = aCardNo.indexOf(u'=');
     if (eq < 0)
         return aOptn == 1 ? digitsOf(aCardNo) : QString();
+    const QString number = digitsOf(aCardNo.left(eq));
     // Of the rest of the track only the expiry date (YYMM) is ever kept, and
-    // only enciphered; the service code and the card's own data are dropped.
+    // only enciphered together with the card number, which a later cancel
+    // needs while the stored and printed number is masked; the service code
+    // and the card's own data are dropped.
     if (aOptn == 2)
-        return Encrypt(SystemCipherKey(), digitsOf(aCardNo.mid(eq + 1)).left(4));
-    return digitsOf(aCardNo.left(eq));
+        return Encrypt(SystemCipherKey(), number + u'=' + digitsOf(aCardNo.mid(eq + 1)).left(4));
+    return number;
 }
 
 QString TCM::JoinCardNo(const QString& aCardNo1, const QString& aCardNo2)
@@ -94,6 +97,13 @@ QString TCM::JoinCardNo(const QString& aCardNo1, const QString& aCardNo2)
         return aCardNo1;
     try {
         const QString rest = Decrypt(SystemCipherKey(), aCardNo2);
+        // The enciphered part holds the number itself ("number=YYMM");
+        // aCardNo1 may be its masked form.
+        const qsizetype eq = rest.indexOf(u'=');
+        if (eq >= 0) {
+            const QString expiry = rest.mid(eq + 1);
+            return expiry.isEmpty() ? rest.left(eq) : rest;
+        }
         return rest.isEmpty() ? aCardNo1 : aCardNo1 + "=" + rest;
     } catch (const std::exception& e) {
         // The message names no card data.

@@ -226,6 +226,40 @@ TEST_P(LocalSchemaUpgrade, OlderDatabaseGetsTheMissingColumnsAtTheEnd)
     EXPECT_EQ(Scalar(QStringLiteral("SELECT PLMAGU FROM F4600")).toString(), QStringLiteral("1"));
 }
 
+// Columns that an older schema made too narrow for what the till stores in
+// them are widened at every start, whatever the version, keeping their rows.
+TEST_P(LocalSchemaUpgrade, NarrowTextColumnsAreWidenedKeepingTheirRows)
+{
+    QString payments = QString::fromUtf8(LocalSchema::kF4102);
+    payments.replace(QStringLiteral("SSCARD2 VARCHAR(200)"), QStringLiteral("SSCARD2 VARCHAR(44)"));
+    ASSERT_TRUE(payments.contains(QStringLiteral("VARCHAR(44)")));
+    Exec(payments);
+    QString header = QString::fromUtf8(LocalSchema::kTBLMST);
+    header.replace(QStringLiteral("ADDRESS VARCHAR(150)"), QStringLiteral("ADDRESS VARCHAR(100)"));
+    Exec(header);
+    Exec(QStringLiteral("INSERT INTO TBLMST (FL_NO, TBL_NO, ADDRESS) VALUES (1, 2, '서울시 중구')"));
+
+    gConfig.CnLocalVer = 96;
+    EXPECT_TRUE(Dmu().UpdateLocalTable());
+    EXPECT_EQ(FindColumn(Connection(), "F4102", "SSCARD2")->type, QStringLiteral("VARCHAR(200)"));
+    EXPECT_EQ(FindColumn(Connection(), "TBLMST", "ADDRESS")->type, QStringLiteral("VARCHAR(150)"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT ADDRESS FROM TBLMST WHERE TBL_NO = 2")).toString(),
+              QStringLiteral("서울시 중구"));
+    EXPECT_EQ(PrimaryKey(Connection(), QStringLiteral("TBLMST")).join(u',').toUpper(), QStringLiteral("FL_NO,TBL_NO"));
+    // An enciphered card number with its expiry fits now, on either engine.
+    const QString enciphered(120, u'x');
+    EXPECT_TRUE(TryExec(QStringLiteral("UPDATE TBLMST SET ADDRESS = ? WHERE TBL_NO = 2"), {QString(150, u'a')}));
+    EXPECT_TRUE(TryExec(QStringLiteral("INSERT INTO F4102 (SSCMCD, SSBUUT, SSPOID, SSDATE, SSNUMB, SSSEQ, SSCARD2) "
+                                       "VALUES ('1003', '0001', '01', '20241201', 1, 1, ?)"),
+                        {enciphered}));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT SSCARD2 FROM F4102")).toString(), enciphered);
+
+    // A database that is wide already is left as it is.
+    const QString before = SchemaDump();
+    EXPECT_TRUE(Dmu().UpdateLocalTable());
+    EXPECT_EQ(SchemaDump(), before);
+}
+
 TEST_P(LocalSchemaUpgrade, FailedStepKeepsTheVersionAndIsTriedAgain)
 {
     // An object that blocks F4600: its step and the last step fail.

@@ -182,8 +182,8 @@ TEST_P(RowStoreTest, AReturnIsWrittenUnderTheOwnKeyWithItsSigns)
     ASSERT_TRUE(DM->StoreSaleMstn("002", "U02", true)) << Home().Log().toStdString();
     // NextDayFlag "1": the business date, not the day of the clock.
     const QString where = " WHERE %1CMCD = '9999' AND %1BUUT = '9999' AND %1POID = '99' AND %1DATE = '20261216' "
-                          "AND %1NUMB = 1";
-    EXPECT_EQ(DM->vtb_MST.FieldByName("SALE_NO").AsString(), "9999992612160001");
+                          "AND %1NUMB = 5001";
+    EXPECT_EQ(DM->vtb_MST.FieldByName("SALE_NO").AsString(), "9999992612165001");
     EXPECT_EQ(Rows("SELECT SHPNTY, SHGAMT, SHAMT, SHBMNY, SHCCNT, SHJPOI, SHPJAN, SHMEBUUT, SHMEPOID, SHMEDATE, "
                    "SHMENUMB, SHWORK FROM F4100" + where.arg("SH")),
               QStringList{"002|-13637|-15000|-17000|-1|-150|2150|9999|98|20261201|57|U02"});
@@ -193,7 +193,7 @@ TEST_P(RowStoreTest, AReturnIsWrittenUnderTheOwnKeyWithItsSigns)
     EXPECT_EQ(Rows("SELECT SSAMT, SSDCRT FROM F4102" + where.arg("SS") + " ORDER BY SSSEQ"),
               QStringList({"-5000|-10", "-5000|0"}));
     EXPECT_EQ(Rows("SELECT CMHPSQ, CMCUAT FROM F4105" + where.arg("CM")), QStringList{"-7|-500"});
-    EXPECT_EQ(Rows("SELECT TIEDFL, TIMENUMB FROM F4400"), QStringList{"0|1"});
+    EXPECT_EQ(Rows("SELECT TIEDFL, TIMENUMB FROM F4400"), QStringList{"0|5001"});
     EXPECT_EQ(LocalCount("F4100"), 1);
 }
 
@@ -202,7 +202,7 @@ TEST_P(RowStoreTest, WithoutNextDayTheSaleTakesTheClocksDate)
     gConfig.NextDayFlag = u'2';
     ModalAnswers::Script script;
     ASSERT_TRUE(DM->StoreSaleMstn("002", "U02", true));
-    EXPECT_EQ(Rows("SELECT SHDATE, SHNUMB FROM F4100"), QStringList{"20261217|1"});
+    EXPECT_EQ(Rows("SELECT SHDATE, SHNUMB FROM F4100"), QStringList{"20261217|5001"});
     EXPECT_EQ(Rows("SELECT DISTINCT SDDATE FROM F4101"), QStringList{"20261217"});
 }
 
@@ -277,8 +277,8 @@ TEST_P(RowStoreTest, AFailureAtAnyStepIsFinishedByOneRepeatWithEveryRowOnce)
         ModalAnswers::Push("PosDialog", mrNone, [&](QObject*) { ReplaceProcedure(name, good); });
         ASSERT_TRUE(DM->StoreSaleMstn("002", "U02", true)) << Home().Log().toStdString();
         EXPECT_EQ(ModalAnswers::AskedMessages(), QStringList{kFailed});
-        EXPECT_EQ(DM->vtb_MST.FieldByName("SALE_NO").AsString(), "9999992612160001");
-        EXPECT_EQ(Rows("SELECT SHNUMB FROM F4100"), QStringList{"1"});
+        EXPECT_EQ(DM->vtb_MST.FieldByName("SALE_NO").AsString(), "9999992612165001");
+        EXPECT_EQ(Rows("SELECT SHNUMB FROM F4100"), QStringList{"5001"});
         EXPECT_EQ(Rows("SELECT SDITNB FROM F4101 ORDER BY SDSEQ"), QStringList({"A00001", "B00002"}));
         EXPECT_EQ(Rows("SELECT SSKYTY FROM F4102 ORDER BY SSSEQ"), QStringList({"001", "003"}));
         EXPECT_EQ(Rows("SELECT CMHPSQ FROM F4105"), QStringList{"-7"});
@@ -324,8 +324,8 @@ TEST_P(RowStoreTest, AFailureAfterTheHeaderIsNoStoredSaleUntilTheRepeatFinishes)
     ModalAnswers::Push("PosDialog", mrNone, [&](QObject*) { DM->vtb_MST.BeforePost = {}; });
     ASSERT_TRUE(DM->StoreSaleMstn("002", "U02", true)) << Home().Log().toStdString();
     EXPECT_EQ(LocalCount("F4100"), 2);   // the first operation's header and this one's
-    EXPECT_EQ(DM->vtb_MST.FieldByName("SALE_NO").AsString(), "9999992612160002");
-    EXPECT_EQ(LocalCount("F4101", "SDNUMB = 2"), 2);
+    EXPECT_EQ(DM->vtb_MST.FieldByName("SALE_NO").AsString(), "9999992612165002");
+    EXPECT_EQ(LocalCount("F4101", "SDNUMB = 5002"), 2);
 }
 
 TEST_P(RowStoreTest, AFailedLineIsWrittenFromTheStartByTheNextAttempt)

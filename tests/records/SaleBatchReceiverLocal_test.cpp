@@ -37,19 +37,20 @@ TEST_P(SaleBatchReceiverLocal, AWholeSaleIsStoredLocallyAndItsNumberReadBack)
     ASSERT_NO_THROW(Send(Text({Header(), Line()})));
     const TRowSet back = DM->LocalProc("GP_SELECT_SALES_DATA_new1_local", Who());
     ASSERT_EQ(back.RowCount(), 1);
-    EXPECT_EQ(back.FieldByName("sqno").AsInteger(), 2);
-    EXPECT_EQ(back.FieldByName("barcode").AsString(), "9999992612160002");
+    // Offline sales are counted apart from the head office's numbers.
+    EXPECT_EQ(back.FieldByName("sqno").AsInteger(), 5002);
+    EXPECT_EQ(back.FieldByName("barcode").AsString(), "9999992612165002");
 
     EXPECT_EQ(LocalCount("F4100"), 2);
-    EXPECT_EQ(LocalCount("F4101", "SDNUMB = 1"), 2);
-    EXPECT_EQ(LocalCount("F4102", "SSNUMB = 1"), 1);
-    EXPECT_EQ(LocalCount("F4105", "CMNUMB = 1 AND CMSEQ = 1 AND CMHPSQ = 7"), 1);
-    EXPECT_EQ(LocalCount("F4106", "KMNUMB = 1"), 2);
-    EXPECT_EQ(LocalCount("F4104", "OBNUMB = 1"), 1);
-    EXPECT_EQ(LocalCount("F4400", "TIMENUMB = 1 AND TIYBAR = '9999992612160001'"), 1);
-    const TRowSet line = LocalRows("SELECT SDQTY FROM F4101 WHERE SDNUMB = 1 AND SDSEQ = 2");
+    EXPECT_EQ(LocalCount("F4101", "SDNUMB = 5001"), 2);
+    EXPECT_EQ(LocalCount("F4102", "SSNUMB = 5001"), 1);
+    EXPECT_EQ(LocalCount("F4105", "CMNUMB = 5001 AND CMSEQ = 1 AND CMHPSQ = 7"), 1);
+    EXPECT_EQ(LocalCount("F4106", "KMNUMB = 5001"), 2);
+    EXPECT_EQ(LocalCount("F4104", "OBNUMB = 5001"), 1);
+    EXPECT_EQ(LocalCount("F4400", "TIMENUMB = 5001 AND TIYBAR = '9999992612165001'"), 1);
+    const TRowSet line = LocalRows("SELECT SDQTY FROM F4101 WHERE SDNUMB = 5001 AND SDSEQ = 2");
     EXPECT_DOUBLE_EQ(line.FieldByName("SDQTY").AsFloat(), -1.5);
-    const TRowSet memo = LocalRows("SELECT KMBIGO FROM F4106 WHERE KMNUMB = 1 AND KMSEQ = 1");
+    const TRowSet memo = LocalRows("SELECT KMBIGO FROM F4106 WHERE KMNUMB = 5001 AND KMSEQ = 1");
     EXPECT_EQ(memo.FieldByName("KMBIGO").AsString(), "it's hot");
 }
 

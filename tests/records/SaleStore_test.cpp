@@ -480,6 +480,15 @@ TEST_P(SaleStoreTest, CertificatesRecordedNowhereFailTheStore)
     EXPECT_EQ(LocalCount("F4400", QStringLiteral("TIHATY = '004'")), 1);
     EXPECT_EQ(progress.calls.value(progress.calls.size() - 1), "Hide");
     EXPECT_EQ(screenEnabled, 1);
+
+    // The staff retry once the certificate can be recorded: only the
+    // certificate is written, the sale stays stored once.
+    Local(QStringLiteral("DELETE FROM F4400 WHERE TIBAR = 'GC0001' AND TIDATE = '20240430'"));
+    EXPECT_TRUE(DM->StoreSaleMst(QStringLiteral("001"), QStringLiteral("1001"), false)) << Home().Log().toStdString();
+    EXPECT_EQ(LocalCount("F4100"), 1);
+    EXPECT_EQ(LocalCount("F4101"), 2);
+    const int number = LocalRows(QStringLiteral("SELECT SHNUMB FROM F4100")).FieldByName("SHNUMB").AsInteger();
+    ExpectGiftsOfThisSale(LocalRows(GiftQuery()), 1, number);
 }
 
 TEST_P(SaleStoreTest, QuotesAndRecordMarksInTextsArriveIntact)
@@ -516,9 +525,13 @@ TEST_P(SaleStoreTest, ASaleStoredOfflineThenTheNextOnlineAtTheHeadOffice)
     ASSERT_EQ(header.RowCount(), 1);
     EXPECT_EQ(header.FieldByName("SHYBAR").AsString(), SaleNo());
     EXPECT_EQ(HeadOfficeRows(QStringLiteral("SELECT COUNT(*) AS N FROM F4101")).FieldByName("N").AsInteger(), 2);
-    // The offline sale stays in the local database, alone.
+    // The offline sale stays in the local database, alone, and its receipt
+    // number is counted apart from the head office's.
     EXPECT_EQ(LocalCount("F4100"), 1);
     EXPECT_EQ(LocalCount("F4101"), 2);
+    EXPECT_NE(SaleNo(), offline);
+    EXPECT_EQ(LocalRows(QStringLiteral("SELECT SHNUMB FROM F4100")).FieldByName("SHNUMB").AsInteger(), 5001);
+    EXPECT_EQ(HeadOfficeRows(QStringLiteral("SELECT SHNUMB FROM F4100")).FieldByName("SHNUMB").AsInteger(), 1);
 }
 
 KV_DATABASE_TEST_SUITE(SaleStoreTest);

@@ -149,31 +149,38 @@ TEST_F(CardNoTest, DivideCardNoKeepsDigitsOnly)
         EXPECT_EQ(cm.DivideCardNo(c.in, c.optn), QString(c.out)) << c.in << " " << int(c.optn);
 }
 
-// Only the expiry date (the first four digits after "=") is kept of the rest of
-// the track, enciphered; the service code and the card's own data are dropped.
-TEST_F(CardNoTest, OnlyTheExpiryOfTheRestIsKeptEnciphered)
+// Only the card number and the expiry date (the first four digits after "=")
+// are kept of the track, enciphered together; the service code and the card's
+// own data are dropped. The join gives the number back even from its masked form.
+TEST_F(CardNoTest, OnlyTheNumberAndExpiryAreKeptEnciphered)
 {
     const struct {
         const char* track;
         const char* cardNo;
-        const char* rest;
+        const char* kept;
+        const char* joined;
     } cases[] = {
-        {";9410123456789012=2512101123?", "9410123456789012", "2512"},
-        {"9410123456789012=25=12 10A11", "9410123456789012", "2512"},
-        {"9410123456789012=25", "9410123456789012", "25"},
-        {"4000001234567899=", "4000001234567899", ""},
+        {";9410123456789012=2512101123?", "9410123456789012", "9410123456789012=2512", "9410123456789012=2512"},
+        {"9410123456789012=25=12 10A11", "9410123456789012", "9410123456789012=2512", "9410123456789012=2512"},
+        {"9410123456789012=25", "9410123456789012", "9410123456789012=25", "9410123456789012=25"},
+        {"4000001234567899=", "4000001234567899", "4000001234567899=", "4000001234567899"},
     };
     for (const auto& c : cases) {
         const QString cardNo = cm.DivideCardNo(c.track, 1);
         const QString enciphered = cm.DivideCardNo(c.track, 2);
         EXPECT_EQ(cardNo, QString(c.cardNo));
-        // A short rest may turn up in random cipher text by chance; four digits do not.
-        if (std::strlen(c.rest) >= 4)
-            EXPECT_FALSE(enciphered.contains(QString(c.rest))) << enciphered.toStdString();
-        EXPECT_EQ(Decrypt(gInstall.CipherKey, enciphered), QString(c.rest));
-        const QString joined = *c.rest ? QString(c.cardNo) + "=" + c.rest : QString(c.cardNo);
-        EXPECT_EQ(cm.JoinCardNo(cardNo, enciphered), joined) << c.track;
+        EXPECT_FALSE(enciphered.contains(QString(c.cardNo).left(8))) << enciphered.toStdString();
+        EXPECT_EQ(Decrypt(gInstall.CipherKey, enciphered), QString(c.kept));
+        EXPECT_EQ(cm.JoinCardNo(cardNo, enciphered), QString(c.joined)) << c.track;
+        EXPECT_EQ(cm.JoinCardNo(cm.MarkCustInfo(cardNo), enciphered), QString(c.joined)) << c.track;
     }
+}
+
+// Rows stored before the number was kept hold the expiry alone: joined to the
+// number given, as before.
+TEST_F(CardNoTest, AnExpiryKeptAloneJoinsToTheGivenNumber)
+{
+    EXPECT_EQ(cm.JoinCardNo("9410123456789012", Encrypt(gInstall.CipherKey, "2512")), "9410123456789012=2512");
 }
 
 TEST_F(CardNoTest, JoinWithoutADecipherableRestGivesTheCardNumber)

@@ -1,6 +1,7 @@
 -- Local twin of GP_INSERT_F4100_POS_SALEMST.
 -- The header of a sale stored row by row. SEQ 0: a new sale, numbered after
--- the terminal's last one of the date, with a new receipt barcode (store,
+-- the terminal's last offline one of the date (offline sales are numbered
+-- from 5001, apart from the head office's numbers), with a new receipt barcode (store,
 -- terminal, date without the century, number in four digits). SEQ above 0:
 -- the stored sale of that number is written again; its barcode stays (a
 -- missing one is made). OPTION is accepted and not used. Answers the sale's
@@ -12,14 +13,15 @@ INSERT INTO F4100 (SHCMCD, SHBUUT, SHPOID, SHDATE, SHNUMB, SHYEAR, SHMONTH, SHTI
     SHMEDATE, SHMENUMB, SHWORK, SHPGID, SHLADT)
 VALUES (:SHCMCD, :SHBUUT, :SHPOID, :SHDATE,
     CASE WHEN COALESCE(:SEQ, 0) > 0 THEN :SEQ
-         ELSE (SELECT COALESCE(MAX(n.SHNUMB), 0) + 1 FROM F4100 n
-               WHERE n.SHCMCD = :SHCMCD AND n.SHBUUT = :SHBUUT AND n.SHPOID = :SHPOID AND n.SHDATE = :SHDATE) END,
+         ELSE (SELECT COALESCE(MAX(n.SHNUMB) + 1, 5001) FROM F4100 n
+               WHERE n.SHCMCD = :SHCMCD AND n.SHBUUT = :SHBUUT AND n.SHPOID = :SHPOID AND n.SHDATE = :SHDATE
+                 AND n.SHNUMB >= 5001) END,
     SUBSTR(:SHDATE, 1, 4), SUBSTR(:SHDATE, 1, 6), :SHTOTM,
     :SHBUUT || :SHPOID || SUBSTR(:SHDATE, 3, 6) || SUBSTR(CAST(10000 +
         CASE WHEN COALESCE(:SEQ, 0) > 0 THEN :SEQ
-             ELSE (SELECT COALESCE(MAX(n.SHNUMB), 0) + 1 FROM F4100 n
+             ELSE (SELECT COALESCE(MAX(n.SHNUMB) + 1, 5001) FROM F4100 n
                    WHERE n.SHCMCD = :SHCMCD AND n.SHBUUT = :SHBUUT AND n.SHPOID = :SHPOID
-                     AND n.SHDATE = :SHDATE) END AS VARCHAR(5)), 2, 4),
+                     AND n.SHDATE = :SHDATE AND n.SHNUMB >= 5001) END AS VARCHAR(5)), 2, 4),
     :SHPNTY, :SHWEAT, :SHJUMU, :SHGAMT, :SHTAX, :SHAMT, :SHKAMT, :SHBAMT, :SHDAMT, :SHSAMT, :SHCUAT, :SHPERC,
     :SHBONG, :SHBMNY, :SHKSRM, :SHNAMT, :SHADNB, :SHTXGU, :SHGOTY, :SHGOAG, :SHJPOI, :SHPJAN, :SHSJAN, :SHMJAN,
     :SHFLR, :SHTANB, :SHFCNT, :SHMCNT, :SHCCNT, :SHENDT, :SHENTM, :SHTODT, :SHTOTM, :SHMEBUUT, :SHMEPOID,

@@ -21,6 +21,13 @@ bool isIntegerType(const QString& type)
     return type == QLatin1String("INTEGER") || type == QLatin1String("INT");
 }
 
+// The length of a VARCHAR(n) type; 0 for any other type.
+int textLength(const QString& type)
+{
+    static const QRegularExpression varchar(QStringLiteral("^VARCHAR\\((\\d+)\\)$"));
+    return varchar.match(type).captured(1).toInt();
+}
+
 QString addColumnSql(const QString& table, const QString& column, const QString& type)
 {
     return QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(table, column, type);
@@ -64,6 +71,11 @@ TSchemaAction TSchemaAction::ColumnToFloat(const QString& table, const QString& 
     return {Kind::ToFloat, table, column, QStringLiteral("DOUBLE PRECISION")};
 }
 
+TSchemaAction TSchemaAction::WidenText(const QString& table, const QString& column, int length)
+{
+    return {Kind::Widen, table, column, QStringLiteral("VARCHAR(%1)").arg(length)};
+}
+
 TSchemaAction TSchemaAction::CreateIndex(const QString& name, const char* ddl)
 {
     return {Kind::Index, {}, name, QString::fromUtf8(ddl)};
@@ -95,6 +107,11 @@ void TSchemaAction::Run(QSqlDatabase& db) const
         break;
     case Kind::ToFloat:
         if (const auto column = FindColumn(db, table_, name_); column && isIntegerType(column->type))
+            ChangeColumnType(db, table_, name_, sql_);
+        break;
+    case Kind::Widen:
+        if (const auto column = FindColumn(db, table_, name_);
+            column && textLength(column->type) > 0 && textLength(column->type) < textLength(sql_))
             ChangeColumnType(db, table_, name_, sql_);
         break;
     case Kind::Index:

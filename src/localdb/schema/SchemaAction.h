@@ -25,6 +25,8 @@ public:
     static TSchemaAction AddColumnUnguarded(const QString& table, const TColumnDef& column);
     // DOUBLE PRECISION for a column that is an integer column now.
     static TSchemaAction ColumnToFloat(const QString& table, const QString& column);
+    // VARCHAR(length) for a column that is a shorter VARCHAR now.
+    static TSchemaAction WidenText(const QString& table, const QString& column, int length);
     // CREATE INDEX when no index of that name exists.
     static TSchemaAction CreateIndex(const QString& name, const char* ddl);
     // A script of the local procedure table, when it holds none of that name.
@@ -36,7 +38,7 @@ public:
     void Run(QSqlDatabase& db) const;
 
 private:
-    enum class Kind { Table, Column, UnguardedColumn, ToFloat, Index, Procedure };
+    enum class Kind { Table, Column, UnguardedColumn, ToFloat, Widen, Index, Procedure };
     TSchemaAction(Kind kind, QString table, QString name, QString sql, QStringList rows = {});
 
     Kind kind_;
