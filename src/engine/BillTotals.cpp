@@ -10,6 +10,7 @@
 #include <exception>
 
 int gi_change = 0;
+int gi_chai = 0;
 
 namespace {
 

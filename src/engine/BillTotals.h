@@ -5,3 +5,5 @@
 // none. Set by the discount patterns, read by the bill header's before-post and
 // by the sale screen when it finishes a sale.
 extern int gi_change;
+// Read beside gi_change by the sale screen; the patterns set it to 0.
+extern int gi_chai;

@@ -143,6 +143,7 @@ bool TDM::ItemClear(bool abPrtSst, bool abCmpl)
                 pbComputMode = false;
                 if (vtb_DTL.AfterPost)
                     vtb_DTL.AfterPost(vtb_DTL);
+                ApplyPtnDC();
             } else {
                 vtb_DTL.EmptyTable();
             }

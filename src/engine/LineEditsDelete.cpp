@@ -73,9 +73,13 @@ bool TDM::ItemDeleteA(bool aOpt)
                 SumLines(vtb_DTL);
                 goTo = seq;
             }
-            // Patterns applied to a bill without lines have nothing to act on.
-            if (vtb_DTL.IsEmpty() && vtb_DCM.Active() && !vtb_DCM.IsEmpty())
-                vtb_DCM.EmptyTable();
+            // Patterns applied to a bill without lines have nothing to act on;
+            // what the patterns gave the bill is worked out again either way.
+            if (vtb_DCM.Active() && !vtb_DCM.IsEmpty()) {
+                if (vtb_DTL.IsEmpty())
+                    vtb_DCM.EmptyTable();
+                ApplyPtnDC();
+            }
         } else if (!cancelled) {
             // Sent to the kitchen: the line stays, cancelled, and counts as not sent.
             const int q = WholeQuantity(FieldOf(vtb_DTL, "ITEM_QTY").AsFloat());
@@ -143,6 +147,7 @@ bool TDM::SectItmClr()
         }
         if (vtb_SST.Active() && !vtb_SST.IsEmpty())
             vtb_SST.EmptyTable();
+        ApplyPtnDC();
         vtb_DTL.EnableControls();
         return removed;
     } catch (const std::exception& e) {

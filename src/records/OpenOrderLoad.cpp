@@ -243,6 +243,7 @@ bool TDM::LoadWaitTable(qint8 aFlNo, qint8 aTbNo)
         LoadSaleSst(aFlNo, aTbNo, true);
         LoadSaleMmo(aFlNo, aTbNo, true);
         LoadSaleDcm(aFlNo, aTbNo, true);
+        ApplyPtnDC();
         SaveSales();
         DelSales(aFlNo, aTbNo);
         return true;

@@ -135,6 +135,8 @@ protected:
             return;
         db_ = Connection();
         ASSERT_NO_THROW(ApplySchema(db_, QStringLiteral(KV_TEST_SOURCE_DIR "/headoffice/schema")));
+        // Only what the sales write: the demo member's coupon is not one of them.
+        QSqlQuery(db_).exec(QStringLiteral("DELETE FROM F4400"));
         RegisterSaleBatchReceiver();
         runner_ = std::make_unique<ProcedureRunner>(
             db_, ScriptFolder(QStringLiteral(KV_TEST_SOURCE_DIR "/headoffice/procedures")));
