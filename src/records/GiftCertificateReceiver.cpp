@@ -4,6 +4,7 @@
 #include "platform/SystemClock.h"
 #include "records/SaleBatchReceiver.h"
 
+#include <QDate>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -49,14 +50,26 @@ public:
         return date;
     }
 
+    // A day written as a bare number yyyyMMdd.
+    QString Day(int position) const
+    {
+        const TBatchValue& v = values_[position - 1];
+        if (v.kind != TBatchValue::Kind::Number || !QDate::fromString(v.text, QStringLiteral("yyyyMMdd")).isValid())
+            refuse(number_, position, QStringLiteral("a day yyyymmdd is expected"));
+        return v.text;
+    }
+
+    int Count() const { return int(values_.size()); }
+
 private:
     const QVector<TBatchValue>& values_;
     int number_;
 };
 
 struct Certificate {
-    QString cmcd, buut, bar, member, saleBarcode, poid, date, uid, pgid, kind;
-    qlonglong rowNo = 0, amount = 0, saleNumber = 0;
+    QString cmcd, buut, bar, member, saleBarcode, poid, date, uid, pgid, kind, validFrom, validTo;
+    QVariant rowNo;   // none on an event coupon's row
+    qlonglong amount = 0, saleNumber = 0;
 };
 
 Certificate certificateOf(const QVector<TBatchValue>& values, int number)
@@ -65,7 +78,14 @@ Certificate certificateOf(const QVector<TBatchValue>& values, int number)
     Certificate c;
     c.cmcd = r.Text(1);
     c.buut = r.Text(2);
-    c.rowNo = r.Whole(3);
+    const bool coupon = r.Count() == kEventCouponRowValues;
+    if (coupon) {
+        if (!r.Text(3).isEmpty())
+            refuse(number, 3, QStringLiteral("an event coupon's row has an empty text here"));
+        c.rowNo = QVariant(QMetaType::fromType<qlonglong>());
+    } else {
+        c.rowNo = r.Whole(3);
+    }
     c.bar = r.Text(4);
     c.member = r.Text(5);
     c.amount = r.Whole(6);
@@ -76,6 +96,10 @@ Certificate certificateOf(const QVector<TBatchValue>& values, int number)
     c.uid = r.Text(11);
     c.pgid = r.Text(12);
     c.kind = r.Text(13);
+    if (coupon) {
+        c.validFrom = r.Day(14);
+        c.validTo = r.Day(15);
+    }
     return c;
 }
 
@@ -99,19 +123,24 @@ qlonglong nextNumber(QSqlDatabase& db, const Certificate& c)
     return q.value(0).toLongLong();
 }
 
+QVariant dayOrNull(const QString& day)
+{
+    return day.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(day);
+}
+
 void insert(QSqlDatabase& db, const Certificate& c, const QString& now)
 {
     const qlonglong seq = nextNumber(db, c);
     QSqlQuery q(db);
     q.prepare(QStringLiteral(
         "INSERT INTO F4400 (TICMCD, TIBUUT, TIDATE, TIHATY, TISEQ, TIBAR, TIADNB, TIAMT, TIYBAR, TIHPSQ, "
-        "TIMEBUUT, TIPOID, TIMEDATE, TIMENUMB, TICHDA, TIWORK, TIPGID, TILADT) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        "TIMEBUUT, TIPOID, TIMEDATE, TIMENUMB, TICHDA, TIWORK, TIPGID, TILADT, TISTDT, TIEDDT) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     for (const QVariant& v :
          {QVariant(c.cmcd), QVariant(c.buut), QVariant(c.date), QVariant(c.kind), QVariant(seq), QVariant(c.bar),
-          QVariant(c.member), QVariant(c.amount), QVariant(c.saleBarcode), QVariant(c.rowNo), QVariant(c.buut),
+          QVariant(c.member), QVariant(c.amount), QVariant(c.saleBarcode), c.rowNo, QVariant(c.buut),
           QVariant(c.poid), QVariant(c.date), QVariant(c.saleNumber), QVariant(c.uid), QVariant(c.uid),
-          QVariant(c.pgid), QVariant(now)})
+          QVariant(c.pgid), QVariant(now), dayOrNull(c.validFrom), dayOrNull(c.validTo)})
         q.addBindValue(v);
     if (!q.exec())
         dbFail(q);

@@ -12,7 +12,9 @@
 //   4 certificate TIBAR, 5 member TIADNB, 6 amount TIAMT, 7 sale barcode
 //   TIYBAR, 8 terminal TIPOID, 9 business date TIDATE and TIMEDATE, 10 sale
 //   number TIMENUMB, 11 user TICHDA and TIWORK, 12 program TIPGID, 13 kind
-//   TIHATY.
+//   TIHATY; an event coupon's row has an empty text as 3 (no TIHPSQ) and
+//   adds 14 and 15, its first and last day of validity TISTDT and TIEDDT
+//   (bare 8-digit numbers).
 // A text that does not parse, or a value of the wrong form, refuses the whole
 // call (SaleBatchError) before anything is written; a database error is a
 // ProcedureError. All of it runs in the caller's transaction.

@@ -1,5 +1,5 @@
-// Services of the sale records that the shell uses: today's sale count, the
-// resending of the sale-batch log and the event-coupon numbers.
+// Services of the sale records that the shell uses: today's sale count and the
+// resending of the sale-batch log.
 #include "config/MyConfig.h"
 #include "engine/uKV_DataModule.h"
 #include "platform/RowSet.h"
@@ -137,27 +137,5 @@ void TDM::localToServerDataMove()
                 UpdateLog(QStringLiteral("TDM.localToServerDataMove Error:") + QString::fromUtf8(e2.what()));
             }
         }
-    }
-}
-
-bool TDM::evt_barcode_create()
-{
-    try {
-        const TRowSet rows = ServerProc(QStringLiteral("GP_SELECT_F0190_NumberOfBarCode"),
-                                        {Param(QStringLiteral("@a_bargr"), QStringLiteral("6")),
-                                         Param(QStringLiteral("@a_cmcd"), gConfig.CompanyCode),
-                                         Param(QStringLiteral("@a_year"), Clock().now().toString(QStringLiteral("yyyy")))});
-        if (rows.IsEmpty())
-            Fail(QStringLiteral("no number returned"));
-        const QString number = rows.FieldByName(QStringLiteral("lnumb")).AsString();
-        vtb_evt_coupon.Edit();
-        vtb_evt_coupon.FieldByName(QStringLiteral("ECBAR")).SetAsString(number);
-        vtb_evt_coupon.Post();
-        return true;
-    } catch (const std::exception& e) {
-        if (vtb_evt_coupon.Active() && vtb_evt_coupon.State() != TVirtualTable::TState::Browse)
-            vtb_evt_coupon.Cancel();
-        UpdateLog(QStringLiteral("TDM.evt_barcode_create Error:") + QString::fromUtf8(e.what()));
-        return false;
     }
 }

@@ -199,7 +199,8 @@ TEST_P(SaleRecordServicesTest, EventCouponNumberWithoutHeadOfficeLeavesTheRow)
 
     EXPECT_FALSE(DM->evt_barcode_create());
 
-    EXPECT_EQ(DM->vtb_evt_coupon.FieldByName(QStringLiteral("ECBAR")).AsString(), QStringLiteral("old"));
+    // The old number is gone: no slip can carry it a second time.
+    EXPECT_EQ(DM->vtb_evt_coupon.FieldByName(QStringLiteral("ECBAR")).AsString(), QString());
     EXPECT_EQ(DM->vtb_evt_coupon.State(), TVirtualTable::TState::Browse);
     ASSERT_EQ(LogLines().size(), 1);
     EXPECT_TRUE(LogLines()[0].startsWith(QStringLiteral("TDM.evt_barcode_create Error:")));

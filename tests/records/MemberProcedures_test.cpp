@@ -1,0 +1,164 @@
+// The head office's member and event-coupon procedures on each engine: the
+// repository's schema (demo member included) and procedure scripts, run by
+// the procedure runner.
+#include "HeadOfficeSchema.h"
+#include "platform/ProcedureRunner.h"
+#include "records/EventCoupon.h"
+#include "records/GiftCertificateReceiver.h"
+#include "records/SaleBatchReceiver.h"
+#include "support/TestDatabase.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <optional>
+
+namespace {
+
+class MemberProceduresTest : public DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        RegisterSaleBatchReceiver();
+        QSqlDatabase db = Connection();
+        ASSERT_NO_THROW(ApplySchema(db, QStringLiteral(KV_TEST_SOURCE_DIR "/headoffice/schema")));
+        runner.emplace(db, ScriptFolder(QStringLiteral(KV_TEST_SOURCE_DIR "/headoffice/procedures")));
+    }
+
+    void TearDown() override
+    {
+        runner.reset();
+        DatabaseTest::TearDown();
+    }
+
+    TRowSet Call(const QString& name, const TProcParams& params)
+    {
+        try {
+            return runner->Call(name, params);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << name.toStdString() << ": " << e.what();
+            return {};
+        }
+    }
+
+    void Exec(const QString& sql)
+    {
+        QSqlQuery q(Connection());
+        ASSERT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
+    }
+
+    static QString First(const TRowSet& rows, const char* column)
+    {
+        return rows.IsEmpty() ? QStringLiteral("<none>") : rows.Value(0, QString::fromLatin1(column)).toString();
+    }
+
+    TRowSet Find(const QString& word, const char* option)
+    {
+        return Call("GP_SELECT_F0100_FindCustomer", {Param("@COMPCODE", "9999"), Param("@STORECODE", "9999"),
+                                                     Param("@SEARCHWD", word), Param("@OPTION", option)});
+    }
+
+    TProcParams Member(const QString& adnb, const QString& name, const QString& bar, const QString& grade = {})
+    {
+        return {Param("@A_ABCMCD", "9999"), Param("@A_ABBUUT", "9999"), Param("@A_ABADNB", adnb),
+                Param("@A_ABNAME", name),   Param("@A_ABZIP", "04500"),  Param("@A_ABADDR", "서울"),
+                Param("@A_ABTEL1", ""),     Param("@A_ABMOBI", "010-7777-8888"), Param("@A_ABCARD", bar),
+                Param("@A_ABSEX", "F"),     Param("@A_ABBIDT", "19850203"), Param("@A_ABYMGU1", "S"),
+                Param("@A_ABGRAD", grade),  Param("@A_ABBAR", bar),     Param("@A_ABweDT", ""),
+                Param("@A_ABYMGU2", ""),    Param("@A_ABMSGTYPE", ""),  Param("@A_ABNETID", "")};
+    }
+
+    std::optional<ProcedureRunner> runner;
+};
+
+TEST_P(MemberProceduresTest, FindsTheDemoMemberByEachKind)
+{
+    for (const auto& [word, option] : {std::pair{"9999000000017", "0"}, std::pair{"0000-0001", "1"},
+                                       std::pair{"하늘", "2"}, std::pair{"00000001", "3"}}) {
+        const TRowSet rows = Find(word, option);
+        ASSERT_EQ(rows.RowCount(), 1) << word;
+        EXPECT_EQ(First(rows, "ABADNB"), "00000001");
+        EXPECT_EQ(First(rows, "STOREORD"), "0");
+        EXPECT_EQ(First(rows, "CUSTCARD"), "9999000000017");
+    }
+    EXPECT_EQ(Find("'; DROP TABLE F0100; --", "2").RowCount(), 0);
+    EXPECT_EQ(Find("00000001", "3").RowCount(), 1);
+}
+
+TEST_P(MemberProceduresTest, RecordsMembersAndGivesThemTheirCards)
+{
+    Exec("INSERT INTO F0170 (CBCMCD, CBSEQ, CBBAR) VALUES ('9999', 2, '700000000005')");
+    const TRowSet made = Call("GP_UPSERT_F0100_POS_CUSTINFO", Member("", "한가람", "700000000005", "002"));
+    ASSERT_EQ(First(made, "ABADNB"), "00000002");
+    EXPECT_EQ(First(Call("GP_SELECT_F0170_POS_CUSTBAR", {Param("@CBCMCD", "9999"), Param("@CBBAR", "700000000005")}),
+                    "RESULT"),
+              "1");
+    QSqlQuery q(Connection());
+    ASSERT_TRUE(q.exec("SELECT CBADNB FROM F0170 WHERE CBSEQ = 2") && q.next());
+    EXPECT_EQ(q.value(0).toString(), "00000002");
+
+    // Known: replaced, the grade kept when none is sent; unknown: nothing.
+    ASSERT_EQ(First(Call("GP_UPSERT_F0100_POS_CUSTINFO", Member("00000002", "한가람2", "700000000005")), "ABADNB"),
+              "00000002");
+    const TRowSet found = Find("00000002", "3");
+    EXPECT_EQ(First(found, "ABNAME"), "한가람2");
+    EXPECT_EQ(First(found, "ABGRAD"), "002");
+    EXPECT_EQ(First(found, "ABBIDT"), "19850203");
+    EXPECT_EQ(Call("GP_UPSERT_F0100_POS_CUSTINFO", Member("00000077", "없음", "")).RowCount(), 0);
+
+    // The card check counts others only.
+    const auto counted = [this](const char* code, const char* member) {
+        return First(Call("GP_GET_CustomerCardBarCodeCheck",
+                          {Param("@CBCMCD", "9999"), Param("@CBBAR", code), Param("@aadnb", member)}),
+                     "ret_cnt");
+    };
+    EXPECT_EQ(counted("700000000005", ""), "1");
+    EXPECT_EQ(counted("700000000005", "00000002"), "0");
+    EXPECT_EQ(counted("", ""), "0");
+}
+
+TEST_P(MemberProceduresTest, VisitsCouponsAndPointHistory)
+{
+    Exec("INSERT INTO F4100 (SHCMCD, SHBUUT, SHPOID, SHDATE, SHNUMB, SHTIME, SHADNB, SHAMT, SHJPOI, SHPJAN) VALUES "
+         "('9999', '9999', '99', '20240301', 1, '101500', '00000001', 12000, 120, 120)");
+    Exec("INSERT INTO F4102 (SSCMCD, SSBUUT, SSPOID, SSDATE, SSNUMB, SSSEQ, SSKYTY, SSAMT) VALUES "
+         "('9999', '9999', '99', '20240301', 1, 1, '005', 500)");
+    // A coupon recorded the way the event-coupon slip records it.
+    TEventCouponRow coupon;
+    coupon.companyCode = "9999";
+    coupon.storeCode = "9999";
+    coupon.coupon = "1";
+    coupon.memberKey = "00000001";
+    coupon.amount = 3000;
+    coupon.posId = "99";
+    coupon.issueDate = "20240301";
+    coupon.uid = "1001";
+    coupon.validity = {"20240302", "20240331"};
+    Call(QString::fromLatin1(GiftCertificateProcedure), {Param("a_para", EventCouponRowText(coupon))});
+
+    const TRowSet visit = Call("GP_SELECT_F0100_POS_VISIT_INFO",
+                               {Param("@CMCD", "9999"), Param("@BUUT", "9999"), Param("@ADNB", "00000001")});
+    EXPECT_EQ(First(visit, "SHAMT"), "12000");
+    EXPECT_EQ(First(visit, "SHLACT"), "1");
+    EXPECT_EQ(First(visit, "SHTODT"), "20240301");
+    EXPECT_EQ(First(visit, "CPNQTY"), "1");
+    EXPECT_EQ(Call("GP_SELECT_F0100_POS_VISIT_INFO",
+                   {Param("@CMCD", "9999"), Param("@BUUT", "9999"), Param("@ADNB", "00000002")})
+                  .RowCount(),
+              0);
+
+    const TRowSet history = Call("GP_SELECT_F4100_POINT_HISTORY",
+                                 {Param("@COMPCODE", "9999"), Param("@STORECODE", "9999"), Param("@PRMKEY", "00000001")});
+    ASSERT_EQ(history.RowCount(), 1);
+    EXPECT_EQ(First(history, "CMNAME"), "데모 한식당");
+    EXPECT_EQ(First(history, "CUNAME"), "김하늘");
+    EXPECT_EQ(First(history, "SSAMT"), "500");
+    EXPECT_EQ(First(history, "SHJPOI"), "120");
+}
+
+KV_DATABASE_TEST_SUITE(MemberProceduresTest);
+
+} // namespace
