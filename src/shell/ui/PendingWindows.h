@@ -8,6 +8,7 @@
 #include "screens/sale/dialogs/u612_CourceModify.h"
 #include "screens/sale/dialogs/u613_TempItems.h"
 #include "screens/sale/dialogs/u619_ADDPRICE.h"
+#include "screens/sale/dialogs/u621_TblCustInfo.h"
 #include "screens/sale/u601_Sale.h"
 
 #include <QDialog>
@@ -25,12 +26,9 @@ class TF604_POPUPMENU : public PendingWindow { Q_OBJECT public: using PendingWin
 class TF670_Coupon : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 class TF626_Member : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 class TF671_MoveTable : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
-class TF621_TblCustInfo : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 class TF605_Sign : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 class TF604_Table2 : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 class TF627_Prepay : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
-class TF608_Receipt : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
-class TF608_Receipts : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 class TF619_GIFTICON : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 class TF607_POINTCARD : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 class TF603_SubMonitor : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };

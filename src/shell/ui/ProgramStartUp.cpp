@@ -7,6 +7,7 @@
 #include "shell/Log.h"
 #include "shell/uKV_Common.h"
 #include "shell/uKV_SyncDataModule.h"
+#include "screens/receipts/u608_Receipt.h"
 #include "shell/ui/PendingWindows.h"
 #include "shell/ui/u002_Updater.h"
 #include "shell/ui/u101_Splash.h"
@@ -57,12 +58,12 @@ const QHash<QString, std::function<QWidget*()>>& WindowMakers()
         {"TF611_ItemModify", Make<TF611_ItemModify>(&F611_ItemModify)},
         {"TF612_CourceModify", Make<TF612_CourceModify>(&F612_CourceModify)},
         {"TF613_TempItems", Make<TF613_TempItems>(&F613_TempItems)},
-        {"TF621_TblCustInfo", Make<TF621_TblCustInfo>()},
+        {"TF621_TblCustInfo", Make<TF621_TblCustInfo>(&F621_TblCustInfo)},
         {"TF605_Sign", Make<TF605_Sign>(&F605_Sign)},
         {"TF401_TavroPassword", Make<TF401_TavroPassword>(&F401_TavroPassword)},
         {"TF604_Table2", Make<TF604_Table2>()},
         {"TF627_Prepay", Make<TF627_Prepay>()},
-        {"TF608_Receipt", Make<TF608_Receipt>()},
+        {"TF608_Receipt", Make<TF608_Receipt>(&F608_Receipt)},
         {"TF608_Receipts", Make<TF608_Receipts>()},
         {"TF619_GIFTICON", Make<TF619_GIFTICON>()},
         {"TF610_PRINTOPTION", Make<TF610_PRINTOPTION>(&F610_PRINTOPTION)},
@@ -78,10 +79,12 @@ ProgramStartUp::ProgramStartUp(const QString& homeDir, TF101_Splash* splash)
     : homeDir_(homeDir), splash_(splash)
 {
     InstallUpdaterScreen();
+    InstallReceiptPreview(&receiptPreview_);
 }
 
 ProgramStartUp::~ProgramStartUp()
 {
+    InstallReceiptPreview(nullptr);
     InstallUpdaterWindow(nullptr);
     FreeWindows();
     delete F603_SubMonitor;
@@ -184,6 +187,12 @@ void ProgramStartUp::FreeWindows()
     F401_TavroPassword = nullptr;
     F403_keyboard = nullptr;
     F605_Sign = nullptr;
+    F608_Receipt = nullptr;
+    F610_PRINTOPTION = nullptr;
+    F611_ItemModify = nullptr;
+    F612_CourceModify = nullptr;
+    F613_TempItems = nullptr;
+    F621_TblCustInfo = nullptr;
 }
 
 void ProgramStartUp::CreateSubMonitor()

@@ -1,6 +1,7 @@
 #pragma once
 // The program's own start-up steps: the real data modules, the splash window
 // and the windows that live for the whole run.
+#include "screens/receipts/ReceiptPreviewWindow.h"
 #include "shell/StartUp.h"
 
 #include <QHash>
@@ -51,4 +52,5 @@ private:
     QString homeDir_;
     TF101_Splash* splash_;
     QVector<QWidget*> windows_;   // in creation order
+    TReceiptPreviewWindow receiptPreview_;   // installed while the program runs
 };

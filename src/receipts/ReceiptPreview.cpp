@@ -1,0 +1,15 @@
+#include "receipts/ReceiptPreview.h"
+
+namespace {
+IReceiptPreview* gPreview = nullptr;
+}
+
+IReceiptPreview* ReceiptPreview()
+{
+    return gPreview;
+}
+
+void InstallReceiptPreview(IReceiptPreview* preview)
+{
+    gPreview = preview;
+}

@@ -1,0 +1,92 @@
+// The past receipts screen's commands (BtnClick): search, reprint, simple
+// receipt and customer. Order conversion (702), recalculation (703) and the
+// return (707) are not built yet and do nothing; the cash receipt (705) and
+// the later points (708) are not built yet either, but already ask for the
+// past-receipts right, as every command that changes a past sale does.
+#include "screens/receipts/u608_Receipt.h"
+
+#include "config/MyConfig.h"
+#include "controls/TavroImgBtn.h"
+#include "engine/uKV_DataModule.h"
+#include "shell/Log.h"
+#include "shell/PosDialog.h"
+#include "shell/ModalResult.h"
+#include "shell/ui/ModalSeam.h"
+#include "shell/ui/PendingWindows.h"
+#include "shell/ui/u403_keyboard.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QLineEdit>
+
+namespace {
+
+using R = TDM::TPastSaleRole;
+
+QString S(const char* text) { return QString::fromUtf8(text); }
+
+// The shared member desk made at start-up; one of this screen's own when
+// there is none (it is never freed by a caller).
+TF626_Member* MemberDesk(QWidget* owner)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* desk = qobject_cast<TF626_Member*>(w))
+            return desk;
+    return new TF626_Member(owner);
+}
+
+} // namespace
+
+bool TF608_Receipt::PastSaleRight()
+{
+    if (DM->CheckLogin(5, gConfig.CbSaleReturn))
+        return true;
+    DM->UnCheckLogin();
+    return false;
+}
+
+void TF608_Receipt::BtnClick(TTouchControl* Sender)
+{
+    const QString caption = static_cast<TTavroImgBtn*>(Sender)->Caption();
+    switch (Sender->Tag) {
+    case 701:
+        SearChRcpt();
+        DM->PastSaleSet(R::Mst).SetFiltered(false);
+        LogPress(caption);
+        break;
+    case 704:
+    case 706:
+        if (ListHasRows())
+            PrintReceipt(1, Sender->Tag == 706);
+        LogPress(caption);
+        break;
+    case 705:
+    case 708:
+        // Not built yet; the right is asked and given up again.
+        if (PastSaleRight())
+            DM->UnCheckLogin();
+        break;
+    case 709:
+        CustomerCommand(caption);
+        break;
+    default:   // 702, 703, 707 not built yet; 0 unlabelled
+        break;
+    }
+}
+
+void TF608_Receipt::CustomerCommand(const QString& caption)
+{
+    const QString member = ListHasRows() ? DM->PastSaleSet(R::Mst).FieldByName("SHADNB").AsString() : QString();
+    if (member.isEmpty()) {
+        PosDialog(S("고객이 없는 영수증입니다"), dtOK, 2000);
+        return;
+    }
+    DM->FindCustomer(member, 3);
+    const int result = ShowModal(MemberDesk(this));
+    if (result == 1 || result == 2 || result == 5) {
+        edt_ScrDate->setDate(gConfig.StartDate.date());
+        edt_CustName->clear();
+        SearChRcpt();
+    }
+    LogPress(caption);
+}

@@ -1,0 +1,329 @@
+// The past receipts screen on sales stored through the data module: opening,
+// searching, the payment-kind filter, paging, the view, the reprint and the
+// simple receipt on the receipt printer, the customer command and the right
+// the past-sale commands ask for.
+#include "records/PastSaleFixture.h"
+
+#include "controls/TavroImgBtn.h"
+#include "controls/TavroTrnBtn.h"
+#include "platform/CodePage.h"
+#include "records/PastSaleReceipt.h"
+#include "screens/receipts/u608_Receipt.h"
+#include "screens/sale/SaleFlags.h"
+#include "shell/ModalAnswers.h"
+#include "shell/ModalResult.h"
+#include "shell/PrintSpool.h"
+#include "shell/SerialTestDevices.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+using R = TDM::TPastSaleRole;
+
+class ReceiptScreenTest : public PastSaleTest {
+protected:
+    void SetUp() override
+    {
+        PastSaleTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_TRUE(printerDir_.isValid());
+        printerFile_ = printerDir_.filePath(QStringLiteral("lp0"));
+        QFile(printerFile_).open(QIODevice::WriteOnly);
+        lpt_ = std::make_unique<PortAssignment>(QStringLiteral("LPT1"), printerFile_);
+        savedThread_ = gReceiptThread;
+        thread_ = std::make_unique<TMyPrintThread>(QStringLiteral("LPT1"), 0, false);
+        gReceiptThread = thread_.get();
+        gbCashBill = false;
+        gConfig.PrBarcode = false;
+        screen_ = std::make_unique<TF608_Receipt>();
+    }
+
+    void TearDown() override
+    {
+        screen_.reset();
+        gReceiptThread = savedThread_;
+        thread_.reset();
+        gbCashBill = false;
+        PastSaleTest::TearDown();
+    }
+
+    TF608_Receipt& Screen() { return *screen_; }
+
+    // The lines the receipt printer received, without the parallel start.
+    QStringList Printed()
+    {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return thread_->PendingJobs() == 0; }, 10000));
+        QFile f(printerFile_);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        QStringList lines = CodePage::fromCp949(f.readAll()).split(QStringLiteral("\r\n"));
+        lines.removeAll(QString::fromLatin1(PrintBytes::kParallelStart));
+        while (!lines.isEmpty() && lines.last().isEmpty())
+            lines.removeLast();
+        return lines;
+    }
+
+    static std::string Text(const QStringList& lines) { return lines.join(u'\n').toStdString(); }
+
+    // The lines of the selected sale's receipt as one job of the printer,
+    // which ends every job with its own feed and cut.
+    QStringList ExpectedLines(bool simple)
+    {
+        return PastReceiptLines({Set(R::Mst), Set(R::Dtl), Set(R::Sst), Set(R::Dcm), Set(R::Ord)}, false, simple)
+               + QStringList{{}, {}, {}, {}, QString::fromLatin1("\x1bi")};
+    }
+
+    void Click(TTavroImgBtn* b) { Screen().BtnClick(b); }
+
+    TVirtualTable& List() { return Set(R::Mst); }
+
+    // Sales of the business date written straight into F4100, numbered from 100.
+    void HeadersOnly(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            Local(QStringLiteral("INSERT INTO F4100 (SHCMCD, SHBUUT, SHPOID, SHDATE, SHNUMB, SHYBAR, SHPNTY, SHAMT) "
+                                 "VALUES ('9999', '9999', '99', '20240501', ?, ?, '001', 1000)"),
+                  {100 + i, QStringLiteral("B%1").arg(100 + i)});
+    }
+
+    ModalAnswers::Script answers;
+
+private:
+    QTemporaryDir printerDir_;
+    QString printerFile_;
+    std::unique_ptr<PortAssignment> lpt_;
+    TMyPrintThread* savedThread_ = nullptr;
+    std::unique_ptr<TMyPrintThread> thread_;
+    std::unique_ptr<TF608_Receipt> screen_;
+};
+
+TEST_P(ReceiptScreenTest, OpeningListsTheBusinessDateAndShowsTheNewestSale)
+{
+    PlainBill({{"001", 20000}});
+    Store();
+    PlainBill({{"003", 12000}});
+    const QString newest = Store();
+    Screen().edt_CustName->setText(QStringLiteral("old"));
+    Screen().rb_Opt3->setChecked(true);
+    Screen().CMB_TIME->setCurrentIndex(5);
+    Screen().FormShow();
+
+    EXPECT_EQ(Screen().edt_ScrDate->date(), QDate(2024, 5, 1));
+    EXPECT_TRUE(Screen().edt_CustName->text().isEmpty());
+    EXPECT_TRUE(Screen().rb_Opt1->isChecked());
+    EXPECT_EQ(Screen().CMB_TIME->currentIndex(), 0);
+    EXPECT_EQ(List().RecordCount(), 2);
+    EXPECT_EQ(List().FieldByName("SHYBAR").AsString(), newest);
+    EXPECT_TRUE(Screen().Memo1->toPlainText().contains(QStringLiteral("** 신용카드 승인 **")));
+    EXPECT_EQ(Screen().li_datasetNm_mst, &DM->asp_LoadSaleMst);
+    EXPECT_EQ(Screen().li_datasetNm_sst, &DM->asp_LoadSaleSst);
+
+    // Closing closes the lists and details, not the coupon rows.
+    Screen().TavroTrnBtn3Click();
+    EXPECT_EQ(Screen().result(), 2);
+    for (R role : {R::Mst, R::Dtl, R::Sst, R::Ord, R::Mmo})
+        EXPECT_FALSE(Set(role).Active());
+    EXPECT_TRUE(Set(R::Dcm).Active());
+    EXPECT_TRUE(LogLines().contains(QStringLiteral("TF608_Receipt:닫기")));
+}
+
+TEST_P(ReceiptScreenTest, TheSearchOptionAndHourFollowTheWordTyped)
+{
+    PlainBill({{"001", 20000}});
+    const QString first = Store();
+    PlainBill({{"001", 10000}});
+    const QString second = Store();
+    Local(QStringLiteral("UPDATE F4100 SET SHTIME = '083000' WHERE SHYBAR = ?"), {first});
+    Screen().FormShow();
+
+    const struct {
+        QRadioButton* option;
+        QString word;
+        int hour;
+        QStringList expected;
+    } cases[] = {
+        {Screen().rb_Opt1, first, 0, {first}},
+        {Screen().rb_Opt1, {}, 9, {first}},             // 08시
+        {Screen().rb_Opt1, first, 13, {first}},         // a word typed: no hour
+        {Screen().rb_Opt2, QStringLiteral("김"), 0, {second, first}},   // too short: the whole date
+        {Screen().rb_Opt5, QStringLiteral("1,000"), 0, {second, first}},   // not a whole number
+        {Screen().rb_Opt7, QStringLiteral("x"), 0, {}},  // item names keep a short word
+    };
+    for (const auto& c : cases) {
+        c.option->setChecked(true);
+        Screen().edt_CustName->setText(c.word);
+        Screen().CMB_TIME->setCurrentIndex(c.hour);
+        Screen().SearChRcpt();
+        EXPECT_EQ(Column(List(), "SHYBAR"), c.expected) << c.word.toStdString() << " " << c.hour;
+    }
+}
+
+TEST_P(ReceiptScreenTest, TheKindFilterPersistsAndTheSearchButtonSwitchesItOff)
+{
+    PlainBill({{"001", 20000}});
+    const QString cash = Store();
+    PlainBill({{"001", 5000}, {"003", 7000}});
+    const QString mixed = Store();
+    Screen().FormShow();
+    Screen().RadioButton[4]->click();
+    EXPECT_EQ(Column(List(), "SHYBAR"), QStringList{mixed});
+    EXPECT_TRUE(LogLines().contains(QStringLiteral("TF608_Receipt:복합")));
+
+    // Opened again: still filtered, the same button checked.
+    Screen().FormClose();
+    Screen().FormShow();
+    EXPECT_EQ(Column(List(), "SHYBAR"), QStringList{mixed});
+    EXPECT_TRUE(Screen().RadioButton[4]->isChecked());
+
+    // A kind without sales empties the view.
+    Screen().RadioButton[8]->click();
+    EXPECT_TRUE(List().IsEmpty());
+    EXPECT_TRUE(Screen().Memo1->toPlainText().isEmpty());
+
+    Click(Screen().TavroImgBtn7);
+    EXPECT_EQ(Column(List(), "SHYBAR"), (QStringList{mixed, cash}));
+    EXPECT_TRUE(Screen().RadioButton[8]->isChecked());
+}
+
+TEST_P(ReceiptScreenTest, PagingMovesTwentyThreeRowsOnlyInALongList)
+{
+    HeadersOnly(23);
+    Screen().FormShow();
+    ASSERT_EQ(List().RecordCount(), 23);
+    Screen().TavroImgClick(Screen().TavroImgBtn58);
+    EXPECT_EQ(List().RecNo(), 1);
+
+    Local(QStringLiteral("INSERT INTO F4100 (SHCMCD, SHBUUT, SHPOID, SHDATE, SHNUMB, SHYBAR, SHPNTY, SHAMT) "
+                         "VALUES ('9999', '9999', '99', '20240501', 200, 'B200', '001', 1000)"));
+    Screen().SearChRcpt();
+    ASSERT_EQ(List().RecordCount(), 24);
+    Screen().TavroImgClick(Screen().TavroImgBtn58);
+    EXPECT_EQ(List().RecNo(), 24);
+    Screen().TavroImgClick(Screen().TavroImgBtn58);
+    EXPECT_EQ(List().RecNo(), 24);
+    Screen().TavroImgClick(Screen().TavroImgBtn59);
+    EXPECT_EQ(List().RecNo(), 1);
+}
+
+TEST_P(ReceiptScreenTest, SelectingARowShowsThatSale)
+{
+    PlainBill({{"001", 20000}});
+    Store();
+    PlainBill({{"003", 12000}});
+    Store();
+    Screen().FormShow();
+    EXPECT_TRUE(Screen().Memo1->toPlainText().contains(QStringLiteral("신용카드")));
+    List().SetRecNo(2);
+    Screen().TavroGrid6MouseUp();
+    EXPECT_FALSE(Screen().Memo1->toPlainText().contains(QStringLiteral("신용카드")));
+    EXPECT_TRUE(Screen().Memo1->toPlainText().contains(QStringLiteral("현금결제")));
+}
+
+TEST_P(ReceiptScreenTest, ReprintPrintsOneCopyOfTheSelectedSale)
+{
+    PlainBill({{"001", 5000}, {"003", 7000}});
+    Store();
+    Screen().FormShow();
+    const QString view = Screen().Memo1->toPlainText();
+    Click(Screen().TavroImgBtn3);
+    EXPECT_EQ(Text(Printed()), Text(ExpectedLines(false)));
+    EXPECT_EQ(Screen().Memo1->toPlainText(), view);
+    EXPECT_TRUE(LogLines().contains(QStringLiteral("TF608_Receipt:영수증재발행")));
+}
+
+TEST_P(ReceiptScreenTest, WhileACashReceiptIsIssuedTheReprintTakesItsCopies)
+{
+    PlainBill({{"001", 5000}});
+    Store();
+    Screen().FormShow();
+    gbCashBill = true;
+    gConfig.PcCashBill = 0;
+    EXPECT_TRUE(Screen().PrintReceipt(1, false));
+    EXPECT_TRUE(Printed().isEmpty());
+    gConfig.PcCashBill = 2;
+    EXPECT_TRUE(Screen().PrintReceipt(1, false));
+    const QStringList expected = ExpectedLines(false);
+    EXPECT_EQ(Text(Printed()), Text(expected + expected));
+}
+
+TEST_P(ReceiptScreenTest, TheSimpleReceiptIsPrinted)
+{
+    PlainBill({{"001", 5000}, {"003", 7000}});
+    Store();
+    Screen().FormShow();
+    Click(Screen().TavroImgBtn5);
+    EXPECT_EQ(Text(Printed()), Text(ExpectedLines(true)));
+    EXPECT_TRUE(LogLines().contains(QStringLiteral("TF608_Receipt:간편영수증")));
+}
+
+TEST_P(ReceiptScreenTest, AnEmptyListPrintsNothingAndClearsTheView)
+{
+    Screen().Memo1->setPlainText(QStringLiteral("old"));
+    Screen().FormShow();
+    EXPECT_TRUE(Screen().Memo1->toPlainText().isEmpty());
+    Click(Screen().TavroImgBtn3);
+    EXPECT_FALSE(Screen().PrintReceipt(1, false));
+    EXPECT_TRUE(Printed().isEmpty());
+}
+
+TEST_P(ReceiptScreenTest, TheCustomerCommandOpensTheMemberDesk)
+{
+    Masters();
+    PlainBill({{"001", 20000}});
+    Store();
+    Screen().FormShow();
+    Click(Screen().TavroImgBtn9);
+    EXPECT_EQ(ModalAnswers::AskedMessages(), QStringList{"고객이 없는 영수증입니다"});
+    EXPECT_FALSE(LogLines().contains(QStringLiteral("TF608_Receipt:고객정보")));
+
+    PlainBill({{"001", 10000}}, QStringLiteral("M0000001"));
+    Store();
+    Screen().SearChRcpt();
+    Screen().edt_CustName->setText(QStringLiteral("x"));
+    ModalAnswers::Push(QStringLiteral("TF626_Member"), 5);
+    Click(Screen().TavroImgBtn9);
+    EXPECT_EQ(ModalAnswers::AskedWindows(), QStringList{"TF626_Member"});
+    EXPECT_TRUE(Screen().edt_CustName->text().isEmpty());
+    EXPECT_EQ(List().RecordCount(), 2);
+    EXPECT_TRUE(LogLines().contains(QStringLiteral("TF608_Receipt:고객정보")));
+}
+
+// A cash receipt and later points change a past sale: they ask for the same
+// right as the other past-sale commands and give it up again.
+TEST_P(ReceiptScreenTest, CashReceiptAndLaterPointsAskForThePastSaleRight)
+{
+    PlainBill({{"001", 20000}});
+    Store();
+    Screen().FormShow();
+    for (TTavroImgBtn* command : {Screen().TavroImgBtn4, Screen().TavroImgBtn8}) {
+        gConfig.PmsKAUG = false;
+        ModalAnswers::Clear();
+        ModalAnswers::Begin();
+        Click(command);
+        EXPECT_EQ(ModalAnswers::AskedMessages(), QStringList{"권한이 없습니다12."}) << command->Caption().toStdString();
+        gConfig.PmsKAUG = true;
+        gConfig.CnTempID = QStringLiteral("1002");
+        gConfig.PmtKAUG = true;
+        ModalAnswers::Clear();
+        ModalAnswers::Begin();
+        Click(command);
+        EXPECT_TRUE(ModalAnswers::AskedMessages().isEmpty());
+        EXPECT_TRUE(gConfig.CnTempID.isEmpty());
+        EXPECT_FALSE(gConfig.PmtKAUG);
+    }
+}
+
+} // namespace
+
+KV_DATABASE_TEST_SUITE(ReceiptScreenTest);
