@@ -14,7 +14,8 @@
 //   config/ConfigRow.cpp          the configuration row and its local twin
 //   localdb/ItemLoader.cpp, MasterLoaders.cpp, OfflineLoaders.cpp   master tables
 //   localdb/SaleLists.cpp, LocalCopies.cpp, DownloadDate.cpp        the load at Sales
-//   records/SaleRecordServices.cpp  sale count, sale batches, event-coupon numbers
+//   records/SaleRecordServices.cpp  sale count, sale batches
+//   records/EventCoupon.cpp         event-coupon numbers and the coupons they issue
 #include "platform/Currency.h"
 #include "platform/ProcParams.h"
 #include "platform/VirtualTable.h"
@@ -495,26 +496,262 @@ public:
     // ---- end line edits ----
 
     // ---- Part payment and table moves (engine/PartPayment*.cpp, records/TableMove*.cpp) ----
+    // Part payment (engine/PartPayment*.cpp): lines move between vtb_DTL (paid
+    // now) and vtb_PRT (set aside); the moved row is the source table's
+    // current row. Only the sign of aItemIdx counts: below 0 every row, 0 the
+    // current line whole, above 0 one line step of it (a line whose quantity
+    // rounds to no more than a step moves whole). A set parent, or a child
+    // chosen in its place, moves with every child of the parent. A split line
+    // keeps its ITEM_IDX in both tables; a move onto a row of the same
+    // ITEM_IDX adds the quantity and the fixed amounts (DCAMT, DC_AMT, PTNDC)
+    // to it, and a split divides those amounts in proportion to the
+    // quantities (the remainder stays on the row left behind). The all-rows
+    // move brings a ticked line (vtb_PRT.RES_KC_Chk "√", whose copy vtb_DTL
+    // holds) back once. The source's ITEM_SEQ closes its gaps; both tables
+    // are re-summed after every row move. A failure is logged ("TDM.DtlToPart
+    // Error:", "TDM.PartToDtl Error:", "TDM.PartToDtlA Error:") and answers
+    // false; rows moved before it stay moved.
+    bool DtlToPart(int aItemIdx);
+    bool PartToDtl(int aItemIdx);
+    bool DtlToPartA(int aItemIdx);   // the current row alone, or every row
+    bool PartToDtlA(int aItemIdx);
+    // Tick mode: adds a copy of the current vtb_PRT line to vtb_DTL, or
+    // removes the copy there (vtb_DTL's numbers close up); vtb_PRT unchanged.
+    void PartToDtlNew();
+
+    // Table moves (records/TableMove*.cpp). The three steps copy a source
+    // table's stored rows into the bill that holds the target's order; none
+    // deletes a stored row. A closed table: false, not logged; a failure:
+    // "TDM.<name> Error:" + message and false (inside a running unit of work
+    // the failure undoes the unit).
+    bool MoveTableDtl(qint8 aFlNo, qint8 aTbNo, int aItmIndex);   // aItmIndex -999: every line
+    // Appends the source's header under the target's numbers as the bill's
+    // current header (PTEXT 0); the source without a header appends nothing.
+    bool MoveTablemst(qint8 abaseFlNo, qint8 abaseTbNo, qint8 aflno, qint8 atblno);
+    // Every stored discount row of the source into vtb_DCM (numbered on);
+    // false when TBLDCM holds no row at all.
+    bool MoveTabledcm(qint8 aFlNo, qint8 aTbNo);
+    // The table's stored header says it is open on a terminal (COMPUT_ON).
+    bool TableInUse(qint8 aFlNo, qint8 aTbNo);
+    enum class TTableMove { Moved, TargetInUse, NothingToMove, Failed };
+    // The table map's move of the chosen lines (ITEM_IDX) of the source to the
+    // target, with the lines' children and kitchen memos, the discounts that
+    // only the moved lines take, and the source's header values; the source
+    // keeps the rest, or, moved whole, hands over its payment rows, memos and
+    // discounts and is deleted. Both tables are saved (order round closed) in
+    // one unit of work: all of it or nothing, the bill as it was after a
+    // failure ("TDM.MoveTable Error:"). Then the seat-move slip is asked for.
+    // The bill is left cleared after a move.
+    TTableMove MoveTable(qint8 aBaseFlNo, qint8 aBaseTbNo, qint8 aBaseTbType, qint8 aFlNo, qint8 aTbNo,
+                         qint8 aTbType, const QList<int>& aItemIdxList);
     // ---- end moves ----
 
     // ---- Discount work copy, patterns, coupons, manual discounts (engine/Discount*.cpp) ----
+    // The discount work copy vtb_DSV (engine/DiscountWorkCopy.cpp): lines set
+    // aside from vtb_DTL while staff give them a discount, free service or a
+    // product coupon. aItemIdx chooses by its sign: below 0 every row (the
+    // source is emptied), 0 the current row whole, above 0 one step of it (its
+    // JOINITEM_CODE, or 1). A child line moves with its parent and the
+    // parent's other children; a set parent with its children. Quantities
+    // stay exact: a line whose quantity is not whole (weighed) stays in
+    // vtb_DTL, as does a line of no quantity. A row coming back joins a line
+    // equal in the registration merge fields (DC_ON := aDC, SV_ON := aServ)
+    // and, while that line is discounted, in DC_RATIO, DC_PRICE and DCAMT;
+    // else it is appended. Both sums run at the end. Each catches its own
+    // failure, logs "TDM.<name> Error:" + message and answers false (a failed
+    // row move inside DtlToDsv/DsvToDtl is logged there and not reported).
+    bool DtlToDsv(int aItemIdx);
+    bool DsvToDtl(int aItemIdx, bool aDC, bool aServ);
+    bool DtlToDsvA(int aItemIdx);
+    bool DsvToDtlA(int aItemIdx, bool aDC, bool aServ);
+
+    // Discount patterns (engine/DiscountPatterns*.cpp). vtb_DCM lists the
+    // patterns applied to the bill; ApplyPtnDC rebuilds everything derived
+    // from it: PTNDC of the lines, vtb_DCD, the payment rows "006", "007",
+    // "010", DC_TOTAL, gi_change and gi_chai. While vtb_DSV holds rows the
+    // current vtb_DCM row applies to the work copy instead (product coupons).
+    // Adds aDcCnt units of pattern aDcSeq for the coupon (aHaty, aBuut,
+    // aDate, aSeq), or removes units (aDcCnt 0 or less). 0 done; 1 the staff
+    // did not answer the item-discount question; -1 above DPMESU; -2 the
+    // pattern may not stand beside others; -3 a pattern that may not stand
+    // beside others is applied; -4 the staff kept the item discounts; -5 a
+    // new pattern with a count below 1; -6 too little undiscounted amount;
+    // -7 too little bill amount; -10 no such pattern. Does not re-apply.
+    qint8 RegDcSales(int aDcSeq, int aDcCnt, int aSeq, const QString& aBuut, const QString& aDate,
+                     const QString& aHaty);
+    bool DelDcSales();   // the current vtb_DCM row; SEQ closes the gap
+    // False (nothing done) while pbComputMode is set, and on a failure.
+    bool ApplyPtnDC();
+    // The kind "1" steps on the current vtb_DCM row (and the current line);
+    // lf_process_discount and the rate rule throw on failure, the amount
+    // rule logs its own and answers false.
+    bool lf_process_discount();
+    bool lf_process_discount_amount();
+    bool lf_process_discount_rate();
+    // The current vtb_DCM row on the work copy; its shares are worked out
+    // afresh on every call (the earlier ones are taken off first).
+    bool lf_Process_CouponOfProduct();
+    // With aOption and a member on the bill opens the member's coupons (aMode
+    // 0 every coupon of the member, 3 those not yet used): cds_Coupon from the
+    // head office, asp_Coupon from the local twin; else closes both. False on
+    // a failure (logged "TDM.GetCustCpn Error:"), the list left closed.
+    bool GetCustCpn(quint8 aMode, bool aOption);
+    std::shared_ptr<TRowSet> cds_Coupon, asp_Coupon;   // null while closed
+
+    // Manual discount and service (engine/DiscountManual.cpp) on vtb_DTL
+    // (abSide) or the work copy vtb_DSV: a discount per unit, an amount for
+    // the whole selection spread over the lines by their value, a rate; all
+    // 0 clears. Cancelled lines and lines without DCP_ON are left alone.
+    // False when the table is empty, when an amount meets no eligible line,
+    // and on a failure (logged "TDM.<name> Error:").
+    bool DiscountItems(Currency acUnit, Currency acAmount, double afRatio, bool abSide);
+    bool ServiceItems(bool abService, bool abSide);   // every line of the table
     // ---- end discounts ----
 
     // ---- Members on the bill, member look-ups, event coupons (engine/BillMembers*.cpp, records/Member*.cpp, records/EventCoupon*.cpp) ----
+    // Each asks the head office when UseHeadOffice(), else the local twin of
+    // the same procedure; staff's search texts travel only as parameters.
+    // Member names and numbers reach the log masked, never in the clear.
+    // engine/BillMembers.cpp. The last member search: the rows of
+    // GP_SELECT_F0100_FindCustomer (cds_FindCust) or of its local twin
+    // (asp_findcust), only those of this store (STOREORD "0") unless
+    // gConfig.SharePoint; null while closed. Each search closes both.
+    std::shared_ptr<TRowSet> cds_FindCust, asp_findcust;
+    // Searches the members by asWord of kind aiOption: 0 card or barcode,
+    // 1 telephone, 2 name, 3 member number. True when the search ran (also
+    // without rows); on failure the staff are told, the local connection is
+    // opened again and the result is false.
+    bool FindCustomer(const QString& asWord, int aiOption);
+    // Attaches the member asPrmKey of the last search (of the path in use)
+    // to the bill header with its visit figures, and re-sums the header;
+    // false, the bill unchanged, when the member is not in that search.
+    bool SelectCustomer(const QString& asPrmKey);
+    // Empties the member block of the bill header (the grade name, coupon
+    // count and visit figures stay) and re-sums it; false without a header row.
+    bool ClearCustomer();
+    // records/MemberLookups.cpp. Each logs "TDM.<name> Error:" on failure.
+    // Inserts (asAdnb empty) or updates a member; its number, or "" on failure.
+    QString StoreCustInfo(const QString& asAdnb, const QString& asName, const QString& asZip,
+                          const QString& asAddr, const QString& asTel, const QString& asMobile,
+                          const QString& asCard, const QString& asSex, const QString& asBirth,
+                          const QString& asLunar, const QString& asClass, const QString& asBar,
+                          const QString& aswed, const QString& aswedLunar, const QString& asmsgtype,
+                          const QString& asnetid);
+    bool FindCustBar(const QString& asBar);   // a member-card barcode of the company; false on failure
+    // True when another member holds the barcode abarcd, or else the card
+    // number acardno (acustno is the member being saved); true on failure,
+    // so that a failed check refuses a new member.
+    bool FindCustBar_chk(const QString& abarcd, const QString& acardno, const QString& acustno);
+    // The member's point history into cds_PTHist (head office) or
+    // asp_PTHist (local twin); the other one is closed.
+    bool OpenPTHistory(const QString& aPrmKey);
+    std::shared_ptr<TRowSet> cds_PTHist, asp_PTHist;
+    // records/EventCoupon.cpp, with evt_barcode_create above: that one empties
+    // ECBAR first, so a failed draw leaves no number to print. Records the
+    // coupon of the current vtb_evt_coupon row for the bill's member (head
+    // office, or the local twin when working locally, offline or when the
+    // head office refuses: the local rows go up later) and sets ECAMT to
+    // a_saleamt. Throws, recording nothing, when ECBAR is not a number drawn
+    // by evt_barcode_create and not yet recorded, or the rule's dates are
+    // not valid, or no database takes the row.
+    void lf_process_giftcard(int a_saleamt);
+    QString psEvtFreshBar;   // the coupon number drawn and not yet recorded
     // ---- end members ----
 
     // ---- Receipts and the cash drawer (receipts/*.cpp) ----
     // The customer receipt of the bill in memory for sale type aType
-    // (abSimple the simple form, abDirect a signature line on paper).
+    // (abSimple without items, members and order; abDirect the hand-signed
+    // passes), queued on gReceiptThread. The bill is only read. False after
+    // a failure (logged "TDM.PrintReceipt Error:"); passes queued stay queued.
     bool PrintReceipt(const QString& aType, bool abSimple, bool abDirect);
-    bool PrintReceipt_pryin(const QString& aType, bool abSimple, bool abDirect);   // a prepayment deposit
-    bool OpenCashBox();   // kicks the drawer through the receipt printer and records the opening
+    // The prepayment-deposit receipt; the deposit is ScreenAmounts.Pryamt.
+    bool PrintReceipt_pryin(const QString& aType, bool abSimple, bool abDirect);
+    // Kicks the drawer through the receipt printer and records the opening in
+    // F4700 under asSource (the window that asked). No printer reachable: the
+    // staff are told, nothing is queued or logged, false. False (logged
+    // "TDM.OpenCashBox Error:") also when the pulse could not be queued or the
+    // log call failed; an opening is recorded only for a queued pulse.
+    bool OpenCashBox(const QString& asSource = QStringLiteral("F601_Sale"));
     // ---- end receipts ----
 
     // ---- Card approval (records/Approval*.cpp) ----
+    // Requests to the card-payment network (VAN) and the corrections of
+    // payment rows around them (records/ApprovalRequest.cpp). No VAN link
+    // exists on this platform yet: every request that would reach the network
+    // is refused with the reason in its message and one log line, and books
+    // nothing. What needs no network is done in full.
+    // aType: 0 card approval, 1 its cancellation, 2 cash receipt (asTp "1":
+    // for a bank transfer), 3 its cancellation, 5/6 point save and cancel,
+    // 7/8 point use and cancel, 9 cheque inquiry, 11..14 membership
+    // discounts. An approval books its payment row itself ("003" card, "002"
+    // cash receipt, "004" with asTp "1"); asMsg answers the network's message
+    // or the reason of the refusal. Never throws.
+    bool RequestApproval(qint8 aType, Currency acAmount, Currency acVat, const QString& asCard,
+                         const QString& asMonth, const QString& asOgAvn, const QString& asOgDt,
+                         const QString& asPwd, const QString& asTp, bool bDirSign, const QDateTime& aSaleDt,
+                         QString& asMsg);
+    // Cancels every standing approval among the bill's payment rows (card
+    // "003", cash receipt "002", transfer "004", point card "012"/"013",
+    // membership "019"/"022"); true when none stands or all were cancelled,
+    // else false with the reason in aMsg. abOption: the current bill (the
+    // sale being returned otherwise: the same rows, already in vtb_SST).
+    bool ReturnRequest(QString& aMsg, bool abOption);
+    // Cancels the bill's point-card approvals ("012", "013"); true when none
+    // stands. A refused cancellation shows "결제 승인 취소에 문제가 발생했습니다."
+    // and answers false.
+    bool CancelOkSst(QString& asMsg);
+    // Cash receipts for the unapproved cash and transfer rows of a restored
+    // sale (rows with OG_SEQ 0 were added to the bill and are left alone);
+    // aType is the purpose code ("00" personal, "01" business). Stops at the
+    // first refusal (false); rows approved before stay. "TDM.ConverCashBill
+    // Error:" on a failure.
+    bool ConverCashBill(const QString& aCardNo, const QString& aType, QString& aMsg);
+    // Removes every payment row without a standing approval (no approval
+    // number, a cancellation, or a negative amount; kinds "006", "007",
+    // "998", "999" stay) and saves the rest with the table's open order.
+    // False when vtb_SST is closed or empty, or on a failure ("TDM.DelSstNotApp
+    // Error:").
+    bool DelSstNotApp();
     // ---- end card approval ----
 
     // ---- Past sales read back (records/PastSale*.cpp) ----
+    // The stored sales of a business date read back for the past receipts
+    // screen: each role twice, the head-office rows (cds_) and the local ones
+    // (asp_); layouts and procedures in records/PastSaleSets.cpp. The set in
+    // use is the one UseHeadOffice picks at the moment of each call.
+    enum class TPastSaleRole { Mst, Dtl, Sst, Ord, Mmo, Dcm };
+    struct TPastSaleSearch {
+        QString date;     // business date, yyyyMMdd
+        QString word;     // the search word as typed
+        int option = 0;   // 0 none, 1 barcode, 2 name, 3 phone, 4 card, 5 amount, 7 item name
+        QString hour;     // "00".."23", or empty
+    };
+    struct TPastSaleKey {
+        QString store, pos, date;
+        int number = 0;
+    };
+    TVirtualTable cds_LoadSaleMst{"cds_LoadSaleMst"}, asp_LoadSaleMst{"asp_LoadSaleMst"};
+    TVirtualTable cds_LoadSaleDtl{"cds_LoadSaleDtl"}, asp_LoadSaleDtl{"asp_LoadSaleDtl"};
+    TVirtualTable cds_LoadSaleSst{"cds_LoadSaleSst"}, asp_LoadSaleSst{"asp_LoadSaleSst"};
+    TVirtualTable cds_LoadSaleOrd{"cds_LoadSaleOrd"}, asp_LoadSaleOrd{"asp_LoadSaleOrd"};
+    TVirtualTable cds_LoadSaleMMO{"cds_LoadSaleMMO"}, asp_LoadSaleMMO{"asp_LoadSaleMMO"};
+    TVirtualTable cds_LoadSaleDcm{"cds_LoadSaleDcm"}, asp_LoadSaleDcm{"asp_LoadSaleDcm"};
+    TVirtualTable* ds_LoadSaleMst = nullptr;   // the sale list opened last (the grid's source)
+    TVirtualTable& PastSaleSet(TPastSaleRole aRole);   // the set in use now
+    // The sale key of the current row of the sale list in use; empty texts
+    // and number 0 when the list is closed or empty.
+    TPastSaleKey PastSaleKey();
+    // Replace the rows of the set in use from its procedure (company =
+    // gConfig.CompanyCode, terminal = gConfig.PosID for the list), leaving it
+    // open on its first row with its filter as it was; the list also becomes
+    // ds_LoadSaleMst. They throw on failure (the set is then closed): the
+    // screen that asked logs it with its own text.
+    void OpenPastSaleList(const TPastSaleSearch& aSearch);
+    void OpenPastSaleRows(TPastSaleRole aRole, const TPastSaleKey& aKey);
+    // The payment-kind filter of the sale list in use: 0 all (filter off),
+    // 1 cash, 2 card, 3 cash receipt, 4 more than one kind, 5 points,
+    // 6 coupons, 7 prepayment, 8 receivables.
+    void FilterPastSaleList(int aKind);
     // ---- end past sales ----
 };
 

@@ -1,9 +1,11 @@
 #include "screens/sale/SaleRegistrationChoices.h"
 
+#include "screens/receipts/u676_ChoosePrt.h"
 #include "screens/sale/dialogs/U624_CookOption.h"
 #include "shell/ModalResult.h"
 #include "shell/ui/ModalSeam.h"
 
+#include <QCursor>
 #include <QLabel>
 
 std::optional<QString> TSaleRegistrationChoices::CookOption(const QString& asItemCode, const QString& asItemName)
@@ -15,4 +17,9 @@ std::optional<QString> TSaleRegistrationChoices::CookOption(const QString& asIte
     if (ShowModal(&dialog) != mrOk)
         return std::nullopt;
     return dialog.psItemCode;
+}
+
+int TSaleRegistrationChoices::KitchenPrinter()
+{
+    return ChooseKitchenPrinter(owner_, QCursor::pos());
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The windows that item registration asks through while the sale screen
-// exists: the cook option (TF624_CookOption, cook-state mode). A kitchen
-// printer choice is not offered: no printer is chosen.
+// exists: the cook option (TF624_CookOption, cook-state mode) and the kitchen
+// printer (TF676_ChoosePrt at the pointer).
 #include "engine/ItemRegistrationChoices.h"
 
 class QWidget;
@@ -10,7 +10,7 @@ class TSaleRegistrationChoices : public IItemRegistrationChoices {
 public:
     explicit TSaleRegistrationChoices(QWidget* owner) : owner_(owner) {}
     std::optional<QString> CookOption(const QString& asItemCode, const QString& asItemName) override;
-    int KitchenPrinter() override { return 0; }
+    int KitchenPrinter() override;
 
 private:
     QWidget* owner_;

@@ -142,6 +142,8 @@ void TF601_Sale::BuildPages()
     pgc_Btns1 = Pages(this, QStringLiteral("pgc_Btns1"), {260, 378, 281, 389}, {"tbs_Btns1", "tbs_Deduct", "tbs_SetBtns"});
     pgc_Btns2 = Pages(this, QStringLiteral("pgc_Btns2"), {4, 635, 260, 131}, {"tbs_Btns2", "tbs_TKBtns", "tbs_SetSave"});
     BuildItemPage();
+    BuildCashPage();
+    BuildNumPads();
 
     // Kitchen memo page: 21 memo buttons, 3 per row.
     for (int k = 0; k < 21; ++k)
@@ -258,6 +260,9 @@ void TF601_Sale::BuildFunctionButtons()
         for (TTavroImgBtn* b : panel->findChildren<TTavroImgBtn*>())
             if (b != tib_Sst2)
                 b->OnClick = [this](TTouchControl* s) { tibMenuBtnClick(s); };
+    tib_Sst2->OnMouseUp = [this](TTouchControl* s, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+        tib_Sst2MouseUp(s);
+    };
 }
 
 void TF601_Sale::BuildTableMenu()
@@ -305,6 +310,10 @@ void TF601_Sale::BuildTableMenu()
                                   {2 + (i % 3) * 87, 2 + (i / 3) * 64, 85, 62}, kCommandFace);
         (*k.button)->OnClick = [this](TTouchControl* s) { tibMenuBtnClick(s); };
     }
+    tib_Sst3_sub = CommandButton(PNN_FUNCTION, QStringLiteral("tib_Sst3_sub"), 733, QStringLiteral("카드/복합"),
+                                 {2 + 2 * 87, 2 + 3 * 64, 85, 62}, kPayFace);
+    tib_Sst3_sub->SetFontColor(clWhite);
+    tib_Sst3_sub->OnClick = [this](TTouchControl* s) { tib_Sst3_subClick(s); };
     PNN_TABLEMENU->hide();
 }
 

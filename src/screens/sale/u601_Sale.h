@@ -212,9 +212,114 @@ public:
     void tgd_SaleItemsDblClick();
 
     // ---- Page and pad dispatcher, money entry, cash page (SalePads.cpp, SaleMoneyEntry.cpp, SaleCashPage*.cpp) ----
+    // Edits carry their command code in the dynamic property "Tag"
+    // (EditTag); edits of pages built elsewhere are found by object name.
+    // The mouse-up event of every page key and pad key: the Sender's Tag
+    // picks the command; a command that ran to its end logs "F601_Sale:" and
+    // the caption, one that stopped at a refusal logs nothing.
+    void TavroMouseUp(TTouchControl* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+    static int EditTag(const QWidget* edit);   // the "Tag" property; 0 without one
+    class QLineEdit* edt_Curr1 = nullptr;   // the edit the pads type into; may be empty
+    QString pagechk;                  // "1" or "2": the cash page was opened by a function button
+    int Bill_dbchk = 0;               // re-entry counter of the cash-receipt request
+    int Card_dbchk = 0;               // re-entry counter of the card approval
+    QString psTmpCard1;               // swiped card data handed to the payment pages
+    QString direct_gb;                // "Di" a payment card opens the card page, "Ci" a cash-receipt card the cash page
+    QString v_Click_yn;               // "Y": the member in the search list was taken by a tap
+
+    // The numeric pads (digits, OK 501, cancel 502, next 503, clear 504,
+    // backspace 505): customer page, cash page, discount page.
+    QWidget* pnl_NumPad;              // keys TavroImgBtn5 .. TavroImgBtn19
+    TTavroImgBtn* TavroImgBtn18;      // its cancel
+    TTavroImgBtn* TavroImgBtn19;      // its OK: fired from code for "OK of the page that shows"
+    QWidget* RbPanel6;                // keys TavroImgBtn35, TavroImgBtn91 .. TavroImgBtn104
+    TTavroImgBtn* TavroImgBtn97;      // its OK
+    TTavroImgBtn* TavroImgBtn100;     // its cancel
+    QWidget* pnl_NumPad_1;            // keys TavroImgBtn68 .. TavroImgBtn80, TavroImgBtn87, TavroImgBtn88
+    TTavroImgBtn* TavroImgBtn87;      // its cancel
+    TTavroImgBtn* TavroImgBtn88;      // its OK
+
+    // The cash page (page 2 of pgc_SaleMenu, SaleCashPageBuild.cpp).
+    QWidget* pnl_Cash;
+    QLineEdit* edt_TrimAmt;           // 1003 rounding cut
+    QLineEdit* edt_CashTTamt;         // 1014 amount to pay in cash
+    QLineEdit* edt_RecvAmt;           // 1004 received
+    TTavroDBEdit* TavroDBEdit11;      // change display
+    QLineEdit* edt_CashCust;          // 1005 buyer information for the cash receipt
+    QLineEdit* edt_Dmno;              // 1006 approval number
+    class QPlainTextEdit* mmo_Cash;   // messages of the card network
+    std::array<TTavroImgBtn*, 6> tib_RcvCash{};   // quick cash tib_RcvCash1 .. 6, Tags 521 .. 526
+    TTavroImgBtn* tib_Personal;       // 556 "개인" (down: income deduction)
+    TTavroImgBtn* TavroImgBtn32;      // 557 "사업자" (down: expense proof)
+    TTavroImgBtn* tib_CashRequest;    // 558 cash-receipt request
+    TTavroImgBtn* TavroImgBtn34;      // 559 forced cash receipt
+    TTavroImgBtn* TavroImgBtn36;      // 554 bank transfer
+    TTavroImgBtn* btn_OKCash;         // 555 OK Cashbag points
+    TTavroImgBtn* TavroImgBtn25;      // 600 cheque inquiry
+    TTavroImgBtn* btn_KtfCash;        // 605 mobile-carrier membership
+    QString CashReceiptKind() const;  // "00" with tib_Personal down, else "01"
+
+    // Commands of the cash page (SaleCashPage*.cpp). Each answers true when
+    // it ran to its end (the dispatcher then logs), false when it stopped.
+    bool CashOkKey();
+    bool CashCancelKey();
+    bool CashReceiptRequest();
+    bool ForcedCashReceipt();
+    bool BankTransfer();
+    bool OKCashbagPoints();
+    bool ChequeInquiry();
+    bool CarrierMembership();
+    // Builders, run once by the window's construction.
+    void BuildCashPage();
+    void BuildNumPads();
+
+private:
+    // The pads' generic keys; OK and cancel answer as the commands do.
+    bool PadOkKey();
+    bool PadCancelKey();
+    void PadNextKey();
+    void PadClearKey();
+    void QuickCash(TTouchButton* key);
+    void EnableCashEntry(bool enabled);   // the received amount and the quick-cash buttons
+
+public:
     // ---- end cash page ----
 
     // ---- Payment windows and the end of a sale (SalePaymentWindows.cpp, SaleEnd*.cpp) ----
+    // Re-entry counter of the complete button: 1 while its sale is being
+    // ended, back to 0 on every way out.
+    int END_DOBCHK = 0;
+    Currency edt_Pryamt;           // prepayment deposit still to be stored as a sale of its own; 0 when none
+    bool aCardBackup = false;      // a forced offline card record is on the bill
+    int aKitCnt = 0;               // kitchen order number of the last bakery kitchen ticket
+
+    // Ends the bill: stores it, prints, releases the table and clears the
+    // screen. True when the sale was ended, stored and the screen cleared.
+    bool DoSale();   // the bill's SALETYPE (or "001") for gConfig.CnUserID
+    bool DoSale(const QString& asOption, const QString& asCasher);
+    // The self-issued cash receipt of every cash row not yet covered; true
+    // when all are approved (or there was nothing to do).
+    bool lf_process_CashBill();
+    void lp_insert_autocutamt();   // books vtb_MST.autocutamt as payment row "011"
+    // False when the staff stop a payment equal to the previous sale (the
+    // unapproved payment rows and the payment edits are then reset).
+    bool DupCheck(const QString& asSaleType, const QString& asSaleDate);
+
+    // Change handler of the amount edits, told apart by their "Tag" property.
+    void edt_MoneyChange(QWidget* Sender);
+    void lf_recompute_complex();   // settled and remaining displays
+    bool SpreadCashRcvBtn();       // quick-cash captions from edt_CashTTamt
+    // Quick-cash suggestions: the next "round" note amount above aNum.
+    static qint64 GetCashValue(qint64 aNum);
+    static qint64 GetValdNum(qint64 aNum);    // number of significant digits
+    static qint64 GetLengthNum(qint64 aNum);  // 10 to the number of digits
+
+    void lf_showwindow_cash();
+    void lf_showwindow_card();
+    void lf_show_cuswindow();
+    void tib_Sst2MouseUp(TTouchControl* Sender);      // complete: pays the rest in cash and ends the sale
+    TTavroImgBtn* tib_Sst3_sub = nullptr;              // "카드/복합" on PNN_FUNCTION, Tag 733
+    void tib_Sst3_subClick(TTouchControl* Sender);    // card page from the function panel
     // ---- end of sale ----
 
 protected:

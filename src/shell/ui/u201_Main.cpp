@@ -613,13 +613,8 @@ void TF201_Main::Timer1Timer()
             F601_Sale->lb_Date->setText(date);
         if (F601_Sale->lb_Time->text() != time)
             F601_Sale->lb_Time->setText(time);
-        // A payment flag left set lapses on the third tick in a row.
-        if (!F601_Sale->pbOnSst) {
-            piCnt = 0;
-        } else if (++piCnt >= 3) {
-            F601_Sale->pbOnSst = false;
-            piCnt = 0;
-        }
+        // The payment flag is the payment's own: it is set and cleared around
+        // the payment itself, never lapsed by the clock while a payment runs.
     }
     // A sub terminal reconnects its link every 5 seconds while selling.
     const bool selling = (F601_Sale && F601_Sale->isVisible()) || (F604_Table && F604_Table->isVisible());

@@ -39,7 +39,6 @@ public:
     QTimer* Timer1;
 
     bool pbPushed = false;        // a selling session runs
-    int piCnt = 0;
     bool pbLc = false;            // the local connection must be restored
     QString pbmaclose_gb;         // "11" once Sales offered to close a past day
 

@@ -1,0 +1,86 @@
+#include "screens/sale/SaleCashPage.h"
+
+#include "config/MyConfig.h"
+#include "controls/TavroImgBtn.h"
+#include "engine/uKV_DataModule.h"
+#include "platform/SystemClock.h"
+#include "screens/sale/SaleFlags.h"
+#include "screens/sale/u601_Sale.h"
+#include "shell/TextHelpers.h"
+
+#include <QLineEdit>
+
+#include <algorithm>
+
+namespace SaleCash {
+
+Currency Typed(const QLineEdit* edit)
+{
+    return edit ? StrCmInt(edit->text()) : Currency();
+}
+
+Currency Header(const char* field)
+{
+    return DM->vtb_MST.FieldByName(QLatin1String(field)).AsCurrency();
+}
+
+void BookRow(const QString& type, const QString& ssType, const QString& label, Currency amount)
+{
+    const bool counted = type != u"016";
+    DM->UpsertSST(type, ssType, QString(), label, QString(), QString(), QString(), QString(), QString(), QString(),
+                  QString(), QString(), gConfig.CnUserID, QString(), amount, Currency(), 0, 1, 0, 0, 0, 0, 0, counted,
+                  false);
+}
+
+void BookCash(const QString& label, Currency amount)
+{
+    BookRow(QStringLiteral("001"), QStringLiteral("1"), label, amount);
+}
+
+void BookChange(Currency received, Currency toPay)
+{
+    if (received > toPay)
+        BookRow(QStringLiteral("016"), QStringLiteral("1"), QStringLiteral("거스름돈"), received - toPay);
+}
+
+QString SaleDate()
+{
+    const QDateTime day = gConfig.NextDayFlag == u'1' ? gConfig.StartDate : Clock().now();
+    return day.toString(QStringLiteral("yyyyMMdd"));
+}
+
+QString Cashier()
+{
+    return gConfig.CnTempID.isEmpty() ? gConfig.CnUserID : gConfig.CnTempID;
+}
+
+QString SaleType()
+{
+    const QString type = DM->vtb_MST.FieldByName(QStringLiteral("SALETYPE")).AsString();
+    return type.isEmpty() ? QStringLiteral("001") : type;
+}
+
+bool Covered()
+{
+    const Currency handedBack = std::max(Header("CHANGE"), Header("CHAMT"));
+    return Header("RECVAMT") - handedBack >= Header("BILL_AMT");
+}
+
+bool EndWhenCovered(TF601_Sale& sale)
+{
+    if (!Covered() || !sale.DoSale(SaleType(), Cashier()))
+        return false;
+    if (!gbPartSst)
+        sale.UpPushedBtn();
+    return true;
+}
+
+void LeaveCardRest(TF601_Sale& sale)
+{
+    sale.UpPushedBtn();
+    sale.piLastPage = 0;
+    sale.btn_OKCash->show();
+    sale.edt_TrimAmt->setEnabled(true);
+}
+
+} // namespace SaleCash

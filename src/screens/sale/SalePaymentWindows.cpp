@@ -1,0 +1,280 @@
+// The payment windows of the sale screen: the cash and card pages opened for
+// the rest of the bill, the guest window, and the two payment buttons with
+// handlers of their own (complete, and card from the function panel).
+#include "screens/sale/u601_Sale.h"
+
+#include "config/MyConfig.h"
+#include "controls/TavroDBEdit.h"
+#include "controls/TavroImgBtn.h"
+#include "engine/uKV_DataModule.h"
+#include "platform/SystemClock.h"
+#include "screens/sale/SaleFlags.h"
+#include "screens/sale/dialogs/u621_TblCustInfo.h"
+#include "shell/Log.h"
+#include "shell/ModalResult.h"
+#include "shell/PosDialog.h"
+#include "shell/TextHelpers.h"
+#include "shell/ui/ModalSeam.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStackedWidget>
+
+#include <exception>
+
+namespace {
+
+TField Mst(const char* field)
+{
+    return DM->vtb_MST.FieldByName(QLatin1String(field));
+}
+
+bool BakeryMode()
+{
+    return gConfig.PosMode == u'0' || gConfig.PosMode == u'1';
+}
+
+// The card data of a swipe before its first "=".
+QString SwipedNumber(const QString& swipe)
+{
+    const qsizetype separator = swipe.indexOf(u'=');
+    return separator < 0 ? QString() : swipe.left(separator);
+}
+
+void BookCash(const char* type, const char* label, Currency amount, bool counted)
+{
+    DM->UpsertSST(QLatin1String(type), QStringLiteral("1"), QString(), QString::fromUtf8(label), QString(), QString(),
+                  QString(), QString(), QString(), QString(), QString(), QString(), gConfig.CnUserID, QString(), amount,
+                  Currency(), 0, 1, 0, 0, 0, 0, 0, counted, false);
+}
+
+int WholeCount(const QLineEdit* edit)
+{
+    bool ok = false;
+    const int value = edit->text().trimmed().toInt(&ok);
+    return ok ? value : 0;
+}
+
+} // namespace
+
+void TF601_Sale::lf_showwindow_card()
+{
+    auto* cardPanel = findChild<QWidget*>(QStringLiteral("pnl_Card"));
+    if (cardPanel && pnl_NumPad) {
+        pnl_NumPad->setParent(cardPanel);
+        pnl_NumPad->move(7, 497);
+        pnl_NumPad->show();
+    }
+    card_Cal->move(7, 383);
+    if (auto* okCard = findChild<TTavroImgBtn*>(QStringLiteral("btn_OKCard")))
+        okCard->SetCaption(QStringLiteral("OK 캐쉬백"));
+    if (auto* dutch = findChild<QLineEdit*>(QStringLiteral("EDT_DUTCH")))
+        dutch->setText(QStringLiteral("0"));
+    UpdateLog(QStringLiteral(" 5q"));
+    const QString rest = IntCmStr(Mst("BILL_AMT").AsCurrency() - Mst("RECVAMT").AsCurrency());
+    for (const char* name : {"edt_CardAmt", "edt_EXTED"})
+        if (auto* edit = findChild<QLineEdit*>(QLatin1String(name)))
+            edit->setText(rest);
+    if (direct_gb == u"Di")
+        if (auto* info = findChild<QLineEdit*>(QStringLiteral("edt_CardInfo")))
+            info->setText(SwipedNumber(psTmpCard1));
+    pgc_SaleMenu->setCurrentIndex(3);
+    QCoreApplication::processEvents();
+    UpdateLog(QStringLiteral(" 7q"));
+    if (BakeryMode() && DM->ps_kyty != u"item_card" && DM->ps_kyty != u"item_cash")
+        DM->SaveSales();
+    UpdateLog(QStringLiteral(" 8q"));
+}
+
+void TF601_Sale::lf_showwindow_cash()
+{
+    if (!gbCashBill)
+        BookCash("001", "현금", Currency(), true);
+    const Currency bill = Mst("BILL_AMT").AsCurrency();
+    const bool whole = gbCashBill || Mst("SALETYPE").AsString() == u"002";
+    const QString due = IntCmStr(whole ? bill : bill - Mst("RECVAMT").AsCurrency());
+    edt_CashTTamt->setText(due);
+    edt_RecvAmt->setText(due);
+    pgc_SaleMenu->setCurrentIndex(2);
+    tib_CashRequest->setEnabled(true);
+    SpreadCashRcvBtn();
+    QCoreApplication::processEvents();
+    if (BakeryMode())
+        DM->SaveSales();
+    const QString phone = Mst("PHONE").AsString();
+    if (!phone.isEmpty()) {
+        edt_CashCust->setText(QString(phone).remove(u'-'));
+        edt_CashCust->setFocus();
+        edt_CashCust->selectAll();
+    }
+    if (direct_gb == u"Ci")
+        edt_CashCust->setText(SwipedNumber(psTmpCard1));
+    if (gbCashBill) {
+        edt_RecvAmt->setEnabled(false);
+        for (TTavroImgBtn* button : tib_RcvCash)
+            if (button)
+                button->setEnabled(false);
+    }
+}
+
+void TF601_Sale::lf_show_cuswindow()
+{
+    try {
+        if (!F621_TblCustInfo)
+            F621_TblCustInfo = new TF621_TblCustInfo(this);
+        TF621_TblCustInfo& guests = *F621_TblCustInfo;
+        guests.MatchBtns();
+        guests.pnl_Under->hide();
+        guests.btn_Sst->hide();
+        guests.btn_TblSst->hide();
+        for (QLineEdit* edit : {guests.edt_Man, guests.edt_Woman, guests.edt_People})
+            edit->setText(QStringLiteral("0"));
+        auto release = [](TTouchButton* button) {
+            const int group = button->GroupIndex();
+            button->SetGroupIndex(0);   // a grouped button is forced up only outside its group
+            button->SetDown(false);
+            button->SetGroupIndex(group);
+        };
+        for (TTouchButton* b : guests.btn_CustType)
+            release(b);
+        for (TTouchButton* b : guests.btn_CustYear)
+            release(b);
+        for (TTouchButton* b : guests.btn_Staff)
+            release(b);
+
+        if (ShowModal(&guests) != mrOk)
+            return;
+        TVirtualTable& mst = DM->vtb_MST;
+        mst.Edit();
+        mst.FieldByName(QStringLiteral("CUST_CNT2")).SetAsInteger(WholeCount(guests.edt_Man));
+        mst.FieldByName(QStringLiteral("CUST_CNT3")).SetAsInteger(WholeCount(guests.edt_Woman));
+        mst.FieldByName(QStringLiteral("CUST_CNT")).SetAsInteger(WholeCount(guests.edt_People));
+        mst.FieldByName(QStringLiteral("CUST_TYPE")).SetAsString(QString());
+        mst.FieldByName(QStringLiteral("CUST_YEARS")).SetAsString(QString());
+        for (size_t k = 0; k < 8; ++k) {
+            if (guests.btn_CustType[k]->Down())
+                mst.FieldByName(QStringLiteral("CUST_TYPE")).SetAsString(guests.btn_CustType[k]->HelpKeyword);
+            if (guests.btn_CustYear[k]->Down())
+                mst.FieldByName(QStringLiteral("CUST_YEARS")).SetAsString(guests.btn_CustYear[k]->HelpKeyword);
+        }
+        mst.Post();
+
+        const int total = Mst("CUST_CNT2").AsInteger() + Mst("CUST_CNT3").AsInteger() + Mst("CUST_CNT").AsInteger();
+        if (total != 0)
+            for (QLabel* label : {pnn_cust_cnt, pnn_cust_cnt1, pnn_cust_cnt2})
+                label->setText(QString::number(total) + QStringLiteral("명"));
+        for (QLabel* label : {pnn_casher_name, pnn_casher_name1})
+            label->setText(gConfig.CurrCasherName);
+    } catch (const std::exception& e) {
+        UpdateLog(QStringLiteral("F601_Sale.lf_show_cuswindow Error:") + QString::fromUtf8(e.what()));
+    }
+}
+
+void TF601_Sale::tib_Sst3_subClick(TTouchControl* Sender)
+{
+    Q_UNUSED(Sender);
+    DM->ps_kyty = QStringLiteral("card");
+    lf_show_BakeryOrderWindow();
+    card_Cal->show();
+    lf_showwindow_card();
+    if (edt_Curr1)
+        edt_Curr1->selectAll();
+    pgc_Btns1->setCurrentIndex(1);
+    pgc_Btns2->setCurrentIndex(1);
+}
+
+void TF601_Sale::tib_Sst2MouseUp(TTouchControl* Sender)
+{
+    TDM& dm = *DM;
+    CloseSubMenu();
+    if (pgc_SaleMenu->currentIndex() == 4 && dm.IsSaleItemData(2)) {
+        gbPartSst = !dm.vtb_PRT.IsEmpty();
+        dm.SaveSales();
+        dm.SaveSalePrt();
+    }
+    pb_FlagofCoupon = false;
+    UpPushedBtn(1);
+    if (!dm.IsSaleItemData(2)) {
+        PosDialog(QStringLiteral("메뉴를 먼저 골라주세요"), dtInfo, 2000);
+        return;
+    }
+    const QString caption = Sender ? static_cast<TTouchButton*>(Sender)->Caption() : QString();
+    if (pbOnSst) {
+        CloseSubMenu();
+        UpdateLog(QStringLiteral("F601_Sale:") + caption);
+        return;
+    }
+    pbOnSst = true;
+    if (!dm.CheckLogin(5, gConfig.CbSettle)) {
+        dm.UnCheckLogin();
+        pbOnSst = false;   // the refusal ends this payment
+        return;
+    }
+
+    // The run that raised END_DOBCHK owns it and puts it back on every way
+    // out, or the button would stay dead after one failure.
+    bool ownsCounter = false;
+    bool ranToEnd = false;
+    try {
+        ranToEnd = [&] {
+            if (!dm.IsSaleItemData(1)) {
+                PosDialog(QStringLiteral("메뉴를 먼저 골라주세요-222"), dtInfo, 2000);
+                return false;
+            }
+            if (!dm.vtb_PRT.IsEmpty())
+                for (TTavroImgBtn* button : pnl_MenuCtl->findChildren<TTavroImgBtn*>())
+                    if (button->Tag == 734) {
+                        tibMenuBtnClick(button);
+                        break;
+                    }
+            if (Mst("CHANGE").AsCurrency() > Currency() && Mst("CHAMT").AsCurrency() != Currency()) {
+                dm.vtb_MST.Edit();
+                Mst("RTAMT").SetAsCurrency(Mst("CHANGE").AsCurrency());
+                dm.vtb_MST.Post();
+            } else {
+                if (Mst("RECVAMT").AsCurrency() > Currency())
+                    dm.DelSstNotApp();
+                const Currency bill = Mst("BILL_AMT").AsCurrency();
+                const Currency received = Mst("RECVAMT").AsCurrency();
+                if (bill > Currency() && bill > received) {
+                    BookCash("001", "현금", bill - received, true);
+                    const Currency given = StrCmInt(edt_RecvAmt->text());
+                    const Currency due = StrCmInt(edt_CashTTamt->text());
+                    if (given > due)
+                        BookCash("016", "거스름돈", given - due, false);
+                }
+            }
+            if (++END_DOBCHK > 1) {
+                --END_DOBCHK;   // another run is ending this sale
+                return false;
+            }
+            ownsCounter = true;
+            const QString saleDate = gConfig.NextDayFlag == u'1' ? gConfig.StartDate.toString(QStringLiteral("yyyyMMdd"))
+                                                                 : Clock().now().toString(QStringLiteral("yyyyMMdd"));
+            if (!DupCheck(QStringLiteral("001"), saleDate))
+                return false;
+            if (BakeryMode())
+                dm.SaveSales();
+            gbinternetcheck = false;
+            QString type = Mst("SALETYPE").AsString();
+            if (type.isEmpty())
+                type = QStringLiteral("001");
+            DoSale(type, gConfig.CnTempID.isEmpty() ? gConfig.CnUserID : gConfig.CnTempID);
+            return true;
+        }();
+    } catch (const std::exception& e) {
+        UpdateLog(QStringLiteral("TF601_Sale.tib_Sst2MouseUp Error:") + QString::fromUtf8(e.what()));
+    }
+    dm.UnCheckLogin();
+    pbOnSst = false;
+    gbinternetcheck = false;
+    edt_RecvAmt->clear();
+    edt_CashTTamt->clear();
+    if (ownsCounter)
+        END_DOBCHK = 0;
+    if (ranToEnd) {
+        CloseSubMenu();
+        UpdateLog(QStringLiteral("F601_Sale:") + caption);
+    }
+}

@@ -1,0 +1,133 @@
+#include "screens/sale/dialogs/u621_TblCustInfo.h"
+
+#include "engine/uKV_DataModule.h"
+#include "shell/Log.h"
+#include "shell/ModalResult.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+#include <exception>
+
+TF621_TblCustInfo* F621_TblCustInfo = nullptr;
+
+namespace {
+
+const QSize kChoiceSize(110, 48);
+
+} // namespace
+
+TF621_TblCustInfo::TF621_TblCustInfo(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("F621_TblCustInfo"));
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setFixedSize(520, 560);
+    MakeDialogBack(this);
+    MakeDialogTitle(this, QStringLiteral("lb_Title"), QStringLiteral("고객 정보"), {20, 12, 300, 32});
+    TavroTrnBtn3 = MakeCloseButton(this, QStringLiteral("TavroTrnBtn3"), 605, 460, 10);
+    TavroTrnBtn3->OnClick = [this](TTouchControl*) {
+        LogPress(this, QStringLiteral("닫기"));
+        done(mrCancel);
+    };
+
+    edt_Man = CountEdit(QStringLiteral("edt_Man"), QStringLiteral("남"), 20);
+    edt_Woman = CountEdit(QStringLiteral("edt_Woman"), QStringLiteral("여"), 190);
+    edt_People = CountEdit(QStringLiteral("edt_People"), QStringLiteral("공통"), 360);
+
+    for (int k = 0; k < 8; ++k) {
+        btn_CustType[size_t(k)] =
+            ChoiceButton(QStringLiteral("btn_CustType%1").arg(k + 1), 20 + (k % 4) * 122, 130 + (k / 4) * 54);
+        btn_CustType[size_t(k)]->SetGroupIndex(48);
+        btn_CustYear[size_t(k)] =
+            ChoiceButton(QStringLiteral("btn_CustYear%1").arg(k + 1), 20 + (k % 4) * 122, 250 + (k / 4) * 54);
+        btn_CustYear[size_t(k)]->SetGroupIndex(49);
+    }
+    for (int k = 0; k < 6; ++k) {
+        btn_Staff[size_t(k)] = ChoiceButton(QStringLiteral("btn_Staff%1").arg(k + 1), 20 + (k % 3) * 122, 370 + (k / 3) * 54);
+        btn_Staff[size_t(k)]->SetGroupIndex(14);
+    }
+
+    pnl_Under = new QWidget(this);
+    pnl_Under->setObjectName(QStringLiteral("pnl_Under"));
+    pnl_Under->setGeometry(20, 480, 250, 60);
+    btn_Sst = new TTavroImgBtn(this);
+    btn_Sst->setObjectName(QStringLiteral("btn_Sst"));
+    btn_Sst->SetCaption(QStringLiteral("통합결제"));
+    btn_Sst->setGeometry(280, 490, 110, 50);
+    btn_TblSst = new TTavroImgBtn(this);
+    btn_TblSst->setObjectName(QStringLiteral("btn_TblSst"));
+    btn_TblSst->SetCaption(QStringLiteral("테이블결제"));
+    btn_TblSst->setGeometry(280, 430, 110, 50);
+
+    btn_OK = new TTavroImgBtn(this);
+    btn_OK->setObjectName(QStringLiteral("btn_OK"));
+    const TFacePictures faces = DialogFaces(QSize(110, 50), TColor(0x8A5A2E));
+    btn_OK->SetPictureOver(faces.over);
+    btn_OK->SetPictureDown(faces.down);
+    btn_OK->SetCaption(QStringLiteral("확인"));
+    btn_OK->SetFontColor(clWhite);
+    btn_OK->move(400, 490);
+    btn_OK->OnClick = [this](TTouchControl*) {
+        LogPress(this, btn_OK->Caption());
+        done(mrOk);
+    };
+    MatchBtns();
+}
+
+TF621_TblCustInfo::~TF621_TblCustInfo()
+{
+    if (F621_TblCustInfo == this)
+        F621_TblCustInfo = nullptr;
+}
+
+TKeywordImgBtn* TF621_TblCustInfo::ChoiceButton(const QString& name, int x, int y)
+{
+    auto* button = new TKeywordImgBtn(this);
+    button->setObjectName(name);
+    const TFacePictures faces = DialogFaces(kChoiceSize, TColor(0xF0F0F0));
+    button->SetPictureOver(faces.over);
+    button->SetPictureDown(faces.down);
+    button->move(x, y);
+    button->OnClick = [this, button](TTouchControl*) { LogPress(this, button->Caption()); };
+    return button;
+}
+
+QLineEdit* TF621_TblCustInfo::CountEdit(const QString& name, const QString& title, int x)
+{
+    auto* label = new QLabel(title, this);
+    label->setGeometry(x, 56, 60, 40);
+    auto* edit = new QLineEdit(QStringLiteral("0"), this);
+    edit->setObjectName(name);
+    edit->setGeometry(x + 60, 56, 90, 40);
+    edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return edit;
+}
+
+void TF621_TblCustInfo::MatchBtns()
+{
+    try {
+        TVirtualTable* codes = DM ? &DM->vtb_CMCD : nullptr;
+        auto fill = [&](std::array<TKeywordImgBtn*, 8>& buttons, const QString& group) {
+            int k = 0;
+            if (codes && codes->Active())
+                for (int n = 1; n <= codes->RecordCount() && k < 8; ++n) {
+                    const TRecordView row = codes->RecordView(n);
+                    if (row.AsString(QStringLiteral("CDGUCD")) != group)
+                        continue;
+                    buttons[size_t(k)]->HelpKeyword = row.AsString(QStringLiteral("CDSSCD"));
+                    buttons[size_t(k)]->SetCaption(row.AsString(QStringLiteral("CDNAME")));
+                    buttons[size_t(k)]->show();
+                    ++k;
+                }
+            for (; k < 8; ++k) {
+                buttons[size_t(k)]->HelpKeyword.clear();
+                buttons[size_t(k)]->SetCaption(QString());
+                buttons[size_t(k)]->hide();
+            }
+        };
+        fill(btn_CustType, QStringLiteral("48"));
+        fill(btn_CustYear, QStringLiteral("49"));
+    } catch (const std::exception& e) {
+        UpdateLog(QStringLiteral("TF621_TblCustInfo.MatchBtns Error:") + QString::fromUtf8(e.what()));
+    }
+}

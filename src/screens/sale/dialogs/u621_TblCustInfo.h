@@ -1,0 +1,47 @@
+#pragma once
+// The guest window: how many guests (men, women, or one total), the kind of
+// party, the age group and the serving staff member. It only keeps the
+// choices on its controls; the caller writes them into the bill. ShowModal
+// answers mrOk (1) on OK, mrCancel (2) on the close button. Created once at
+// start-up and reused.
+//
+// Guest-type and age buttons carry in HelpKeyword the common code (groups
+// "48" and "49") of what they show; a button that is down is chosen.
+#include "screens/sale/dialogs/DialogParts.h"
+
+#include <QDialog>
+
+#include <array>
+
+class QLineEdit;
+class QWidget;
+
+class TF621_TblCustInfo : public QDialog {
+    Q_OBJECT
+public:
+    explicit TF621_TblCustInfo(QWidget* parent = nullptr);
+    ~TF621_TblCustInfo() override;
+
+    QLineEdit* edt_Man;
+    QLineEdit* edt_Woman;
+    QLineEdit* edt_People;
+    std::array<TKeywordImgBtn*, 8> btn_CustType{};
+    std::array<TKeywordImgBtn*, 8> btn_CustYear{};
+    std::array<TKeywordImgBtn*, 6> btn_Staff{};
+    QWidget* pnl_Under;            // sections of the table
+    TTavroImgBtn* btn_Sst;         // pay all sections together
+    TTavroImgBtn* btn_TblSst;
+    TTavroImgBtn* btn_OK;
+    TTavroTrnBtn* TavroTrnBtn3;    // close
+
+    // Guest-type and age-group buttons from the common codes (vtb_CMCD
+    // groups "48" and "49"): caption the code's name, HelpKeyword the code;
+    // buttons beyond the codes are hidden.
+    void MatchBtns();
+
+private:
+    TKeywordImgBtn* ChoiceButton(const QString& name, int x, int y);
+    QLineEdit* CountEdit(const QString& name, const QString& title, int x);
+};
+
+extern TF621_TblCustInfo* F621_TblCustInfo;
