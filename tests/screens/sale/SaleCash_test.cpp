@@ -51,6 +51,8 @@ TEST_P(SaleCash, ACashSaleByQuickCashIsStoredWithItsChange)
 
     Tap(s.tib_RcvCash[0]);
     EXPECT_EQ(s.TavroDBEdit11->text(), "3,000");
+    if (const QByteArray dir = qgetenv("KV_GALLERY_DIR"); !dir.isEmpty())
+        s.grab().toImage().save(QString::fromLocal8Bit(dir) + "/sale_cash_page.png");
     Tap(s.TavroImgBtn97);
 
     EXPECT_EQ(StoredRows(), (QStringList{"001 7000", "016 3000"})) << LogLines().join('\n').toStdString();
