@@ -2,6 +2,7 @@
 // while staff give them a discount, free service or a product coupon, and
 // brought back marked as discounted or served.
 #include "engine/LineEdits.h"
+#include "engine/FindRow.h"
 #include "engine/uKV_DataModule.h"
 
 #include <QList>
@@ -67,18 +68,6 @@ bool JoinsLine(const TRecordView& r, TVirtualTable& row, bool dc, bool serv)
         return true;
     return r.AsFloat(QStringLiteral("DC_RATIO")) == FieldOf(row, "DC_RATIO").AsFloat() && money("DC_PRICE")
         && money("DCAMT");
-}
-
-// RecNo of the first row that passes the test (the table's filter is off); 0
-// when none does.
-template <class Test>
-int FindRow(TVirtualTable& table, Test test)
-{
-    const int count = table.RecordCount();
-    for (int recNo = 1; recNo <= count; ++recNo)
-        if (test(table.RecordView(recNo)))
-            return recNo;
-    return 0;
 }
 
 // Adds the quantity to the work-copy row of the same ITEM_IDX, or appends a

@@ -2,6 +2,7 @@
 // which adds to an equal open line or appends a new one; the line table's
 // events then price the line and sum the bill.
 #include "engine/ItemRegistrationChoices.h"
+#include "engine/FindRow.h"
 #include "engine/uKV_DataModule.h"
 
 #include "config/MyConfig.h"
@@ -45,17 +46,6 @@ struct MergeKey {
             && !r.AsBoolean("CANCEL_ON") && !r.AsBoolean("USE_PT");
     }
 };
-
-// RecNo of the first visible row that passes the test; 0 when none does.
-template <class Test>
-int FindRow(TVirtualTable& table, Test test)
-{
-    const int count = table.RecordCount();
-    for (int recNo = 1; recNo <= count; ++recNo)
-        if (test(table.RecordView(recNo)))
-            return recNo;
-    return 0;
-}
 
 // Adds the ITEM_IDX of every row, hidden ones too; the table's filter and
 // current row stay as they were.
