@@ -1,6 +1,8 @@
 // The program KV_ROVPos: one copy per terminal; runs the start-up steps behind
 // the splash window, then the main menu until it closes, and starts the updater
-// at the end when an update is due.
+// at the end when an update is due. With --drive SOCKET a scripted journey
+// drives it through DriveChannel.
+#include "DriveChannel.h"
 #include "config/MyConfig.h"
 #include "controls/TouchPainting.h"
 #include "records/SaleBatchReceiver.h"
@@ -18,12 +20,18 @@
 
 namespace {
 
+// The value after an option, or an empty text.
+QString OptionValue(const QStringList& args, const QString& option)
+{
+    const int i = args.indexOf(option);
+    return i >= 0 && i + 1 < args.size() ? args.at(i + 1) : QString();
+}
+
 // --home DIR, else KV_HOME, else the program's own folder.
 QString HomeDir(const QStringList& args)
 {
-    const int i = args.indexOf(QStringLiteral("--home"));
-    if (i >= 0 && i + 1 < args.size())
-        return args.at(i + 1);
+    if (const QString home = OptionValue(args, QStringLiteral("--home")); !home.isEmpty())
+        return home;
     if (!qEnvironmentVariableIsEmpty("KV_HOME"))
         return qEnvironmentVariable("KV_HOME");
     return QCoreApplication::applicationDirPath();
@@ -55,6 +63,14 @@ int main(int argc, char** argv)
     QApplication::setApplicationDisplayName(QStringLiteral("Kelvane POS"));
     QApplication::setQuitOnLastWindowClosed(true);
     QApplication::setFont(TouchFont(10));   // the controls take their parent's font
+
+    if (const QString drive = OptionValue(app.arguments(), QStringLiteral("--drive")); !drive.isEmpty()) {
+        QString error;
+        if (!OpenDriveChannel(drive, error)) {
+            qWarning("cannot open the drive channel: %s", qPrintable(error));
+            return 1;
+        }
+    }
 
     RegisterSaleBatchReceiver();   // the local twin of the finished-sale store
 

@@ -7,6 +7,7 @@
 #include "localdb/schema/SchemaCatalogue.h"
 #include "localdb/uKV_DataModuleU.h"
 #include "shell/TestLogFile.h"
+#include "support/QStringPrinter.h"
 #include "support/TestDatabase.h"
 
 #include <QFile>
@@ -15,12 +16,6 @@
 
 #include <memory>
 #include <ostream>
-
-// Readable QString values in the failure messages.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 // One column of the expected schema.
 struct TExpectedColumn {

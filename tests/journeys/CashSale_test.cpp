@@ -1,0 +1,61 @@
+// A cashier's sale at the counter: log in, open the day with a float, ring up
+// three items, take the money, and what the shop keeps of it.
+#include "Journey.h"
+
+namespace {
+
+class CashSale : public Journey {
+protected:
+    // 에스프레소 4,000 + 콜드브루 5,000 + 디카페인 아메리카노 5,000.
+    void RingThreeItems()
+    {
+        Ring(QStringLiteral("에스프레소"));
+        Ring(QStringLiteral("콜드브루"));
+        Ring(QStringLiteral("디카페인 아메리카노"));
+        EXPECT_TRUE(till.Shows(QStringLiteral("F601_Sale/edt_BILLAMT")));
+        for (int i = 0; i < 100 && till.Text(QStringLiteral("F601_Sale/edt_BILLAMT")) != u"14,000"; ++i)
+            QThread::msleep(30);
+        EXPECT_EQ(till.Text(QStringLiteral("F601_Sale/edt_BILLAMT")), QStringLiteral("14,000"));
+        EXPECT_EQ(till.Text(QStringLiteral("F601_Sale/edt_TTAMT")), QStringLiteral("12,726"));
+        EXPECT_EQ(till.Text(QStringLiteral("F601_Sale/edt_VTAMT")), QStringLiteral("1,274"));
+    }
+
+    // The guest window that follows a finished sale.
+    void ConfirmGuests() { till.Press(QStringLiteral("F621_TblCustInfo/btn_OK")); }
+
+    // The sale stored at the head office, once it is there.
+    TRows StoredSale()
+    {
+        TRows rows;
+        for (int i = 0; i < 300 && rows.isEmpty(); ++i) {
+            rows = office.Rows(QStringLiteral("SELECT * FROM F4100"));
+            if (rows.isEmpty())
+                QThread::msleep(50);
+        }
+        return rows;
+    }
+};
+
+TEST_F(CashSale, CompleteButtonStoresThePaidSaleAndPrintsItsReceipt)
+{
+    StartTill();
+    LogIn();
+    OpenSales();
+    RingThreeItems();
+    till.Press(QStringLiteral("F601_Sale/tib_Sst2"));
+    ConfirmGuests();
+
+    const TRows sales = StoredSale();
+    ASSERT_EQ(sales.size(), 1);
+    EXPECT_EQ(sales.first().value(QStringLiteral("SHAMT")).toInt(), 14000);
+    const TRows payments = office.Rows(QStringLiteral("SELECT SSKYTY, SSAMT FROM F4102 ORDER BY SSSEQ"));
+    ASSERT_EQ(payments.size(), 1);
+    EXPECT_EQ(payments.first().value(QStringLiteral("SSKYTY")).toString(), QStringLiteral("001"));
+    EXPECT_EQ(payments.first().value(QStringLiteral("SSAMT")).toInt(), 14000);
+    EXPECT_EQ(office.Count(QStringLiteral("F4101")), 3);
+    EXPECT_EQ(till.Count(QStringLiteral("F4100")), 0) << "an online sale is stored at the head office only";
+
+    ExpectGolden(PrintedUntilCut(), QStringLiteral("cash_sale_complete"));
+}
+
+}  // namespace

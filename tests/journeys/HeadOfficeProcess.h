@@ -1,0 +1,44 @@
+#pragma once
+// The head-office stand-in as its own process (build/kv_headoffice) on a free
+// loopback port, with its SQLite database, the repository's procedures,
+// schema and update site, the demo terminal's key and a signing key, all in a
+// temporary folder. It can be stopped and started again on the same port, as
+// a head office that goes away and comes back.
+#include "StoredRows.h"
+
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+class HeadOfficeProcess {
+public:
+    HeadOfficeProcess();
+    ~HeadOfficeProcess();
+    HeadOfficeProcess(const HeadOfficeProcess&) = delete;
+    HeadOfficeProcess& operator=(const HeadOfficeProcess&) = delete;
+
+    // Starts and waits until it listens (on its earlier port after a Stop);
+    // false with the reason in Error() otherwise.
+    bool Start();
+    void Stop();
+    bool Running() const { return process_.state() == QProcess::Running; }
+
+    int Port() const { return port_; }
+    QString TerminalKey() const { return terminalKey_; }
+    // The update site's public key, which the till checks update files with.
+    QString UpdatePublicKey() const;
+    QString Error() const { return error_; }
+
+    // The rows of a query on the stand-in's database, read beside it.
+    TRows Rows(const QString& sql, const QVariantList& values = {}) const;
+    int Count(const QString& table, const QString& where = QStringLiteral("1 = 1")) const;
+
+private:
+    QString FilePath(const QString& name) const { return dir_.filePath(name); }
+
+    QTemporaryDir dir_;
+    QProcess process_;
+    QString terminalKey_;
+    QString error_;
+    int port_ = 0;
+};

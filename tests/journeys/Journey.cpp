@@ -1,0 +1,161 @@
+#include "Journey.h"
+
+#include <QDate>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QThread>
+
+#include <iostream>
+
+namespace {
+
+constexpr int kOpenSalesTimeoutMs = 90000;
+
+// What the top window shows: its name and message, to see when a press has
+// been taken.
+QString ScreenState(TillProcess& till)
+{
+    const QStringList windows = till.Windows();
+    if (windows.isEmpty())
+        return {};
+    const QString top = windows.first();
+    if (top == u"TF401_Dialog")
+        return top + u':' + till.Text(QStringLiteral("TF401_Dialog/lb_Message"));
+    return top;
+}
+
+void WaitForChange(TillProcess& till, const QString& state)
+{
+    const QDeadlineTimer deadline(kOpenSalesTimeoutMs);
+    while (!deadline.hasExpired() && till.Running() && ScreenState(till) == state)
+        QThread::msleep(30);
+}
+
+QString GoldenPath(const QString& name)
+{
+    return QStringLiteral(KV_TEST_SOURCE_DIR "/tests/journeys/golden/") + name + QStringLiteral(".prn");
+}
+
+}  // namespace
+
+void Journey::SetUp()
+{
+    ASSERT_TRUE(printer.valid());
+    ASSERT_TRUE(office.Start()) << office.Error().toStdString();
+    till.Install(office.Port(), office.TerminalKey(), office.UpdatePublicKey());
+    till.AssignPort(QStringLiteral("COM1"), printer.slave());
+}
+
+void Journey::TearDown()
+{
+    if (HasFailure()) {
+        const QString picture = QDir::temp().filePath(
+            QStringLiteral("journey-%1.png").arg(QString::fromUtf8(testing::UnitTest::GetInstance()->current_test_info()->name())));
+        if (till.Running()) {
+            till.Grab(till.Windows().value(0), picture);
+            std::cerr << "The screen at the failure: " << picture.toStdString() << "\n";
+        }
+        std::cerr << "The till's log:\n" << till.Log().toStdString() << "\n";
+    }
+}
+
+void Journey::StartTill()
+{
+    ASSERT_TRUE(till.Start());
+}
+
+void Journey::LogIn(const QString& id, const QString& password)
+{
+    till.Press(QStringLiteral("TF501_MainLogin/edt_ID"));
+    for (const QChar digit : id)
+        till.Press(QStringLiteral("TF501_MainLogin/text=") + digit);
+    till.Press(QStringLiteral("TF501_MainLogin/text=ENTER"));
+    for (const QChar digit : password)
+        till.Press(QStringLiteral("TF501_MainLogin/text=") + digit);
+    till.Press(QStringLiteral("TF501_MainLogin/text=확 인"));
+    ASSERT_TRUE(till.Shows(QStringLiteral("F201_Main"), 30000)) << "no main menu after the login";
+}
+
+void Journey::OpenSales(const QString& openingFloat)
+{
+    till.Press(QStringLiteral("F201_Main/TavroTrnBtn2"));
+    const QDeadlineTimer deadline(kOpenSalesTimeoutMs);
+    while (!deadline.hasExpired() && till.Running()) {
+        const QString state = ScreenState(till);
+        if (state.startsWith(u"F601_Sale"))
+            return;
+        if (state.startsWith(u"TF401_Dialog:")) {
+            // The day is not open yet, the date it opens with, the float kept.
+            ASSERT_TRUE(state.contains(u"개점 되지 않았습니다") || state.contains(u"개시일은")
+                        || state.contains(u"영업준비금"))
+                << "unexpected question: " << state.toStdString();
+            if (!state.contains(u"영업준비금"))   // that one closes by itself
+                till.Press(QStringLiteral("TF401_Dialog/btn_Yes"));
+        } else if (state == u"TF405_Dialog") {
+            till.Press(QStringLiteral("TF405_Dialog/TavroImg_today"));
+        } else if (state == u"TF609_StartCash") {
+            for (const QChar digit : openingFloat)
+                till.Press(QStringLiteral("TF609_StartCash/btn_Num") + digit);
+            till.Press(QStringLiteral("TF609_StartCash/btn_OK"));
+        } else {
+            QThread::msleep(30);   // the main menu or the master-data load
+            continue;
+        }
+        WaitForChange(till, state);
+    }
+    FAIL() << "no sale screen; open: " << till.Windows().join(u", ").toStdString();
+}
+
+void Journey::Ring(const QString& itemCaption)
+{
+    till.Press(QStringLiteral("F601_Sale/pnl_Items/text=") + itemCaption);
+}
+
+void Journey::Answer(const QString& caption)
+{
+    const QString window = till.Windows().value(0);
+    till.Press(window + QStringLiteral("/text=") + caption);
+}
+
+QByteArray Journey::PrintedUntilCut()
+{
+    // The spool ends every printout with a paper cut: ESC i, CR LF.
+    static const QByteArray cut("\x1bi\r\n");
+    const QDeadlineTimer deadline(20000);
+    qsizetype at = -1;
+    while ((at = printer.received().indexOf(cut, printedRead_)) < 0 && !deadline.hasExpired()) {
+        printer.readAvailable();
+        QThread::msleep(20);
+    }
+    const qsizetype end = at < 0 ? printer.received().size() : at + cut.size();
+    const QByteArray printout = printer.received().mid(printedRead_, end - printedRead_);
+    printedRead_ = end;
+    return printout;
+}
+
+void Journey::ExpectGolden(const QByteArray& printout, const QString& goldenName)
+{
+    // Bytes pass through Latin-1 unchanged, so the code page 949 text stays
+    // as printed around the marks.
+    QString text = QString::fromLatin1(printout);
+    const QDate today = QDate::currentDate();
+    for (const QString& form : {QStringLiteral("yyyy-MM-dd"), QStringLiteral("yyyy/MM/dd"), QStringLiteral("yyyy.MM.dd"),
+                                QStringLiteral("yyyyMMdd"), QStringLiteral("yyMMdd")})
+        text.replace(today.toString(form), QStringLiteral("<DATE>"));
+    text.replace(QRegularExpression(QStringLiteral("\\b\\d\\d:\\d\\d(:\\d\\d)?\\b")), QStringLiteral("<TIME>"));
+    const QByteArray normalised = text.toLatin1();
+
+    QFile golden(GoldenPath(goldenName));
+    if (qEnvironmentVariableIsSet("KV_UPDATE_GOLDEN")) {
+        QDir().mkpath(QFileInfo(golden).path());
+        ASSERT_TRUE(golden.open(QIODevice::WriteOnly));
+        golden.write(normalised);
+        return;
+    }
+    ASSERT_TRUE(golden.open(QIODevice::ReadOnly)) << "no golden file " << golden.fileName().toStdString()
+                                                  << " (KV_UPDATE_GOLDEN=1 writes it)";
+    EXPECT_EQ(golden.readAll(), normalised) << "the printout differs from " << golden.fileName().toStdString();
+}

@@ -1,0 +1,48 @@
+#pragma once
+// A shop for one journey: the head-office stand-in with its demo company,
+// store and terminal, the till installed for that terminal with its receipt
+// printer (COM1) on a pseudo-terminal, and the staff's common steps.
+//
+//   class CashSale : public Journey {};
+//   TEST_F(CashSale, ...) { StartTill(); LogIn(); OpenSales(); Ring("아메리카노"); ... }
+#include "HeadOfficeProcess.h"
+#include "TillProcess.h"
+#include "shell/SerialTestDevices.h"
+#include "support/QStringPrinter.h"
+
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+class Journey : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Starts the till (the stand-in runs unless StopHeadOffice came first).
+    void StartTill();
+    // The staff log in at the start-up login window.
+    void LogIn(const QString& id = QStringLiteral("100"), const QString& password = QStringLiteral("1234"));
+    // 영업 on the main menu: the business day (opened with a float when it is
+    // not open yet) and the sale screen.
+    void OpenSales(const QString& openingFloat = QStringLiteral("100000"));
+    // Presses a menu item of the sale screen by its caption.
+    void Ring(const QString& itemCaption);
+    // Answers the question on screen with its button of that caption.
+    void Answer(const QString& caption);
+
+    // The receipt printer's bytes up to and including the next paper cut
+    // (all of them when none comes in time); later calls go on from there.
+    QByteArray PrintedUntilCut();
+    // A printout with what changes from run to run (dates, times, numbers
+    // made of them) replaced by fixed marks, compared with a golden file of
+    // tests/journeys/golden/ (written there when KV_UPDATE_GOLDEN is set).
+    void ExpectGolden(const QByteArray& printout, const QString& goldenName);
+
+    HeadOfficeProcess office;
+    TillProcess till;
+    Pty printer;
+
+private:
+    qsizetype printedRead_ = 0;
+};

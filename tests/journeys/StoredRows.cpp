@@ -1,0 +1,41 @@
+#include "StoredRows.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+TRows ReadRows(const QString& databaseFile, const QString& sql, const QVariantList& values)
+{
+    TRows rows;
+    const QString name = QStringLiteral("journey-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(databaseFile);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
+        if (!db.open()) {
+            ADD_FAILURE() << databaseFile.toStdString() << ": " << db.lastError().text().toStdString();
+        } else {
+            QSqlQuery q(db);
+            q.prepare(sql);
+            for (const QVariant& v : values)
+                q.addBindValue(v);
+            if (!q.exec()) {
+                ADD_FAILURE() << sql.toStdString() << ": " << q.lastError().text().toStdString();
+            } else {
+                while (q.next()) {
+                    QVariantMap row;
+                    const QSqlRecord r = q.record();
+                    for (int i = 0; i < r.count(); ++i)
+                        row.insert(r.fieldName(i).toUpper(), r.value(i));
+                    rows << row;
+                }
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return rows;
+}

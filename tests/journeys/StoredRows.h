@@ -1,0 +1,14 @@
+#pragma once
+// What a shop keeps, read back by a journey: the rows of a query on an SQLite
+// file (the till's local database or the stand-in's), opened read-only beside
+// the program that writes it.
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+// Each row maps its upper-case column names to their values.
+using TRows = QList<QVariantMap>;
+
+// Fails the running test (and returns no rows) when the query is refused.
+TRows ReadRows(const QString& databaseFile, const QString& sql, const QVariantList& values = {});

@@ -1,0 +1,74 @@
+#pragma once
+// The till itself (build/KV_ROVPos) started offscreen with a home folder of
+// its own and driven through its drive channel as staff drive it: press a
+// button, type on a pad, answer a question, read a field. Every step waits
+// (up to a deadline) for what it needs to appear, so a journey reads as the
+// staff's steps without sleeps.
+#include "StoredRows.h"
+
+#include <QJsonObject>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+class TillProcess {
+public:
+    TillProcess();
+    ~TillProcess();
+    TillProcess(const TillProcess&) = delete;
+    TillProcess& operator=(const TillProcess&) = delete;
+
+    // The installation file a new ini file starts with: where the head office
+    // is and the terminal's key (written once, before the first start).
+    void Install(int headOfficePort, const QString& terminalKey, const QString& updatePublicKey);
+    // Points a port name of the settings ("COM1") at a device for the program.
+    void AssignPort(const QString& portName, const QString& device);
+
+    // Starts the program and connects to its drive channel.
+    bool Start();
+    // Waits for the program to end by itself; its exit code, or -1.
+    int WaitForExit(int timeoutMs = 20000);
+    void Kill();
+    bool Running() const { return process_.state() == QProcess::Running; }
+
+    // Steps. A path names a widget as DriveChannel.h says. Each step fails
+    // the running test when its widget does not appear in time.
+    void Press(const QString& path);
+    void Type(const QString& text, const QString& path = {});
+    void Key(const QString& key, const QString& path = {});
+    void Close(const QString& window);
+    // The widget's text (caption, label, edit), once it is there.
+    QString Text(const QString& path);
+    // True when the widget is visible within the time.
+    bool Shows(const QString& path, int timeoutMs = 10000);
+    // True when the widget is gone (or hidden) within the time.
+    bool Gone(const QString& path, int timeoutMs = 10000);
+    // The visible windows' object names, the modal one first.
+    QStringList Windows();
+    void Grab(const QString& path, const QString& pngFile);
+    // Runs a request of the drive channel as it stands.
+    QJsonObject Request(const QJsonObject& request);
+
+    QString Home() const { return home_.path(); }
+    QString LocalDatabase() const { return home_.filePath(QStringLiteral("KVLB.db")); }
+    TRows Rows(const QString& sql, const QVariantList& values = {}) const;
+    int Count(const QString& table, const QString& where = QStringLiteral("1 = 1")) const;
+    // Today's daily log, and what the program wrote to its output.
+    QString Log() const;
+    QString Output();
+
+private:
+    QJsonObject Find(const QString& path, int timeoutMs);
+    bool Connect();
+
+    QTemporaryDir home_;
+    QString socketPath_;
+    QProcess process_;
+    QProcessEnvironment environment_;
+    std::unique_ptr<QLocalSocket> socket_;
+    QByteArray output_;
+};
