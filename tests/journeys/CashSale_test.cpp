@@ -12,10 +12,8 @@ protected:
         Ring(QStringLiteral("에스프레소"));
         Ring(QStringLiteral("콜드브루"));
         Ring(QStringLiteral("디카페인 아메리카노"));
-        EXPECT_TRUE(till.Shows(QStringLiteral("F601_Sale/edt_BILLAMT")));
-        for (int i = 0; i < 100 && till.Text(QStringLiteral("F601_Sale/edt_BILLAMT")) != u"14,000"; ++i)
-            QThread::msleep(30);
-        EXPECT_EQ(till.Text(QStringLiteral("F601_Sale/edt_BILLAMT")), QStringLiteral("14,000"));
+        EXPECT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_BILLAMT"), QStringLiteral("14,000")))
+            << till.Text(QStringLiteral("F601_Sale/edt_BILLAMT")).toStdString();
         EXPECT_EQ(till.Text(QStringLiteral("F601_Sale/edt_TTAMT")), QStringLiteral("12,726"));
         EXPECT_EQ(till.Text(QStringLiteral("F601_Sale/edt_VTAMT")), QStringLiteral("1,274"));
     }
@@ -56,6 +54,35 @@ TEST_F(CashSale, CompleteButtonStoresThePaidSaleAndPrintsItsReceipt)
     EXPECT_EQ(till.Count(QStringLiteral("F4100")), 0) << "an online sale is stored at the head office only";
 
     ExpectGolden(PrintedUntilCut(), QStringLiteral("cash_sale_complete"));
+}
+
+TEST_F(CashSale, CashPageTakesTheMoneyAndGivesChange)
+{
+    StartTill();
+    LogIn();
+    OpenSales();
+    RingThreeItems();
+    till.Press(QStringLiteral("F601_Sale/tib_Sst1"));
+    ASSERT_TRUE(till.Shows(QStringLiteral("F601_Sale/pnl_Cash"))) << "현금 opens no cash page";
+    // The cash pad's digit keys: 2 and 0.
+    for (const char* key : {"TavroImgBtn92", "TavroImgBtn35", "TavroImgBtn35", "TavroImgBtn35", "TavroImgBtn35"})
+        till.Press(QStringLiteral("F601_Sale/RbPanel6/") + QLatin1String(key));
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_RecvAmt"), QStringLiteral("20,000")))
+        << till.Text(QStringLiteral("F601_Sale/edt_RecvAmt")).toStdString();
+    till.Press(QStringLiteral("F601_Sale/RbPanel6/TavroImgBtn97"));
+    ConfirmGuests();
+
+    const TRows sales = StoredSale();
+    ASSERT_EQ(sales.size(), 1);
+    EXPECT_EQ(sales.first().value(QStringLiteral("SHAMT")).toInt(), 14000);
+    EXPECT_EQ(sales.first().value(QStringLiteral("SHBMNY")).toInt(), 20000);
+    EXPECT_EQ(sales.first().value(QStringLiteral("SHKSRM")).toInt(), 6000);
+    const TRows payments = office.Rows(QStringLiteral("SELECT SSKYTY, SSAMT FROM F4102 ORDER BY SSSEQ"));
+    ASSERT_EQ(payments.size(), 1);
+    EXPECT_EQ(payments.first().value(QStringLiteral("SSKYTY")).toString(), QStringLiteral("001"));
+    EXPECT_EQ(payments.first().value(QStringLiteral("SSAMT")).toInt(), 14000);
+
+    ExpectGolden(PrintedUntilCut(), QStringLiteral("cash_sale_change"));
 }
 
 }  // namespace

@@ -52,8 +52,8 @@ void Journey::SetUp()
 void Journey::TearDown()
 {
     if (HasFailure()) {
-        const QString picture = QDir::temp().filePath(
-            QStringLiteral("journey-%1.png").arg(QString::fromUtf8(testing::UnitTest::GetInstance()->current_test_info()->name())));
+        QString name = QString::fromUtf8(testing::UnitTest::GetInstance()->current_test_info()->name());
+        const QString picture = QDir::temp().filePath(QStringLiteral("journey-%1.png").arg(name.replace(u'/', u'_')));
         if (till.Running()) {
             till.Grab(till.Windows().value(0), picture);
             std::cerr << "The screen at the failure: " << picture.toStdString() << "\n";
@@ -107,6 +107,24 @@ void Journey::OpenSales(const QString& openingFloat)
         WaitForChange(till, state);
     }
     FAIL() << "no sale screen; open: " << till.Windows().join(u", ").toStdString();
+}
+
+void Journey::CloseSales()
+{
+    till.Press(QStringLiteral("F601_Sale/TavroTrnBtn3"));
+    ASSERT_TRUE(till.Gone(QStringLiteral("F601_Sale"))) << "the sale screen stays";
+}
+
+void Journey::ExitTill()
+{
+    till.Press(QStringLiteral("F201_Main/TavroTrnBtn1"));
+    const QDeadlineTimer deadline(30000);
+    while (till.Running() && !deadline.hasExpired()) {
+        if (ScreenState(till).startsWith(u"TF401_Dialog:"))
+            till.Press(QStringLiteral("TF401_Dialog/btn_Yes"));
+        QThread::msleep(50);
+    }
+    ASSERT_EQ(till.WaitForExit(), 0) << "the till did not end";
 }
 
 void Journey::Ring(const QString& itemCaption)

@@ -26,6 +26,10 @@ protected:
     // 영업 on the main menu: the business day (opened with a float when it is
     // not open yet) and the sale screen.
     void OpenSales(const QString& openingFloat = QStringLiteral("100000"));
+    // 닫기 on the sale screen, back to the main menu.
+    void CloseSales();
+    // 종료 on the main menu: the program ends.
+    void ExitTill();
     // Presses a menu item of the sale screen by its caption.
     void Ring(const QString& itemCaption);
     // Answers the question on screen with its button of that caption.

@@ -206,6 +206,18 @@ QString TillProcess::Text(const QString& path)
     return widget.value(QStringLiteral("text")).toString();
 }
 
+bool TillProcess::ShowsText(const QString& path, const QString& text, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+        if (Find(path, 0).value(QStringLiteral("text")).toString() == text)
+            return true;
+        if (deadline.hasExpired() || !Running())
+            return false;
+        QThread::msleep(30);
+    }
+}
+
 bool TillProcess::Shows(const QString& path, int timeoutMs)
 {
     return !Find(path, timeoutMs).isEmpty();

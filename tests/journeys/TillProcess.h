@@ -43,6 +43,8 @@ public:
     void Close(const QString& window);
     // The widget's text (caption, label, edit), once it is there.
     QString Text(const QString& path);
+    // True when the widget shows this text within the time.
+    bool ShowsText(const QString& path, const QString& text, int timeoutMs = 10000);
     // True when the widget is visible within the time.
     bool Shows(const QString& path, int timeoutMs = 10000);
     // True when the widget is gone (or hidden) within the time.

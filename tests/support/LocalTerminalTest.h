@@ -5,6 +5,8 @@
 // DM->LDB_Open, with every local table made by TDMU::UpdateLocalTable, the
 // local twins of the head-office procedures installed and the in-memory
 // tables open. StartOnline() adds the stand-in and opens the channel to it.
+// The tables and procedures are made once per test program and engine; each
+// test gets a fresh copy of that database.
 //
 //   class MyTest : public LocalTerminalTest {};
 //   TEST_P(MyTest, Works) { DM->LocalProc(...); Home().StartHeadOffice(); ... }
@@ -21,7 +23,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <map>
 #include <memory>
+#include <string>
 
 class LocalTerminalTest : public DatabaseTest {
 protected:
@@ -31,23 +35,33 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         home_ = std::make_unique<ChannelTestHome>();
-        const TDbSettings& s = Db().Settings();
-        gConfig.CnLocalDBName = s.databaseName;
-        if (IsPostgres()) {
-            gConfig.CnLocalIP = s.host + ',' + QString::number(s.port);
-            gConfig.CnLocalID = s.user;
-            gConfig.CnLocalPW = s.password;
-        } else {
-            gsHomeDir = Db().SqliteFolder();
-            gConfig.CnLocalIP = QStringLiteral("127.0.0.1");
-        }
+        PointAt(Db());
         ASSERT_TRUE(DM->LDB_Open(true)) << home_->Log().toStdString();
-        TDMU dmu([] { return DM->LocalConnection(); }, [] { return true; });
-        gConfig.CnLocalVer = 0;
-        ASSERT_TRUE(dmu.UpdateLocalTable()) << home_->Log().toStdString();
-        InstallSiteProcedures(DM->LocalConnection());
+        // The prepared copy holds every local table and procedure already.
+        gConfig.CnLocalVer = kLocalSchemaVersion;
         ASSERT_TRUE(DM->OpenVTables());
         QFile::remove(gsLogFile);   // the schema steps' lines are not the test's
+    }
+
+    // The local database every test starts from, made once per test program
+    // and engine: every local table made by TDMU::UpdateLocalTable and the
+    // local twins of the head-office procedures installed.
+    const TestDatabase* Prepared(const std::string& engine) override
+    {
+        static std::map<std::string, const TestDatabase*> prepared;
+        if (const auto it = prepared.find(engine); it != prepared.end())
+            return it->second;
+        auto db = std::make_unique<TestDatabase>(engine);
+        if (!db->Available())
+            return prepared[engine] = nullptr;
+        {
+            ChannelTestHome home;   // puts every global back when it goes
+            PointAt(*db);
+            PrepareLocalDatabase(home);
+            if (HasFatalFailure())
+                return nullptr;
+        }
+        return prepared[engine] = TestDatabase::Keep(std::move(db));
     }
 
     void TearDown() override
@@ -121,5 +135,29 @@ protected:
     }
 
 private:
+    // Points the local database settings of the terminal at db.
+    static void PointAt(const TestDatabase& db)
+    {
+        const TDbSettings& s = db.Settings();
+        gConfig.CnLocalDBName = s.databaseName;
+        if (db.IsPostgres()) {
+            gConfig.CnLocalIP = s.host + ',' + QString::number(s.port);
+            gConfig.CnLocalID = s.user;
+            gConfig.CnLocalPW = s.password;
+        } else {
+            gsHomeDir = db.SqliteFolder();
+            gConfig.CnLocalIP = QStringLiteral("127.0.0.1");
+        }
+    }
+
+    static void PrepareLocalDatabase(ChannelTestHome& home)
+    {
+        ASSERT_TRUE(DM->LDB_Open(true)) << home.Log().toStdString();
+        TDMU dmu([] { return DM->LocalConnection(); }, [] { return true; });
+        gConfig.CnLocalVer = 0;
+        ASSERT_TRUE(dmu.UpdateLocalTable()) << home.Log().toStdString();
+        InstallSiteProcedures(DM->LocalConnection());
+    }
+
     std::unique_ptr<ChannelTestHome> home_;
 };

@@ -1,12 +1,14 @@
 #include "TestDatabase.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
 
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -37,6 +39,12 @@ bool runningUnderCi()
     return qgetenv("CI") == "true";
 }
 
+std::vector<std::unique_ptr<TestDatabase>>& kept()
+{
+    static std::vector<std::unique_ptr<TestDatabase>> databases;
+    return databases;
+}
+
 } // namespace
 
 bool TestDatabase::ServerSettings(TDbSettings& settings)
@@ -60,13 +68,15 @@ bool TestDatabase::ServerSettings(TDbSettings& settings)
     return true;
 }
 
-TestDatabase::TestDatabase(const std::string& engine)
+TestDatabase::TestDatabase(const std::string& engine, const TestDatabase* copyOf)
 {
     if (engine == "sqlite") {
         dir_ = std::make_unique<QTemporaryDir>();
         if (!dir_->isValid())
             throw std::runtime_error("cannot create a temporary folder");
         settings_.databaseName = QStringLiteral("test");
+        if (copyOf && !QFile::copy(copyOf->SqliteFolder() + QStringLiteral("test.db"), SqliteFolder() + QStringLiteral("test.db")))
+            throw std::runtime_error("cannot copy the prepared database");
         available_ = true;
         return;
     }
@@ -81,7 +91,9 @@ TestDatabase::TestDatabase(const std::string& engine)
     settings_.databaseName = QStringLiteral("kvtest_%1_%2")
                                  .arg(QCoreApplication::applicationPid())
                                  .arg(QRandomGenerator::global()->generate64(), 0, 16);
-    adminExec(admin_, QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0 STRATEGY FILE_COPY").arg(settings_.databaseName));
+    const QString source = copyOf ? copyOf->settings_.databaseName : QStringLiteral("template0");
+    adminExec(admin_, QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE %2 STRATEGY FILE_COPY")
+                          .arg(settings_.databaseName, source));
     available_ = true;
 }
 
@@ -96,6 +108,17 @@ TestDatabase::~TestDatabase()
             ADD_FAILURE() << e.what();
         }
     }
+}
+
+TestDatabase* TestDatabase::Keep(std::unique_ptr<TestDatabase> db)
+{
+    kept().push_back(std::move(db));
+    return kept().back().get();
+}
+
+void TestDatabase::ReleaseKept()
+{
+    kept().clear();
 }
 
 QString TestDatabase::SqliteFolder() const
@@ -124,7 +147,7 @@ void TestDatabase::Close(QSqlDatabase& db)
 void DatabaseTest::SetUp()
 {
     try {
-        db_ = std::make_unique<TestDatabase>(GetParam());
+        db_ = std::make_unique<TestDatabase>(GetParam(), Prepared(GetParam()));
         if (!db_->Available()) {
             if (runningUnderCi())
                 FAIL() << "CI=true but KV_TEST_PG is not set: the PostgreSQL tests cannot run";

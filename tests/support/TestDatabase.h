@@ -28,8 +28,9 @@ class TestDatabase {
 public:
     // engine: "sqlite" or "postgres". Throws std::runtime_error when the
     // database cannot be made; Available() is false when PostgreSQL has no
-    // server (KV_TEST_PG unset).
-    explicit TestDatabase(const std::string& engine);
+    // server (KV_TEST_PG unset). With a prepared database of the same engine
+    // (closed by everyone), the new one starts as its copy.
+    explicit TestDatabase(const std::string& engine, const TestDatabase* copyOf = nullptr);
     ~TestDatabase();
     TestDatabase(const TestDatabase&) = delete;
     TestDatabase& operator=(const TestDatabase&) = delete;
@@ -47,6 +48,11 @@ public:
     // KV_TEST_PG read into settings (databaseName empty); false when unset.
     static bool ServerSettings(TDbSettings& settings);
 
+    // Prepared databases live until the test program ends: Keep holds one,
+    // ReleaseKept (called by the test main while Qt still runs) drops them.
+    static TestDatabase* Keep(std::unique_ptr<TestDatabase> db);
+    static void ReleaseKept();
+
 private:
     bool available_ = false;
     bool postgres_ = false;
@@ -60,6 +66,9 @@ class DatabaseTest : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // A prepared database that the test's database starts as a copy of, for
+    // fixtures whose every test needs the same costly set-up; none by default.
+    virtual const TestDatabase* Prepared(const std::string& engine) { return nullptr; }
 
     TestDatabase& Db() { return *db_; }
     // The test's first connection, opened in SetUp.

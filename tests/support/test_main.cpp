@@ -1,4 +1,6 @@
 // One main for every test program: Qt runs offscreen, so screen tests need no display.
+#include "support/TestDatabase.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -8,5 +10,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    TestDatabase::ReleaseKept();
+    return result;
 }

@@ -1,0 +1,46 @@
+// A sale while the head office cannot be reached: the till set up online
+// once, then started with the head office gone, sells from its local copies
+// and keeps the sale in its local database under its own numbers.
+#include "Journey.h"
+
+namespace {
+
+class OfflineSale : public Journey {};
+
+TEST_F(OfflineSale, SaleIsKeptLocallyWithItsOwnNumber)
+{
+    StartTill();
+    LogIn();
+    OpenSales();
+    CloseSales();
+    ExitTill();
+
+    office.Stop();
+    StartTill();
+    LogIn();
+    OpenSales();
+    Ring(QStringLiteral("에스프레소"));
+    Ring(QStringLiteral("콜드브루"));
+    Ring(QStringLiteral("디카페인 아메리카노"));
+    till.Press(QStringLiteral("F601_Sale/tib_Sst2"));
+    till.Press(QStringLiteral("F621_TblCustInfo/btn_OK"));
+
+    TRows sales;
+    for (int i = 0; i < 300 && sales.isEmpty(); ++i) {
+        sales = till.Rows(QStringLiteral("SELECT SHNUMB, SHAMT FROM F4100"));
+        QThread::msleep(sales.isEmpty() ? 50 : 0);
+    }
+    ASSERT_EQ(sales.size(), 1);
+    EXPECT_EQ(sales.first().value(QStringLiteral("SHNUMB")).toInt(), 5001);
+    EXPECT_EQ(sales.first().value(QStringLiteral("SHAMT")).toInt(), 14000);
+    const TRows payments = till.Rows(QStringLiteral("SELECT SSKYTY, SSAMT FROM F4102"));
+    ASSERT_EQ(payments.size(), 1);
+    EXPECT_EQ(payments.first().value(QStringLiteral("SSKYTY")).toString(), QStringLiteral("001"));
+    EXPECT_EQ(payments.first().value(QStringLiteral("SSAMT")).toInt(), 14000);
+    EXPECT_EQ(till.Count(QStringLiteral("F4101")), 3);
+    EXPECT_EQ(office.Count(QStringLiteral("F4100")), 0);
+
+    ExpectGolden(PrintedUntilCut(), QStringLiteral("offline_sale"));
+}
+
+}  // namespace

@@ -1,0 +1,56 @@
+// An item sold by weight: the staff type its weight in grams, the till
+// charges it at the price per kilogram and prints the weight on the receipt.
+#include "Journey.h"
+
+namespace {
+
+struct Weighing {
+    const char* grams;
+    int amount;
+    double kilograms;
+    const char* golden;
+};
+
+void PrintTo(const Weighing& w, std::ostream* os)
+{
+    *os << w.grams << " g";
+}
+
+class WeighedItem : public Journey, public testing::WithParamInterface<Weighing> {};
+
+TEST_P(WeighedItem, IsChargedAndPrintedByItsWeight)
+{
+    const Weighing w = GetParam();
+    StartTill();
+    LogIn();
+    OpenSales();
+    till.Press(QStringLiteral("F601_Sale/pnl_TypeA/text=베이커리"));
+    till.Press(QStringLiteral("F601_Sale/pnl_TypeB/text=빵"));
+    Ring(QStringLiteral("수제쿠키"));
+    till.Press(QStringLiteral("F613_Weight/edt_Unit2"));
+    for (const char* g = w.grams; *g; ++g)
+        till.Press(QStringLiteral("F613_Weight/pnl_NumPad/TavroImgBtn_%1").arg(*g));
+    till.Press(QStringLiteral("F613_Weight/pnl_NumPad/TavroImgBtn_501"));
+    ASSERT_TRUE(till.Gone(QStringLiteral("F613_Weight")));
+    till.Press(QStringLiteral("F601_Sale/tib_Sst2"));
+    till.Press(QStringLiteral("F621_TblCustInfo/btn_OK"));
+
+    TRows lines;
+    for (int i = 0; i < 300 && lines.isEmpty(); ++i) {
+        lines = office.Rows(QStringLiteral("SELECT * FROM F4101"));
+        QThread::msleep(lines.isEmpty() ? 50 : 0);
+    }
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_DOUBLE_EQ(lines.first().value(QStringLiteral("SDQTY")).toDouble(), w.kilograms);
+    EXPECT_EQ(office.Rows(QStringLiteral("SELECT SHAMT FROM F4100")).value(0).value(QStringLiteral("SHAMT")).toInt(), w.amount);
+    ExpectGolden(PrintedUntilCut(), QString::fromLatin1(w.golden));
+}
+
+INSTANTIATE_TEST_SUITE_P(Weights, WeighedItem,
+                         testing::Values(Weighing{"350", 4200, 0.35, "weighed_350g"},
+                                         Weighing{"1500", 18000, 1.5, "weighed_1500g"}),
+                         [](const testing::TestParamInfo<Weighing>& info) {
+                             return std::string(info.param.golden);
+                         });
+
+}  // namespace
