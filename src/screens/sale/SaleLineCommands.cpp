@@ -15,6 +15,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QStackedWidget>
 
 #include <exception>
 #include <memory>

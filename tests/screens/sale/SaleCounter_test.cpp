@@ -5,6 +5,7 @@
 // restored after a crash, and closing the screen with Escape.
 #include "SaleEndFixture.h"
 
+#include "controls/TavroDBEdit.h"
 #include "controls/TavroTrnBtn.h"
 #include "platform/CodePage.h"
 #include "screens/receipts/u608_Receipt.h"
@@ -68,6 +69,13 @@ protected:
     }
 
     QStringList Asked() { return ModalAnswers::AskedMessages(); }
+
+    // A picture of the screen for looking at it, when KV_GALLERY_DIR names a folder.
+    void Picture(const char* name)
+    {
+        if (const QByteArray dir = qgetenv("KV_GALLERY_DIR"); !dir.isEmpty())
+            Sale().grab().toImage().save(QString::fromLocal8Bit(dir) + u'/' + QLatin1String(name) + ".png");
+    }
 };
 
 TEST_P(SaleCounter, CashWithChangeIsStoredShownAndPrinted)
@@ -80,7 +88,9 @@ TEST_P(SaleCounter, CashWithChangeIsStoredShownAndPrinted)
     Keys(QStringLiteral("10000"));
     EXPECT_EQ(Sale().edt_RecvAmt->text(), QStringLiteral("10,000"));
     EXPECT_EQ(Sale().TavroDBEdit11->text(), QStringLiteral("3,000"));
+    Picture("counter_cash_page");
     Ok();
+    Picture("counter_after_sale");
 
     ASSERT_EQ(Sales().size(), 1) << Home().Log().toStdString();
     EXPECT_EQ(Sales()[0].section(u' ', 0, 1), QStringLiteral("001 7000"));
@@ -157,6 +167,7 @@ TEST_P(SaleCounter, TheCardPageOpensAndAnApprovalIsRefusedWithItsMessage)
     EXPECT_TRUE(Sale().card_Cal->isVisible());
     EXPECT_EQ(Sale().edt_CardAmt->text(), QStringLiteral("4,000"));
     EXPECT_EQ(Trail(QStringLiteral("F601_Sale:카드/복합")), 1);
+    Picture("counter_card_page");
 
     Tap(Named("TavroImgBtn42"));   // no card read yet
     EXPECT_TRUE(Asked().contains(QStringLiteral("카드번호를 확인해주세요.")));
@@ -294,6 +305,30 @@ TEST_P(SaleCounter, TheCountersBillComesBackWithItsPaymentsAfterACrash)
     EXPECT_EQ(Rows(), QStringList{QStringLiteral("001 1 현금 5000 counted")});
     EXPECT_EQ(Header("RECVAMT"), Currency(5000));
     EXPECT_EQ(Header("BILL_AMT"), Currency(7000));
+}
+
+// The café layout: the card key of the function panel, the open-item key,
+// and the cash page that the table map asks for.
+TEST_P(SaleCounter, TheCafeLayoutsKeysOpenTheirPages)
+{
+    gConfig.PosMode = u'2';
+    Sale().hide();
+    Prepare();
+    ASSERT_TRUE(Sale().PNN_TABLEMENU->isVisible());
+    Sell({"000006"});
+    ModalAnswers::Push("TF613_TempItems", mrCancel);
+    Tap(Named("BTN_IMSI"));
+    EXPECT_EQ(ModalAnswers::AskedWindows().count(QStringLiteral("TF613_TempItems")), 1);
+    Tap(Named("tib_Sst3_sub"));
+    EXPECT_EQ(Sale().pgc_SaleMenu->currentIndex(), 3);
+    EXPECT_EQ(Sale().edt_CardAmt->text(), QStringLiteral("4,000"));
+
+    Sale().hide();
+    DM->ps_kyty = QStringLiteral("cash");
+    Sale().show();
+    EXPECT_EQ(Sale().pgc_SaleMenu->currentIndex(), 2);
+    EXPECT_EQ(Sale().edt_CashTTamt->text(), QStringLiteral("4,000"));
+    DM->ps_kyty.clear();
 }
 
 KV_DATABASE_TEST_SUITE(SaleCounter);
