@@ -110,21 +110,10 @@ bool TF601_Sale::CashOkKey()
     DM->SaveSaleSst();
     if (piLastPage == 1)
         LeaveCardRest(*this);
-    const bool ended = EndWhenCovered(*this);
+    EndWhenCovered(*this);
     pagechk = QStringLiteral("0");
     edt_RecvAmt->clear();
     edt_CashTTamt->clear();
-    if (!ended && pgc_SaleMenu->currentIndex() == 2) {
-        // A part paid: the page shows what is left, ready for the next payment.
-        const Currency rest = Header("BILL_AMT") - (Header("RECVAMT") - Header("CHAMT"));
-        if (rest > Currency()) {
-            edt_CashTTamt->setText(IntCmStr(rest));
-            edt_RecvAmt->setText(IntCmStr(rest));
-            SpreadCashRcvBtn();
-            edt_Curr1 = edt_RecvAmt;
-            edt_RecvAmt->selectAll();
-        }
-    }
     return true;
 }
 

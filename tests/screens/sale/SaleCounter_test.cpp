@@ -35,6 +35,9 @@ protected:
         gConfig.fbmt[2] = 722;
         gConfig.fbmn[2] = QStringLiteral("할인/서비스");
         ASSERT_TRUE(Sale().SpreadMenuBtns());
+        gConfig.PcCash = 1;   // one receipt for a cash sale, as the demo terminal prints
+        gConfig.PrPreview = false;
+        gConfig.PrBarcode = false;
     }
 
     // The screen's button by its object name, as a scripted journey finds it.
@@ -115,9 +118,10 @@ TEST_P(SaleCounter, APartOfTheBillKeyedAsTheAmountToPayBooksExactlyThat)
     EXPECT_EQ(Rows(), QStringList{QStringLiteral("001 1 현금 5000 counted")});
     EXPECT_EQ(Header("BILL_AMT") - Header("RECVAMT"), Currency(2000));
     EXPECT_TRUE(Sales().isEmpty());
-    EXPECT_EQ(Sale().edt_CashTTamt->text(), QStringLiteral("2,000"));
 
-    Ok();   // the rest, as shown
+    Cash();   // the rest
+    EXPECT_EQ(Sale().edt_CashTTamt->text(), QStringLiteral("2,000"));
+    Ok();
     ASSERT_EQ(Sales().size(), 1) << Home().Log().toStdString();
     const QString n = Stored("SELECT SHNUMB FROM F4100").FieldByName("SHNUMB").AsString();
     EXPECT_EQ(StoredPayments(), (QStringList{n + " 001 5000", n + " 001 2000"}));
@@ -242,7 +246,7 @@ TEST_P(SaleCounter, AWeighedItemPrintsItsWeightOnTheReceiptAndTheReprint)
         receipts->hide();
     });
     Tap(Named("tib_Prc0"));
-    EXPECT_TRUE(ModalAnswers::Missing().isEmpty()) << ModalAnswers::Missing().join('|').toStdString();
+    EXPECT_EQ(ModalAnswers::AskedWindows().count(QStringLiteral("TF608_Receipt")), 1);
     QByteArray both;
     QTest::qWaitFor([&] {
         both = Printed(0);
