@@ -196,8 +196,10 @@ bool TF601_Sale::ClearAll(bool abDone)
         psCardNo.clear();
         psCardNoTmp.clear();
         pi_dutch = 0;
-        pnn_cust_cnt1->setText(QStringLiteral("0"));
-        pnn_cust_cnt2->setText(QStringLiteral("0"));
+        // An empty bill has no guests to show: a bare "0" would stand over
+        // the totals until the next opening.
+        pnn_cust_cnt1->clear();
+        pnn_cust_cnt2->clear();
         return true;
     } catch (const std::exception& e) {
         UpdateLog(QStringLiteral("TF601_Sale.ClearAll Error:") + ErrorText(e));
