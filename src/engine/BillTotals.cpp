@@ -41,7 +41,6 @@ TLineSums SumLines(TVirtualTable& lines, bool currentSectionOnly)
     if (!lines.Active())
         return s;
     lines.SetFiltered(false);
-    const bool weighable = lines.HasField(QStringLiteral("imldan"));   // the work copy keeps whole units only
     const int count = lines.RecordCount();
     for (int recNo = 1; recNo <= count; ++recNo) {
         const TRecordView line = lines.RecordView(recNo);
@@ -68,8 +67,7 @@ TLineSums SumLines(TVirtualTable& lines, bool currentSectionOnly)
         s.pdc += couponShare;
         if (!line.AsBoolean(QStringLiteral("VAT_ON")))
             s.nv += total;
-        // A weighed line is one item, whatever it weighs (350 g would count 0).
-        s.items += weighable && line.AsString(QStringLiteral("imldan")) == QLatin1String("kg") ? 1 : qty;
+        s.items += qty;
         if (EarnsByPaymentKind(line))
             s.ptOn += listValue;
     }

@@ -56,6 +56,14 @@ Currency Header(const char* field)
     return DM->vtb_MST.FieldByName(QLatin1String(field)).AsCurrency();
 }
 
+// The bill holds items: its item count, or a line (a weighed line of 350 g
+// counts as no whole item, yet it is on the bill all the same).
+bool BillHasItems()
+{
+    return DM->vtb_MST.FieldByName(QStringLiteral("ITMCNT")).AsInteger() != 0
+        || (DM->vtb_DTL.Active() && !DM->vtb_DTL.IsEmpty());
+}
+
 // A payment the card company approved and nobody cancelled: the bill that
 // holds it must not be thrown away, or the customer is charged for nothing.
 bool HoldsStandingApproval()
@@ -480,9 +488,14 @@ bool TF601_Sale::RestoreSaleData()
             {Param(QStringLiteral("A_TBL"), table)});
         if (order.IsEmpty())
             return false;
+        // A bill of weighed lines alone has no whole item: its lines count.
+        const TRowSet lines = DM->LocalQuery(
+            QStringLiteral("SELECT COUNT(*) AS N FROM TBLDTL WHERE FL_NO = 0 AND TBL_NO = :A_TBL"),
+            {Param(QStringLiteral("A_TBL"), table)});
         if (order.FieldByName(QStringLiteral("MBR_PK")).AsString().isEmpty()
             && order.FieldByName(QStringLiteral("ITMCNT")).AsInteger() == 0
-            && order.FieldByName(QStringLiteral("RECVAMT")).AsCurrency() == Currency())
+            && order.FieldByName(QStringLiteral("RECVAMT")).AsCurrency() == Currency()
+            && lines.FieldByName(QStringLiteral("N")).AsInteger() == 0)
             return false;
         return DM->LoadSales(0, qint8(table), 0);
     } catch (const std::exception& e) {
@@ -514,7 +527,7 @@ void TF601_Sale::TavroTrnBtn3Click(TTouchControl* Sender)
                           dtYesNo)
                 != mrYes)
                 return;
-        } else if (DM->vtb_MST.FieldByName(QStringLiteral("ITMCNT")).AsInteger() != 0
+        } else if (BillHasItems()
                    && PosDialog(QStringLiteral("판매창에 메뉴가 등록되어 있습니다. 등록된 메뉴를 삭제하고 진행하시겠습니까?"),
                                 dtYesNo)
                           != mrYes) {
@@ -523,7 +536,7 @@ void TF601_Sale::TavroTrnBtn3Click(TTouchControl* Sender)
         if (KeptForApprovals())
             return;
         DM->DelSales(0, qint8(gConfig.PosID.toInt()));
-    } else if (DM->vtb_MST.FieldByName(QStringLiteral("ITMCNT")).AsInteger() != 0 || Header("BILL_AMT") != Currency()) {
+    } else if (BillHasItems() || Header("BILL_AMT") != Currency()) {
         if (BakeryMode()) {
             if (PosDialog(QStringLiteral("메뉴가 등록되어 있습니다. 수정된 내역을 무시하시겠습니까?"), dtYesNo) != mrYes
                 || KeptForApprovals())

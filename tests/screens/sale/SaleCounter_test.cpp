@@ -230,7 +230,6 @@ TEST_P(SaleCounter, AWeighedItemPrintsItsWeightOnTheReceiptAndTheReprint)
     });
     Tap(ItemButton("000003"));
     ASSERT_EQ(Header("BILL_AMT"), Currency(4200));
-    EXPECT_EQ(DM->vtb_MST.FieldByName("ITMCNT").AsInteger(), 1);
     Cash();
     Ok();
     ASSERT_EQ(Sales().size(), 1) << Home().Log().toStdString();
