@@ -93,8 +93,12 @@ void addItems(TDM& dm, bool rt, TReceiptData& data)
         if (!marks.isEmpty())
             marks += u']';
 
-        const int qty = rt ? -r.AsInteger(S("ITEM_QTY")) : r.AsInteger(S("ITEM_QTY"));
-        TReceiptItem item{marks, r.AsString(S("ITEM_NAME")), price, qty, price * qty};
+        // A weighed line prints its weight and what it charged; other lines
+        // whole units at the unit price.
+        const bool weighed = r.AsString(S("imldan")) == QLatin1String("kg");
+        const double units = weighed ? r.AsFloat(S("ITEM_QTY")) : r.AsInteger(S("ITEM_QTY"));
+        const Currency charged = weighed ? WeighedAmount(price, units) : price * int(units);
+        TReceiptItem item{marks, r.AsString(S("ITEM_NAME")), price, rt ? -units : units, rt ? -charged : charged};
         data.items[kind].sum += item.amount;
         data.items[kind].lines.push_back(item);
     });

@@ -145,10 +145,25 @@ void AddReceiptHeader(QStringList& lines, const TReceiptHeader& header)
         lines << strPadC(QStringLiteral("판매테이블 : ") + *header.tableName, kWidth);
 }
 
+QString QuantityText(double qty)
+{
+    QString text = QString::number(qty, 'f', 3);
+    while (text.endsWith(u'0'))
+        text.chop(1);
+    if (text.endsWith(u'.'))
+        text.chop(1);
+    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
+}
+
+Currency WeighedAmount(Currency pricePerKg, double kilograms)
+{
+    return (pricePerKg * kilograms / 10).truncWon() * 10;
+}
+
 QStringList ItemLines(const TReceiptItem& item)
 {
     const QString price = IntCmStr(item.price);
-    const QString qty = QString::number(item.qty);
+    const QString qty = QuantityText(item.qty);
     const QString amount = IntCmStr(item.amount);
     const int priceW = qMax(8, width(price));
     const int qtyW = qMax(4, width(qty));

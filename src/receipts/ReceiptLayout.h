@@ -60,9 +60,15 @@ struct TReceiptItem {
     QString marks;        // "#D]" or empty; printed before the name
     QString name;         // the name as printed after the marks ("[T]" included)
     Currency price;
-    int qty = 0;
+    double qty = 0;       // whole units, or kilograms of a weighed line
     Currency amount;
 };
+// The quantity as the item line prints it: whole units plain, a weight with
+// the decimals it has (at most three: "0.35", "1.5").
+QString QuantityText(double qty);
+// What a weighed line charges: the weight's amount cut down to ten won, as
+// the bill charged it.
+Currency WeighedAmount(Currency pricePerKg, double kilograms);
 
 // The three item lists in printing order: tax-free, VAT included, VAT
 // separate; each with its running sum.

@@ -60,7 +60,8 @@ std::array<TReceiptItemList, 3> ItemsOf(TVirtualTable& dtl, int& giftItems)
         const Currency service = r.AsCurrency("SDSAMT");
         const Currency price = servicePriceZero && service != Currency() ? Currency() : r.AsCurrency("SDPRC");
         const double qty = r.AsFloat("SDQTY");
-        const Currency amount = (price * qty).roundWon();
+        // A weighed line charged its weight's amount cut down to ten won.
+        const Currency amount = r.AsString("SDUNIT") == u"kg" ? WeighedAmount(price, qty) : (price * qty).roundWon();
         const QString taxKind = r.AsString("SDKSGU");
         int kind = -1;
         if (taxKind == u"003") {
@@ -87,7 +88,7 @@ std::array<TReceiptItemList, 3> ItemsOf(TVirtualTable& dtl, int& giftItems)
             item.marks += u']';
         item.name = r.AsString("itnb_name") + (r.AsString("sdhers") == u"001" ? S("[T]") : QString());
         item.price = price;
-        item.qty = int(qty);
+        item.qty = r.AsString("SDUNIT") == u"kg" ? qty : int(qty);
         item.amount = amount;
         lists[kind].lines.push_back(item);
         lists[kind].sum += amount;

@@ -47,6 +47,33 @@ TEST(ReceiptLayout, ItemLineHasItsColumnsAndCutsALongNameWithoutSplittingASyllab
     EXPECT_TRUE(cut[0].startsWith(QStringLiteral("#D]가나다라마바사       100"))) << cut[0].toStdString();
 }
 
+// A weighed line prints its weight and what the bill charged for it: the
+// weight's amount cut down to ten won.
+TEST(ReceiptLayout, WeighedLinesPrintTheirWeightAndTheirAmount)
+{
+    struct Case {
+        int pricePerKg;
+        double kilograms;
+        const char* quantity;
+        qint64 amount;
+    };
+    const Case cases[] = {
+        {12000, 0.35, "0.35", 4200}, {12000, 1.5, "1.5", 18000}, {12990, 0.35, "0.35", 4540},
+        {12000, -0.35, "-0.35", -4200}, {3000, 2, "2", 6000},
+    };
+    for (const Case& c : cases) {
+        const Currency amount = WeighedAmount(Currency(c.pricePerKg), c.kilograms);
+        EXPECT_EQ(amount.wholeWon(), c.amount) << c.kilograms;
+        EXPECT_EQ(QuantityText(c.kilograms), QLatin1String(c.quantity));
+        const QStringList lines = ItemLines({QString(), QStringLiteral("무게빵"), c.pricePerKg, c.kilograms, amount});
+        ASSERT_EQ(lines.size(), 1);
+        EXPECT_TRUE(lines[0].endsWith(u' ' + QLatin1String(c.quantity).toString().rightJustified(4) + u' '
+                                      + strPadL(IntCmStr(Currency(c.amount)), 9)))
+            << lines[0].toStdString();
+        EXPECT_EQ(Columns(lines[0]), 42);
+    }
+}
+
 // Amounts too wide for their column print whole: the name or the label gives
 // up room, and when that is not enough the amount takes a line of its own.
 TEST(ReceiptLayout, WideAmountsPrintWhole)

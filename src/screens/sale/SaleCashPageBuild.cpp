@@ -21,8 +21,9 @@ constexpr TColor kPageColour = 0xF5EFE9;
 constexpr TColor kCashFace = 0xE8D9C9;
 constexpr TColor kRequestFace = 0x3C8A2E;
 
-// A tapped cash-page edit becomes the pads' current edit, takes the focus
-// with its text selected, and leaves its trail (the buyer's number never).
+// A tapped page edit becomes the pads' current edit, takes the focus with its
+// text selected, and leaves its trail (the buyer's number and the card
+// number never).
 class TCashEditTap : public QObject {
 public:
     TCashEditTap(TF601_Sale* sale) : QObject(sale), sale_(sale) {}
@@ -36,7 +37,8 @@ public:
                 edit->setFocus();
                 edit->selectAll();
             }
-            UpdateLog(QStringLiteral("F601_Sale:") + (edit == sale_->edt_CashCust ? QString() : edit->text()));
+            const int tag = TF601_Sale::EditTag(edit);
+            UpdateLog(QStringLiteral("F601_Sale:") + (tag == 1005 || tag == 1008 ? QString() : edit->text()));
         }
         return false;
     }
@@ -119,7 +121,8 @@ void TF601_Sale::BuildCashPage()
     pal.setColor(QPalette::Window, ToQColor(kPageColour));
     pnl_Cash->setPalette(pal);
 
-    auto* tap = new TCashEditTap(this);
+    editTap_ = new TCashEditTap(this);
+    QObject* tap = editTap_;
     auto amountEdit = [&](const QString& name, int tag, int y, const QString& title) {
         Caption(pnl_Cash, title, {8, y, 118, 40});
         auto* e = new QLineEdit(pnl_Cash);

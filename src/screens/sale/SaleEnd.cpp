@@ -220,6 +220,8 @@ bool TF601_Sale::DoSale(const QString& asOption, const QString& asCasher)
             UpdateLog(batch);
             try {
                 StoreDeposit(dm, batch);
+                // The deposit receipt reads the deposit from the data module.
+                dm.ScreenAmounts.Pryamt = edt_Pryamt;
                 if (result)
                     dm.PrintReceipt_pryin(QStringLiteral("002"), abSimple, abDirect);
             } catch (const std::exception& e) {
@@ -236,8 +238,10 @@ bool TF601_Sale::DoSale(const QString& asOption, const QString& asCasher)
             result = dm.StoreSaleMst(asOption, asCasher, false);
         if (result)
             dm.PrintReceipt(asOption, abSimple, abDirect);
-        if (!depositKept)
+        if (!depositKept) {
             edt_Pryamt = Currency();
+            dm.ScreenAmounts.Pryamt = Currency();
+        }
 
         ShowAmounts();
 

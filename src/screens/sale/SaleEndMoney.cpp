@@ -56,26 +56,6 @@ void BookAmount(const char* type, const char* label, Currency amount)
                   amount, Currency(), 0, 1, 0, 0, 0, 0, 0, true, false);
 }
 
-// The cash row that the cash-due edit keeps: typing changes the row it wrote
-// last instead of appending one per keystroke, which would count the cash
-// many times over.
-void BookCashDue(Currency amount)
-{
-    TVirtualTable& payments = DM->vtb_SST;
-    if (!payments.IsEmpty()) {
-        payments.Last();
-        if (payments.FieldByName(QStringLiteral("TYPE")).AsString() == u"001"
-            && payments.FieldByName(QStringLiteral("APPROVAL_NO")).AsString().isEmpty()
-            && payments.FieldByName(QStringLiteral("CARD_NO")).AsString() == u"현금") {
-            payments.Edit();
-            payments.FieldByName(QStringLiteral("AMOUNT")).SetAsCurrency(amount);
-            payments.Post();
-            return;
-        }
-    }
-    BookAmount("001", "현금", amount);
-}
-
 qint64 Power10(int exponent)
 {
     qint64 value = 1;
@@ -256,8 +236,10 @@ void TF601_Sale::edt_MoneyChange(QWidget* Sender)
             if (tag == 1003) {
                 if (cardAmt)
                     edt_MoneyChange(cardAmt);
-                Show(edt_CashTTamt, bill);
-                Show(edt_RecvAmt, bill);
+                // The cut lowers the bill: what is left to pay is read again.
+                const Currency rest = std::max(Mst("BILL_AMT") - Mst("RECVAMT"), Currency());
+                Show(edt_CashTTamt, rest);
+                Show(edt_RecvAmt, rest);
             } else {
                 runForCard();
                 lf_recompute_complex();
@@ -265,7 +247,7 @@ void TF601_Sale::edt_MoneyChange(QWidget* Sender)
         }
         break;
     case 1004:
-        if (edit->hasFocus() && Showing(edit) && bill != Currency() && !gbCashBill) {
+        if (Showing(edit) && bill != Currency() && !gbCashBill) {
             const Currency change = Amount(edt_RecvAmt) - Amount(edt_CashTTamt);
             if (TavroDBEdit11)
                 TavroDBEdit11->setText(IntCmStr(std::max(change, Currency())));
@@ -300,11 +282,16 @@ void TF601_Sale::edt_MoneyChange(QWidget* Sender)
             piFindCust = 11;   // the delayed action applies the discount edits
         break;
     case 1014:
-        // Only what the staff type books cash: the screen sets this edit itself
-        // when it shows an amount, and that is no payment.
-        if (edit->hasFocus() && !edit->text().isEmpty() && pgc_SaleMenu->currentIndex() == 2 && Showing(edt_RecvAmt)
-            && bill != Currency() && !gbCashBill)
-            BookCashDue(Amount(edt_RecvAmt));
+        // The cashier keys a part of the bill to pay in cash: no more than is
+        // left, and the money received follows until it is keyed itself. The
+        // cash is booked by the OK key only, so a keyed amount never counts twice.
+        if (edt_Curr1 == edit && !edit->text().isEmpty() && pgc_SaleMenu->currentIndex() == 2
+            && Showing(edt_RecvAmt) && bill != Currency() && !gbCashBill) {
+            const Currency rest = std::max(bill - received, Currency());
+            if (Amount(edit) > rest)
+                Show(edit, rest);
+            edt_RecvAmt->setText(edit->text());
+        }
         break;
     case 1040: {
         const qint64 persons = Amount(edit).wholeWon();

@@ -15,6 +15,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QStackedWidget>
 
 #include <exception>
 #include <memory>
@@ -25,11 +26,26 @@ void TF601_Sale::tibMenuBtnClick(TTouchControl* Sender)
     try {
         const int tag = button->Tag;
         CloseSubMenu();
+        // A payment command leaving the part-payment page keeps the lines set aside.
+        if (pgc_SaleMenu->currentIndex() == 4 && (tag == 725 || (tag >= 731 && tag <= 733))
+            && DM->IsSaleItemData(2)) {
+            gbPartSst = DM->vtb_PRT.Active() && !DM->vtb_PRT.IsEmpty();
+            DM->SaveSales();
+            DM->SaveSalePrt();
+        }
         pb_FlagofCoupon = tag == 712 && DM->vtb_DSV.Active() && !DM->vtb_DSV.IsEmpty();
         if (button->GroupIndex() == 0 && tag != 706 && tag != 707 && tag != 708 && !gbPartSst)
             UpPushedBtn(1);
-        if (!PressLineCommand(tag))
+        switch (RunCommand(button)) {
+        case TRun::Stopped:
             return;   // refused: no trail
+        case TRun::NotBuilt:
+            // Nothing ran, so nothing goes to the trail either.
+            PosDialog(QStringLiteral("준비 중인 기능입니다."), dtInfo, 2000);
+            return;
+        case TRun::Done:
+            break;
+        }
         UpdateLog(QStringLiteral("F601_Sale:") + button->Caption());
     } catch (const std::exception& e) {
         UpdateLog(QStringLiteral("TF601_Sale.tibMenuBtnClick Error:") + QString::fromUtf8(e.what()));
@@ -37,8 +53,8 @@ void TF601_Sale::tibMenuBtnClick(TTouchControl* Sender)
     }
 }
 
-// Runs the line command of `tag`; false when it stopped at a refusal. Tags
-// of commands this screen does not carry run nothing and count as done.
+// Runs the line command of `tag` (701 .. 707); false when it stopped at a
+// refusal.
 bool TF601_Sale::PressLineCommand(int tag)
 {
     TVirtualTable& lines = DM->vtb_DTL;
@@ -107,6 +123,6 @@ bool TF601_Sale::PressLineCommand(int tag)
             lines.SetRecNo(qBound(1, lines.RecNo() + (tag == 706 ? -10 : 10), lines.RecordCount()));
         return true;
     default:
-        return true;
+        return false;
     }
 }

@@ -202,6 +202,11 @@ bool TF601_Sale::SpreadMenuBtns()
                 b->Tag = 0;
                 b->SetCaption(QString());
             }
+        for (TTavroImgBtn* b : tib_prc)
+            FitCaption(b);
+        for (TTavroImgBtn* b : ttb_Sub)
+            FitCaption(b);
+        FitCaption(tib_Skl5);
         return true;
     } catch (const std::exception& e) {
         UpdateLog(QStringLiteral("TF601_Sale.SpreadMenuBtns Error:") + Err(e));

@@ -8,6 +8,7 @@
 #include "engine/uKV_DataModule.h"
 #include "screens/sale/dialogs/NumPad.h"
 #include "shell/Log.h"
+#include "shell/PosDialog.h"
 #include "shell/TextHelpers.h"
 
 #include <QLineEdit>
@@ -33,23 +34,41 @@ bool TypeKey(QLineEdit* edit, int tag)
     return done;
 }
 
+// Keys of the Tag table whose commands are not built yet: they run nothing
+// and leave no trail.
+bool NotBuiltKey(int tag)
+{
+    return (tag >= 551 && tag <= 553) || tag == 563 || tag == 564 || tag == 568 || tag == 569
+        || (tag >= 570 && tag <= 573) || (tag >= 575 && tag <= 599) || (tag >= 601 && tag <= 604) || tag == 608
+        || tag == 609 || tag == 5970 || tag == 5971;
+}
+
+TF601_Sale::TRun Ran(bool done)
+{
+    return done ? TF601_Sale::TRun::Done : TF601_Sale::TRun::Stopped;
+}
+
 } // namespace
 
 void TF601_Sale::TavroMouseUp(TTouchControl* Sender, Qt::MouseButton, Qt::KeyboardModifiers, int, int)
 {
     auto* key = static_cast<TTouchButton*>(Sender);
     const int tag = key->Tag;
-    bool ranToEnd = true;
+    TRun run = TRun::Done;
     if (tag >= 0 && tag <= 9) {
         if (QLineEdit* edit = Showing(edt_Curr1))
             TypeKey(edit, tag);
+    } else if (tag >= -5 && tag <= -2) {
+        CardMonths(tag);
+    } else if (NotBuiltKey(tag)) {
+        run = TRun::NotBuilt;
     } else {
         switch (tag) {
         case NumPad::tagOK:
-            ranToEnd = PadOkKey();
+            run = PadOkKey();
             break;
         case NumPad::tagCancel:
-            ranToEnd = PadCancelKey();
+            run = PadCancelKey();
             break;
         case NumPad::tagNext:
             PadNextKey();
@@ -65,63 +84,80 @@ void TF601_Sale::TavroMouseUp(TTouchControl* Sender, Qt::MouseButton, Qt::Keyboa
             QuickCash(key);
             break;
         case 554:
-            ranToEnd = BankTransfer();
+            run = Ran(BankTransfer());
             break;
         case 555:
-            ranToEnd = OKCashbagPoints();
+            run = Ran(OKCashbagPoints());
             break;
         case 558:
-            ranToEnd = CashReceiptRequest();
+            run = Ran(CashReceiptRequest());
             break;
         case 559:
-            ranToEnd = ForcedCashReceipt();
+            run = Ran(ForcedCashReceipt());
+            break;
+        case 560:
+            run = Ran(CardAmountInCash());
+            break;
+        case 566:
+            run = Ran(CardApproval());
             break;
         case 600:
-            ranToEnd = ChequeInquiry();
+            run = Ran(ChequeInquiry());
             break;
         case 605:
-            ranToEnd = CarrierMembership();
+            run = Ran(CarrierMembership());
             break;
         default:
-            // 556 and 557 choose the cash-receipt kind by their Down state;
-            // the keys of the customer, card, part-payment, discount and memo
-            // pages have no command on this screen yet.
+            // 556 and 557 choose the cash-receipt kind and 561 and 562 the
+            // receipt's form by their Down state; 574 has no command.
             break;
         }
     }
-    if (ranToEnd)
+    if (run == TRun::NotBuilt)
+        PosDialog(QStringLiteral("준비 중인 기능입니다."), dtInfo, 2000);
+    if (run == TRun::Done)
         UpdateLog(QStringLiteral("F601_Sale:") + key->Caption());
 }
 
-bool TF601_Sale::PadOkKey()
+TF601_Sale::TRun TF601_Sale::PadOkKey()
 {
     switch (pgc_SaleMenu->currentIndex()) {
     case pgCash:
         if (!CashOkKey())
-            return false;
+            return TRun::Stopped;
         break;
+    case pgCard:
+        if (!CardOkKey())
+            return TRun::Stopped;
+        break;
+    case pgCustomer:
+    case pgPart:
+    case pgDiscount:
+        return TRun::NotBuilt;
     default:
-        // Items, memo and waiting orders have no OK; the customer, card,
-        // part-payment and discount pages' OK is not on this screen yet.
-        break;
+        break;   // items, memo and waiting orders have no OK
     }
     tib_CashRequest->show();
-    return true;
+    return TRun::Done;
 }
 
-bool TF601_Sale::PadCancelKey()
+TF601_Sale::TRun TF601_Sale::PadCancelKey()
 {
     switch (pgc_SaleMenu->currentIndex()) {
     case pgItems:
     case pgMemo:
         UpPushedBtn();
-        return true;
+        return TRun::Done;
     case pgCash:
-        return CashCancelKey();
+        return Ran(CashCancelKey());
+    case pgCard:
+        return Ran(CardCancelKey());
+    case pgCustomer:
+    case pgPart:
+    case pgDiscount:
+        return TRun::NotBuilt;
     default:
-        // Waiting orders have no cancel; the customer, card, part-payment
-        // and discount pages' cancel is not on this screen yet.
-        return true;
+        return TRun::Done;   // waiting orders have no cancel
     }
 }
 

@@ -60,25 +60,21 @@ int WholeCount(const QLineEdit* edit)
 
 void TF601_Sale::lf_showwindow_card()
 {
-    auto* cardPanel = findChild<QWidget*>(QStringLiteral("pnl_Card"));
-    if (cardPanel && pnl_NumPad) {
-        pnl_NumPad->setParent(cardPanel);
-        pnl_NumPad->move(7, 497);
-        pnl_NumPad->show();
-    }
+    // The customer page's pad serves the card page (below the amounts).
+    pnl_NumPad->setParent(pnl_Card);
+    pnl_NumPad->move(7, 420);
+    pnl_NumPad->show();
     card_Cal->move(7, 383);
     if (auto* okCard = findChild<TTavroImgBtn*>(QStringLiteral("btn_OKCard")))
         okCard->SetCaption(QStringLiteral("OK 캐쉬백"));
-    if (auto* dutch = findChild<QLineEdit*>(QStringLiteral("EDT_DUTCH")))
-        dutch->setText(QStringLiteral("0"));
+    EDT_DUTCH->setText(QStringLiteral("0"));
     UpdateLog(QStringLiteral(" 5q"));
     const QString rest = IntCmStr(Mst("BILL_AMT").AsCurrency() - Mst("RECVAMT").AsCurrency());
-    for (const char* name : {"edt_CardAmt", "edt_EXTED"})
-        if (auto* edit = findChild<QLineEdit*>(QLatin1String(name)))
-            edit->setText(rest);
+    // The rest first: the card amount's handler measures itself against it.
+    edt_EXTED->setText(rest);
+    edt_CardAmt->setText(rest);
     if (direct_gb == u"Di")
-        if (auto* info = findChild<QLineEdit*>(QStringLiteral("edt_CardInfo")))
-            info->setText(SwipedNumber(psTmpCard1));
+        edt_CardInfo->setText(SwipedNumber(psTmpCard1));
     pgc_SaleMenu->setCurrentIndex(3);
     QCoreApplication::processEvents();
     UpdateLog(QStringLiteral(" 7q"));
@@ -177,6 +173,7 @@ void TF601_Sale::tib_Sst3_subClick(TTouchControl* Sender)
     DM->ps_kyty = QStringLiteral("card");
     lf_show_BakeryOrderWindow();
     card_Cal->show();
+    card_Cal->raise();
     lf_showwindow_card();
     if (edt_Curr1)
         edt_Curr1->selectAll();

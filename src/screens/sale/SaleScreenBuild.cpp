@@ -7,6 +7,7 @@
 #include "controls/TavroImgBtn.h"
 #include "controls/TavroTrnBtn.h"
 #include "controls/TavroWaitTable.h"
+#include "controls/TouchPainting.h"
 #include "engine/uKV_DataModule.h"
 
 #include <QLabel>
@@ -60,6 +61,21 @@ QStackedWidget* Pages(QWidget* parent, const QString& name, QRect at, std::initi
 
 }  // namespace
 
+void TF601_Sale::FitCaption(TTouchButton* button)
+{
+    // Configured captions come as the settings hold them, often on one line:
+    // the face shrinks until the longest line fits the button.
+    const QStringList lines = TextLines(button->Caption());
+    QFont f = TouchFont(11, true);
+    for (int points = 11; points > 7; --points) {
+        SetFontPoints(f, points);
+        const QSize need = MeasureLines(QFontMetrics(f), lines);
+        if (need.width() <= button->width() - 6 && need.height() <= button->height() - 4)
+            break;
+    }
+    button->setFont(f);
+}
+
 TTavroImgBtn* TF601_Sale::CommandButton(QWidget* parent, const QString& name, int tag, const QString& caption,
                                         QRect at, TColor face)
 {
@@ -70,6 +86,7 @@ TTavroImgBtn* TF601_Sale::CommandButton(QWidget* parent, const QString& name, in
     b->SetCaption(caption);
     b->SetColorForeground(face);
     b->setFont(TouchFont(11, true));
+    FitCaption(b);
     return b;
 }
 
@@ -117,12 +134,35 @@ void TF601_Sale::BuildTopBar()
 void TF601_Sale::BuildBillArea()
 {
     Panel1 = Panel(this, QStringLiteral("Panel1"), {7, 48, 527, 58}, kPanelColour);
-    Label(Panel1, QStringLiteral("lb_CustInfo"), QStringLiteral("고객: -   P 0   쿠폰 0매   선입 0   미수 0"),
-          {8, 4, 511, 50});
+    const QFont bandFont = TouchFont(10, true);
+    auto band = [&](const char* name, const QString& title, QRect at, QRect value) {
+        if (!title.isEmpty())
+            Label(Panel1, QString(), title, at)->setFont(bandFont);
+        QLabel* l = Label(Panel1, QLatin1String(name), QString(), value, Qt::AlignRight | Qt::AlignVCenter);
+        l->setFont(bandFont);
+        return l;
+    };
+    lb_CustClass = band("lb_CustClass", QString(), {}, {4, 2, 96, 26});
+    lb_CustClass->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    lb_CustName = band("lb_CustName", QString(), {}, {102, 2, 130, 26});
+    lb_CustName->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    lb_CustPoint = band("lb_CustPoint", QStringLiteral("P"), {236, 2, 14, 26}, {250, 2, 70, 26});
+    lb_CustCpnCnt = band("lb_CustCpnCnt", QStringLiteral("쿠폰"), {326, 2, 34, 26}, {360, 2, 30, 26});
+    Label(Panel1, QString(), QStringLiteral("매"), {392, 2, 18, 26})->setFont(bandFont);
+    lb_CustPrepay = band("lb_CustPrepay", QStringLiteral("선입"), {414, 2, 34, 26}, {448, 2, 74, 26});
+    lb_CustAmount = band("lb_CustAmount", QStringLiteral("구매수(액)"), {4, 30, 80, 26}, {84, 30, 120, 26});
+    lb_CustLastDate = band("lb_CustLastDate", QStringLiteral("최종방문"), {210, 30, 64, 26}, {274, 30, 96, 26});
+    lb_CustStock = band("lb_CustStock", QStringLiteral("미수"), {376, 30, 34, 26}, {410, 30, 112, 26});
+    tde_CustomerInfo = new TTavroDBEdit(Panel1);
+    tde_CustomerInfo->setObjectName(QStringLiteral("tde_CustomerInfo"));
+    tde_CustomerInfo->hide();
+    tde_CustomerInfo->setProperty(kHeaderField, QStringLiteral("MBR_PK"));
+    connect(tde_CustomerInfo, &QLineEdit::textChanged, this, [this] { tde_CustomerInfoChange(); });
     Panel33 = Panel(this, QStringLiteral("Panel33"), {7, 109, 493, 263}, 0xC1C1C1);
     Image3 = Panel(this, QStringLiteral("Image3"), {504, 111, 30, 265}, kPanelColour);
     TavroTrnBtn5 = CommandButton(Image3, QStringLiteral("TavroTrnBtn5"), 603, QStringLiteral("≡"), {1, 2, 28, 40},
                                  kCommandFace);
+    TavroTrnBtn5->OnClick = [this](TTouchControl* s) { ttbTopMenuClick(s); };
     tib_Skl6 = CommandButton(Image3, QStringLiteral("tib_Skl6"), 706, QStringLiteral("▲"), {1, 60, 28, 60},
                              kCommandFace);
     tib_Skl7 = CommandButton(Image3, QStringLiteral("tib_Skl7"), 707, QStringLiteral("▼"), {1, 198, 28, 60},
@@ -143,6 +183,7 @@ void TF601_Sale::BuildPages()
     pgc_Btns2 = Pages(this, QStringLiteral("pgc_Btns2"), {4, 635, 260, 131}, {"tbs_Btns2", "tbs_TKBtns", "tbs_SetSave"});
     BuildItemPage();
     BuildCashPage();
+    BuildCardPage();
     BuildNumPads();
 
     // Kitchen memo page: 21 memo buttons, 3 per row.
@@ -323,7 +364,8 @@ void TF601_Sale::BuildSlidePanels()
     QWidget* sub2 = Panel(pnl_SubMenu, QStringLiteral("pnl_SubMenu2"), {0, 0, 480, 256}, kPanelColour);
     for (int k = 0; k < 20; ++k)
         CommandButton(sub2, QStringLiteral("ttb_Sub%1").arg(k), 0, QString(),
-                      {2 + (k % 5) * 95, 2 + (k / 5) * 63, 93, 61}, kCommandFace);
+                      {2 + (k % 5) * 95, 2 + (k / 5) * 63, 93, 61}, kCommandFace)
+            ->OnClick = [this](TTouchControl* s) { tibMenuBtnClick(s); };
     pnl_Weather = Panel(this, QStringLiteral("pnl_Weather"), {740, 43, 280, 0}, kPanelColour);
     pnl_Sub1 = Panel(this, QStringLiteral("pnl_Sub1"), {539, 300, 0, 70}, kPanelColour);
     pnl_ConvertPoint = Panel(this, QStringLiteral("pnl_ConvertPoint"), {539, 112, 0, 200}, kPanelColour);
@@ -344,5 +386,19 @@ void TF601_Sale::BuildSlidePanels()
     pnl_EditItems->hide();
     card_Cal = Panel(this, QStringLiteral("card_Cal"), {8, 112, 525, 381}, kPanelColour);
     pnn_cust_cnt2 = Label(card_Cal, QStringLiteral("pnn_cust_cnt2"), QString(), {8, 4, 100, 26});
+    // The complex payment window's totals, bound to the bill header.
+    const std::pair<const char*, const char*> totals[] = {
+        {"결제       합계", "SLAMT"}, {"미수 /공제합계", "DCSUM"}, {"결제       금액", "BILL_AMT"}};
+    int y = 40;
+    for (const auto& [title, field] : totals) {
+        Label(card_Cal, QString(), QString::fromUtf8(title), {12, y, 150, 44})->setFont(TouchFont(14, true));
+        auto* edit = new TTavroDBEdit(card_Cal);
+        edit->setGeometry(170, y, 340, 44);
+        edit->SetReadOnly(true);
+        edit->setFocusPolicy(Qt::NoFocus);
+        edit->setFont(TouchFont(16, true));
+        edit->setProperty(kHeaderField, QLatin1String(field));
+        y += 52;
+    }
     card_Cal->hide();
 }

@@ -21,6 +21,9 @@
 
 #include <QGuiApplication>
 #include <QLabel>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QTimer>
 
@@ -51,6 +54,14 @@ bool CounterBill()
 Currency Header(const char* field)
 {
     return DM->vtb_MST.FieldByName(QLatin1String(field)).AsCurrency();
+}
+
+// The bill holds items: its item count, or a line (a weighed line of 350 g
+// counts as no whole item, yet it is on the bill all the same).
+bool BillHasItems()
+{
+    return DM->vtb_MST.FieldByName(QStringLiteral("ITMCNT")).AsInteger() != 0
+        || (DM->vtb_DTL.Active() && !DM->vtb_DTL.IsEmpty());
 }
 
 // A payment the card company approved and nobody cancelled: the bill that
@@ -137,6 +148,7 @@ bool TF601_Sale::InitForm()
     try {
         BindBillTables();
         DM->ItemClear(false, false);
+        tde_CustomerInfoChange();
         pbOnSst = false;
         pbCashBill = false;
         CloseSubMenu();
@@ -188,11 +200,14 @@ bool TF601_Sale::ClearAll(bool abDone)
     try {
         if (!DM->ItemClear(gbPartSst, abDone))
             return false;
+        tde_CustomerInfoChange();
         psCardNo.clear();
         psCardNoTmp.clear();
         pi_dutch = 0;
-        pnn_cust_cnt1->setText(QStringLiteral("0"));
-        pnn_cust_cnt2->setText(QStringLiteral("0"));
+        // An empty bill has no guests to show: a bare "0" would stand over
+        // the totals until the next opening.
+        pnn_cust_cnt1->clear();
+        pnn_cust_cnt2->clear();
         return true;
     } catch (const std::exception& e) {
         UpdateLog(QStringLiteral("TF601_Sale.ClearAll Error:") + ErrorText(e));
@@ -242,7 +257,7 @@ bool TF601_Sale::UpPushedBtn(int aiOption)
                     return false;
             }
             // Pushed mode buttons go up; every page returns to its first.
-            for (QWidget* panel : {pnl_MenuCtl, pnl_MenuCtl2})
+            for (QWidget* panel : {pnl_MenuCtl, pnl_MenuCtl2, pnl_SubMenu})
                 for (TTouchButton* b : panel->findChildren<TTouchButton*>())
                     if (b->GroupIndex() >= 2001 && b->GroupIndex() <= 2007) {
                         b->SetGroupIndex(0);
@@ -255,11 +270,36 @@ bool TF601_Sale::UpPushedBtn(int aiOption)
             }
             for (QStackedWidget* pages : {pgc_Btns2, pgc_Btns1, pgc_Amount, pgc_SaleMenu})
                 pages->setCurrentIndex(0);
+            // The next payment starts with empty inputs: no buyer number,
+            // approval number, message or amount of this one is left over.
+            // The pages are hidden by now, so no amount handler books a row.
+            for (QLineEdit* e : {edt_CashCust, edt_Dmno, edt_CardInfo})
+                e->clear();
+            for (const char* name : {"edt_CashBarCode", "edt_Tel", "edt_CardNo", "edt_Prepay1"})
+                if (auto* e = findChild<QLineEdit*>(QLatin1String(name)))
+                    e->clear();
+            for (QPlainTextEdit* memo : {mmo_Cash, mmo_Card})
+                memo->clear();
+            if (auto* memo = findChild<QPlainTextEdit*>(QStringLiteral("mmo_Part")))
+                memo->clear();
+            for (QLineEdit* e : {edt_TrimAmt, edt_CardAmt})
+                e->setText(QStringLiteral("0"));
+            for (const char* name : {"edt_Ratio", "edt_DcItem", "edt_DCAmount"})
+                if (auto* e = findChild<QLineEdit*>(QLatin1String(name)))
+                    e->setText(QStringLiteral("0"));
+            cbx_CardMonth->setCurrentIndex(0);
+            TavroDBEdit11->clear();
+            card_Cal->hide();
         } else {
-            pgc_SaleMenu->setCurrentIndex(3);
+            if (pgc_SaleMenu->currentIndex() != 3) {
+                pnl_NumPad->setParent(pnl_Card);
+                pnl_NumPad->move(7, 420);
+                pnl_NumPad->show();
+                pgc_SaleMenu->setCurrentIndex(3);
+                edt_CuttedAmt->setText(edt_TrimAmt->text());
+            }
             piLastPage = 0;
         }
-        card_Cal->hide();
         pbCashBill = false;
         gbinternetcheck = true;
         gbPartSst = false;
@@ -286,6 +326,7 @@ void TF601_Sale::lf_show_BakeryOrderWindow()
     tib_Skl7->move(tib_Skl7->x(), 309 - Image3->y());
     pgc_Btns1->show();
     BTN_QTYCHANGE->SetCaption(QStringLiteral("수량/진동벨"));
+    FitCaption(BTN_QTYCHANGE);
 }
 
 void TF601_Sale::lf_show_CafeOrderWindow()
@@ -303,6 +344,7 @@ void TF601_Sale::lf_show_CafeOrderWindow()
     tib_Skl7->move(tib_Skl7->x(), 440 - Image3->y());
     pgc_Btns1->hide();
     BTN_QTYCHANGE->SetCaption(QStringLiteral("수량/\r\n진동벨/\r\n코스수정"));
+    FitCaption(BTN_QTYCHANGE);
 }
 
 void TF601_Sale::showEvent(QShowEvent* event)
@@ -322,18 +364,30 @@ void TF601_Sale::FormShow()
     gb_kprintflag = false;
     SpreadMmoBtns();
     tgd_SaleItems->setFocus();
+    RestoreSaleData();
+    if (pbCashBill) {
+        gbCashBill = true;
+        RunMenuCommand(731);
+    }
     ShowHeaderPanels();
 
     const QString word = DM->ps_kyty;
     if (!BakeryMode()) {
         btn_rowLineAdd->setVisible(gConfig.PosMode == u'4');
         if (word == QLatin1String("cash")) {
-            pgc_SaleMenu->setCurrentIndex(2);
+            lf_showwindow_cash();
+            edt_Curr1 = edt_CashCust;
+            edt_CashCust->setFocus();
+            edt_CashCust->selectAll();
             lf_show_CafeOrderWindow();
         } else if (word == QLatin1String("card")) {
             lf_show_BakeryOrderWindow();
-            pgc_SaleMenu->setCurrentIndex(3);
+            lf_showwindow_card();
             card_Cal->show();
+            card_Cal->raise();
+            edt_Curr1 = edt_CardInfo;
+            edt_CardInfo->setFocus();
+            edt_CardInfo->selectAll();
             pgc_Btns1->setCurrentIndex(1);
             pgc_Btns2->setCurrentIndex(1);
         } else {
@@ -423,6 +477,40 @@ void TF601_Sale::tmr_idleTimer()
     tmr_idle->start();
 }
 
+bool TF601_Sale::RestoreSaleData()
+{
+    try {
+        if (DM->IsSaleItemData(0))
+            return false;
+        const int table = gConfig.PosID.toInt();
+        const TRowSet order = DM->LocalQuery(
+            QStringLiteral("SELECT MBR_PK, ITMCNT, RECVAMT FROM TBLMST WHERE FL_NO = 0 AND TBL_NO = :A_TBL"),
+            {Param(QStringLiteral("A_TBL"), table)});
+        if (order.IsEmpty())
+            return false;
+        // A bill of weighed lines alone has no whole item: its lines count.
+        const TRowSet lines = DM->LocalQuery(
+            QStringLiteral("SELECT COUNT(*) AS N FROM TBLDTL WHERE FL_NO = 0 AND TBL_NO = :A_TBL"),
+            {Param(QStringLiteral("A_TBL"), table)});
+        if (order.FieldByName(QStringLiteral("MBR_PK")).AsString().isEmpty()
+            && order.FieldByName(QStringLiteral("ITMCNT")).AsInteger() == 0
+            && order.FieldByName(QStringLiteral("RECVAMT")).AsCurrency() == Currency()
+            && lines.FieldByName(QStringLiteral("N")).AsInteger() == 0)
+            return false;
+        return DM->LoadSales(0, qint8(table), 0);
+    } catch (const std::exception& e) {
+        UpdateLog(QStringLiteral("TF601_Sale.RestoreSaleData Error:") + ErrorText(e));
+        return false;
+    }
+}
+
+// Escape and the desktop's close run the close button's rules, questions
+// included: a bill is never left without them.
+void TF601_Sale::reject()
+{
+    TavroTrnBtn3Click(TavroTrnBtn3);
+}
+
 void TF601_Sale::TavroTrnBtn3Click(TTouchControl* Sender)
 {
     auto* button = static_cast<TTouchButton*>(Sender);
@@ -439,7 +527,7 @@ void TF601_Sale::TavroTrnBtn3Click(TTouchControl* Sender)
                           dtYesNo)
                 != mrYes)
                 return;
-        } else if (DM->vtb_MST.FieldByName(QStringLiteral("ITMCNT")).AsInteger() != 0
+        } else if (BillHasItems()
                    && PosDialog(QStringLiteral("판매창에 메뉴가 등록되어 있습니다. 등록된 메뉴를 삭제하고 진행하시겠습니까?"),
                                 dtYesNo)
                           != mrYes) {
@@ -448,7 +536,7 @@ void TF601_Sale::TavroTrnBtn3Click(TTouchControl* Sender)
         if (KeptForApprovals())
             return;
         DM->DelSales(0, qint8(gConfig.PosID.toInt()));
-    } else if (DM->vtb_MST.FieldByName(QStringLiteral("ITMCNT")).AsInteger() != 0 || Header("BILL_AMT") != Currency()) {
+    } else if (BillHasItems() || Header("BILL_AMT") != Currency()) {
         if (BakeryMode()) {
             if (PosDialog(QStringLiteral("메뉴가 등록되어 있습니다. 수정된 내역을 무시하시겠습니까?"), dtYesNo) != mrYes
                 || KeptForApprovals())

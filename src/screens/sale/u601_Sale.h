@@ -28,6 +28,7 @@
 #include <vector>
 
 class QLabel;
+class QPlainTextEdit;
 class QStackedWidget;
 class QTimer;
 class TColumn;
@@ -182,6 +183,9 @@ public:
     void lf_show_BakeryOrderWindow();
     void lf_show_CafeOrderWindow();
     void TavroTrnBtn3Click(TTouchControl* Sender);
+    // Brings back the counter's open order (an interrupted bill) when the
+    // bill in memory is empty; true when it was loaded.
+    bool RestoreSaleData();
     void OnActivation();
     void OnDeactivation();
     void tmr_idleTimer();
@@ -208,8 +212,18 @@ public:
     bool RegistItems(const QString& asItemCode, const QString& asBarcode, int aDvQty);
 
     // --- bill grid and line keys ---
+    // How a command ended: ran to its end (its trail is logged), stopped at a
+    // refusal, or not built yet (nothing ran, nothing is logged).
+    enum class TRun { Done, Stopped, NotBuilt };
     void tibMenuBtnClick(TTouchControl* Sender);
     void tgd_SaleItemsDblClick();
+    // Runs a function command from code: the first button of pnl_MenuCtl that
+    // carries `tag` goes through tibMenuBtnClick; nothing when none does.
+    void RunMenuCommand(int tag);
+    // The top bar's buttons (603: the sub menu).
+    void ttbTopMenuClick(TTouchControl* Sender);
+    // The customer band from the bill's member.
+    void tde_CustomerInfoChange();
 
     // ---- Page and pad dispatcher, money entry, cash page (SalePads.cpp, SaleMoneyEntry.cpp, SaleCashPage*.cpp) ----
     // Edits carry their command code in the dynamic property "Tag"
@@ -271,12 +285,36 @@ public:
     bool CarrierMembership();
     // Builders, run once by the window's construction.
     void BuildCashPage();
+    void BuildCardPage();
     void BuildNumPads();
+
+    // The card page (page 3 of pgc_SaleMenu, SaleCardPage*.cpp).
+    QWidget* pnl_Card = nullptr;
+    QLineEdit* edt_CardInfo = nullptr;     // 1008 card number of the swipe
+    class QComboBox* cbx_CardMonth = nullptr;   // instalment months, "00" first
+    QLineEdit* edt_Point = nullptr;        // 2001 points used
+    QLineEdit* edt_CuttedAmt = nullptr;    // 2006 rounding cut
+    QLineEdit* edt_SSTED = nullptr;        // 1007 already settled
+    QLineEdit* edt_CardAmt = nullptr;      // 1007 the card payment in progress
+    QLineEdit* edt_EXTED = nullptr;        // 1007 still to pay
+    QLineEdit* EDT_DUTCH = nullptr;        // 1040 persons of an even split
+    QPlainTextEdit* mmo_Card = nullptr;    // messages of the card network
+    TTavroImgBtn* btn_Simple = nullptr;    // 561 simple receipt (toggle)
+    TTavroImgBtn* tib_DirSign = nullptr;   // 562 signature taken directly (toggle)
+    TTavroImgBtn* TavroImgBtn42 = nullptr; // 566 card approval
+    TTavroImgBtn* TavroImgBtn40 = nullptr; // 564 card cancellation
+    TTavroImgBtn* TavroImgBtn39 = nullptr; // 563 forced card record
+    TTavroImgBtn* TavroImgBtn27 = nullptr; // 560 pay the card amount in cash
+    bool CardApproval();
+    bool CardAmountInCash();
+    bool CardOkKey();
+    bool CardCancelKey();
+    void CardMonths(int tag);              // -2 .. -5
 
 private:
     // The pads' generic keys; OK and cancel answer as the commands do.
-    bool PadOkKey();
-    bool PadCancelKey();
+    TRun PadOkKey();
+    TRun PadCancelKey();
     void PadNextKey();
     void PadClearKey();
     void QuickCash(TTouchButton* key);
@@ -350,6 +388,25 @@ private:
     void ShowItem(TTavroMenuBtn* button, TVirtualTable& items);
     void SetPageButton(TTavroMenuBtn* button, int tag);
     bool PressLineCommand(int tag);
+    TRun RunCommand(TTouchButton* button);   // the command of the button's Tag
+    // The payment commands and the screens they open (SaleFunctionCommands.cpp).
+    TRun CashCommand(TTouchButton* button);
+    TRun CardCommand(TTouchButton* button);
+    TRun PaymentRight();
+    TRun ReceiptsCommand();
+    TRun OpenItemCommand();
+    void FitCaption(TTouchButton* button);   // the caption's font shrunk until it fits
+    void reject() override;                  // Escape and the window's close: the close button's rules
+    QObject* editTap_ = nullptr;             // makes a tapped page edit the pads' current edit
+    QLabel* lb_CustClass = nullptr;
+    QLabel* lb_CustName = nullptr;
+    QLabel* lb_CustPoint = nullptr;
+    QLabel* lb_CustCpnCnt = nullptr;
+    QLabel* lb_CustPrepay = nullptr;
+    QLabel* lb_CustAmount = nullptr;
+    QLabel* lb_CustLastDate = nullptr;
+    QLabel* lb_CustStock = nullptr;
+    TTavroDBEdit* tde_CustomerInfo = nullptr;   // hidden, on the bill's MBR_PK
     bool RegistCourse(const QString& code);
     void DrawBillCell(const QRect& rect, int dataCol, TColumn& column, TTCustomGrid::TGridDrawState state);
 

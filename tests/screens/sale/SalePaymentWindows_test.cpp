@@ -27,14 +27,6 @@ protected:
         ASSERT_EQ(Header("BILL_AMT"), Currency(25000));
     }
 
-    // The card page's edits, which the card page itself will make.
-    void CardEdits()
-    {
-        for (const char* name : {"edt_CardAmt", "edt_EXTED", "edt_CardInfo", "EDT_DUTCH", "edt_SSTED"}) {
-            auto* e = new QLineEdit(Sale().tbs_CD);
-            e->setObjectName(QLatin1String(name));
-        }
-    }
     QString Text(const char* name) { return Sale().findChild<QLineEdit*>(QLatin1String(name))->text(); }
 
     QStringList Captions()
@@ -101,7 +93,6 @@ TEST_P(PaymentWindows, AReceiptForAPastSaleWritesNoRowAndFixesTheAmount)
 
 TEST_P(PaymentWindows, TheCardPageAsksForTheRestOfTheBill)
 {
-    CardEdits();
     Bill25000();
     Book("003", 10000, "11112222");
     Sale().direct_gb = QStringLiteral("Di");
@@ -222,12 +213,12 @@ TEST_P(PaymentWindows, TheCutEditIsCappedToWhatIsLeftToPay)
     Sale().edt_TrimAmt->setText(QStringLiteral("12000"));
     EXPECT_EQ(Sale().edt_TrimAmt->text(), QStringLiteral("10,000"));
     EXPECT_EQ(Rows(), QStringList{"011 1 절사금액 10000 counted"});
-    EXPECT_EQ(Sale().edt_CashTTamt->text(), QStringLiteral("10,000"));
+    // What is left to pay after the cut: nothing.
+    EXPECT_EQ(Sale().edt_CashTTamt->text(), QStringLiteral("0"));
 }
 
 TEST_P(PaymentWindows, AnEvenSplitGivesEachPersonsShare)
 {
-    CardEdits();
     Sell({"000006"});
     auto* remaining = Sale().findChild<QLineEdit*>(QStringLiteral("edt_EXTED"));
     remaining->setText(QStringLiteral("10,000"));

@@ -592,7 +592,7 @@ TEST_P(SaleScreen, ClearAllResetsTheScreenFields)
     EXPECT_TRUE(DM->vtb_DTL.IsEmpty());
     EXPECT_EQ(s.psCardNo, "");
     EXPECT_EQ(s.pi_dutch, 0);
-    EXPECT_EQ(s.pnn_cust_cnt1->text(), "0");
+    EXPECT_TRUE(s.pnn_cust_cnt1->text().isEmpty()) << "no bare guest count over the totals";
 }
 
 TEST_P(SaleScreen, UpPushedBtnRefusesDuringAPartPayment)
