@@ -41,7 +41,7 @@ protected:
             gsHomeDir = Db().SqliteFolder();
             gConfig.CnLocalIP = QStringLiteral("127.0.0.1");
         }
-        ASSERT_TRUE(DM->LDB_Open(true)) << home_->Log().toStdString();
+        ASSERT_TRUE(DM->LDB_Open(false)) << home_->Log().toStdString();
         TDMU dmu([] { return DM->LocalConnection(); }, [] { return true; });
         gConfig.CnLocalVer = 0;
         ASSERT_TRUE(dmu.UpdateLocalTable()) << home_->Log().toStdString();
