@@ -103,11 +103,11 @@ TEST_P(StaffProceduresTest, LoginAnswersTheNameAndTheRights)
 // row without a verifier takes no password at all.
 TEST_P(StaffProceduresTest, LoginFindsTheStaffMemberWhosePasswordHolds)
 {
-    QSqlQuery q(Connection());
-    q.prepare(QStringLiteral("INSERT INTO F0050 (UICMCD, UIADNB, UIBUUT, UIPUSR, UIPPAS, UIYAUG, ABNAME) "
-                             "VALUES ('9999', ?, '9999', ?, ?, 1, 'x')"));
     for (const auto& [number, login, verifier] :
          {std::tuple{"00000300", "100", HashPassword("9090")}, std::tuple{"00000400", "400", QString()}}) {
+        QSqlQuery q(Connection());
+        q.prepare(QStringLiteral("INSERT INTO F0050 (UICMCD, UIADNB, UIBUUT, UIPUSR, UIPPAS, UIYAUG, ABNAME) "
+                                 "VALUES ('9999', ?, '9999', ?, ?, 1, 'x')"));
         q.addBindValue(QString::fromLatin1(number));
         q.addBindValue(QString::fromLatin1(login));
         q.addBindValue(verifier);

@@ -1,5 +1,6 @@
 #include "StaffTerminal.h"
 
+#include "platform/RowSet.h"
 #include "shell/Login.h"
 #include "shell/ModalAnswers.h"
 #include "shell/ModalResult.h"

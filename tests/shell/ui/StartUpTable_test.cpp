@@ -214,12 +214,14 @@ TEST_F(StartUpTable, WrongAddressAndWrongPortStartOfflineOnTheLocalCopies)
         SCOPED_TRACE(c.what);
         c.before();
         ClearLog();
+        const qsizetype clockSets = t.clock.sets.size();
         const TStart s = Start(true, [this] { SaveServer(QStringLiteral("127.0.0.1"), port_); });
         ASSERT_TRUE(s.result.ok) << s.log.toStdString();
         EXPECT_FALSE(s.online);
         EXPECT_TRUE(s.log.contains(QStringLiteral("인터넷연결이 안되 local 작업 으로 변환 합니다..")));
         EXPECT_TRUE(s.log.contains(QStringLiteral("TDM.GetSEVer_yn Error:")));
-        EXPECT_FALSE(s.log.contains(QStringLiteral("프로그램 업데이트 확인중...")));
+        EXPECT_EQ(t.clock.sets.size(), clockSets);   // the clock is left alone
+        EXPECT_FALSE(s.log.contains(QStringLiteral("TavroUpdater")));
         EXPECT_FALSE(s.log.contains(QStringLiteral("TDM.LDB_Open Error:")));
         EXPECT_TRUE(s.log.contains(QStringLiteral("프로그램 실행중...")));
         EXPECT_EQ(s.storeName, first.storeName);   // the local copy of the settings
