@@ -23,6 +23,54 @@ TRowSet Result(const char* result)
     return TRowSet({QStringLiteral("RESULT")}, {{QString::fromLatin1(result)}});
 }
 
+// The staff of the login's company and store that its id or barcode names,
+// with their verifiers; read here only.
+TRowSet LoginCandidates(QSqlDatabase& db, const QString& company, const QString& store, const QString& id,
+                        const QString& barcode)
+{
+    const QString columns = QStringLiteral(
+        "SELECT UICMCD, UIADNB, UIBUUT, UIBAR, UIPUSR, UIPPAS, "
+        "COALESCE(UIYAUG, 0) AS UIYAUG, COALESCE(UIJAUG, 0) AS UIJAUG, COALESCE(UITAUG, 0) AS UITAUG, "
+        "COALESCE(UIPAUG, 0) AS UIPAUG, COALESCE(UIHAUG, 0) AS UIHAUG, COALESCE(UIKAUG, 0) AS UIKAUG, "
+        "COALESCE(UIMAUG, 0) AS UIMAUG, COALESCE(UISAUG, 0) AS UISAUG, COALESCE(UIGAUG, 0) AS UIGAUG, "
+        "COALESCE(UIIAUG, 0) AS UIIAUG, COALESCE(UIUAUG, 0) AS UIUAUG, ABNAME, CDNAME "
+        "FROM F0050 WHERE UICMCD = :A_CMCD AND UIBUUT = :A_STCD ");
+    TProcParams params{Param(QStringLiteral("A_CMCD"), company), Param(QStringLiteral("A_STCD"), store)};
+    if (barcode.isEmpty()) {
+        params.append(Param(QStringLiteral("A_USER"), id));
+        return RunStatements(db, columns + QStringLiteral("AND UIPUSR = :A_USER ORDER BY UIADNB"), params,
+                             QString::fromLatin1(StaffLoginProcedure));
+    }
+    params.append(Param(QStringLiteral("A_BAR"), barcode));
+    return RunStatements(db, columns + QStringLiteral("AND UIBAR = :A_BAR ORDER BY UIADNB"), params,
+                         QString::fromLatin1(StaffLoginProcedure));
+}
+
+TRowSet Login(QSqlDatabase& db, const TProcParams& params)
+{
+    const QString id = ParamText(params, "A_USER");
+    const QString password = ParamText(params, "A_PWD");
+    const QString barcode = ParamText(params, "A_BAR");
+    TRowSet candidates;
+    if (!barcode.isEmpty() || (!id.isEmpty() && !password.isEmpty()))
+        candidates = LoginCandidates(db, ParamText(params, "A_CMCD"), ParamText(params, "A_STCD"), id, barcode);
+
+    // The answer carries every column but the verifier.
+    const int verifierColumn = candidates.ColumnIndex(QStringLiteral("UIPPAS"));
+    QStringList columns = candidates.Columns();
+    if (verifierColumn >= 0)
+        columns.removeAt(verifierColumn);
+    const bool barcodeAlone = !barcode.isEmpty() && password.isEmpty();
+    for (int row = 0; row < candidates.RowCount(); ++row) {
+        QVariantList values = candidates.Rows().at(row);
+        if (!barcodeAlone && !VerifyPassword(password, values.at(verifierColumn).toString()))
+            continue;
+        values.removeAt(verifierColumn);
+        return TRowSet(columns, {values});
+    }
+    return TRowSet(columns, {});
+}
+
 TRowSet ChangePassword(QSqlDatabase& db, const TProcParams& params)
 {
     const QString company = ParamText(params, "A_CMCD");
@@ -53,5 +101,6 @@ TRowSet ChangePassword(QSqlDatabase& db, const TProcParams& params)
 
 void RegisterStaffPasswords()
 {
+    ProcedureRunner::RegisterNative(QString::fromLatin1(StaffLoginProcedure), Login);
     ProcedureRunner::RegisterNative(QString::fromLatin1(StaffPasswordProcedure), ChangePassword);
 }

@@ -50,3 +50,10 @@ void SetIniDefaults(TMyConfig& c, const TIniInstallation& installation)
     c.RefillToday = 0;
     c.Weather = QLatin1Char('0');
 }
+
+QString SettingText(const QString& value)
+{
+    QString text = value;
+    text.remove(QChar(0));
+    return text.trimmed();
+}

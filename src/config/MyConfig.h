@@ -304,6 +304,11 @@ struct TMyConfig {
 
 extern TMyConfig gConfig;
 
+// A setting's text as the devices read it: without characters of code 0 and
+// outer blanks. An element of a text array that no store has set holds the
+// character of code 0 (SetConfigDefaults), so it reads as empty here.
+QString SettingText(const QString& value);
+
 // The defaults step: every field that the ini file does not carry gets its
 // default, the VAN slot index and the four daily counters go back to 0, and
 // the fields read from the ini file keep their values. `now` is the time of

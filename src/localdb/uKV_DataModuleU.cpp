@@ -16,25 +16,6 @@ using A = TSchemaAction;
 
 namespace {
 
-struct TUnguardedColumn {
-    const char* table;
-    TColumnDef column;
-};
-
-// The columns of the unguarded steps: UpdateLT10 adds the first two,
-// UpdateLT11 the second again, UpdateLT12 and UpdateLT13 one each.
-const TUnguardedColumn kUnguarded[] = {
-    {"TBLMMO", {"ITNB", "VARCHAR(6)"}},
-    {"TBLDTL", {"RES_KC_CHK", "VARCHAR(2)"}},
-    {"TBLDTL", {"RES_LINE_CHK", "SMALLINT"}},
-    {"TBLDTL", {"RES_KC_CFM", "VARCHAR(2)"}},
-};
-
-A unguarded(int i)
-{
-    return A::AddColumnUnguarded(QString::fromUtf8(kUnguarded[i].table), kUnguarded[i].column);
-}
-
 A addColumn(const char* table, const char* column, const char* type)
 {
     return A::AddColumn(QString::fromUtf8(table), {column, type});
@@ -75,43 +56,31 @@ bool TDMU::UpdateLocalTable()
         return true;
     }
 
-    struct TStep {
-        bool (TDMU::*run)();
-        bool guarded;
-    };
+    using TStep = bool (TDMU::*)();
     static const TStep steps[] = {
-        {&TDMU::UpdateLT9, true},       {&TDMU::UpdateLT10, false},     {&TDMU::UpdateLT11, false},
-        {&TDMU::UpdateLT12, false},     {&TDMU::UpdateLT13, false},     {&TDMU::UpdateLT14, true},
-        {&TDMU::UpdateLT15, true},      {&TDMU::UpdateLT16, true},      {&TDMU::UpdateLT18, true},
-        {&TDMU::UpdateLT30, true},      {&TDMU::UpdateLT31, true},      {&TDMU::UpdateLT33, true},
-        {&TDMU::UpdateLT89, true},      {&TDMU::UpdateLT90, true},      {&TDMU::UpdateLT34, true},
-        {&TDMU::UpdateLT35, true},      {&TDMU::UpdateLT94, true},      {&TDMU::UpdateLT36, true},
-        {&TDMU::UpdateLT61, true},      {&TDMU::UpdateLT62, true},      {&TDMU::UpdateLT63, true},
-        {&TDMU::UpdateLT64, true},      {&TDMU::UpdateLT65, true},      {&TDMU::UpdateLT66, true},
-        {&TDMU::UpdateLT67, true},      {&TDMU::UpdateLT68, true},      {&TDMU::UpdateLT69, true},
-        {&TDMU::UpdateLT70, true},      {&TDMU::UpdateLT71, true},      {&TDMU::UpdateLT72, true},
-        {&TDMU::UpdateLT73, true},      {&TDMU::UpdateLT74, true},      {&TDMU::UpdateLT75, true},
-        {&TDMU::UpdateLT76, true},      {&TDMU::UpdateLT77, true},      {&TDMU::UpdateLT78, true},
-        {&TDMU::UpdateLT79, true},      {&TDMU::UpdateLT80, true},      {&TDMU::UpdateLT81, true},
-        {&TDMU::UpdateLT82, true},      {&TDMU::UpdateLT83, true},      {&TDMU::UpdateLT84, true},
-        {&TDMU::UpdateLT85, true},      {&TDMU::UpdateLT95, true},      {&TDMU::UpdateLT96, true},
-        {&TDMU::UpdateLT97, true},      {&TDMU::UpdateLT98, true},      {&TDMU::UpdateLT99, true},
-        {&TDMU::UpdateLT87, true},      {&TDMU::UpdateLT88, true},      {&TDMU::UpdateLT91, true},
-        {&TDMU::UpdateLT92, true},      {&TDMU::UpdateLT93, true},      {&TDMU::UpdateLT21, true},
-        {&TDMU::UpdateLT22, true},      {&TDMU::UpdateLT23, true},      {&TDMU::UpdateLT101, true},
-        {&TDMU::UpdateLT170, true},     {&TDMU::UpdateLT250, true},     {&TDMU::UpdateLT180, true},
-        {&TDMU::UpdateLTf4114, true},   {&TDMU::UpdateLT201, true},     {&TDMU::UpdateLTF4100T, true},
-        {&TDMU::UpdateLTF4101T, true},  {&TDMU::UpdateLTF4102T, true},  {&TDMU::UpdateLTF4104T, true},
-        {&TDMU::UpdateLTF4106T, true},  {&TDMU::UpdateLTF4400T, true},  {&TDMU::UpdateLT0000, true},
+        &TDMU::UpdateLT9,        &TDMU::UpdateLT10,       &TDMU::UpdateLT11,       &TDMU::UpdateLT12,
+        &TDMU::UpdateLT13,       &TDMU::UpdateLT14,       &TDMU::UpdateLT15,       &TDMU::UpdateLT16,
+        &TDMU::UpdateLT18,       &TDMU::UpdateLT30,       &TDMU::UpdateLT31,       &TDMU::UpdateLT33,
+        &TDMU::UpdateLT89,       &TDMU::UpdateLT90,       &TDMU::UpdateLT34,       &TDMU::UpdateLT35,
+        &TDMU::UpdateLT94,       &TDMU::UpdateLT36,       &TDMU::UpdateLT61,       &TDMU::UpdateLT62,
+        &TDMU::UpdateLT63,       &TDMU::UpdateLT64,       &TDMU::UpdateLT65,       &TDMU::UpdateLT66,
+        &TDMU::UpdateLT67,       &TDMU::UpdateLT68,       &TDMU::UpdateLT69,       &TDMU::UpdateLT70,
+        &TDMU::UpdateLT71,       &TDMU::UpdateLT72,       &TDMU::UpdateLT73,       &TDMU::UpdateLT74,
+        &TDMU::UpdateLT75,       &TDMU::UpdateLT76,       &TDMU::UpdateLT77,       &TDMU::UpdateLT78,
+        &TDMU::UpdateLT79,       &TDMU::UpdateLT80,       &TDMU::UpdateLT81,       &TDMU::UpdateLT82,
+        &TDMU::UpdateLT83,       &TDMU::UpdateLT84,       &TDMU::UpdateLT85,       &TDMU::UpdateLT95,
+        &TDMU::UpdateLT96,       &TDMU::UpdateLT97,       &TDMU::UpdateLT98,       &TDMU::UpdateLT99,
+        &TDMU::UpdateLT87,       &TDMU::UpdateLT88,       &TDMU::UpdateLT91,       &TDMU::UpdateLT92,
+        &TDMU::UpdateLT93,       &TDMU::UpdateLT21,       &TDMU::UpdateLT22,       &TDMU::UpdateLT23,
+        &TDMU::UpdateLT101,      &TDMU::UpdateLT170,      &TDMU::UpdateLT250,      &TDMU::UpdateLT180,
+        &TDMU::UpdateLTf4114,    &TDMU::UpdateLT201,      &TDMU::UpdateLTF4100T,   &TDMU::UpdateLTF4101T,
+        &TDMU::UpdateLTF4102T,   &TDMU::UpdateLTF4104T,   &TDMU::UpdateLTF4106T,   &TDMU::UpdateLTF4400T,
+        &TDMU::UpdateLT0000,
     };
 
     bool complete = CreateInstalledTables();
-    for (const TStep& step : steps) {
-        const bool done = (this->*step.run)();
-        if (step.guarded)
-            complete = done && complete;
-    }
-    complete = UnguardedColumnsExist() && complete;
+    for (const TStep step : steps)
+        complete = (this->*step)() && complete;
 
     // A step that failed is tried again at the next online start: the old
     // version stays until the schema is complete.
@@ -165,22 +134,6 @@ bool TDMU::RunStep(const TStepLines& lines, const std::vector<TSchemaAction>& ac
     return true;
 }
 
-bool TDMU::UnguardedColumnsExist()
-{
-    try {
-        const QSqlDatabase db = connection_();
-        if (!db.isOpen())
-            return false;
-        for (const TUnguardedColumn& c : kUnguarded)
-            if (!FindColumn(db, QString::fromUtf8(c.table), QString::fromUtf8(c.column.name)))
-                return false;
-        return true;
-    } catch (const std::exception& e) {
-        UpdateLog(QStringLiteral("TDMU.UpdateLocalTable Error:") + QString::fromUtf8(e.what()));
-        return false;
-    }
-}
-
 // --- the installed tables ----------------------------------------------------
 
 bool TDMU::CreateInstalledTables()
@@ -195,10 +148,17 @@ bool TDMU::CreateInstalledTables()
 // --- the schema steps --------------------------------------------------------
 
 bool TDMU::UpdateLT9() { return RunStep(Lines("UpdateL9"), {A::CreateTable(kTBLCNT, {kTBLCNTRows})}); }
-bool TDMU::UpdateLT10() { return RunStep(Lines("UpdateLT10"), {unguarded(0), unguarded(1)}); }
-bool TDMU::UpdateLT11() { return RunStep(Lines("UpdateLT11"), {unguarded(1)}); }
-bool TDMU::UpdateLT12() { return RunStep(Lines("UpdateLT12"), {unguarded(2)}); }
-bool TDMU::UpdateLT13() { return RunStep(Lines("UpdateLT13"), {unguarded(3)}); }
+// UpdateLT11 adds the column UpdateLT10 added: on every database but one of
+// an older layout it finds the column there and changes nothing.
+bool TDMU::UpdateLT10()
+{
+    return RunStep(Lines("UpdateLT10"),
+                   {addColumn("TBLMMO", "ITNB", "VARCHAR(6)"), addColumn("TBLDTL", "RES_KC_CHK", "VARCHAR(2)")});
+}
+
+bool TDMU::UpdateLT11() { return RunStep(Lines("UpdateLT11"), {addColumn("TBLDTL", "RES_KC_CHK", "VARCHAR(2)")}); }
+bool TDMU::UpdateLT12() { return RunStep(Lines("UpdateLT12"), {addColumn("TBLDTL", "RES_LINE_CHK", "SMALLINT")}); }
+bool TDMU::UpdateLT13() { return RunStep(Lines("UpdateLT13"), {addColumn("TBLDTL", "RES_KC_CFM", "VARCHAR(2)")}); }
 
 bool TDMU::UpdateLT14()
 {

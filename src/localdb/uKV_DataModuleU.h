@@ -5,13 +5,14 @@
 // the tables the database is installed with when they are missing, then runs
 // the schema steps in their fixed order. Every step is idempotent (it creates
 // a table, a column or an index only when it is missing), so the steps bring a
-// database of any earlier state to the same end state; only the four
-// unguarded column steps (UpdateLT10 to UpdateLT13) are refused by a database
-// that has their columns, and log the refusal.
+// database of any earlier state to the same end state, and a database that is
+// complete already passes every step without a refusal (the column steps
+// UpdateLT10 to UpdateLT13 included, which add a column only when it is
+// missing, as the others do).
 //
 // The version (gConfig.CnLocalVer, ini key "LVR") becomes 96 only when every
-// step succeeded, or, for the unguarded steps, when their columns exist:
-// otherwise it keeps its old value, so that the next online start tries again.
+// step succeeded: otherwise it keeps its old value, so that the next online
+// start tries again.
 //
 // Each step writes its own log line (success, or the database's refusal) and
 // returns whether all its statements went through; the first refused one ends
@@ -148,7 +149,6 @@ private:
     static TStepLines SpecialLines(const QString& success, const QString& failure);
 
     bool RunStep(const TStepLines& lines, const std::vector<TSchemaAction>& actions);
-    bool UnguardedColumnsExist();
 
     TConnectionSource connection_;
     TSaveConnection saveConnection_;

@@ -39,6 +39,20 @@ QString withoutSecret(QString message, const QString& secret)
     return message;
 }
 
+// The local tables a till works with, made by the schema upgrade of its
+// first online start: without them there is no till to run.
+void CheckLocalTables(const QSqlDatabase& db)
+{
+    static const char* const kTables[] = {"TBLMST", "TBLDTL", "TBLSST", "TBLMMO", "TBLORD",
+                                          "TBLCNF", "TBLDCM", "TBLSTC", "TBLCNT", "TBLSALELIST",
+                                          "TBLMST_BACKUP", "TBLDTL_BACKUP", "TBLMMO_BACKUP"};
+    const QStringList present = db.tables();
+    for (const char* table : kTables)
+        if (!present.contains(QLatin1String(table), Qt::CaseInsensitive))
+            throw std::runtime_error(std::string("the local table ") + table
+                                     + " is missing; the local tables are made at an online start");
+}
+
 } // namespace
 
 TDbSettings LocalDbSettings(const TMyConfig& config)
@@ -97,9 +111,10 @@ bool TDM::LDB_Open(bool aOpt)
         CloseDatabase(QLatin1String(kLocalConnectionName));
         QSqlDatabase db = OpenDatabase(LocalDbSettings(gConfig), QLatin1String(kLocalConnectionName), gsHomeDir);
         // The procedure table is the one table every local call needs; its
-        // making also proves that the connection works. The local tables
-        // that aOpt opens come with the local schema.
+        // making also proves that the connection works.
         CreateProcedureTable(db);
+        if (aOpt)
+            CheckLocalTables(db);
         return true;
     } catch (const std::exception& e) {
         UpdateLog("TDM.LDB_Open Error:" + withoutSecret(what(e), gConfig.CnLocalPW));
@@ -135,16 +150,12 @@ bool TDM::GetSEVer_yn()
         // The head office answers but may not know this terminal: then it works locally.
         gConfig.CnChkSerIn = rows.FieldByName(QStringLiteral("Cnt")).AsInteger() > 0;
         return true;
-    } catch (const RpcError& e) {
-        // A head office that cannot be reached (no answer at all), or that
-        // refuses this terminal's name or key, serves this terminal nothing:
-        // it works locally, as with a count of 0, rather than sending every
-        // operation to a head office that fails it.
-        if (e.HttpStatus() == 0 || e.HttpStatus() == 401)
-            gConfig.CnChkSerIn = false;
-        UpdateLog("TDM.GetSEVer_yn Error:" + what(e));
-        return false;
     } catch (const std::exception& e) {
+        // A head office that cannot be reached (a wrong address or port), that
+        // refuses this terminal, or that cannot answer the check serves this
+        // terminal nothing: it works locally, as without a network, rather
+        // than sending every operation to a head office that fails it.
+        gConfig.CnChkSerIn = false;
         UpdateLog("TDM.GetSEVer_yn Error:" + what(e));
         return false;
     }

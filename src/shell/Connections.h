@@ -11,6 +11,13 @@
 // CnLocalDBName, CnLocalID and CnLocalPW: the main terminal's network address,
 // or on the main terminal itself its own address or "127.0.0.1,5432" (a port
 // makes even a loopback name a server).
+//
+// TDM::LDB_Open(true) also checks that the local tables are there (the open
+// orders, counters and their backups, made by the schema upgrade of the first
+// online start); a database without them fails the call, logged.
+//
+// TDM::GetSEVer_yn: a head office that cannot answer the check (no answer, a
+// refusal, an error) leaves the terminal offline, as a count of 0 does.
 #include "config/MyConfig.h"
 #include "platform/LocalDatabase.h"
 #include "platform/Ping.h"

@@ -50,16 +50,20 @@ const QString kLocalColumns = QStringLiteral(
     "COALESCE(UIIAUG, 0) AS UIIAUG, COALESCE(UIUAUG, 0) AS UIUAUG, ABNAME "
     "FROM F0050 WHERE UICMCD = :A_CMCD AND UIYAUG = 1 ");
 
-TRowSet Candidates(const QString& id, const QString& barcode, bool useHeadOffice)
+// The head office checks the password itself and answers only the staff
+// member the login names.
+TRowSet HeadOfficeLogin(const TLoginEntry& entry, const QString& barcode)
 {
-    if (!DM)
-        throw std::runtime_error("the data module is not created");
-    if (useHeadOffice)
-        return DM->ServerProc(QStringLiteral("GP_SELECT_F0050_POS_LOGIN"),
-                              {Param(QStringLiteral("@A_CMCD"), gConfig.CompanyCode),
-                               Param(QStringLiteral("@A_STCD"), gConfig.StoreCode),
-                               Param(QStringLiteral("@A_USER"), id),
-                               Param(QStringLiteral("@A_BAR"), barcode)});
+    return DM->ServerProc(QStringLiteral("GP_SELECT_F0050_POS_LOGIN"),
+                          {Param(QStringLiteral("@A_CMCD"), gConfig.CompanyCode),
+                           Param(QStringLiteral("@A_STCD"), gConfig.StoreCode),
+                           Param(QStringLiteral("@A_USER"), entry.id), Param(QStringLiteral("@A_PWD"), entry.password),
+                           Param(QStringLiteral("@A_BAR"), barcode)});
+}
+
+// The local staff the id or barcode names, with their verifiers.
+TRowSet LocalCandidates(const QString& id, const QString& barcode)
+{
     if (barcode.isEmpty())
         return DM->LocalQuery(kLocalColumns + QStringLiteral("AND UIPUSR = :A_USER ORDER BY UIADNB"),
                               {Param(QStringLiteral("@A_CMCD"), gConfig.CompanyCode),
@@ -93,10 +97,16 @@ std::optional<TStaffLogin> FindStaffLogin(const TLoginEntry& entry, bool useHead
 {
     if (!LoginAllowed(entry))
         return std::nullopt;
+    if (!DM)
+        throw std::runtime_error("the data module is not created");
     const QString barcode = EffectiveBarcode(entry);
+    if (useHeadOffice) {
+        const TRowSet rows = HeadOfficeLogin(entry, barcode);
+        return rows.IsEmpty() ? std::nullopt : std::optional(ReadLogin(rows));
+    }
     // A barcode alone needs no password; every other login does.
     const bool needsPassword = barcode.isEmpty() || !entry.password.isEmpty();
-    TRowSet rows = Candidates(entry.id, barcode, useHeadOffice);
+    TRowSet rows = LocalCandidates(entry.id, barcode);
     for (rows.First(); !rows.Eof(); rows.Next()) {
         if (needsPassword &&
             !VerifyPassword(entry.password, rows.FieldByName(QStringLiteral("UIPPAS")).AsString()))

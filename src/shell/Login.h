@@ -4,10 +4,11 @@
 // call these; TDM::CheckLogin and TDM::UnCheckLogin (Login.cpp) test and end
 // the rights.
 //
-// The head office sends the candidate rows with their stored password
-// verifier; the terminal verifies the password itself, on both paths, so no
-// password ever travels to the head office for a login. Nothing typed here is
-// ever written to the log.
+// At the head office the login procedure checks the typed password against
+// its stored verifier and answers only the staff member it names, never a
+// verifier. Locally the terminal checks it against the verifier of its copy
+// of the staff (refreshed by the staff list, StaffUsers.h). Nothing typed here
+// is ever written to the log.
 #include <QString>
 
 #include <array>
@@ -42,8 +43,9 @@ bool LoginAllowed(const TLoginEntry& entry);
 // The staff member the entry names, or nullopt when none matches (wrong or
 // missing password, unknown id or barcode, a login the login type does not
 // allow). With useHeadOffice the head office's procedure
-// GP_SELECT_F0050_POS_LOGIN gives the candidates (company and store of the
-// terminal); else the local F0050 (the company's staff with the Y right).
+// GP_SELECT_F0050_POS_LOGIN decides (staff of the terminal's company and
+// store; the password travels as @A_PWD); else the local F0050 (the company's
+// staff with the Y right).
 // Throws on a channel or database failure.
 std::optional<TStaffLogin> FindStaffLogin(const TLoginEntry& entry, bool useHeadOffice);
 

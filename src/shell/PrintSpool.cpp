@@ -305,11 +305,13 @@ bool TCM::PreparePrints()
     try {
         StopPrints();
         const TMyConfig& c = gConfig;
-        gReceiptThread = new TMyPrintThread(c.PeReceiptPort, BaudRateSetting(c.PeReceiptPort, c.PeReceiptBaudrate), true);
+        const QString receipt = SettingText(c.PeReceiptPort);
+        gReceiptThread = new TMyPrintThread(receipt, BaudRateSetting(receipt, SettingText(c.PeReceiptBaudrate)), true);
         for (int n = gCookeryThread.Low(); n <= gCookeryThread.High(); ++n) {
-            const QString port = c.PeCookeryPort[n - 1].trimmed();
+            const QString port = SettingText(c.PeCookeryPort[n - 1]);
             if (!port.isEmpty())
-                gCookeryThread[n] = new TMyPrintThread(port, BaudRateSetting(port, c.PeCookeryBaudrate[n - 1]), false);
+                gCookeryThread[n] =
+                    new TMyPrintThread(port, BaudRateSetting(port, SettingText(c.PeCookeryBaudrate[n - 1])), false);
         }
         return true;
     } catch (const std::exception& e) {

@@ -134,29 +134,33 @@ bool TCM::ComPortsOpen()
 {
     const TMyConfig& c = gConfig;
     try {
-        if (!c.PeReceiptPort.isEmpty())
-            SetPort(com_Print_Receipt, c.PeReceiptPort, c.PeReceiptBaudrate);
+        const QString receipt = SettingText(c.PeReceiptPort);
+        if (!receipt.isEmpty())
+            SetPort(com_Print_Receipt, receipt, SettingText(c.PeReceiptBaudrate));
         for (int n = 1; n <= int(com_Print_C.size()); ++n) {
-            const QString name = c.PeCookeryPort[n - 1].trimmed();
+            const QString name = SettingText(c.PeCookeryPort[n - 1]);
             if (!name.isEmpty())
-                SetPort(com_Print_C[n - 1], name, c.PeCookeryBaudrate[n - 1]);
+                SetPort(com_Print_C[n - 1], name, SettingText(c.PeCookeryBaudrate[n - 1]));
         }
-        if (c.VFDUse && !c.VFDPort.isEmpty()) {
-            SetPort(com_VFD, c.VFDPort, c.VFDBaudrate);
+        const QString vfd = SettingText(c.VFDPort);
+        if (c.VFDUse && !vfd.isEmpty()) {
+            SetPort(com_VFD, vfd, SettingText(c.VFDBaudrate));
             if (c.VFDType == QLatin1Char('1') || c.VFDType == QLatin1Char('2')) {
                 com_VFD.setDataBits(QSerialPort::Data8);
                 com_VFD.setStopBits(QSerialPort::OneStop);
                 com_VFD.setParity(QSerialPort::OddParity);
-                OpenComPort(com_VFD, c.VFDPort);
+                OpenComPort(com_VFD, vfd);
             }
         }
-        if (!c.PeBarcodePort.isEmpty()) {
-            SetPort(com_Barcode_Reader, c.PeBarcodePort, c.PeBarcodeBaudrate);
-            OpenComPort(com_Barcode_Reader, c.PeBarcodePort);
+        const QString barcode = SettingText(c.PeBarcodePort);
+        if (!barcode.isEmpty()) {
+            SetPort(com_Barcode_Reader, barcode, SettingText(c.PeBarcodeBaudrate));
+            OpenComPort(com_Barcode_Reader, barcode);
         }
-        if (!c.PeCardPort.isEmpty()) {
-            SetPort(com_Card_Reader, c.PeCardPort, c.PeCardBauerate);
-            OpenComPort(com_Card_Reader, c.PeCardPort);
+        const QString card = SettingText(c.PeCardPort);
+        if (!card.isEmpty()) {
+            SetPort(com_Card_Reader, card, SettingText(c.PeCardBauerate));
+            OpenComPort(com_Card_Reader, card);
         }
         return true;
     } catch (const std::exception& e) {

@@ -613,9 +613,16 @@ bool TCM::ReconnectTcpCS()
     gTcpThread->Stop();
     QString error;
     if (!idTCPCl.Connect(&error)) {
-        UpdateLog(QStringLiteral("쓰레드 재시작 실패!"));
+        if (!linkFailing_) {
+            UpdateLog(QStringLiteral("쓰레드 재시작 실패!"));
+            UpdateLog(QStringLiteral("TCM.ReconnectTcpCS Error:") + error);
+        }
+        linkFailing_ = true;
         return false;
     }
+    if (linkFailing_)
+        UpdateLog(QStringLiteral("TCM.ReconnectTcpCS: 주 포스와 다시 연결되었습니다."));
+    linkFailing_ = false;
     delete gTcpThread;
     gTcpThread = new TMyTCPThread(idTCPCl);
     gTcpThread->start();

@@ -83,7 +83,9 @@ public:
     void CloseTcpCS();
     // For the main menu's clock on a sub terminal (CnTcpTp 1, gTcpThread
     // made, client not connected; false otherwise): connects and makes a new
-    // gTcpThread; a failed connect logs "쓰레드 재시작 실패!" and is false.
+    // gTcpThread. A failed connect is false; the log hears of a failing link
+    // once, when it starts failing ("쓰레드 재시작 실패!" and the reason), and
+    // once when it connects again, not at every try.
     bool ReconnectTcpCS();
     // A sub terminal asks the main terminal to print a table's kitchen
     // tickets / a table move's slip; not connected: the staff are told (OK
@@ -105,6 +107,8 @@ public:
 
 private:
     void InitDevices();   // SerialDevices.cpp: the ports' defaults and receive handlers
+
+    bool linkFailing_ = false;   // the last reconnect of the terminal link failed
 
     QString homeDir_;
 };

@@ -1,5 +1,8 @@
 // The program itself, started as a separate process offscreen with a home
 // folder of its own.
+#include "localdb/uKV_DataModuleU.h"
+#include "platform/LocalDatabase.h"
+
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
@@ -60,6 +63,20 @@ protected:
                           .toUtf8());
     }
 
+    // The local tables an earlier online start made: without them an offline
+    // start ends before the login.
+    void MakeLocalTables()
+    {
+        TDbSettings local;
+        local.databaseName = QStringLiteral("KVLB");
+        {
+            QSqlDatabase db = OpenDatabase(local, QStringLiteral("program-test-local"), home.path() + '/');
+            TDMU dmu([db] { return db; }, [] { return true; });
+            ASSERT_TRUE(dmu.UpdateLocalTable());
+        }
+        CloseDatabase(QStringLiteral("program-test-local"));
+    }
+
     void InstallCipherLibrary()
     {
         ASSERT_TRUE(QFile::copy(kCipherLibrary, home.filePath("dll/EnTavro.Dll")));
@@ -105,6 +122,7 @@ protected:
 TEST_F(ProgramTest, StartsOfflineToTheStartLoginAndKeepsASecondCopyOut)
 {
     InstallCipherLibrary();
+    MakeLocalTables();
     QProcess first;
     Start(first);
     // The start stops at the staff login, which nobody answers here.

@@ -8,6 +8,8 @@
 
 #include <QSqlQuery>
 
+#include <tuple>
+
 namespace {
 
 class StaffProceduresTest : public DatabaseTest {
@@ -23,11 +25,11 @@ protected:
         runner.emplace(db, ScriptFolder(QStringLiteral(KV_TEST_SOURCE_DIR "/headoffice/procedures")));
     }
 
-    TRowSet Login(const QString& store, const QString& user, const QString& barcode)
+    TRowSet Login(const QString& store, const QString& user, const QString& password, const QString& barcode)
     {
         return runner->Call(QStringLiteral("GP_SELECT_F0050_POS_LOGIN"),
                             {Param("@A_CMCD", "9999"), Param("@A_STCD", store), Param("@A_USER", user),
-                             Param("@A_BAR", barcode)});
+                             Param("@A_PWD", password), Param("@A_BAR", barcode)});
     }
 
     QString Verifier(const QString& number)
@@ -42,46 +44,79 @@ protected:
     std::optional<ProcedureRunner> runner;
 };
 
-TEST_P(StaffProceduresTest, LoginCandidatesByIdOrBarcode)
+// The head office checks the password against its verifier and answers the
+// one staff member the login names, without the verifier.
+TEST_P(StaffProceduresTest, LoginTableWithThePasswordCheckedHere)
 {
     struct Case {
         const char* store;
         const char* user;
+        const char* password;
         const char* barcode;
         const char* number;   // "" for none
     };
     const Case cases[] = {
-        {"9999", "100", "", "00000100"},
-        {"9999", "200", "", "00000200"},
-        {"9999", "", "8800000002002", "00000200"},
-        {"9999", "100", "8800000002002", "00000200"},   // a barcode wins over the id
-        {"9999", "300", "", ""},
-        {"9999", "", "88000000", ""},
-        {"1234", "100", "", ""},                        // another store
-        {"9999", "100' OR '1'='1", "", ""},
-        {"9999", "10", "", ""},                         // no cut of the typed id
+        {"9999", "100", "1234", "", "00000100"},
+        {"9999", "200", "5678", "", "00000200"},
+        {"9999", "100", "5678", "", ""},                          // someone else's password
+        {"9999", "100", "", "", ""},                              // no password
+        {"9999", "", "1234", "", ""},                             // no id
+        {"9999", "", "", "8800000002002", "00000200"},            // a barcode alone
+        {"9999", "", "5678", "8800000002002", "00000200"},        // barcode and password
+        {"9999", "", "1234", "8800000002002", ""},                // barcode and someone else's password
+        {"9999", "100", "5678", "8800000002002", "00000200"},     // a barcode wins over the id
+        {"9999", "300", "1234", "", ""},                          // unknown id
+        {"9999", "", "", "88000000", ""},                         // unknown barcode
+        {"1234", "100", "1234", "", ""},                          // another store
+        {"9999", "100' OR '1'='1", "1234", "", ""},
+        {"9999", "100", "1234' OR '1'='1", "", ""},
+        {"9999", "10", "1234", "", ""},                           // no cut of the typed id
     };
     for (const Case& c : cases) {
-        const TRowSet rows = Login(c.store, c.user, c.barcode);
-        EXPECT_EQ(rows.IsEmpty() ? QString() : rows.FieldByName("UIADNB").AsString(), QString::fromLatin1(c.number))
-            << c.store << " " << c.user << " " << c.barcode;
+        const TRowSet rows = Login(c.store, c.user, c.password, c.barcode);
+        SCOPED_TRACE(std::string(c.store) + " " + c.user + " " + c.password + " " + c.barcode);
+        EXPECT_EQ(rows.IsEmpty() ? QString() : rows.FieldByName("UIADNB").AsString(), QString::fromLatin1(c.number));
+        EXPECT_LE(rows.RowCount(), 1);
+        EXPECT_EQ(rows.ColumnIndex("UIPPAS"), -1);
+        for (const QVariantList& row : rows.Rows())
+            for (const QVariant& value : row)
+                EXPECT_FALSE(value.toString().startsWith("$argon2")) << value.toString().toStdString();
     }
 }
 
-TEST_P(StaffProceduresTest, DemoStaffCarryVerifiersAndRights)
+TEST_P(StaffProceduresTest, LoginAnswersTheNameAndTheRights)
 {
-    TRowSet manager = Login("9999", "100", "");
+    TRowSet manager = Login("9999", "100", "1234", "");
     ASSERT_EQ(manager.RowCount(), 1);
-    EXPECT_TRUE(VerifyPassword("1234", manager.FieldByName("UIPPAS").AsString()));
+    EXPECT_EQ(manager.FieldByName("ABNAME").AsString(), QStringLiteral("김매니저"));
     for (const char* right : {"UIYAUG", "UIJAUG", "UITAUG", "UIPAUG", "UIHAUG", "UIKAUG", "UIMAUG", "UISAUG",
                               "UIGAUG", "UIUAUG"})
         EXPECT_TRUE(manager.FieldByName(right).AsBoolean()) << right;
-    TRowSet cashier = Login("9999", "200", "");
+    TRowSet cashier = Login("9999", "200", "5678", "");
     ASSERT_EQ(cashier.RowCount(), 1);
-    EXPECT_TRUE(VerifyPassword("5678", cashier.FieldByName("UIPPAS").AsString()));
     EXPECT_TRUE(cashier.FieldByName("UIYAUG").AsBoolean());
     for (const char* right : {"UIJAUG", "UITAUG", "UIPAUG", "UIHAUG", "UIKAUG", "UIMAUG", "UISAUG", "UIGAUG", "UIUAUG"})
         EXPECT_FALSE(cashier.FieldByName(right).AsBoolean()) << right;
+}
+
+// Two staff members with one login id: the password tells them apart; a
+// row without a verifier takes no password at all.
+TEST_P(StaffProceduresTest, LoginFindsTheStaffMemberWhosePasswordHolds)
+{
+    for (const auto& [number, login, verifier] :
+         {std::tuple{"00000300", "100", HashPassword("9090")}, std::tuple{"00000400", "400", QString()}}) {
+        QSqlQuery q(Connection());
+        q.prepare(QStringLiteral("INSERT INTO F0050 (UICMCD, UIADNB, UIBUUT, UIPUSR, UIPPAS, UIYAUG, ABNAME) "
+                                 "VALUES ('9999', ?, '9999', ?, ?, 1, 'x')"));
+        q.addBindValue(QString::fromLatin1(number));
+        q.addBindValue(QString::fromLatin1(login));
+        q.addBindValue(verifier);
+        ASSERT_TRUE(q.exec());
+    }
+    EXPECT_EQ(Login("9999", "100", "9090", "").FieldByName("UIADNB").AsString(), "00000300");
+    EXPECT_EQ(Login("9999", "100", "1234", "").FieldByName("UIADNB").AsString(), "00000100");
+    EXPECT_TRUE(Login("9999", "400", "anything", "").IsEmpty());
+    EXPECT_TRUE(Login("9999", "400", "", "").IsEmpty());
 }
 
 TEST_P(StaffProceduresTest, UserListOfTheStore)

@@ -88,8 +88,9 @@ TEST_P(LocalSchemaUpgrade, FirstUpgradeLogsEveryStepAsTheStepsName)
 {
     Dmu().UpdateLocalTable();
     ExpectLog(FixtureLines(QStringLiteral("first_upgrade_log.txt")));
-    // The one refusal of a new database: UpdateLT11 adds the column UpdateLT10 added.
-    EXPECT_TRUE(LogLines().at(2).contains(QLatin1String("RES_KC_CHK"), Qt::CaseInsensitive));
+    // UpdateLT11 finds the column UpdateLT10 added and passes without a refusal.
+    for (const QString& line : LogLines())
+        EXPECT_FALSE(line.contains(QLatin1String("Error"))) << line.toStdString();
 }
 
 TEST_P(LocalSchemaUpgrade, SecondRunAddsNothingAndKeepsTheRows)
@@ -107,11 +108,8 @@ TEST_P(LocalSchemaUpgrade, SecondRunAddsNothingAndKeepsTheRows)
     EXPECT_TRUE(Dmu().UpdateLocalTable());
     EXPECT_EQ(gConfig.CnLocalVer, 96);
 
-    QStringList expected = FixtureLines(QStringLiteral("first_upgrade_log.txt"));
-    expected[1] = QStringLiteral("TDMU.UpdateLT10 sql Error:");
-    expected[3] = QStringLiteral("TDMU.UpdateLT12 sql Error:");
-    expected[4] = QStringLiteral("TDMU.UpdateLT13 sql Error:");
-    ExpectLog(expected);
+    // Every step finds its objects and passes: the same lines as the first run.
+    ExpectLog(FixtureLines(QStringLiteral("first_upgrade_log.txt")));
 
     EXPECT_EQ(SchemaDump(), before);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM TBLCNT")).toInt(), 1);
@@ -187,10 +185,8 @@ TEST_P(LocalSchemaUpgrade, OlderDatabaseGetsTheMissingColumnsAtTheEnd)
 
     EXPECT_TRUE(Dmu().UpdateLocalTable());
     EXPECT_EQ(gConfig.CnLocalVer, 96);
-    int failures = 0;
     for (const QString& line : LogLines())
-        failures += line.contains(QLatin1String("Error:"));
-    EXPECT_EQ(failures, 1);   // UpdateLT11 only
+        EXPECT_FALSE(line.contains(QLatin1String("Error:"))) << line.toStdString();
 
     // Whole-number quantities became fractional; rows, key and index stay.
     for (const char* table : {"TBLDTL", "TBLDTL_BACKUP"})

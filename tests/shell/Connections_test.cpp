@@ -1,5 +1,6 @@
 #include "ChannelTestHome.h"
 
+#include "localdb/uKV_DataModuleU.h"
 #include "platform/RpcClient.h"
 
 #include <QFileInfo>
@@ -192,6 +193,34 @@ TEST_F(ConnectionsTest, HeadOfficeDownTurnsTheTerminalLocalAndLogs)
     EXPECT_TRUE(t.Log().contains(QStringLiteral("TDM.GetSEVer_yn Error:could not connect to the head office")));
 }
 
+// A head office at the wrong address or port, or something else answering
+// there, leaves the terminal offline as a start without a network does.
+TEST_F(ConnectionsTest, AHeadOfficeThatCannotAnswerTheCheckLeavesTheTerminalLocal)
+{
+    RecordingHeadOffice notAHeadOffice("<html>no head office here</html>");
+    const struct {
+        const char* what;
+        QString address;
+        QString port;
+    } cases[] = {
+        {"wrong port", QStringLiteral("127.0.0.1"), ChannelTestHome::ClosedPort()},
+        {"wrong address", QStringLiteral("127.0.0.9"), ChannelTestHome::ClosedPort()},
+        {"another server", QStringLiteral("127.0.0.1"), notAHeadOffice.Port()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(gsLogFile);
+        gConfig.CnServerIP = c.address;
+        gConfig.CnServerPort = c.port;
+        ASSERT_TRUE(dm().SDB_Open());
+        ASSERT_TRUE(dm().GetIntyn());
+        EXPECT_TRUE(gConfig.CnChkSerIn);   // the echo alone
+        EXPECT_FALSE(dm().GetSEVer_yn());
+        EXPECT_FALSE(gConfig.CnChkSerIn);
+        EXPECT_TRUE(t.Log().contains(QStringLiteral("TDM.GetSEVer_yn Error:"))) << t.Log().toStdString();
+    }
+}
+
 TEST_F(ConnectionsTest, WithoutChannelTheServerCheckFailsAndWorksLocally)
 {
     gConfig.CnChkSerIn = true;
@@ -340,7 +369,7 @@ TEST(LocalDbSettings, UnusableNamesAreRefused)
     }
 }
 
-TEST_F(ConnectionsTest, EmbeddedDatabaseOpensTwiceWithItsProcedureTable)
+TEST_F(ConnectionsTest, EmbeddedDatabaseReopensWithItsProcedureTable)
 {
     EXPECT_FALSE(dm().LocalConnection().isOpen());
     ASSERT_TRUE(dm().LDB_Open(false));
@@ -349,7 +378,7 @@ TEST_F(ConnectionsTest, EmbeddedDatabaseOpensTwiceWithItsProcedureTable)
         QSqlQuery q(dm().LocalConnection());
         ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO KV_PROCEDURE (PROC_NAME, PROC_TEXT) VALUES ('GP_X_LOCAL', 'SELECT 1')")));
     }
-    ASSERT_TRUE(dm().LDB_Open(true));
+    ASSERT_TRUE(dm().LDB_Open(false));
     QSqlDatabase db = dm().LocalConnection();
     EXPECT_TRUE(db.isOpen());
     EXPECT_EQ(db.driverName(), QStringLiteral("QSQLITE"));
@@ -358,6 +387,27 @@ TEST_F(ConnectionsTest, EmbeddedDatabaseOpensTwiceWithItsProcedureTable)
     ASSERT_TRUE(q.next());   // reopening keeps what the table holds
     EXPECT_EQ(q.value(0).toString(), QStringLiteral("SELECT 1"));
     EXPECT_EQ(t.Log(), QString());
+}
+
+// The local tables come with the schema upgrade of the first online start:
+// before it there is no till to open, and the log names what is missing.
+TEST_F(ConnectionsTest, LocalTablesAreCheckedWhenOpenedForWork)
+{
+    ASSERT_TRUE(dm().LDB_Open(false));
+    EXPECT_FALSE(dm().LDB_Open(true));
+    EXPECT_TRUE(t.Log().contains(QStringLiteral("TDM.LDB_Open Error:the local table TBLMST is missing")))
+        << t.Log().toStdString();
+
+    gConfig.CnLocalVer = 0;
+    TDMU dmu([this] { return dm().LocalConnection(); }, [] { return true; });
+    dmu.UpdateLocalTable();
+    QFile::remove(gsLogFile);
+    EXPECT_TRUE(dm().LDB_Open(true));
+    EXPECT_EQ(t.Log(), QString());
+
+    QSqlQuery(dm().LocalConnection()).exec(QStringLiteral("DROP TABLE TBLMMO_BACKUP"));
+    EXPECT_FALSE(dm().LDB_Open(true));
+    EXPECT_TRUE(t.Log().contains(QStringLiteral("the local table TBLMMO_BACKUP is missing")));
 }
 
 TEST_F(ConnectionsTest, UnreachableServerFailsAndLogsWithoutThePassword)

@@ -1,5 +1,6 @@
 #include "StaffTerminal.h"
 
+#include "platform/RowSet.h"
 #include "shell/Login.h"
 #include "shell/ModalAnswers.h"
 #include "shell/ModalResult.h"
@@ -214,6 +215,32 @@ TEST_P(HeadOfficeLoginTest, StaffOfAnotherStoreAreNotFound)
     home->OnHeadOffice(StaffInsertText({.number = "X1", .login = "71", .password = "7171", .rights = Rights("Y"),
                                         .store = "1234"}));
     EXPECT_FALSE(FindStaffLogin({"71", "7171", ""}, true));
+}
+
+// The password goes to the head office, which checks it; what comes back is
+// the staff member without a verifier. Only the staff list (for the local
+// copy, so that logins work offline) carries verifiers, of this store alone.
+TEST_P(HeadOfficeLoginTest, NoAnswerButTheStaffListCarriesAVerifier)
+{
+    home->OnHeadOffice(StaffInsertText({.number = "X1", .login = "71", .password = "7171", .rights = Rights("Y"),
+                                        .store = "1234"}));
+    const TRowSet login = DM->ServerProc(QStringLiteral("GP_SELECT_F0050_POS_LOGIN"),
+                                         {Param(QStringLiteral("@A_CMCD"), gConfig.CompanyCode),
+                                          Param(QStringLiteral("@A_STCD"), gConfig.StoreCode),
+                                          Param(QStringLiteral("@A_USER"), QLatin1String(kDemoManager.login)),
+                                          Param(QStringLiteral("@A_PWD"), QLatin1String(kDemoManager.password)),
+                                          Param(QStringLiteral("@A_BAR"), QString())});
+    ASSERT_EQ(login.RowCount(), 1);
+    EXPECT_EQ(login.ColumnIndex(QStringLiteral("UIPPAS")), -1);
+
+    const TRowSet staff = DM->ServerProc(QStringLiteral("GP_SELECT_F0050_POS_USERLIST_local"),
+                                         {Param(QStringLiteral("@A_CMCD"), gConfig.CompanyCode),
+                                          Param(QStringLiteral("@A_STCD"), gConfig.StoreCode)});
+    ASSERT_EQ(staff.RowCount(), 2);
+    for (int r = 0; r < staff.RowCount(); ++r) {
+        EXPECT_EQ(staff.Value(r, QStringLiteral("UIBUUT")).toString(), gConfig.StoreCode);
+        EXPECT_TRUE(staff.Value(r, QStringLiteral("UIPPAS")).toString().startsWith(QLatin1String("$argon2")));
+    }
 }
 
 TEST_P(HeadOfficeLoginTest, AnUnreachableHeadOfficeIsAnError)

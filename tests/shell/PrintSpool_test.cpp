@@ -307,6 +307,21 @@ TEST_F(PrintSpoolTest, PreparePrintsMakesAThreadPerConfiguredPrinter)
         EXPECT_EQ(thread, nullptr);
 }
 
+TEST_F(PrintSpoolTest, WithTheDefaultsAloneEachSetPrinterGetsItsThread)
+{
+    SetConfigDefaults(gConfig, QDateTime(QDate(2024, 5, 2), QTime(9, 0)));
+    gConfig.PeReceiptPort = "COM7";
+    gConfig.PeCookeryPort[1] = "COM9";   // its rate stays unset
+    TCM cm;
+    ASSERT_TRUE(cm.PreparePrints()) << log_.text().toStdString();
+    ASSERT_NE(gReceiptThread, nullptr);
+    for (int n = 1; n <= 20; ++n)
+        EXPECT_EQ(gCookeryThread[n] != nullptr, n == 2) << n;
+    EXPECT_EQ(gCookeryThread[2]->PortName(), "COM9");
+    EXPECT_TRUE(log_.text().isEmpty()) << log_.text().toStdString();
+    EXPECT_TRUE(cm.StopPrints());
+}
+
 TEST_F(PrintSpoolTest, AMalformedRateFailsPreparePrints)
 {
     gConfig.PeReceiptPort = "COM7";

@@ -82,7 +82,7 @@ protected:
             gsHomeDir = Db().SqliteFolder();
             gConfig.CnLocalIP = QStringLiteral("127.0.0.1");
         }
-        ASSERT_TRUE(DM->LDB_Open(true)) << home->Log().toStdString();
+        ASSERT_TRUE(DM->LDB_Open(false)) << home->Log().toStdString();
         Exec("CREATE TABLE T_CASH (CCCMCD VARCHAR(4) NOT NULL, CCAMT NUMERIC(19,4))");
     }
 

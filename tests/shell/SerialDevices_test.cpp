@@ -213,6 +213,39 @@ TEST_F(SerialDevicesTest, OpensTheComPortsWithTheirRates)
     EXPECT_TRUE(log_.text().isEmpty());
 }
 
+// With the defaults alone the kitchen printers' ports hold the unset
+// character: they name no port and stop nothing, so the devices that are set
+// open.
+TEST_F(SerialDevicesTest, WithTheDefaultsAloneTheDevicesThatAreSetOpen)
+{
+    Pty display, barcode, card;
+    ASSERT_TRUE(display.valid() && barcode.valid() && card.valid());
+    PortAssignment b("COM2", display.slave()), c("COM3", barcode.slave()), d("COM4", card.slave());
+    SetConfigDefaults(gConfig, QDateTime(QDate(2024, 5, 2), QTime(9, 0)));
+    ASSERT_EQ(gConfig.PeCookeryPort[1], QString(QChar(0)));
+    gConfig.VFDUse = true;
+    gConfig.VFDType = QLatin1Char('1');
+    gConfig.VFDPort = "COM2";
+    gConfig.PeBarcodePort = "COM3";
+    gConfig.PeCardPort = "COM4";
+
+    TCM cm;
+    ASSERT_TRUE(cm.ComPortsOpen()) << log_.text().toStdString();
+    EXPECT_TRUE(cm.com_VFD.isOpen());
+    EXPECT_TRUE(cm.com_Barcode_Reader.isOpen());
+    EXPECT_TRUE(cm.com_Card_Reader.isOpen());
+    for (const QSerialPort& kitchen : cm.com_Print_C)
+        EXPECT_TRUE(kitchen.portName().isEmpty());
+    EXPECT_TRUE(log_.text().isEmpty()) << log_.text().toStdString();
+
+    // One kitchen printer set, its rate left unset: named at the usual rate.
+    gConfig.PeCookeryPort[4] = "COM9";
+    ASSERT_TRUE(cm.ComPortsOpen()) << log_.text().toStdString();
+    EXPECT_EQ(cm.com_Print_C[4].portName(), "ttyS8");
+    EXPECT_EQ(cm.com_Print_C[4].baudRate(), 9600);
+    EXPECT_TRUE(cm.ComPortsClose());
+}
+
 TEST_F(SerialDevicesTest, PoleDisplayOpensOnlyForTypesOneAndTwo)
 {
     Pty pty;

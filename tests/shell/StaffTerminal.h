@@ -126,7 +126,7 @@ protected:
             gConfig.CnLocalIP = QStringLiteral("127.0.0.1");
         }
         gConfig.LoginType = QLatin1Char('2');
-        ASSERT_TRUE(DM->LDB_Open(true)) << home->Log().toStdString();
+        ASSERT_TRUE(DM->LDB_Open(false)) << home->Log().toStdString();
         Exec(QString::fromLatin1(LocalSchema::kF0050));
     }
 

@@ -528,15 +528,31 @@ TEST_F(SubTerminalTest, ADroppedConnectionEndsTheThreadAndTheClockReconnects)
     EXPECT_FALSE(cm_->ReconnectTcpCS());
 }
 
-TEST_F(SubTerminalTest, AFailedReconnectIsLoggedAndTriedAgainLater)
+// The clock tries every 5 seconds: the log hears when the link starts
+// failing and when it is back, not of every try.
+TEST_F(SubTerminalTest, AFailingLinkIsLoggedWhenItStartsFailingAndWhenItRecovers)
 {
     main_.close();
     ASSERT_TRUE(cm_->OpenTcpCS());
-    EXPECT_FALSE(cm_->ReconnectTcpCS());
-    EXPECT_TRUE(log_.text().contains("쓰레드 재시작 실패!")) << log_.text().toStdString();
+    for (int attempt = 0; attempt < 3; ++attempt)
+        EXPECT_FALSE(cm_->ReconnectTcpCS());
+    EXPECT_EQ(log_.text().count("쓰레드 재시작 실패!"), 1) << log_.text().toStdString();
+    EXPECT_EQ(log_.text().count("TCM.ReconnectTcpCS Error:"), 1);
     EXPECT_NE(gTcpThread, nullptr);
+
     ASSERT_TRUE(main_.listen(QHostAddress("127.0.0.1"), port_));
     EXPECT_TRUE(cm_->ReconnectTcpCS());
+    EXPECT_EQ(log_.text().count("주 포스와 다시 연결되었습니다."), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main_.hasPendingConnections(); }, 10000));
+    peer_.reset(main_.nextPendingConnection());
+
+    // Failing again later is news again.
+    main_.close();
+    peer_->disconnectFromHost();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !cm_->idTCPCl.Connected(); }, 10000));
+    EXPECT_FALSE(cm_->ReconnectTcpCS());
+    EXPECT_FALSE(cm_->ReconnectTcpCS());
+    EXPECT_EQ(log_.text().count("쓰레드 재시작 실패!"), 2) << log_.text().toStdString();
 }
 
 TEST_F(SubTerminalTest, ClosingTheLinkEndsAThreadThatWaitsForALine)

@@ -150,9 +150,10 @@ private:
         }
     }
 
+    // As a first start makes it: opened before its tables exist, then upgraded.
     static void PrepareLocalDatabase(ChannelTestHome& home)
     {
-        ASSERT_TRUE(DM->LDB_Open(true)) << home.Log().toStdString();
+        ASSERT_TRUE(DM->LDB_Open(false)) << home.Log().toStdString();
         TDMU dmu([] { return DM->LocalConnection(); }, [] { return true; });
         gConfig.CnLocalVer = 0;
         ASSERT_TRUE(dmu.UpdateLocalTable()) << home.Log().toStdString();

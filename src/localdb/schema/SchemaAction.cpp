@@ -61,11 +61,6 @@ TSchemaAction TSchemaAction::AddColumn(const QString& table, const TColumnDef& c
     return {Kind::Column, table, QString::fromUtf8(column.name), QString::fromUtf8(column.type)};
 }
 
-TSchemaAction TSchemaAction::AddColumnUnguarded(const QString& table, const TColumnDef& column)
-{
-    return {Kind::UnguardedColumn, table, QString::fromUtf8(column.name), QString::fromUtf8(column.type)};
-}
-
 TSchemaAction TSchemaAction::ColumnToFloat(const QString& table, const QString& column)
 {
     return {Kind::ToFloat, table, column, QStringLiteral("DOUBLE PRECISION")};
@@ -101,9 +96,6 @@ void TSchemaAction::Run(QSqlDatabase& db) const
     case Kind::Column:
         if (!FindColumn(db, table_, name_))
             ExecSql(db, addColumnSql(table_, name_, sql_));
-        break;
-    case Kind::UnguardedColumn:
-        ExecSql(db, addColumnSql(table_, name_, sql_));
         break;
     case Kind::ToFloat:
         if (const auto column = FindColumn(db, table_, name_); column && isIntegerType(column->type))

@@ -1,8 +1,7 @@
 #pragma once
-// One change of the local schema, as a schema step sends it. Each kind but
-// the unguarded add asks the catalogue first and changes nothing when the
-// object is there already, so that a step may run against a database of any
-// earlier state.
+// One change of the local schema, as a schema step sends it. Each kind asks
+// the catalogue first and changes nothing when the object is there already,
+// so that a step may run against a database of any earlier state.
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -21,8 +20,6 @@ public:
     static TSchemaAction CreateTable(const char* ddl, QStringList rows = {});
     // ALTER TABLE ... ADD when the column is missing.
     static TSchemaAction AddColumn(const QString& table, const TColumnDef& column);
-    // ALTER TABLE ... ADD without a guard: refused when the column exists.
-    static TSchemaAction AddColumnUnguarded(const QString& table, const TColumnDef& column);
     // DOUBLE PRECISION for a column that is an integer column now.
     static TSchemaAction ColumnToFloat(const QString& table, const QString& column);
     // VARCHAR(length) for a column that is a shorter VARCHAR now.
@@ -38,7 +35,7 @@ public:
     void Run(QSqlDatabase& db) const;
 
 private:
-    enum class Kind { Table, Column, UnguardedColumn, ToFloat, Widen, Index, Procedure };
+    enum class Kind { Table, Column, ToFloat, Widen, Index, Procedure };
     TSchemaAction(Kind kind, QString table, QString name, QString sql, QStringList rows = {});
 
     Kind kind_;

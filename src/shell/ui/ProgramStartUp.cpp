@@ -4,7 +4,9 @@
 #include "engine/uKV_DataModule.h"
 #include "localdb/uKV_DataModuleU.h"
 #include "payment/uKV_SSTDataModule.h"
+#include "shell/InstallSettings.h"
 #include "shell/Log.h"
+#include "shell/Processes.h"
 #include "shell/uKV_Common.h"
 #include "shell/uKV_SyncDataModule.h"
 #include "screens/receipts/u608_Receipt.h"
@@ -206,5 +208,5 @@ void ProgramStartUp::ShowSubMonitor() { F603_SubMonitor->show(); }
 
 void ProgramStartUp::KillCompanion()
 {
-    // The companion program is not installed with this build: nothing to stop.
+    StopStartedProgram(gInstall.CompanionProgram);
 }

@@ -72,6 +72,18 @@ QPixmap WithCaption(QPixmap face, const QString& caption)
     return face;
 }
 
+// The online check's outcome on the screens: the sale screen's two marks and
+// the menu's own state line.
+void ShowOnlineState(bool online)
+{
+    if (F601_Sale) {
+        F601_Sale->img_Cn->setVisible(online);
+        F601_Sale->img_Cn2->setVisible(!online);
+    }
+    if (F201_Main)
+        F201_Main->update();
+}
+
 TRowSet TerminalStartDateRow()
 {
     return DM->LocalQuery(QStringLiteral("SELECT STARTDATE FROM STARTDATE "
@@ -447,9 +459,13 @@ bool TF201_Main::Attendance()
         PosDialog(QStringLiteral("로그인에 실패했습니다."), dtInfo, 2000);
         return false;
     }
+    // The login stays in force as the temporary user until a guarded action
+    // ends it.
     TF638_AttendModify screen(this);
+    screen.Edit3 = gConfig.CnTempID;
+    screen.IblAdd = gConfig.PmtUAUG;
+    screen.Label3 = gConfig.CnTempName;
     ShowModal(&screen);
-    DM->UnCheckLogin();   // the attendance login gives no rights at the till
     return true;
 }
 
@@ -458,8 +474,7 @@ bool TF201_Main::Exit()
     if (DM->lf_ismagamstore()
         && PosDialog(QStringLiteral("아직 폐점되지 않았습니다. 계속 진행하시겠습니까?"), dtYesNo) != mrYes)
         return true;
-    KillProcess(gInstall.CompanionProgram);
-    close();
+    close();   // stops the companion program too
     return true;
 }
 
@@ -542,8 +557,11 @@ void TF201_Main::showEvent(QShowEvent* event)
 void TF201_Main::FormShow()
 {
     StartCompanion();
-    CM->ComPortsOpen();
-    CM->PreparePrints();
+    if (CM) {
+        CM->ComPortsOpen();
+        CM->PreparePrints();
+    }
+    gShowOnlineState = ShowOnlineState;
     ThreadTime();
     QCoreApplication::processEvents();
     if (QScreen* screen = QGuiApplication::primaryScreen())
@@ -631,11 +649,14 @@ void TF201_Main::closeEvent(QCloseEvent* e)
     e->accept();
 }
 
-// Nothing is saved here: open orders, sales and counters are stored as they happen.
+// Nothing is saved here: open orders, sales and counters are stored as they
+// happen. The companion program goes with the till, however the menu closes.
 void TF201_Main::FormClose()
 {
     Timer1->stop();
+    KillProcess(gInstall.CompanionProgram);
     StopThreadTime();
+    gShowOnlineState = nullptr;
     if (!CM)
         return;
     CM->StopPrints();

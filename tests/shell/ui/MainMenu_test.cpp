@@ -6,12 +6,17 @@
 #include "controls/TavroTrnBtn.h"
 #include "localdb/uKV_DataModuleU.h"
 #include "shell/ModalAnswers.h"
+#include "shell/Login.h"
 #include "shell/ModalResult.h"
+#include "shell/Processes.h"
+#include "shell/ThreadTime.h"
 #include "shell/ui/PendingWindows.h"
 #include "shell/ui/u201_Main.h"
 #include "shell/ui/u501_Login.h"
 #include "support/LocalProcedures.h"
 
+#include <QFile>
+#include <QLabel>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -113,14 +118,94 @@ TEST_F(MainMenu, APerCommandLoginThatFailsEndsTheCommand)
     EXPECT_EQ(login->piLoginMod, lmCashier);
 }
 
-TEST_F(MainMenu, AttendanceAlwaysAsksForALogin)
+// The desk gets the staff member of the login just made, and that login
+// stays in force as the temporary user after the desk closes.
+TEST_F(MainMenu, AttendanceFillsTheDeskFromItsLoginAndKeepsTheLogin)
 {
+    TStaffLogin who{QStringLiteral("00000100"), QStringLiteral("김매니저"), {}};
+    who.rights[9] = true;   // U
+    QString number, name;
+    bool add = false;
     ModalAnswers::Script script;
-    ModalAnswers::Push("TF501_Login", mrOk);
-    ModalAnswers::Push("TF638_AttendModify", mrOk);
+    ModalAnswers::Push("TF501_Login", mrOk, [&who](QObject*) { ApplyStaffLogin(who, lmTemporary); });
+    ModalAnswers::Push("TF638_AttendModify", mrOk, [&](QObject* w) {
+        auto* desk = qobject_cast<TF638_AttendModify*>(w);
+        ASSERT_NE(desk, nullptr);
+        number = desk->Edit3;
+        add = desk->IblAdd;
+        name = desk->Label3;
+    });
     Press(TF201_Main::cmdAttendance);
     EXPECT_EQ(ModalAnswers::AskedWindows(), (QStringList{"TF501_Login", "TF638_AttendModify"}));
     EXPECT_EQ(login->piLoginMod, lmTemporary);
+    EXPECT_EQ(number, who.UIADNB);
+    EXPECT_EQ(name, who.ABNAME);
+    EXPECT_TRUE(add);
+    EXPECT_EQ(gConfig.CnTempID, who.UIADNB);
+    EXPECT_TRUE(gConfig.PmtUAUG);
+    t.dm->UnCheckLogin();
+}
+
+TEST_F(MainMenu, AFailedAttendanceLoginOpensNoDesk)
+{
+    ModalAnswers::Script script;
+    ModalAnswers::Push("TF501_Login", mrCancel);
+    ModalAnswers::Push("PosDialog", mrOk);
+    Press(TF201_Main::cmdAttendance);
+    EXPECT_EQ(ModalAnswers::AskedWindows(), QStringList{"TF501_Login"});
+    EXPECT_EQ(ModalAnswers::AskedMessages(), QStringList{"로그인에 실패했습니다."});
+    EXPECT_TRUE(gConfig.CnTempID.isEmpty());
+}
+
+// The companion program starts with the menu and goes with it, however the
+// menu closes.
+TEST_F(MainMenu, TheCompanionProgramGoesWithTheMenu)
+{
+    const QString companion = QStringLiteral("companion.sh");
+    QFile script(t.Home() + companion);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nexec sleep 60\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const TInstallSettings savedInstall = gInstall;
+    gInstall.CompanionProgram = companion;
+
+    menu->show();
+    EXPECT_GT(StartedProgramId(companion), 0);
+    menu->close();
+    EXPECT_EQ(StartedProgramId(companion), -1);
+    gInstall = savedInstall;
+}
+
+// Every online check shows its outcome on the sale screen's two marks.
+TEST_F(MainMenu, TheSaleScreensMarksFollowTheOnlineCheck)
+{
+    auto* sale = new TF601_Sale;
+    F601_Sale = sale;
+    menu->show();
+    ASSERT_TRUE(gShowOnlineState);
+    for (const TPingResult echo : {TPingResult::Error, TPingResult::Reply, TPingResult::Error}) {
+        t.echoResult = echo;
+        gTimeCheck->timechk();
+        // A reply makes the terminal online only with a head office that knows it: none here.
+        EXPECT_FALSE(sale->img_Cn->isVisibleTo(sale));
+        EXPECT_TRUE(sale->img_Cn2->isVisibleTo(sale));
+    }
+    t.StartHeadOffice();
+    ASSERT_TRUE(t.dm->SDB_Open());
+    t.echoResult = TPingResult::Reply;
+    gTimeCheck->timechk();
+    EXPECT_TRUE(sale->img_Cn->isVisibleTo(sale));
+    EXPECT_FALSE(sale->img_Cn2->isVisibleTo(sale));
+    t.echoResult = TPingResult::Error;
+    gTimeCheck->timechk();
+    EXPECT_FALSE(sale->img_Cn->isVisibleTo(sale));
+    EXPECT_TRUE(sale->img_Cn2->isVisibleTo(sale));
+
+    menu->close();
+    EXPECT_FALSE(gShowOnlineState);
+    F601_Sale = nullptr;
+    delete sale;
 }
 
 TEST_F(MainMenu, NothingButExitStartsDuringASellingSession)
