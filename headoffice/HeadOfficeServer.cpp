@@ -3,15 +3,15 @@
 #include "BinProtocol.h"
 #include "DemoData.h"
 #include "HeadOfficeSchema.h"
+#include "PostgresFreeViews.h"
+#include "RequestLimits.h"
 #include "RequestLog.h"
 #include "ServerSecret.h"
 #include "ServerTime.h"
 #include "SiteFiles.h"
 #include "StaffPasswords.h"
-#include "UpdateSite.h"
-#include "PostgresFreeViews.h"
-#include "RequestLimits.h"
 #include "TerminalScope.h"
+#include "UpdateSite.h"
 #include "WorkerPool.h"
 #include "platform/ProcedureRunner.h"
 #include "platform/Signature.h"
@@ -66,15 +66,6 @@ struct ConnectionScope {
     QString name;
     ~ConnectionScope() { CloseDatabase(name); }
 };
-
-// Owner only: the database and its WAL files (SQLite makes later WAL files
-// with the database file's mode).
-void KeepPrivate(const QString& databaseFile)
-{
-    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
-        if (QFile::exists(databaseFile + suffix))
-            QFile::setPermissions(databaseFile + suffix, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-}
 
 bool Answers(QSqlDatabase& db)
 {
@@ -155,9 +146,7 @@ void HeadOfficeServer::PrepareDatabase()
 {
     ConnectionScope scope{connectionPrefix_ + QStringLiteral("setup")};
     QSqlDatabase db = OpenDatabase(options_.database, scope.name, options_.sqliteFolder);
-    if (IsSqlite(options_.database))
-        KeepPrivate(db.databaseName());
-    else
+    if (!IsSqlite(options_.database))
         RefuseSuperuser(db, QStringLiteral("the head-office database connection"));
     for (const QString& name : ApplySchema(db, options_.schemaFolder))
         std::fprintf(stderr, "kv_headoffice: applied %s\n", qPrintable(name));
@@ -315,8 +304,8 @@ void HeadOfficeServer::AnswerBin(const httplib::Request& request, httplib::Respo
         if (bin.IsQuery()) {
             freeQuerySlots_->acquire();
             struct Release {
-                std::counting_semaphore<>& slots;
-                ~Release() { slots.release(); }
+                std::counting_semaphore<>& held;
+                ~Release() { held.release(); }
             } release{*freeQuerySlots_};
             workers_->Run([&] {
                 ProcedureRunner& runner = LiveRunner();

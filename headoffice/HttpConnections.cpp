@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <thread>
 
@@ -20,16 +21,24 @@ constexpr auto kIdleThreadLife = std::chrono::seconds(30);
 // How often a wait looks whether the server is stopping.
 constexpr auto kStopCheck = std::chrono::milliseconds(100);
 
-bool WaitFor(socket_t sock, short events, std::chrono::milliseconds timeout)
+const std::atomic<socket_t> kAlwaysListening{0};
+
+// Waits in short slices, so that a stopping server is not held up.
+bool WaitFor(socket_t sock, short events, std::chrono::milliseconds timeout, const std::atomic<socket_t>& listening)
 {
-    if (timeout.count() <= 0)
-        return false;
-    pollfd p{sock, events, 0};
-    int n = 0;
-    do {
-        n = ::poll(&p, 1, int(timeout.count()));
-    } while (n < 0 && errno == EINTR);
-    return n > 0 && (p.revents & (events | POLLHUP | POLLERR)) != 0;
+    const auto until = Clock::now() + timeout;
+    while (listening != INVALID_SOCKET) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
+        if (left.count() <= 0)
+            return false;
+        pollfd p{sock, events, 0};
+        const int n = ::poll(&p, 1, int(std::min(left, std::chrono::milliseconds(kStopCheck)).count()));
+        if (n > 0)
+            return (p.revents & (events | POLLHUP | POLLERR)) != 0;
+        if (n < 0 && errno != EINTR)
+            return false;
+    }
+    return false;
 }
 
 void Address(const sockaddr_storage& addr, std::string& ip, int& port)
@@ -51,7 +60,10 @@ void Address(const sockaddr_storage& addr, std::string& ip, int& port)
 // take up to requestDeadline and maxRequestBytes to arrive.
 class GuardedStream : public httplib::Stream {
 public:
-    GuardedStream(socket_t sock, const ConnectionLimits& limits) : sock_(sock), limits_(limits) {}
+    GuardedStream(socket_t sock, const ConnectionLimits& limits, const std::atomic<socket_t>& listening)
+        : sock_(sock), limits_(limits), listening_(listening)
+    {
+    }
 
     void StartRequest()
     {
@@ -59,8 +71,9 @@ public:
         budget_ = limits_.maxRequestBytes;
     }
 
-    bool is_readable() const override { return WaitFor(sock_, POLLIN, ReadTimeout()); }
-    bool is_writable() const override { return WaitFor(sock_, POLLOUT, limits_.ioTimeout); }
+    bool is_readable() const override { return WaitFor(sock_, POLLIN, ReadTimeout(), listening_); }
+    // An answer is written out also while the server stops.
+    bool is_writable() const override { return WaitFor(sock_, POLLOUT, limits_.ioTimeout, kAlwaysListening); }
 
     ssize_t read(char* ptr, size_t size) override
     {
@@ -113,6 +126,7 @@ private:
 
     socket_t sock_;
     const ConnectionLimits& limits_;
+    const std::atomic<socket_t>& listening_;
     Clock::time_point deadline_;
     size_t budget_ = 0;
 };
@@ -184,20 +198,12 @@ GuardedHttpServer::GuardedHttpServer(ConnectionLimits limits) : limits_(limits)
 
 bool GuardedHttpServer::WaitForRequest(socket_t sock) const
 {
-    const auto until = Clock::now() + limits_.keepAlive;
-    while (svr_sock_ != INVALID_SOCKET) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
-        if (left.count() <= 0)
-            return false;
-        if (WaitFor(sock, POLLIN, std::min(left, std::chrono::milliseconds(kStopCheck))))
-            return true;
-    }
-    return false;
+    return WaitFor(sock, POLLIN, limits_.keepAlive, svr_sock_);
 }
 
 bool GuardedHttpServer::process_and_close_socket(socket_t sock)
 {
-    GuardedStream stream(sock, limits_);
+    GuardedStream stream(sock, limits_, svr_sock_);
     bool served = false;
     for (size_t left = limits_.requestsPerConnection; left > 0 && WaitForRequest(sock); --left) {
         stream.StartRequest();

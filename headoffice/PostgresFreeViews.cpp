@@ -58,15 +58,15 @@ void InstallFreeQueryViews(QSqlDatabase& owner, const QString& readerRole)
     if (!plainName.match(readerRole).hasMatch())
         throw std::runtime_error("the reader role's name must be letters, digits and '_'");
     const QString schema = OneText(owner, QStringLiteral("SELECT current_schema()"));
-    Exec(owner, QStringLiteral("CREATE TABLE IF NOT EXISTS HO_FREE_SESSION (FSPID INTEGER PRIMARY KEY, "
-                               "FSCMCD VARCHAR(4) NOT NULL, FSBUUT VARCHAR(4) NOT NULL)"));
-    // Rows of sessions that ended.
-    Exec(owner, QStringLiteral("DELETE FROM HO_FREE_SESSION WHERE FSPID NOT IN (SELECT pid FROM pg_stat_activity)"));
-
     const QString session = QStringLiteral("(SELECT S.%2 FROM %1.HO_FREE_SESSION S WHERE S.FSPID = pg_backend_pid())")
                                 .arg(Quoted(schema));
     Exec(owner, QStringLiteral("BEGIN"));
     try {
+        Exec(owner, QStringLiteral("SET LOCAL client_min_messages = warning"));
+        Exec(owner, QStringLiteral("CREATE TABLE IF NOT EXISTS HO_FREE_SESSION (FSPID INTEGER PRIMARY KEY, "
+                                   "FSCMCD VARCHAR(4) NOT NULL, FSBUUT VARCHAR(4) NOT NULL)"));
+        // Rows of sessions that ended.
+        Exec(owner, QStringLiteral("DELETE FROM HO_FREE_SESSION WHERE FSPID NOT IN (SELECT pid FROM pg_stat_activity)"));
         Exec(owner, QStringLiteral("DROP SCHEMA IF EXISTS kv_free CASCADE"));
         Exec(owner, QStringLiteral("CREATE SCHEMA kv_free"));
         for (const FreeQueryTable& table : FreeQueryTables()) {

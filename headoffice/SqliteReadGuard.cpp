@@ -4,6 +4,7 @@
 
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSet>
 #include <QSqlQuery>
 
 #include <sqlite3.h>
@@ -46,6 +47,7 @@ struct SqliteReadGuard::State {
     QByteArray store;
     Clock::time_point deadline;
     QString refusal;
+    QSet<QString> views;   // upper case
 };
 
 namespace {
@@ -59,7 +61,7 @@ int Deny(State* s, const QString& what)
     return SQLITE_DENY;
 }
 
-int Authorize(void* data, int action, const char* a, const char* b, const char* /*database*/, const char* inner)
+int Authorize(void* data, int action, const char* a, const char* b, const char* database, const char* inner)
 {
     auto* s = static_cast<State*>(data);
     if (s->setup)
@@ -69,8 +71,9 @@ int Authorize(void* data, int action, const char* a, const char* b, const char* 
     case SQLITE_RECURSIVE:
         return SQLITE_OK;
     case SQLITE_READ:
-        // Only the guard's views read tables; nothing else can make a view.
-        if (inner)
+        // A query reads the guard's views, and they read the tables; nothing
+        // else can make a view.
+        if (inner || (database && sqlite3_stricmp(database, "temp") == 0 && s->views.contains(QString::fromUtf8(a).toUpper())))
             return SQLITE_OK;
         return Deny(s, QStringLiteral("reading %1 is not allowed").arg(QString::fromUtf8(a)));
     case SQLITE_FUNCTION:
@@ -130,7 +133,7 @@ QStringList Columns(QSqlDatabase& db, const char* table)
     return columns;
 }
 
-void CreateViews(QSqlDatabase& db)
+void CreateViews(QSqlDatabase& db, QSet<QString>& views)
 {
     for (const FreeQueryTable& table : FreeQueryTables()) {
         const QStringList columns = Columns(db, table.name);
@@ -140,6 +143,7 @@ void CreateViews(QSqlDatabase& db)
                      .arg(QLatin1String(table.name),
                           FreeQueryViewSelect(table, columns, QStringLiteral("main.") + QLatin1String(table.name),
                                               QStringLiteral("kv_company()"), QStringLiteral("kv_store()"))));
+        views.insert(QString::fromLatin1(table.name).toUpper());
     }
 }
 
@@ -157,7 +161,7 @@ SqliteReadGuard::SqliteReadGuard(QSqlDatabase db) : state_(std::make_unique<Stat
             throw std::runtime_error(sqlite3_errmsg(s->db));
     sqlite3_set_authorizer(s->db, Authorize, s);
     sqlite3_progress_handler(s->db, 1000, Progress, s);
-    CreateViews(db);
+    CreateViews(db, s->views);
     s->setup = false;
 }
 

@@ -8,6 +8,8 @@ namespace {
 
 class CrossShopTest : public HeadOfficeTest {
 protected:
+    QString ProceduresFolder() override { return QStringLiteral(KV_TEST_SOURCE_DIR "/headoffice/procedures"); }
+
     void SetUp() override
     {
         HeadOfficeTest::SetUp();

@@ -90,7 +90,7 @@ TEST_P(FreeQueryConfinementTest, AttacksAreRefusedAndTheServerGoesOn)
                       "SELECT load_extension('/tmp/kv-none')",
                       "SELECT fts3_tokenizer('simple')",
                       "SELECT zeroblob(500000000)",
-                      "SELECT length(printf('%.*c', 500000000, 'x'))",
+                      "SELECT randomblob(500000000)",
                       "CREATE TEMP VIEW V AS SELECT * FROM main.F0000"};
     for (const QString& sql : common + engine) {
         const auto result = Post(Sql(sql));

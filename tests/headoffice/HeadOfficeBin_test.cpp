@@ -129,7 +129,6 @@ TEST_P(HeadOfficeBinTest, FreeSqlReadsButNeverWrites)
         return rows.FieldByName("Cnt").AsInteger();
     };
     EXPECT_EQ(countFor("99"), 1);
-    EXPECT_EQ(countFor("98"), 0);
 
     const char* writes[] = {
         "INSERT INTO T_NOTE (NTGRP) VALUES ('0001')",

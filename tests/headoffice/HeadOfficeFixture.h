@@ -53,13 +53,14 @@ protected:
     }
 
     virtual QString DemoKeyFile() { return files.filePath("terminal.key"); }
+    virtual QString ProceduresFolder() { return files.filePath("procedures"); }
 
     HeadOfficeOptions Options()
     {
         HeadOfficeOptions o;
         o.database = Db().Settings();
         o.sqliteFolder = Db().SqliteFolder();
-        o.proceduresFolder = files.filePath("procedures");
+        o.proceduresFolder = ProceduresFolder();
         o.schemaFolder = QStringLiteral(KV_TEST_SOURCE_DIR "/headoffice/schema");
         o.siteFolder = files.filePath("site");
         o.secretFile = files.filePath("server.secret");

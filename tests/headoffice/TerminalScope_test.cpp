@@ -35,8 +35,9 @@ TEST(TerminalScope, IdentityParametersMustNameTheTerminalItself)
     for (const Case& c : cases) {
         const auto found = ForeignIdentity(kWho, {Param(QString::fromLatin1(c.name), QString::fromLatin1(c.value))});
         EXPECT_EQ(found.has_value(), c.foreign) << c.name << " = " << c.value;
-        if (found)
+        if (found) {
             EXPECT_EQ(*found, QString::fromLatin1(c.name));
+        }
     }
 }
 
