@@ -18,8 +18,6 @@ std::optional<QString> OwnValue(const TerminalId& who, const QString& parameterN
         return who.company;
     if (EndsWithAny(name, {"BUUT", "STCD", "STORECODE"}))
         return who.store;
-    if (EndsWithAny(name, {"POID", "POSNO"}))
-        return who.terminal;
     return std::nullopt;
 }
 

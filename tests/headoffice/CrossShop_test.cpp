@@ -1,6 +1,6 @@
 // A terminal reaches only its own shop: every call that names another
-// company, another store of its company or another terminal is refused with
-// 403 and nothing of it runs.
+// company or another store of its company is refused with 403 and nothing of
+// it runs. The terminals of one store are one shop.
 #include "HeadOfficeFixture.h"
 #include "records/SaleBatchReceiverTexts.h"
 
@@ -71,11 +71,6 @@ TEST_P(CrossShopTest, EveryCallNamingAnotherShopIsRefusedAndNothingRuns)
         {"GP_SELECT_F4100_POS_SALEMST", Params({{"@A_CMCD", "9999"}, {"@A_BUUT", "9998"}, {"@A_POID", "01"},
                                                 {"@A_DATE", "20261216"}, {"@A_OPTN", "0"}})},
         {"GP_UPSERT_F0100_POS_CUSTINFO", Params({{"@A_ABCMCD", "9999"}, {"@A_ABBUUT", "9998"}, {"@A_ABNAME", "x"}})},
-        // Another terminal of its own store.
-        {"GP_UPSERT_F4700_POS_CASHBOX", Params({{"@CBCMCD", "9999"}, {"@CBBUUT", "9999"}, {"@CBPOID", "98"},
-                                                {"@CBKUSR", "100"}})},
-        {"GP_INSERT_SALES_DATA_new1", Params({{"@CMCD", "9999"}, {"@BUUT", "9999"}, {"@POID", "98"},
-                                              {"@DATE", "20261216"}, {"@SQL", batch}})},
         // Its own company first, another one under a second spelling.
         {"GP_SELECT_F0000_ORIALL", Params({{"@A_CMCD", "9999"}, {"@A_BUUT", "9999"}, {"a_cmcd", "8888"}})},
     };
@@ -104,6 +99,10 @@ TEST_P(CrossShopTest, TheSameCallsForTheTerminalItselfRun)
     own("GP_INSERT_SALES_DATA_new1", Params({{"@CMCD", "9999"}, {"@BUUT", "9999"}, {"@POID", "99"},
                                              {"@DATE", "20261216"}, {"@SQL", Text({Header(), Payment(), Line()})}}));
     EXPECT_EQ(Count("SELECT COUNT(*) FROM F4100 WHERE SHCMCD = '9999' AND SHPOID = '99'"), 1);
+    // A sale a sub terminal of the store kept locally, sent up by the main terminal.
+    own("GP_INSERT_SALES_DATA_new1", Params({{"@CMCD", "9999"}, {"@BUUT", "9999"}, {"@POID", "98"},
+                                             {"@DATE", "20261216"}, {"@SQL", Text({Header(), Payment(), Line()})}}));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM F4100 WHERE SHCMCD = '9999' AND SHPOID = '98'"), 1);
 }
 
 KV_DATABASE_TEST_SUITE(CrossShopTest);
