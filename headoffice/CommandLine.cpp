@@ -9,7 +9,7 @@ const char* const HeadOfficeUsage =
     "password=..\")\n"
     "       --procedures DIR --site DIR [--schema DIR] [--secret-file FILE]\n"
     "       [--demo-terminal-key-file FILE] [--port-file FILE] [--threads N]\n"
-    "       [--signing-key-file FILE]\n";
+    "       [--signing-key-file FILE] [--pg-reader-user NAME]\n";
 
 namespace {
 
@@ -92,6 +92,7 @@ HeadOfficeCommandLine ParseHeadOfficeCommandLine(const QStringList& arguments)
         QStringLiteral("--pg"),          QStringLiteral("--procedures"),  QStringLiteral("--site"),
         QStringLiteral("--schema"),      QStringLiteral("--secret-file"), QStringLiteral("--demo-terminal-key-file"),
         QStringLiteral("--port-file"),   QStringLiteral("--threads"),     QStringLiteral("--signing-key-file"),
+        QStringLiteral("--pg-reader-user"),
     };
     QHash<QString, QString> given;
     for (qsizetype i = 0; i < arguments.size(); i += 2) {
@@ -128,6 +129,8 @@ HeadOfficeCommandLine ParseHeadOfficeCommandLine(const QStringList& arguments)
     const bool sqlite = given.contains(QStringLiteral("--db"));
     if (sqlite == given.contains(QStringLiteral("--pg")))
         Refuse(QStringLiteral("give either --db or --pg"));
+    if (sqlite && given.contains(QStringLiteral("--pg-reader-user")))
+        Refuse(QStringLiteral("--pg-reader-user goes with --pg"));
     if (sqlite) {
         const QFileInfo file(required("--db"));
         if (file.suffix() != u"db")
@@ -137,6 +140,7 @@ HeadOfficeCommandLine ParseHeadOfficeCommandLine(const QStringList& arguments)
         o.secretFile = given.value(QStringLiteral("--secret-file"), file.absoluteFilePath() + QStringLiteral(".secret"));
     } else {
         o.database = PostgresSettings(required("--pg"));
+        o.readerUser = given.value(QStringLiteral("--pg-reader-user"));
         o.secretFile = required("--secret-file");
     }
     return line;

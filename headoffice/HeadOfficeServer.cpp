@@ -3,11 +3,14 @@
 #include "BinProtocol.h"
 #include "DemoData.h"
 #include "HeadOfficeSchema.h"
+#include "PostgresFreeViews.h"
+#include "RequestLimits.h"
 #include "RequestLog.h"
 #include "ServerSecret.h"
 #include "ServerTime.h"
 #include "SiteFiles.h"
 #include "StaffPasswords.h"
+#include "TerminalScope.h"
 #include "UpdateSite.h"
 #include "WorkerPool.h"
 #include "platform/ProcedureRunner.h"
@@ -18,6 +21,8 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include <chrono>
 #include <cstdio>
@@ -26,21 +31,28 @@
 
 namespace {
 
-// What a worker thread owns: its connection, opened at its first request.
+// What a worker thread owns: its connections, opened at its first request
+// and opened again when found lost.
 struct Worker {
     QString connection;
     std::optional<ProcedureRunner> runner;
+    std::unique_ptr<FreeQueryReader> reader;
 };
 
 thread_local Worker* tWorker = nullptr;
 // What the request being answered asked for, for its log line.
 thread_local QString tWhat;
 
-constexpr size_t kMaxBody = 64 * 1024 * 1024;
-
 class ServiceUnavailable : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// An answer that leaves the request's body unread ends the connection.
+class Refusal : public std::runtime_error {
+public:
+    Refusal(int status, const QString& message) : std::runtime_error(message.toStdString()), status(status) {}
+    int status;
 };
 
 void Answer(httplib::Response& response, int status, const QByteArray& json)
@@ -54,6 +66,20 @@ struct ConnectionScope {
     QString name;
     ~ConnectionScope() { CloseDatabase(name); }
 };
+
+bool Answers(QSqlDatabase& db)
+{
+    return QSqlQuery(db).exec(QStringLiteral("SELECT 1"));
+}
+
+std::optional<size_t> ContentLength(const httplib::Request& request)
+{
+    if (!request.has_header("Content-Length"))
+        return std::nullopt;
+    bool ok = false;
+    const qulonglong n = QString::fromStdString(request.get_header_value("Content-Length")).toULongLong(&ok);
+    return ok ? std::optional<size_t>(size_t(n)) : std::nullopt;
+}
 
 }  // namespace
 
@@ -79,13 +105,17 @@ void HeadOfficeServer::Start()
     RegisterStaffPasswords();
     RegisterSaleBatchReceiver();
 
-    server_ = std::make_unique<httplib::Server>();
+    const int workers = std::max(1, options_.workerThreads);
+    workers_ = std::make_unique<WorkerPool>(size_t(workers), [this] { StartWorker(); }, [this] { EndWorker(); });
+    freeQuerySlots_ = std::make_unique<std::counting_semaphore<>>(std::max(1, workers - 1));
+    server_ = std::make_unique<GuardedHttpServer>(options_.connections);
     Route();
     const std::string host = options_.bindAddress.toStdString();
     port_ = options_.port == 0 ? server_->bind_to_any_port(host)
                                : (server_->bind_to_port(host, options_.port) ? options_.port : -1);
     if (port_ <= 0) {
         server_.reset();
+        workers_.reset();
         throw std::runtime_error(QStringLiteral("cannot listen on %1 port %2")
                                      .arg(options_.bindAddress)
                                      .arg(options_.port)
@@ -109,38 +139,66 @@ void HeadOfficeServer::Stop()
     if (listener_.joinable())
         listener_.join();
     server_.reset();
+    workers_.reset();
 }
 
 void HeadOfficeServer::PrepareDatabase()
 {
     ConnectionScope scope{connectionPrefix_ + QStringLiteral("setup")};
     QSqlDatabase db = OpenDatabase(options_.database, scope.name, options_.sqliteFolder);
+    if (!IsSqlite(options_.database))
+        RefuseSuperuser(db, QStringLiteral("the head-office database connection"));
     for (const QString& name : ApplySchema(db, options_.schemaFolder))
         std::fprintf(stderr, "kv_headoffice: applied %s\n", qPrintable(name));
     SyncProcedureList(db, options_.siteFolder);
     if (!SetDemoTerminalKey(db, *keys_, options_.demoTerminalKeyFile))
         std::fprintf(stderr, "kv_headoffice: no demo terminal key (--demo-terminal-key-file): the demo terminal is "
                              "refused\n");
+    if (!IsSqlite(options_.database))
+        PrepareFreeQueries(db);
     db = QSqlDatabase();
+}
+
+void HeadOfficeServer::PrepareFreeQueries(QSqlDatabase& owner)
+{
+    readerUser_ = options_.readerUser;
+    if (readerUser_.isEmpty()) {
+        QSqlQuery q(owner);
+        if (!q.exec(QStringLiteral("SELECT current_user")) || !q.next())
+            throw std::runtime_error(q.lastError().text().toStdString());
+        readerUser_ = q.value(0).toString() + QStringLiteral("_reader");
+    }
+    {
+        FreeQueryReader reader(ReaderSettings(), connectionPrefix_ + QStringLiteral("setup-reader"), QString());
+        CheckReaderRole(owner, reader.Database());
+    }
+    InstallFreeQueryViews(owner, readerUser_);
+}
+
+TDbSettings HeadOfficeServer::ReaderSettings() const
+{
+    TDbSettings settings = options_.database;
+    if (!IsSqlite(settings)) {
+        settings.user = readerUser_;
+        settings.password = options_.readerPassword;
+    }
+    return settings;
 }
 
 void HeadOfficeServer::Route()
 {
-    server_->new_task_queue = [this] {
-        return new WorkerPool(size_t(std::max(1, options_.workerThreads)), [this] { StartWorker(); },
-                              [this] { EndWorker(); });
-    };
     // Not the library's SO_REUSEPORT: a second server must not share the port.
     server_->set_socket_options([](socket_t sock) {
         int yes = 1;
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     });
-    server_->set_payload_max_length(kMaxBody);
     server_->set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
         tWhat.clear();
         return httplib::Server::HandlerResponse::Unhandled;
     });
-    server_->Post("/BIN", [this](const httplib::Request& q, httplib::Response& r) { AnswerBin(q, r); });
+    server_->Post("/BIN", [this](const httplib::Request& q, httplib::Response& r, const httplib::ContentReader& c) {
+        AnswerBin(q, r, c);
+    });
     server_->Get("/.*", [this](const httplib::Request& q, httplib::Response& r) { AnswerSite(q, r); });
     server_->set_logger([](const httplib::Request& q, const httplib::Response& r) {
         LogRequest(QString::fromStdString(q.get_header_value("User-Agent")),
@@ -159,44 +217,112 @@ void HeadOfficeServer::EndWorker()
 {
     if (!tWorker)
         return;
+    tWorker->reader.reset();
     tWorker->runner.reset();
     CloseDatabase(tWorker->connection);
     delete tWorker;
     tWorker = nullptr;
 }
 
-void HeadOfficeServer::AnswerBin(const httplib::Request& request, httplib::Response& response)
+ProcedureRunner& HeadOfficeServer::LiveRunner()
 {
-    try {
-        if (!tWorker->runner) {
-            try {
-                tWorker->runner.emplace(
-                    OpenDatabase(options_.database, tWorker->connection, options_.sqliteFolder),
-                    ScriptFolder(options_.proceduresFolder));
-            } catch (const std::exception& e) {
-                throw ServiceUnavailable(e.what());
-            }
-        }
-        ProcedureRunner& runner = *tWorker->runner;
-
-        const auto terminal = TerminalFromUserAgent(QString::fromStdString(request.get_header_value("User-Agent")));
-        const QByteArray key = BearerKey(request.get_header_value("Authorization"));
-        bool known = false;
+    // A PostgreSQL connection may have been ended (a server restart, a
+    // terminated session): it is found out before the request runs on it.
+    if (tWorker->runner && !IsSqlite(options_.database) && !Answers(tWorker->runner->Database())) {
+        tWorker->runner.reset();
+        CloseDatabase(tWorker->connection);
+    }
+    if (!tWorker->runner) {
         try {
-            known = terminal && !key.isEmpty() && keys_->Verify(runner.Database(), *terminal, key);
+            tWorker->runner.emplace(OpenDatabase(options_.database, tWorker->connection, options_.sqliteFolder),
+                                    ScriptFolder(options_.proceduresFolder));
         } catch (const std::exception& e) {
             throw ServiceUnavailable(e.what());
         }
-        if (!known)
-            return Answer(response, 401, ErrorJson(QStringLiteral("the terminal is not known or its key is wrong")));
+    }
+    return *tWorker->runner;
+}
 
-        const BinRequest bin = ParseBinRequest(QByteArray::fromStdString(request.body));
+FreeQueryReader& HeadOfficeServer::LiveReader()
+{
+    if (tWorker->reader && !tWorker->reader->Alive())
+        tWorker->reader.reset();
+    if (!tWorker->reader) {
+        try {
+            tWorker->reader = std::make_unique<FreeQueryReader>(
+                ReaderSettings(), tWorker->connection + QStringLiteral("-reader"), options_.sqliteFolder,
+                options_.freeQueries);
+        } catch (const std::exception& e) {
+            throw ServiceUnavailable(e.what());
+        }
+    }
+    return *tWorker->reader;
+}
+
+void HeadOfficeServer::AnswerBin(const httplib::Request& request, httplib::Response& response,
+                                 const httplib::ContentReader& content)
+{
+    try {
+        // Who asks, from the headers alone: a body is read only for a known terminal.
+        const auto terminal = TerminalFromUserAgent(QString::fromStdString(request.get_header_value("User-Agent")));
+        const QByteArray key = BearerKey(request.get_header_value("Authorization"));
+        const std::optional<size_t> length = ContentLength(request);
+        if (!length)
+            throw Refusal(411, QStringLiteral("the request needs a Content-Length"));
+        if (*length > kMaxBinBody)
+            throw Refusal(413, QStringLiteral("the request is larger than %1 bytes").arg(kMaxBinBody));
+        bool known = false;
+        if (terminal && !key.isEmpty()) {
+            workers_->Run([&] {
+                try {
+                    known = keys_->Verify(LiveRunner().Database(), *terminal, key);
+                } catch (const std::exception& e) {
+                    throw ServiceUnavailable(e.what());
+                }
+            });
+        }
+        if (!known)
+            throw Refusal(401, QStringLiteral("the terminal is not known or its key is wrong"));
+
+        std::string body;
+        body.reserve(*length);
+        content([&](const char* data, size_t n) {
+            body.append(data, n);
+            return body.size() <= *length;
+        });
+        if (body.size() != *length)
+            throw BadRequest("the body is not complete");
+
+        const BinRequest bin = ParseBinRequest(QByteArray::fromStdString(body));
         tWhat = bin.IsQuery() ? QStringLiteral("sql") : bin.procedure;
-        const TRowSet rows = bin.IsQuery() ? runner.Query(bin.sql, bin.params, true)
-                                           : runner.Call(bin.procedure, bin.params);
+        if (const auto why = OversizedRequest(bin, body.size()))
+            return Answer(response, 413, ErrorJson(*why));
+        if (const auto name = ForeignIdentity(*terminal, bin.params))
+            return Answer(response, 403, ErrorJson(QStringLiteral("%1 names another shop than the terminal's").arg(*name)));
+
+        TRowSet rows;
+        if (bin.IsQuery()) {
+            freeQuerySlots_->acquire();
+            struct Release {
+                std::counting_semaphore<>& held;
+                ~Release() { held.release(); }
+            } release{*freeQuerySlots_};
+            workers_->Run([&] {
+                ProcedureRunner& runner = LiveRunner();
+                rows = LiveReader().Run(runner.Database(), *terminal, bin.sql, bin.params);
+            });
+        } else {
+            workers_->Run([&] { rows = LiveRunner().Call(bin.procedure, bin.params); });
+        }
         Answer(response, 200, RowSetJson(rows));
+    } catch (const Refusal& e) {
+        response.set_header("Connection", "close");
+        CloseAfterAnswer();
+        Answer(response, e.status, ErrorJson(QString::fromUtf8(e.what())));
     } catch (const BadRequest& e) {
         Answer(response, 400, ErrorJson(QString::fromUtf8(e.what())));
+    } catch (const FreeQueryRefused& e) {
+        Answer(response, 403, ErrorJson(QStringLiteral("the query is refused: ") + QString::fromUtf8(e.what())));
     } catch (const ServiceUnavailable& e) {
         std::fprintf(stderr, "kv_headoffice: database: %s\n", e.what());
         Answer(response, 503, ErrorJson(QStringLiteral("the head-office database is not available")));

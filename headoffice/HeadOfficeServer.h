@@ -4,12 +4,26 @@
 // are (POST /BIN, see BinProtocol.h and TerminalAuth.h), and serves the
 // update site's files (GET of any other path).
 //
-// Every worker thread has its own database connection. On start the schema
-// files not yet applied are applied (demo data among them) and the demo
-// terminal's key is set from its file (see DemoData.h), and the list of local
-// procedures is made from the site's scripts (see UpdateSite.h). Errors of a request
-// are answered with their status ({"error": text}); nothing is thrown out of
-// a request.
+// A request reaches only the calling terminal's shop: the key is checked from
+// the headers before the body is read (401), a parameter naming another
+// company, store or terminal is refused before anything runs (403, see
+// TerminalScope.h), and free SQL sees only the terminal's own rows (see
+// FreeQuery.h; refused: 403). Bodies are bounded (413, see RequestLimits.h).
+//
+// Every HTTP connection has a thread of its own (see HttpConnections.h); the
+// database work runs on a fixed number of workers, each with its own
+// connection for procedures and, apart, its own read-only connection for free
+// queries. A worker whose PostgreSQL connection was lost opens it again at its
+// next request. On start the schema files not yet applied are applied (demo
+// data among them), the demo terminal's key is set from its file (see
+// DemoData.h) and the list of local procedures is made from the site's
+// scripts (see UpdateSite.h). Errors of a request are answered with their
+// status ({"error": text}); nothing is thrown out of a request.
+//
+// On PostgreSQL the owner's login may not be a superuser, and free queries
+// log in as a role of their own (see PostgresFreeViews.h).
+#include "FreeQuery.h"
+#include "HttpConnections.h"
 #include "TerminalAuth.h"
 #include "platform/LocalDatabase.h"
 
@@ -18,13 +32,11 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <semaphore>
 #include <thread>
 
-namespace httplib {
-class Server;
-struct Request;
-struct Response;
-}
+class ProcedureRunner;
+class WorkerPool;
 
 struct HeadOfficeOptions {
     QString bindAddress = QStringLiteral("127.0.0.1");
@@ -41,6 +53,13 @@ struct HeadOfficeOptions {
     // this file + ".pub" at start. Empty: no signatures are served.
     QString signingKeyFile;
     int workerThreads = 8;
+    // PostgreSQL: the free-query role's login; an empty user is the owner's
+    // role name followed by "_reader". An empty password is left to libpq
+    // (PGPASSWORD, ~/.pgpass).
+    QString readerUser;
+    QString readerPassword;
+    FreeQueryLimits freeQueries;
+    ConnectionLimits connections;
 };
 
 class HeadOfficeServer {
@@ -52,7 +71,9 @@ public:
 
     // Prepares the database, then listens; requests are served once it
     // returns. Throws std::runtime_error (the database cannot be opened or
-    // prepared, the secret file is unusable, the port cannot be bound).
+    // prepared, a PostgreSQL login is a superuser or the free-query role can
+    // do more than read, the secret file is unusable, the port cannot be
+    // bound).
     void Start();
     // The port listened on (the chosen one when the options said 0).
     int Port() const { return port_; }
@@ -62,16 +83,25 @@ public:
 private:
     void LoadSigningKey();
     void PrepareDatabase();
+    void PrepareFreeQueries(QSqlDatabase& owner);
+    TDbSettings ReaderSettings() const;
     void Route();
-    void AnswerBin(const httplib::Request& request, httplib::Response& response);
+    void AnswerBin(const httplib::Request& request, httplib::Response& response,
+                   const httplib::ContentReader& content);
     void AnswerSite(const httplib::Request& request, httplib::Response& response);
     void StartWorker();
     void EndWorker();
+    ProcedureRunner& LiveRunner();
+    FreeQueryReader& LiveReader();
 
     HeadOfficeOptions options_;
     std::optional<TerminalKeys> keys_;
     QString signingSeed_;
-    std::unique_ptr<httplib::Server> server_;
+    QString readerUser_;
+    std::unique_ptr<WorkerPool> workers_;
+    // Free queries may take all workers but one.
+    std::unique_ptr<std::counting_semaphore<>> freeQuerySlots_;
+    std::unique_ptr<GuardedHttpServer> server_;
     std::thread listener_;
     int port_ = 0;
     QString connectionPrefix_;

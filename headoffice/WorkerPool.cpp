@@ -1,5 +1,7 @@
 #include "WorkerPool.h"
 
+#include <future>
+
 WorkerPool::WorkerPool(size_t threads, std::function<void()> onStart, std::function<void()> onEnd)
     : onStart_(std::move(onStart)), onEnd_(std::move(onEnd))
 {
@@ -10,28 +12,25 @@ WorkerPool::WorkerPool(size_t threads, std::function<void()> onStart, std::funct
 
 WorkerPool::~WorkerPool()
 {
-    shutdown();
-}
-
-void WorkerPool::enqueue(std::function<void()> task)
-{
-    {
-        std::lock_guard lock(mutex_);
-        tasks_.push_back(std::move(task));
-    }
-    wake_.notify_one();
-}
-
-void WorkerPool::shutdown()
-{
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
     }
     wake_.notify_all();
     for (auto& t : threads_)
-        if (t.joinable())
-            t.join();
+        t.join();
+}
+
+void WorkerPool::Run(const std::function<void()>& job)
+{
+    std::packaged_task<void()> task(job);
+    std::future<void> done = task.get_future();
+    {
+        std::lock_guard lock(mutex_);
+        tasks_.emplace_back([&task] { task(); });
+    }
+    wake_.notify_one();
+    done.get();
 }
 
 void WorkerPool::Work()

@@ -1,9 +1,9 @@
 #pragma once
-// The server's worker threads. Each thread runs onStart before its first task
-// and onEnd after its last, on itself: a database connection belongs to the
-// thread that opened it, so each worker opens and closes its own there.
-#include <httplib.h>
-
+// The server's database workers: a fixed number of threads, each owning its
+// database connections. Each thread runs onStart before its first job and
+// onEnd after its last, on itself: a connection belongs to the thread that
+// opened it, so each worker opens and closes its own there. The HTTP
+// connection threads hand their database work over with Run.
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -11,14 +11,15 @@
 #include <thread>
 #include <vector>
 
-class WorkerPool : public httplib::TaskQueue {
+class WorkerPool {
 public:
     WorkerPool(size_t threads, std::function<void()> onStart, std::function<void()> onEnd);
-    ~WorkerPool() override;
+    ~WorkerPool();   // runs what is queued, then ends and joins every thread
+    WorkerPool(const WorkerPool&) = delete;
+    WorkerPool& operator=(const WorkerPool&) = delete;
 
-    void enqueue(std::function<void()> task) override;
-    // Runs what is queued, then ends and joins every thread.
-    void shutdown() override;
+    // Runs job on a worker and waits for it; what the job throws is thrown here.
+    void Run(const std::function<void()>& job);
 
 private:
     void Work();

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdio>
 #include <pthread.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -22,6 +23,8 @@ void WritePortFile(const QString& path, int port)
 
 int main(int argc, char** argv)
 {
+    // Whatever the stand-in writes (database, WAL, port file) is its owner's alone.
+    umask(0077);
     QCoreApplication app(argc, argv);
     HeadOfficeCommandLine line;
     try {

@@ -1,6 +1,7 @@
 #include "platform/LocalDatabase.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -65,6 +66,12 @@ void prepareSqlite(QSqlDatabase& db, DbAccess access)
         if (!q.exec(pragma))
             fail(QStringLiteral("%1: %2").arg(pragma, q.lastError().text()));
     }
+    // The file and its WAL files are the owner's alone (SQLite gives later
+    // WAL files the database file's mode).
+    if (access == DbAccess::ReadWrite)
+        for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+            if (QFile::exists(db.databaseName() + suffix))
+                QFile::setPermissions(db.databaseName() + suffix, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 } // namespace

@@ -29,8 +29,13 @@ void UpdateLog(const QString& ALog) noexcept
                                  + text + u'\n')
                                     .toUtf8();
         QFile file(gsLogFile);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Append))
+        const bool fresh = !file.exists();
+        if (file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+            // The day's log is its owner's alone.
+            if (fresh)
+                file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
             file.write(line);
+        }
     } catch (...) {
         // The line is lost; logging never takes the caller down with it.
     }

@@ -47,6 +47,10 @@ TEST(HeadOfficeCommandLine, ReadsAPostgresSetting)
     EXPECT_EQ(o.schemaFolder, "/d/");
     EXPECT_EQ(o.secretFile, "/k/ho.secret");
     EXPECT_TRUE(o.demoTerminalKeyFile.isEmpty());
+    EXPECT_TRUE(o.readerUser.isEmpty());
+
+    args << "--pg-reader-user" << "ho_free";
+    EXPECT_EQ(ParseHeadOfficeCommandLine(args).options.readerUser, "ho_free");
 }
 
 TEST(HeadOfficeCommandLine, RefusesWhatItCannotUse)
@@ -62,6 +66,7 @@ TEST(HeadOfficeCommandLine, RefusesWhatItCannotUse)
         base + "--port 1 --db /a/ho.sqlite",
         base + "--port 1 --pg host=h\tdbname=d",                  // --pg needs a secret file
         base + "--port 1 --db /a/ho.db --threads 0",
+        base + "--port 1 --db /a/ho.db --pg-reader-user r",         // a reader goes with --pg
         base + "--port 1 --db /a/ho.db --port 2",
         base + "--port 1 --db /a/ho.db --verbose 1",
         base + "--port 1 --db",

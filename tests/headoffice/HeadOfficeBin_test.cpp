@@ -13,18 +13,18 @@ namespace {
 
 class HeadOfficeBinTest : public HeadOfficeTest {
 protected:
-    QJsonObject Insert(const QString& company, const QString& text, const QString& amount, int qty)
+    QJsonObject Insert(const QString& group, const QString& text, const QString& amount, int qty)
     {
-        const auto result = Post(Call("GP_INSERT_T_NOTE", {P("@a_cmcd", "string", company), P("@A_TEXT", "string", text),
+        const auto result = Post(Call("GP_INSERT_T_NOTE", {P("@a_grp", "string", group), P("@A_TEXT", "string", text),
                                                            P("A_AMT", "currency", amount), P("@A_QTY", "integer", qty)}));
         EXPECT_TRUE(result);
         EXPECT_EQ(Status(result), 200) << (result ? result->body : "");
         return Answer(result);
     }
 
-    QJsonArray Notes(const QString& company)
+    QJsonArray Notes(const QString& group)
     {
-        const auto result = Post(Call("[GP_SELECT_T_NOTE]", {P("@A_CMCD", "string", company)}));
+        const auto result = Post(Call("[GP_SELECT_T_NOTE]", {P("@A_GRP", "string", group)}));
         EXPECT_EQ(Status(result), 200);
         return Answer(result).value("rows").toArray();
     }
@@ -95,7 +95,7 @@ TEST_P(HeadOfficeBinTest, RefusesUnknownTerminalsAndWrongKeysWithoutRunningAnyth
         {"KV_9999_9999", kDemoKey},
         {"Mozilla/5.0", kDemoKey},
     };
-    const QJsonObject insert = Call("GP_INSERT_T_NOTE", {P("A_CMCD", "string", "0001")});
+    const QJsonObject insert = Call("GP_INSERT_T_NOTE", {P("A_GRP", "string", "0001")});
     for (const Case& c : refused) {
         const auto result = Post(insert, c.agent, c.key);
         ASSERT_TRUE(result);
@@ -129,15 +129,14 @@ TEST_P(HeadOfficeBinTest, FreeSqlReadsButNeverWrites)
         return rows.FieldByName("Cnt").AsInteger();
     };
     EXPECT_EQ(countFor("99"), 1);
-    EXPECT_EQ(countFor("98"), 0);
 
     const char* writes[] = {
-        "INSERT INTO T_NOTE (NTCMCD) VALUES ('0001')",
+        "INSERT INTO T_NOTE (NTGRP) VALUES ('0001')",
         "DELETE FROM F0000",
         "UPDATE F0000 SET SCPOID = '01'",
         "SELECT 1; DELETE FROM F0000",
         "COMMIT; DELETE FROM F0000",
-        "ROLLBACK; INSERT INTO T_NOTE (NTCMCD) VALUES ('0001')",
+        "ROLLBACK; INSERT INTO T_NOTE (NTGRP) VALUES ('0001')",
         "CREATE TABLE T_OTHER (A INTEGER)",
         "DROP TABLE T_NOTE",
     };
@@ -201,12 +200,12 @@ TEST_P(HeadOfficeBinTest, ServesParallelRequestsFromSeveralThreads)
     std::vector<std::thread> clients;
     for (int t = 0; t < threads; ++t) {
         clients.emplace_back([&, t] {
-            const QString company = QStringLiteral("%1").arg(t, 4, 10, QLatin1Char('0'));
+            const QString group = QStringLiteral("%1").arg(t, 4, 10, QLatin1Char('0'));
             for (int i = 0; i < requests; ++i) {
                 const QJsonObject body = i % 2 == 0
-                    ? Call("GP_INSERT_T_NOTE", {P("A_CMCD", "string", company), P("A_TEXT", "string", QString::number(i)),
+                    ? Call("GP_INSERT_T_NOTE", {P("A_GRP", "string", group), P("A_TEXT", "string", QString::number(i)),
                                                 P("A_AMT", "currency", "1.0000"), P("A_QTY", "integer", i)})
-                    : Call("GP_SELECT_T_NOTE", {P("A_CMCD", "string", company)});
+                    : Call("GP_SELECT_T_NOTE", {P("A_GRP", "string", group)});
                 const auto result = Post(body);
                 if (!result || result->status != 200)
                     ++failures[t];

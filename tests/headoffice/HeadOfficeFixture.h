@@ -31,17 +31,17 @@ protected:
         QDir(files.path()).mkpath("procedures");
         QDir(files.path()).mkpath("site/query");
         WriteFile("procedures/GP_INSERT_T_NOTE.sql",
-                  "INSERT INTO T_NOTE (NTCMCD, NTTEXT, NTAMT, NTQTY) "
-                  "VALUES (:A_CMCD, :A_TEXT, CAST(:A_AMT AS NUMERIC(19,4)), :A_QTY);\n"
-                  "SELECT COUNT(*) AS CNT FROM T_NOTE WHERE NTCMCD = :A_CMCD;\n");
+                  "INSERT INTO T_NOTE (NTGRP, NTTEXT, NTAMT, NTQTY) "
+                  "VALUES (:A_GRP, :A_TEXT, CAST(:A_AMT AS NUMERIC(19,4)), :A_QTY);\n"
+                  "SELECT COUNT(*) AS CNT FROM T_NOTE WHERE NTGRP = :A_GRP;\n");
         WriteFile("procedures/GP_SELECT_T_NOTE.sql",
-                  "SELECT NTTEXT, NTAMT, NTQTY FROM T_NOTE WHERE NTCMCD = :A_CMCD ORDER BY NTTEXT");
+                  "SELECT NTTEXT, NTAMT, NTQTY FROM T_NOTE WHERE NTGRP = :A_GRP ORDER BY NTTEXT");
         WriteFile("site/version.html", "<html>3.0.0</html>");
         WriteFile("site/query/GP_X_local.sql", "SELECT 1");
         WriteFile("secret.txt", "not for terminals");
         WriteFile("terminal.key", QByteArray(kDemoKey) + "\n");
         QSqlQuery q(Connection());
-        ASSERT_TRUE(q.exec("CREATE TABLE T_NOTE (NTCMCD VARCHAR(4) NOT NULL, NTTEXT VARCHAR(50), "
+        ASSERT_TRUE(q.exec("CREATE TABLE T_NOTE (NTGRP VARCHAR(4) NOT NULL, NTTEXT VARCHAR(50), "
                            "NTAMT NUMERIC(19,4), NTQTY INTEGER)"));
         StartServer();
     }
@@ -53,18 +53,20 @@ protected:
     }
 
     virtual QString DemoKeyFile() { return files.filePath("terminal.key"); }
+    virtual QString ProceduresFolder() { return files.filePath("procedures"); }
 
     HeadOfficeOptions Options()
     {
         HeadOfficeOptions o;
         o.database = Db().Settings();
         o.sqliteFolder = Db().SqliteFolder();
-        o.proceduresFolder = files.filePath("procedures");
+        o.proceduresFolder = ProceduresFolder();
         o.schemaFolder = QStringLiteral(KV_TEST_SOURCE_DIR "/headoffice/schema");
         o.siteFolder = files.filePath("site");
         o.secretFile = files.filePath("server.secret");
         o.demoTerminalKeyFile = DemoKeyFile();
         o.workerThreads = 4;
+        o.freeQueries.time = std::chrono::seconds(2);
         return o;
     }
 
@@ -83,7 +85,12 @@ protected:
         file.write(text);
     }
 
-    httplib::Client Client() { return httplib::Client("127.0.0.1", server->Port()); }
+    httplib::Client Client()
+    {
+        httplib::Client client("127.0.0.1", server->Port());
+        client.set_read_timeout(30, 0);
+        return client;
+    }
 
     // POST /BIN with the given agent (none when empty) and key (no header when empty).
     httplib::Result Post(const QJsonObject& body, const std::string& agent = kDemoAgent,
@@ -119,6 +126,23 @@ protected:
     static QJsonObject P(const QString& name, const QString& type, const QJsonValue& value)
     {
         return {{"name", name}, {"type", type}, {"value", value}};
+    }
+
+    // A second shop (company 8888, store 8888, terminal 01) and a second store
+    // of the demo company (9998, terminal 01), each with its configuration
+    // row; the second shop with a member of staff.
+    void AddOtherShops()
+    {
+        for (const char* sql : {
+                 "INSERT INTO F0000 (SCCMCD, SCBUUT, SCPOID, VANKey, SettlePasswd) VALUES ('8888', '8888', '01', "
+                 "'B-VAN-KEY', '4321')",
+                 "INSERT INTO F0000 (SCCMCD, SCBUUT, SCPOID, VANKey, SettlePasswd) VALUES ('9999', '9998', '01', "
+                 "'C-VAN-KEY', '1111')",
+                 "INSERT INTO F0050 (UICMCD, UIADNB, UIBUUT, UIPUSR, UIUSER, UIPPAS, ABNAME) VALUES ('8888', "
+                 "'00000100', '8888', '100', '100', '$argon2id$B-VERIFIER', 'B')"}) {
+            QSqlQuery q(Connection());
+            ASSERT_TRUE(q.exec(sql)) << sql;
+        }
     }
 
     // How many rows the statement counts, read on the test's own connection.

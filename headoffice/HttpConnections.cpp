@@ -1,0 +1,219 @@
+#include "HttpConnections.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+thread_local bool tCloseAfterAnswer = false;
+
+// An idle connection thread ends after this long.
+constexpr auto kIdleThreadLife = std::chrono::seconds(30);
+// How often a wait looks whether the server is stopping.
+constexpr auto kStopCheck = std::chrono::milliseconds(100);
+
+const std::atomic<socket_t> kAlwaysListening{0};
+
+// Waits in short slices, so that a stopping server is not held up.
+bool WaitFor(socket_t sock, short events, std::chrono::milliseconds timeout, const std::atomic<socket_t>& listening)
+{
+    const auto until = Clock::now() + timeout;
+    while (listening != INVALID_SOCKET) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
+        if (left.count() <= 0)
+            return false;
+        pollfd p{sock, events, 0};
+        const int n = ::poll(&p, 1, int(std::min(left, std::chrono::milliseconds(kStopCheck)).count()));
+        if (n > 0)
+            return (p.revents & (events | POLLHUP | POLLERR)) != 0;
+        if (n < 0 && errno != EINTR)
+            return false;
+    }
+    return false;
+}
+
+void Address(const sockaddr_storage& addr, std::string& ip, int& port)
+{
+    char text[INET6_ADDRSTRLEN] = {};
+    if (addr.ss_family == AF_INET) {
+        const auto* a = reinterpret_cast<const sockaddr_in*>(&addr);
+        inet_ntop(AF_INET, &a->sin_addr, text, sizeof text);
+        port = ntohs(a->sin_port);
+    } else if (addr.ss_family == AF_INET6) {
+        const auto* a = reinterpret_cast<const sockaddr_in6*>(&addr);
+        inet_ntop(AF_INET6, &a->sin6_addr, text, sizeof text);
+        port = ntohs(a->sin6_port);
+    }
+    ip = text;
+}
+
+// One connection's socket as httplib reads and writes it: each request may
+// take up to requestDeadline and maxRequestBytes to arrive.
+class GuardedStream : public httplib::Stream {
+public:
+    GuardedStream(socket_t sock, const ConnectionLimits& limits, const std::atomic<socket_t>& listening)
+        : sock_(sock), limits_(limits), listening_(listening)
+    {
+    }
+
+    void StartRequest()
+    {
+        deadline_ = Clock::now() + limits_.requestDeadline;
+        budget_ = limits_.maxRequestBytes;
+    }
+
+    bool is_readable() const override { return WaitFor(sock_, POLLIN, ReadTimeout(), listening_); }
+    // An answer is written out also while the server stops.
+    bool is_writable() const override { return WaitFor(sock_, POLLOUT, limits_.ioTimeout, kAlwaysListening); }
+
+    ssize_t read(char* ptr, size_t size) override
+    {
+        if (budget_ == 0 || !is_readable())
+            return -1;
+        ssize_t n = 0;
+        do {
+            n = ::recv(sock_, ptr, std::min(size, budget_), 0);
+        } while (n < 0 && errno == EINTR);
+        if (n > 0)
+            budget_ -= size_t(n);
+        return n;
+    }
+
+    ssize_t write(const char* ptr, size_t size) override
+    {
+        if (!is_writable())
+            return -1;
+        ssize_t n = 0;
+        do {
+            n = ::send(sock_, ptr, size, MSG_NOSIGNAL);
+        } while (n < 0 && errno == EINTR);
+        return n;
+    }
+
+    void get_remote_ip_and_port(std::string& ip, int& port) const override
+    {
+        sockaddr_storage addr{};
+        socklen_t length = sizeof addr;
+        if (::getpeername(sock_, reinterpret_cast<sockaddr*>(&addr), &length) == 0)
+            Address(addr, ip, port);
+    }
+
+    void get_local_ip_and_port(std::string& ip, int& port) const override
+    {
+        sockaddr_storage addr{};
+        socklen_t length = sizeof addr;
+        if (::getsockname(sock_, reinterpret_cast<sockaddr*>(&addr), &length) == 0)
+            Address(addr, ip, port);
+    }
+
+    socket_t socket() const override { return sock_; }
+
+private:
+    std::chrono::milliseconds ReadTimeout() const
+    {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - Clock::now());
+        return std::min(left, limits_.ioTimeout);
+    }
+
+    socket_t sock_;
+    const ConnectionLimits& limits_;
+    const std::atomic<socket_t>& listening_;
+    Clock::time_point deadline_;
+    size_t budget_ = 0;
+};
+
+}  // namespace
+
+ConnectionThreads::ConnectionThreads(size_t maxThreads) : maxThreads_(std::max<size_t>(1, maxThreads)) {}
+
+ConnectionThreads::~ConnectionThreads()
+{
+    shutdown();
+}
+
+void ConnectionThreads::enqueue(std::function<void()> task)
+{
+    std::lock_guard lock(mutex_);
+    tasks_.push_back(std::move(task));
+    if (idle_ < tasks_.size() && threads_ < maxThreads_) {
+        ++threads_;
+        ++idle_;
+        std::thread([this] { Work(); }).detach();
+    }
+    wake_.notify_one();
+}
+
+void ConnectionThreads::shutdown()
+{
+    std::unique_lock lock(mutex_);
+    stopping_ = true;
+    wake_.notify_all();
+    ended_.wait(lock, [this] { return threads_ == 0; });
+}
+
+void ConnectionThreads::Work()
+{
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        const bool woken = wake_.wait_for(lock, kIdleThreadLife, [this] { return stopping_ || !tasks_.empty(); });
+        if (!woken || tasks_.empty())
+            break;
+        auto task = std::move(tasks_.front());
+        tasks_.pop_front();
+        --idle_;
+        lock.unlock();
+        task();
+        lock.lock();
+        ++idle_;
+    }
+    --idle_;
+    --threads_;
+    // Notified under the lock: shutdown() may destroy this object once it sees 0.
+    ended_.notify_all();
+}
+
+void CloseAfterAnswer()
+{
+    tCloseAfterAnswer = true;
+}
+
+GuardedHttpServer::GuardedHttpServer(ConnectionLimits limits) : limits_(limits)
+{
+    set_keep_alive_max_count(limits_.requestsPerConnection);
+    set_payload_max_length(limits_.maxRequestBytes);
+    const auto io = std::chrono::duration_cast<std::chrono::seconds>(limits_.ioTimeout).count();
+    set_read_timeout(io, 0);
+    set_write_timeout(io, 0);
+    new_task_queue = [max = limits_.maxConnections] { return new ConnectionThreads(max); };
+}
+
+bool GuardedHttpServer::WaitForRequest(socket_t sock) const
+{
+    return WaitFor(sock, POLLIN, limits_.keepAlive, svr_sock_);
+}
+
+bool GuardedHttpServer::process_and_close_socket(socket_t sock)
+{
+    GuardedStream stream(sock, limits_, svr_sock_);
+    bool served = false;
+    for (size_t left = limits_.requestsPerConnection; left > 0 && WaitForRequest(sock); --left) {
+        stream.StartRequest();
+        tCloseAfterAnswer = false;
+        bool closed = false;
+        served = process_request(stream, left == 1, closed, nullptr);
+        if (!served || closed || tCloseAfterAnswer)
+            break;
+    }
+    ::shutdown(sock, SHUT_RDWR);
+    ::close(sock);
+    return served;
+}

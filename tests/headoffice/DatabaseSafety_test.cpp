@@ -1,0 +1,94 @@
+// The stand-in's hold on its database: it reconnects a lost connection, will
+// not run on a PostgreSQL superuser or with a free-query role that can do
+// more than read, and keeps its files to its owner.
+#include "HeadOfficeFixture.h"
+
+#include <QFileInfo>
+
+namespace {
+
+class DatabaseSafetyTest : public HeadOfficeTest {
+protected:
+    // Ends every other session on the test database (the stand-in's workers).
+    void EndServerSessions()
+    {
+        QSqlQuery q(Connection());
+        ASSERT_TRUE(q.exec("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                           "WHERE datname = current_database() AND pid <> pg_backend_pid()"));
+    }
+
+    void ExpectServing(const char* after)
+    {
+        EXPECT_EQ(Status(Post(Sql("SELECT COUNT(*) AS N FROM F0000"))), 200) << after;
+        EXPECT_EQ(Status(Post(Call("GP_INSERT_T_NOTE", {P("A_GRP", "string", "0001")}))), 200) << after;
+    }
+};
+
+TEST_P(DatabaseSafetyTest, WorkersReconnectAfterTheirSessionsEnd)
+{
+    if (!IsPostgres())
+        GTEST_SKIP() << "an SQLite file connection cannot be lost";
+    for (int round = 0; round < 3; ++round) {
+        // Every worker has both of its connections open.
+        for (int i = 0; i < 8; ++i)
+            ExpectServing("warming up");
+        EndServerSessions();
+        for (int i = 0; i < 8; ++i)
+            ExpectServing("after the sessions ended");
+    }
+}
+
+TEST_P(DatabaseSafetyTest, AFreeQueryEndingSessionsDoesNotStopTheServer)
+{
+    if (!IsPostgres())
+        GTEST_SKIP() << "PostgreSQL only";
+    for (int i = 0; i < 3; ++i) {
+        Post(Sql("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE pid <> pg_backend_pid()"));
+        Post(Sql("SELECT pg_terminate_backend(pg_backend_pid())"));
+        ExpectServing("after a free query ended sessions");
+    }
+}
+
+TEST_P(DatabaseSafetyTest, RefusesSuperusersAndReaderRolesThatCanDoMore)
+{
+    if (!IsPostgres())
+        GTEST_SKIP() << "PostgreSQL only";
+    struct Case {
+        const char* owner;
+        const char* reader;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"postgres", "", "a superuser owner"},
+        {"", "postgres", "a superuser reader"},
+        {"", "kv_test", "the owner as reader"},
+        {"", "no_such_role", "a reader role that does not exist"},
+    };
+    for (const Case& c : cases) {
+        HeadOfficeOptions options = Options();
+        if (*c.owner)
+            options.database.user = QString::fromLatin1(c.owner);
+        options.readerUser = QString::fromLatin1(c.reader);
+        HeadOfficeServer refused(options);
+        EXPECT_THROW(refused.Start(), std::runtime_error) << c.why;
+    }
+    // The started server still answers.
+    ExpectServing("after the refused starts");
+}
+
+TEST_P(DatabaseSafetyTest, KeepsItsFilesToItsOwner)
+{
+    if (IsPostgres())
+        GTEST_SKIP() << "the server's files are PostgreSQL's";
+    ExpectServing("writing");
+    const QString database = Db().SqliteFolder() + Db().Settings().databaseName + ".db";
+    for (const QString& file : {database, database + "-wal", database + "-shm", files.filePath("server.secret")}) {
+        if (!QFile::exists(file))
+            continue;
+        EXPECT_EQ(QFileInfo(file).permissions() & 0x0077, 0) << file.toStdString();
+    }
+}
+
+KV_DATABASE_TEST_SUITE(DatabaseSafetyTest);
+
+}  // namespace
