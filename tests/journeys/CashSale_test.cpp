@@ -77,10 +77,11 @@ TEST_F(CashSale, CashPageTakesTheMoneyAndGivesChange)
     EXPECT_EQ(sales.first().value(QStringLiteral("SHAMT")).toInt(), 14000);
     EXPECT_EQ(sales.first().value(QStringLiteral("SHBMNY")).toInt(), 20000);
     EXPECT_EQ(sales.first().value(QStringLiteral("SHKSRM")).toInt(), 6000);
-    const TRows payments = office.Rows(QStringLiteral("SELECT SSKYTY, SSAMT FROM F4102 ORDER BY SSSEQ"));
-    ASSERT_EQ(payments.size(), 1);
-    EXPECT_EQ(payments.first().value(QStringLiteral("SSKYTY")).toString(), QStringLiteral("001"));
-    EXPECT_EQ(payments.first().value(QStringLiteral("SSAMT")).toInt(), 14000);
+    // The cash paid and the change given back, each a payment row.
+    QMap<QString, int> payments;
+    for (const QVariantMap& row : office.Rows(QStringLiteral("SELECT SSKYTY, SSAMT FROM F4102")))
+        payments[row.value(QStringLiteral("SSKYTY")).toString()] += row.value(QStringLiteral("SSAMT")).toInt();
+    EXPECT_EQ(payments, (QMap<QString, int>{{QStringLiteral("001"), 14000}, {QStringLiteral("016"), 6000}}));
 
     ExpectGolden(PrintedUntilCut(), QStringLiteral("cash_sale_change"));
 }

@@ -102,6 +102,11 @@ TRows HeadOfficeProcess::Rows(const QString& sql, const QVariantList& values) co
     return ReadRows(FilePath(QStringLiteral("headoffice.db")), sql, values);
 }
 
+void HeadOfficeProcess::Write(const QString& sql, const QVariantList& values)
+{
+    WriteRows(FilePath(QStringLiteral("headoffice.db")), sql, values);
+}
+
 int HeadOfficeProcess::Count(const QString& table, const QString& where) const
 {
     const TRows rows = Rows(QStringLiteral("SELECT COUNT(*) AS N FROM %1 WHERE %2").arg(table, where));

@@ -32,6 +32,8 @@ public:
     // The rows of a query on the stand-in's database, read beside it.
     TRows Rows(const QString& sql, const QVariantList& values = {}) const;
     int Count(const QString& table, const QString& where = QStringLiteral("1 = 1")) const;
+    // A journey's own data for the shop, written beside the running stand-in.
+    void Write(const QString& sql, const QVariantList& values = {});
 
 private:
     QString FilePath(const QString& name) const { return dir_.filePath(name); }

@@ -17,7 +17,7 @@ TEST_F(PastReceipts, ReprintOfTheLastSale)
     const QByteArray original = PrintedUntilCut();
     ASSERT_FALSE(original.isEmpty());
 
-    till.Press(QStringLiteral("F601_Sale/text=영수증/반품"));
+    till.Press(QStringLiteral("F601_Sale/tib_Prc8"));   // 영수증/반품
     ASSERT_TRUE(till.Shows(QStringLiteral("F608_Receipt"))) << "영수증/반품 opens no past receipts";
     till.Press(QStringLiteral("F608_Receipt/TavroImgBtn3"));
     const QByteArray reprint = PrintedUntilCut();

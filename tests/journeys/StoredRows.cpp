@@ -8,14 +8,17 @@
 
 #include <gtest/gtest.h>
 
-TRows ReadRows(const QString& databaseFile, const QString& sql, const QVariantList& values)
+namespace {
+
+TRows Run(const QString& databaseFile, bool readOnly, const QString& sql, const QVariantList& values)
 {
     TRows rows;
     const QString name = QStringLiteral("journey-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(databaseFile);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
+        db.setConnectOptions(readOnly ? QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000")
+                                      : QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
         if (!db.open()) {
             ADD_FAILURE() << databaseFile.toStdString() << ": " << db.lastError().text().toStdString();
         } else {
@@ -38,4 +41,16 @@ TRows ReadRows(const QString& databaseFile, const QString& sql, const QVariantLi
     }
     QSqlDatabase::removeDatabase(name);
     return rows;
+}
+
+}  // namespace
+
+TRows ReadRows(const QString& databaseFile, const QString& sql, const QVariantList& values)
+{
+    return Run(databaseFile, true, sql, values);
+}
+
+void WriteRows(const QString& databaseFile, const QString& sql, const QVariantList& values)
+{
+    Run(databaseFile, false, sql, values);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // What a shop keeps, read back by a journey: the rows of a query on an SQLite
 // file (the till's local database or the stand-in's), opened read-only beside
-// the program that writes it.
+// the program that writes it; and data of a journey's own written there.
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -12,3 +12,6 @@ using TRows = QList<QVariantMap>;
 
 // Fails the running test (and returns no rows) when the query is refused.
 TRows ReadRows(const QString& databaseFile, const QString& sql, const QVariantList& values = {});
+// Writes a journey's own data beside the program; fails the running test
+// when the statement is refused.
+void WriteRows(const QString& databaseFile, const QString& sql, const QVariantList& values = {});

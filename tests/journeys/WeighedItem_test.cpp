@@ -16,7 +16,23 @@ void PrintTo(const Weighing& w, std::ostream* os)
     *os << w.grams << " g";
 }
 
-class WeighedItem : public Journey, public testing::WithParamInterface<Weighing> {};
+// The shop sells a cookie by weight: 12,000 won a kilogram, on the first
+// button of the bakery's bread page.
+class WeighedItem : public Journey, public testing::WithParamInterface<Weighing> {
+protected:
+    void SetUp() override
+    {
+        Journey::SetUp();
+        if (HasFatalFailure())
+            return;
+        office.Write(QStringLiteral(
+            "INSERT INTO F0200 (IMCMCD, IMBUUT, IMITNB, IMITTY, IMBAR, IMNAME, IMSNAM, IMPGKI, IMPMKI, IMPRC1, IMPRC2,"
+            " IMPRC3, IMCOLOR, IMKSGU, IMIDGU, IMTXGU, IMSTGU, IMPSFL, IMJUFL, IMPOFL, IMHJFL, IMUSFL, IMSEQ, IMPORT,"
+            " IMPAMT, IMDCRT, IMDAMT, IMJUPR, IMPRCH, imtprc, imyprc1, IMCOUNTFL, IMLDAN, IMLADT) VALUES"
+            " ('9999', '9999', '3011', '1', '8800000003011', '수제쿠키', '수제쿠키', '003', '005', 12000, 12000, 12000,"
+            " '003', '001', '0', '1', '', 1, 0, 1, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 12000, 0, 'KG', '2026-01-05 09:00:00')"));
+    }
+};
 
 TEST_P(WeighedItem, IsChargedAndPrintedByItsWeight)
 {
