@@ -201,6 +201,9 @@ public:
     // Sale records (records/)
     int SaleCount();   // this terminal's sales on the business date, kept in gConfig.VisitorsToday
     void localToServerDataMove();   // sends the unsent sale batches of TBLSALELOG to the head office
+    // The main menu's clock: sends them when the terminal has come (back) online
+    // since the last call, the first call of an online start included.
+    void SendLocalSalesWhenOnline();
     bool evt_barcode_create();   // the next event-coupon number into ECBAR of vtb_evt_coupon
 
     // ---- Sale tables beside the bill (engine/SaleTables.cpp) ----

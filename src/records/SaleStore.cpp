@@ -8,6 +8,7 @@
 #include "platform/RowSet.h"
 #include "platform/SystemClock.h"
 #include "records/GiftCertificateReceiver.h"
+#include "records/SaleBatchReceiver.h"
 #include "records/SaleBatchText.h"
 #include "shell/Log.h"
 #include "shell/PosDialog.h"
@@ -79,12 +80,13 @@ QStringList GiftRows(TDM& dm, const QString& barcode, qint64 saleNumber, const Q
     return rows;
 }
 
-// One row a call to the local twin; the local sales take them up later.
+// One row a call to the local twin, which keeps it for the upload.
 void RecordLocally(TDM& dm, const QStringList& rows)
 {
     for (const QString& row : rows) {
         UpdateLog(QStringLiteral("중복확인12"));
-        dm.LocalProc(QString::fromLatin1(GiftCertificateLocalProcedure), {Param(QStringLiteral("@A_para"), row)});
+        dm.LocalProc(QString::fromLatin1(GiftCertificateLocalProcedure),
+                     {Param(QStringLiteral("@A_para"), row), Param(QStringLiteral("@A_UPLOAD"), QStringLiteral("1"))});
     }
     UpdateLog(QStringLiteral("중복확인11"));
 }
@@ -116,6 +118,26 @@ bool RecordGiftCertificates(TDM& dm, const QString& barcode, qint64 saleNumber, 
         UpdateLog(QStringLiteral("TDM.StoreSaleMstA Error:") + ErrorText(e));
         return false;
     }
+}
+
+// The receipt barcode the bill is stored under, made before its first send
+// and kept in SALE_NO: every later send of the same bill (a retry after a
+// lost answer) carries it again, and the receiving side stores the sale once.
+QString SaleIdentity(TDM& dm, bool headOffice, const QString& saleDate)
+{
+    const QString kept = dm.vtb_MST.FieldByName("SALE_NO").AsString();
+    if (!kept.isEmpty())
+        return kept;
+    const TProcParams params = Identity() << Param(QStringLiteral("@DATE"), saleDate);
+    const TRowSet next = headOffice ? dm.ServerProc(QString::fromLatin1(SaleNumberProcedure), params)
+                                    : dm.LocalProc(QString::fromLatin1(SaleNumberLocalProcedure), params);
+    const QString barcode = next.IsEmpty() ? QString() : next.FieldByName(QStringLiteral("barcode")).AsString();
+    if (barcode.isEmpty())
+        throw std::runtime_error("no receipt barcode was made for the sale");
+    dm.vtb_MST.Edit();
+    dm.vtb_MST.FieldByName("SALE_NO").SetAsString(barcode);
+    dm.vtb_MST.Post();
+    return barcode;
 }
 
 } // namespace
@@ -213,9 +235,11 @@ bool TDM::StoreSaleMstA(const QString& asStartDate)
         UpdateLog(QStringLiteral("중복확인True"));
 
         const bool headOffice = UseHeadOffice();
+        const QString identity = SaleIdentity(*this, headOffice, asStartDate);
         const TProcParams params = Identity()
                                    << Param(QStringLiteral("@DATE"), asStartDate)
-                                   << Param(QStringLiteral("@SQL"), psSQL);
+                                   << Param(QStringLiteral("@SQL"), psSQL)
+                                   << Param(QStringLiteral("@YBAR"), identity);
         if (headOffice) {
             UpdateLog(QStringLiteral("중복확인6"));
             UpdateLog(QStringLiteral("중복확인6-1"));
@@ -240,9 +264,13 @@ bool TDM::StoreSaleMstA(const QString& asStartDate)
             saleNumber = number.FieldByName(QStringLiteral("sqno")).AsLargeInt();
         }
         UpdateLog(barcode);
-        vtb_MST.Edit();
-        vtb_MST.FieldByName("SALE_NO").SetAsString(barcode);
-        vtb_MST.Post();
+        // Without an answer the bill keeps the identity it was sent under, so
+        // that the staff's retry cannot store it a second time.
+        if (!barcode.isEmpty()) {
+            vtb_MST.Edit();
+            vtb_MST.FieldByName("SALE_NO").SetAsString(barcode);
+            vtb_MST.Post();
+        }
         UpdateLog(QStringLiteral("중복확인9"));
 
         // Certificates that were sold but recorded nowhere fail the store; the
