@@ -585,6 +585,11 @@ public:
     bool DelDcSales();   // the current vtb_DCM row; SEQ closes the gap
     // False (nothing done) while pbComputMode is set, and on a failure.
     bool ApplyPtnDC();
+    // First step of ApplyPtnDC on the whole bill: takes off (DelDcSales) every
+    // pattern whose minimum bill (DPAMT) or minimum undiscounted amount
+    // (DPNDMT), times DPCNT, the lines no longer reach, and shows the first
+    // refusal once. Throws when a row cannot be taken off.
+    void DropPatternsBelowMinimum();
     // The kind "1" steps on the current vtb_DCM row (and the current line);
     // lf_process_discount and the rate rule throw on failure, the amount
     // rule logs its own and answers false.
