@@ -653,11 +653,11 @@ void RecordForUpload(QSqlDatabase& db, const TSaleKey& key, const QString& data)
 {
     QSqlQuery q(db);
     q.prepare(QStringLiteral("INSERT INTO TBLSALELOG (TLCMCD, TLBUUT, TLDATE, TLPOID, TLNUMB, TLDATA, TLLADT) "
-                             "SELECT ?, ?, ?, ?, COALESCE(MAX(TLNUMB), 0) + 1, ?, ? FROM TBLSALELOG "
-                             "WHERE TLCMCD = ? AND TLBUUT = ? AND TLDATE = ? AND TLPOID = ?"));
+                             "VALUES (?, ?, ?, ?, (SELECT COALESCE(MAX(TLNUMB), 0) + 1 FROM TBLSALELOG "
+                             "WHERE TLCMCD = ? AND TLBUUT = ? AND TLDATE = ? AND TLPOID = ?), ?, ?)"));
     for (const QVariant& v : {QVariant(key.cmcd), QVariant(key.buut), QVariant(key.date), QVariant(key.poid),
-                              QVariant(data), QVariant(dateTimeText(Clock().now())), QVariant(key.cmcd),
-                              QVariant(key.buut), QVariant(key.date), QVariant(key.poid)})
+                              QVariant(key.cmcd), QVariant(key.buut), QVariant(key.date), QVariant(key.poid),
+                              QVariant(data), QVariant(dateTimeText(Clock().now()))})
         q.addBindValue(v);
     if (!q.exec()) {
         const QSqlError e = q.lastError();
