@@ -376,9 +376,9 @@ TEST_P(SaleBatchReceiverDb, ABarcodeIsRefusedWhenItIsAnotherSalesOrNotTheTermina
 {
     ASSERT_NO_THROW(SendAs("9999992612160001", Text({Header(), Line()})));
     // Another sale (another start) under a barcode stored already.
-    EXPECT_THROW(SendAs("9999992612160001", Text({Header().Set(31, Q("120000")), Line()})), SaleBatchError);
+    EXPECT_THROW(SendAs("9999992612160001", Text({Header().Set(31, Q("120000")), Line()})), ProcedureError);
     for (const char* foreign : {"9999982612160002", "9999992612150002", "999999261216002", "x"})
-        EXPECT_THROW(SendAs(QString::fromLatin1(foreign), Text({Header(), Line()})), SaleBatchError) << foreign;
+        EXPECT_THROW(SendAs(QString::fromLatin1(foreign), Text({Header(), Line()})), ProcedureError) << foreign;
     EXPECT_EQ(Count("F4100"), 1);
     EXPECT_EQ(Count("F4101"), 1);
 }

@@ -294,11 +294,12 @@ TEST_P(SaleStoreTest, OnlineARetryAfterALostAnswerStoresTheSaleOnce)
     StartOnline();
     SmallBill();
     // The head office commits the sale, and then the answer is lost.
-    ProcedureRunner::RegisterNative(QString::fromLatin1(SaleBatchProcedure), [](QSqlDatabase& db, const TProcParams& p) {
+    const auto lostAnswer = [](QSqlDatabase& db, const TProcParams& p) -> TRowSet {
         SaleBatchProcedureCall(db, p);
         QSqlQuery(db).exec(QStringLiteral("COMMIT"));
         throw ProcedureError("the connection dropped");
-    });
+    };
+    ProcedureRunner::RegisterNative(QString::fromLatin1(SaleBatchProcedure), lostAnswer);
     ModalAnswers::Push("PosDialog", mrOk);
     EXPECT_FALSE(DM->StoreSaleMst(QStringLiteral("001"), QStringLiteral("1001"), false));
     EXPECT_EQ(ModalAnswers::AskedMessages(), QStringList{kStoreFailed});
