@@ -102,7 +102,7 @@ int TDM::SaleCount()
 // after it may belong to it; they all stay for the next run.
 void TDM::localToServerDataMove()
 {
-    static bool running = false;   // a dialog of the send may let the clock in again
+    static bool running = false;   // the clock may call again from an event loop of a call
     if (running)
         return;
     running = true;
