@@ -120,23 +120,42 @@ bool RecordGiftCertificates(TDM& dm, const QString& barcode, qint64 saleNumber, 
     }
 }
 
-// The receipt barcode the bill is stored under, made before its first send
-// and kept in SALE_NO: every later send of the same bill (a retry after a
-// lost answer) carries it again, and the receiving side stores the sale once.
+// The receipt barcode a bill is stored under, made before its first send and
+// kept until the store is confirmed: every later send of the same bill (the
+// staff's retry after a lost answer) carries it again, and the receiving side
+// stores the sale once. A bill is known by its table and its start.
+struct TReservedSale {
+    QString bill;
+    QString barcode;
+};
+
+TReservedSale& ReservedSale()
+{
+    static TReservedSale reserved;
+    return reserved;
+}
+
+QString BillKey(TDM& dm, const QString& saleDate)
+{
+    TVirtualTable& h = dm.vtb_MST;
+    return QStringList{saleDate, h.FieldByName("FL_NO").AsString(), h.FieldByName("TBL_NO").AsString(),
+                       h.FieldByName("SALE_SDT").AsDateTime().toString(Qt::ISODateWithMs)}
+        .join(u'|');
+}
+
 QString SaleIdentity(TDM& dm, bool headOffice, const QString& saleDate)
 {
-    const QString kept = dm.vtb_MST.FieldByName("SALE_NO").AsString();
-    if (!kept.isEmpty())
-        return kept;
+    TReservedSale& reserved = ReservedSale();
+    const QString bill = BillKey(dm, saleDate);
+    if (reserved.bill == bill && !reserved.barcode.isEmpty())
+        return reserved.barcode;
     const TProcParams params = Identity() << Param(QStringLiteral("@DATE"), saleDate);
     const TRowSet next = headOffice ? dm.ServerProc(QString::fromLatin1(SaleNumberProcedure), params)
                                     : dm.LocalProc(QString::fromLatin1(SaleNumberLocalProcedure), params);
     const QString barcode = next.IsEmpty() ? QString() : next.FieldByName(QStringLiteral("barcode")).AsString();
     if (barcode.isEmpty())
         throw std::runtime_error("no receipt barcode was made for the sale");
-    dm.vtb_MST.Edit();
-    dm.vtb_MST.FieldByName("SALE_NO").SetAsString(barcode);
-    dm.vtb_MST.Post();
+    reserved = {bill, barcode};
     return barcode;
 }
 
@@ -264,14 +283,12 @@ bool TDM::StoreSaleMstA(const QString& asStartDate)
             saleNumber = number.FieldByName(QStringLiteral("sqno")).AsLargeInt();
         }
         UpdateLog(barcode);
-        // Without an answer the bill keeps the identity it was sent under, so
-        // that the staff's retry cannot store it a second time.
-        if (!barcode.isEmpty()) {
-            vtb_MST.Edit();
-            vtb_MST.FieldByName("SALE_NO").SetAsString(barcode);
-            vtb_MST.Post();
-        }
+        vtb_MST.Edit();
+        vtb_MST.FieldByName("SALE_NO").SetAsString(barcode);
+        vtb_MST.Post();
         UpdateLog(QStringLiteral("중복확인9"));
+        if (!barcode.isEmpty())
+            ReservedSale() = {};
 
         // Certificates that were sold but recorded nowhere fail the store; the
         // staff's retry then records only them.

@@ -100,8 +100,8 @@ protected:
 
     QString SaleNo() { return DM->vtb_MST.FieldByName("SALE_NO").AsString(); }
 
-    // The same lines again as the next bill: a new bill has no barcode yet.
-    void NextBill() { EditRow(DM->vtb_MST, {{"SALE_NO", ""}}); }
+    // The same lines again as the next bill: it started later.
+    void NextBill() { EditRow(DM->vtb_MST, {{"SALE_SDT", At(2024, 5, 1, 13, 0, 0)}}); }
 
     bool LogHas(const QString& line) { return LogLines().contains(line); }
 
@@ -303,15 +303,13 @@ TEST_P(SaleStoreTest, OnlineARetryAfterALostAnswerStoresTheSaleOnce)
     ModalAnswers::Push("PosDialog", mrOk);
     EXPECT_FALSE(DM->StoreSaleMst(QStringLiteral("001"), QStringLiteral("1001"), false));
     EXPECT_EQ(ModalAnswers::AskedMessages(), QStringList{kStoreFailed});
-    const QString sent = SaleNo();
-    EXPECT_EQ(sent, "9999992405010001");
     EXPECT_EQ(HeadOfficeRows(QStringLiteral("SELECT COUNT(*) AS N FROM F4100")).FieldByName("N").AsInteger(), 1);
 
     // The staff finish the sale again: it is answered as stored, with its number.
     RegisterSaleBatchReceiver();
     EditRow(DM->vtb_MST, {{"SALE_EDT", At(2024, 5, 1, 12, 46, 0)}});
     ASSERT_TRUE(DM->StoreSaleMst(QStringLiteral("001"), QStringLiteral("1001"), false)) << Home().Log().toStdString();
-    EXPECT_EQ(SaleNo(), sent);
+    EXPECT_EQ(SaleNo(), "9999992405010001");
     const TRowSet header = HeadOfficeRows(QStringLiteral("SELECT SHNUMB, SHYBAR FROM F4100"));
     ASSERT_EQ(header.RowCount(), 1);
     EXPECT_EQ(header.FieldByName("SHNUMB").AsInteger(), 1);
@@ -400,17 +398,18 @@ TEST_P(SaleStoreTest, AnUnreachableHeadOfficeKeepsTheBillAndAsksToRetry)
     EXPECT_EQ(screenEnabled, 1);
 }
 
-TEST_P(SaleStoreTest, AReadBackWithoutARowIsAFailureAndTheBillKeepsItsBarcode)
+TEST_P(SaleStoreTest, AReadBackWithoutARowIsAFailureAndTheRetryStoresNothingTwice)
 {
     SetLocalProcedure(QStringLiteral("GP_SELECT_SALES_DATA_new1_local"),
                       QStringLiteral("SELECT SHYBAR AS barcode, SHNUMB AS sqno FROM F4100 WHERE 1 = 0"));
     SmallBill();
+    EditRow(DM->vtb_MST, {{"SALE_NO", "before"}});
     ModalAnswers::Push("PosDialog", mrOk);
     EXPECT_FALSE(DM->StoreSaleMst(QStringLiteral("001"), QStringLiteral("1001"), false));
-    // The barcode the sale was sent under stays: the retry cannot store it twice.
-    EXPECT_EQ(SaleNo(), "9999992405015001");
+    EXPECT_EQ(SaleNo(), "");
     EXPECT_EQ(ModalAnswers::AskedMessages(), QStringList{kStoreFailed});
     EXPECT_EQ(screenEnabled, 1);
+    // The staff's retry sends the bill under the barcode of its first send.
     ModalAnswers::Push("PosDialog", mrOk);
     EXPECT_FALSE(DM->StoreSaleMst(QStringLiteral("001"), QStringLiteral("1001"), false));
     EXPECT_EQ(LocalCount("F4100"), 1);
@@ -422,8 +421,9 @@ TEST_P(SaleStoreTest, AFailedReadBackAfterTheHandOverCountsAsStored)
     SetLocalProcedure(QStringLiteral("GP_SELECT_SALES_DATA_new1_local"),
                       QStringLiteral("SELECT NOTHING FROM NO_SUCH_TABLE"));
     SmallBill();
+    EditRow(DM->vtb_MST, {{"SALE_NO", "before"}});
     EXPECT_TRUE(DM->StoreSaleMst(QStringLiteral("001"), QStringLiteral("1001"), false));
-    EXPECT_EQ(SaleNo(), "9999992405015001");
+    EXPECT_EQ(SaleNo(), "before");
     EXPECT_EQ(LocalCount("F4100"), 1);
     EXPECT_TRUE(ModalAnswers::AskedMessages().isEmpty());
     EXPECT_TRUE(Home().Log().contains("TDM.StoreSaleMstA Error:"));

@@ -42,7 +42,7 @@ protected:
     // The bill in memory stored as the n-th sale of the day (its own start).
     void StoreSale(int n)
     {
-        EditRow(DM->vtb_MST, {{"SALE_NO", ""}, {"SALE_SDT", Home().clock.time.addSecs(-600 * n)}});
+        EditRow(DM->vtb_MST, {{"SALE_SDT", Home().clock.time.addSecs(-600 * n)}});
         ASSERT_TRUE(DM->StoreSaleMst(QStringLiteral("001"), QStringLiteral("1001"), false)) << Home().Log().toStdString();
     }
 
