@@ -5,6 +5,7 @@
 #include "engine/LineEdits.h"
 #include "engine/LinePricing.h"
 #include "engine/uKV_DataModule.h"
+#include "shell/PosDialog.h"
 
 #include <algorithm>
 #include <exception>
@@ -29,7 +30,75 @@ bool TakesPattern(TDM& dm, int patternSeq, bool listedItemsOnly)
                               QVariantList{patternSeq, FieldOf(line, "ITEM_CODE").AsString()});
 }
 
+// The amounts a pattern's minimums were checked against when it was added,
+// as the lines now stand: the bill and the lines without an item discount
+// or service, both before any pattern's share (a pattern must not fail its
+// own minimum by the discount it gives).
+struct TMinimumBase {
+    Currency bill;
+    Currency undiscounted;
+};
+
+TMinimumBase MinimumBase(TDM& dm)
+{
+    TMinimumBase base;
+    base.bill = MoneyOf(dm.vtb_MST, "BILL_AMT") + MoneyOf(dm.vtb_MST, "PTNSUM");
+    TVirtualTable& lines = dm.vtb_DTL;
+    for (lines.First(); !lines.Eof(); lines.Next()) {
+        if (FieldOf(lines, "USE_PT").AsBoolean() || MoneyOf(lines, "DC_AMT") != Currency()
+            || MoneyOf(lines, "SVAMT") != Currency())
+            continue;
+        base.undiscounted += MoneyOf(lines, "ITEM_PRICE") * WholeQuantity(FieldOf(lines, "ITEM_QTY").AsFloat());
+    }
+    base.undiscounted = std::max(base.undiscounted, MoneyOf(dm.vtb_MST, "NDCAMT"));
+    return base;
+}
+
+// The refusal of the current pattern row by its minimums; empty when they hold.
+QString MinimumRefusal(TDM& dm, const TMinimumBase& base)
+{
+    TVirtualTable& row = dm.vtb_DCM;
+    const int count = IntOf(row, "DPCNT");
+    const Currency least = MoneyOf(row, "DPAMT");
+    if (least > Currency() && least * count > base.bill)
+        return QStringLiteral("구매 금액이 부족합니다.");
+    const Currency leastUndiscounted = MoneyOf(row, "DPNDMT");
+    if (leastUndiscounted > Currency() && leastUndiscounted * count > base.undiscounted)
+        return QStringLiteral("할인 받지 않은 제품 구매금액이 부족합니다.");
+    return {};
+}
+
 } // namespace
+
+// Takes off every pattern whose minimums no longer hold after a change of
+// the lines; the staff see the first refusal once.
+void TDM::DropPatternsBelowMinimum()
+{
+    if (!vtb_DCM.Active() || vtb_DCM.IsEmpty() || !vtb_MST.Active() || vtb_MST.IsEmpty())
+        return;
+    vtb_DTL.SetFiltered(false);
+    vtb_DCM.SetFiltered(false);
+    const TMinimumBase base = MinimumBase(*this);
+    QString shown;
+    vtb_DCM.First();
+    while (!vtb_DCM.Eof()) {
+        const QString refusal = MinimumRefusal(*this, base);
+        if (refusal.isEmpty()) {
+            vtb_DCM.Next();
+            continue;
+        }
+        if (shown.isEmpty())
+            shown = refusal;
+        const int seq = IntOf(vtb_DCM, "SEQ");
+        if (!DelDcSales())
+            throw std::runtime_error("a pattern below its minimum could not be taken off");
+        // The rows after it moved up by one: go on from the one now numbered seq.
+        if (!vtb_DCM.Locate(QStringLiteral("SEQ"), seq))
+            break;
+    }
+    if (!shown.isEmpty())
+        PosDialog(shown, dtInfo, 2000);
+}
 
 bool TDM::ApplyPtnDC()
 {
@@ -39,6 +108,7 @@ bool TDM::ApplyPtnDC()
     if (vtb_DSV.Active() && !vtb_DSV.IsEmpty())
         return lf_Process_CouponOfProduct();
     try {
+        DropPatternsBelowMinimum();
         {
             TPatternScope scope(*this, {&vtb_DTL, &vtb_DCM, &vtb_DCD});
             vtb_DTL.SetFiltered(false);

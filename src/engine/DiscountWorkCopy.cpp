@@ -5,6 +5,7 @@
 #include "engine/FindRow.h"
 #include "engine/uKV_DataModule.h"
 
+#include <QHash>
 #include <QList>
 #include <QVariant>
 
@@ -51,13 +52,14 @@ double Quantity(TVirtualTable& table)
 // flags dc and serv: equal in the fields by which registration merges lines
 // and, while discounted, in the manual discount settings as well, so that
 // units discounted differently stay on lines of their own.
-bool JoinsLine(const TRecordView& r, TVirtualTable& row, bool dc, bool serv)
+bool JoinsLine(const TRecordView& r, TVirtualTable& row, bool dc, bool serv, bool parentCompared = false)
 {
     const auto text = [&](const char* f) { return r.AsString(QLatin1String(f)) == FieldOf(row, f).AsString(); };
     const auto number = [&](const char* f) { return r.AsInteger(QLatin1String(f)) == FieldOf(row, f).AsInteger(); };
     const auto flag = [&](const char* f) { return r.AsBoolean(QLatin1String(f)) == FieldOf(row, f).AsBoolean(); };
     const auto money = [&](const char* f) { return r.AsCurrency(QLatin1String(f)) == FieldOf(row, f).AsCurrency(); };
-    const bool equal = text("ITEM_CODE") && money("ITEM_PRICE") && number("PARENTID") && number("DV_QTY")
+    const bool equal = text("ITEM_CODE") && money("ITEM_PRICE") && (parentCompared || number("PARENTID"))
+        && number("DV_QTY")
         && r.AsBoolean(QStringLiteral("SV_ON")) == serv && r.AsBoolean(QStringLiteral("DC_ON")) == dc
         && flag("VAT_ON") && flag("INCVAT_ON") && flag("PACK_ON") && number("SECTION") && number("CLOSE_NO")
         && flag("SERV_ON") && text("COOKTYPE") && flag("JOINITEM_ON") && number("JOINITEM_CODE")
@@ -93,11 +95,29 @@ void PutIntoWorkCopy(TVirtualTable& dtl, TVirtualTable& dsv, double quantity)
     dsv.Post();
 }
 
-// Adds the quantity to the bill line equal on the merge key, or appends a
-// copy of the current work-copy row with that quantity and the flags.
-void PutIntoBill(TVirtualTable& dsv, TVirtualTable& dtl, double quantity, bool dc, bool serv)
+// The ITEM_IDX a returning row was given when the rest of its line stood in
+// the bill already (old to new), for the move under way: its children come
+// back under the new one.
+QHash<int, int>& ReturnedIdx()
 {
-    const int found = FindRow(dtl, [&](const TRecordView& r) { return JoinsLine(r, dsv, dc, serv); });
+    static QHash<int, int> renamed;
+    return renamed;
+}
+
+// Adds the quantity to the bill line equal on the merge key, or appends a
+// copy of the current work-copy row with that quantity and the flags. An
+// appended row whose ITEM_IDX another bill line has (the rest of its line,
+// with other flags) gets one of its own: the open order keys its lines by
+// it, and the discount shares of a line are filed under it.
+void PutIntoBill(TDM& dm, double quantity, bool dc, bool serv)
+{
+    TVirtualTable& dsv = dm.vtb_DSV;
+    TVirtualTable& dtl = dm.vtb_DTL;
+    const int parent = ReturnedIdx().value(FieldOf(dsv, "PARENTID").AsInteger(), FieldOf(dsv, "PARENTID").AsInteger());
+    const auto joins = [&](const TRecordView& r) {
+        return r.AsInteger(QStringLiteral("PARENTID")) == parent && JoinsLine(r, dsv, dc, serv, true);
+    };
+    const int found = FindRow(dtl, joins);
     if (found) {
         dtl.SetRecNo(found);
         dtl.Edit();
@@ -105,9 +125,16 @@ void PutIntoBill(TVirtualTable& dsv, TVirtualTable& dtl, double quantity, bool d
         dtl.Post();
         return;
     }
+    const int idx = FieldOf(dsv, "ITEM_IDX").AsInteger();
+    const bool taken = FindRow(dtl, [&](const TRecordView& r) { return r.AsInteger(QStringLiteral("ITEM_IDX")) == idx; });
+    const int ownIdx = taken ? FreeItemIdx(dm, idx) : idx;
+    if (ownIdx != idx)
+        ReturnedIdx().insert(idx, ownIdx);
     const int seq = dtl.RecordCount() + 1;
     dtl.Append();
     CopyCarriedFields(dsv, dtl);
+    FieldOf(dtl, "ITEM_IDX").SetAsInteger(ownIdx);
+    FieldOf(dtl, "PARENTID").SetAsInteger(parent);
     FieldOf(dtl, "SV_ON").SetAsBoolean(serv);
     FieldOf(dtl, "DC_ON").SetAsBoolean(dc);
     FieldOf(dtl, "ITEM_SEQ").SetAsInteger(seq);
@@ -266,12 +293,13 @@ bool TDM::DsvToDtlA(int aItemIdx, bool aDC, bool aServ)
             vtb_DTL.SetFiltered(false);
             vtb_DSV.SetFiltered(false);
             if (aItemIdx < 0) {
+                ReturnedIdx().clear();
                 for (vtb_DSV.First(); !vtb_DSV.Eof(); vtb_DSV.Next())
-                    PutIntoBill(vtb_DSV, vtb_DTL, Quantity(vtb_DSV), aDC, aServ);
+                    PutIntoBill(*this, Quantity(vtb_DSV), aDC, aServ);
                 vtb_DSV.EmptyTable();
             } else {
                 MoveCurrentRow(vtb_DSV, aItemIdx,
-                               [&](double quantity) { PutIntoBill(vtb_DSV, vtb_DTL, quantity, aDC, aServ); });
+                               [&](double quantity) { PutIntoBill(*this, quantity, aDC, aServ); });
             }
         }
         RunSums(*this);
@@ -305,6 +333,7 @@ bool TDM::DsvToDtl(int aItemIdx, bool aDC, bool aServ)
     try {
         vtb_DTL.SetFiltered(false);
         vtb_DSV.SetFiltered(false);
+        ReturnedIdx().clear();
         if (aItemIdx < 0 || vtb_DSV.IsEmpty())
             DsvToDtlA(aItemIdx, aDC, aServ);
         else

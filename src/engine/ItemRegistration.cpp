@@ -3,6 +3,7 @@
 // events then price the line and sum the bill.
 #include "engine/ItemRegistrationChoices.h"
 #include "engine/FindRow.h"
+#include "engine/LineEdits.h"
 #include "engine/uKV_DataModule.h"
 
 #include "config/MyConfig.h"
@@ -82,9 +83,8 @@ int NextItemIdx(int idx)
     return idx == std::numeric_limits<int>::max() ? 1 : idx + 1;
 }
 
-// The open-order tables key a bill's lines by ITEM_IDX and children find
-// their parent by it, so a new line never shares one with another line of
-// the bill (those set aside included) and never has 0, the parent of top lines.
+} // namespace
+
 int FreeItemIdx(TDM& dm, int idx)
 {
     QSet<int> taken{0};
@@ -95,6 +95,8 @@ int FreeItemIdx(TDM& dm, int idx)
         idx = NextItemIdx(idx);
     return idx;
 }
+
+namespace {
 
 int NewItemIdx()
 {

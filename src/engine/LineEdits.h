@@ -8,6 +8,14 @@
 
 #include <exception>
 
+class TDM;
+
+// The open-order tables key a bill's lines by ITEM_IDX and children find
+// their parent by it, so a new line never shares one with another line of
+// the bill (those set aside included) and never has 0, the parent of top
+// lines: idx when it is free, else the first free one after it.
+int FreeItemIdx(TDM& dm, int idx);
+
 // A field of the table's current row by its name.
 inline TField FieldOf(TVirtualTable& table, const char* name)
 {

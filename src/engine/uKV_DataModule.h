@@ -201,6 +201,9 @@ public:
     // Sale records (records/)
     int SaleCount();   // this terminal's sales on the business date, kept in gConfig.VisitorsToday
     void localToServerDataMove();   // sends the unsent sale batches of TBLSALELOG to the head office
+    // The main menu's clock: sends them when the terminal has come (back) online
+    // since the last call, the first call of an online start included.
+    void SendLocalSalesWhenOnline();
     bool evt_barcode_create();   // the next event-coupon number into ECBAR of vtb_evt_coupon
 
     // ---- Sale tables beside the bill (engine/SaleTables.cpp) ----
@@ -582,6 +585,11 @@ public:
     bool DelDcSales();   // the current vtb_DCM row; SEQ closes the gap
     // False (nothing done) while pbComputMode is set, and on a failure.
     bool ApplyPtnDC();
+    // First step of ApplyPtnDC on the whole bill: takes off (DelDcSales) every
+    // pattern whose minimum bill (DPAMT) or minimum undiscounted amount
+    // (DPNDMT), times DPCNT, the lines no longer reach, and shows the first
+    // refusal once. Throws when a row cannot be taken off.
+    void DropPatternsBelowMinimum();
     // The kind "1" steps on the current vtb_DCM row (and the current line);
     // lf_process_discount and the rate rule throw on failure, the amount
     // rule logs its own and answers false.

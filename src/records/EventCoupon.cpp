@@ -164,7 +164,8 @@ void TDM::lf_process_giftcard(int a_saleamt)
         }
     }
     if (!recorded)
-        LocalProc(QString::fromLatin1(GiftCertificateLocalProcedure), {Param(QStringLiteral("@a_para"), text)});
+        LocalProc(QString::fromLatin1(GiftCertificateLocalProcedure),
+                  {Param(QStringLiteral("@a_para"), text), Param(QStringLiteral("@A_UPLOAD"), QStringLiteral("1"))});
     psEvtFreshBar.clear();
 
     try {

@@ -128,8 +128,25 @@ QVariant dayOrNull(const QString& day)
     return day.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(day);
 }
 
+// A certificate or coupon of a sale is recorded once, however often its row
+// is sent (a retry after a lost answer, an upload sent again).
+bool recordedBefore(QSqlDatabase& db, const Certificate& c)
+{
+    if (c.bar.isEmpty() || c.saleBarcode.isEmpty())
+        return false;
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT 1 FROM F4400 WHERE TICMCD = ? AND TIHATY = ? AND TIBAR = ? AND TIYBAR = ?"));
+    for (const QString& v : {c.cmcd, c.kind, c.bar, c.saleBarcode})
+        q.addBindValue(v);
+    if (!q.exec())
+        dbFail(q);
+    return q.next();
+}
+
 void insert(QSqlDatabase& db, const Certificate& c, const QString& now)
 {
+    if (recordedBefore(db, c))
+        return;
     const qlonglong seq = nextNumber(db, c);
     QSqlQuery q(db);
     q.prepare(QStringLiteral(
@@ -146,13 +163,13 @@ void insert(QSqlDatabase& db, const Certificate& c, const QString& now)
         dbFail(q);
 }
 
-QString rowsParameter(const TProcParams& params)
+QString parameter(const TProcParams& params, const char* name)
 {
     for (const TProcParam& p : params) {
         QString n = p.name.trimmed();
         if (n.startsWith(u'@'))
             n.remove(0, 1);
-        if (n.compare(QLatin1String("a_para"), Qt::CaseInsensitive) == 0)
+        if (n.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
             return p.value.toString();
     }
     return {};
@@ -160,14 +177,23 @@ QString rowsParameter(const TProcParams& params)
 
 } // namespace
 
-TRowSet GiftCertificateProcedureCall(QSqlDatabase& db, const TProcParams& params)
+void ReceiveGiftCertificates(QSqlDatabase& db, const QString& text, bool forUpload)
 {
-    const QVector<QVector<TBatchValue>> rows = ParseGiftCertificateRows(rowsParameter(params));
+    const QVector<QVector<TBatchValue>> rows = ParseGiftCertificateRows(text);
     QVector<Certificate> certificates;
     for (int n = 0; n < rows.size(); ++n)
         certificates << certificateOf(rows[n], n + 1);
     const QString now = Clock().now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     for (const Certificate& c : certificates)
         insert(db, c, now);
+    if (forUpload) {
+        const Certificate& first = certificates.front();
+        RecordForUpload(db, {first.cmcd, first.buut, first.poid, first.date}, text);
+    }
+}
+
+TRowSet GiftCertificateProcedureCall(QSqlDatabase& db, const TProcParams& params)
+{
+    ReceiveGiftCertificates(db, parameter(params, "a_para"), parameter(params, "A_UPLOAD") == u"1");
     return {};
 }

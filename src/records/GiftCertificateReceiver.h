@@ -15,6 +15,8 @@
 //   TIHATY; an event coupon's row has an empty text as 3 (no TIHPSQ) and
 //   adds 14 and 15, its first and last day of validity TISTDT and TIEDDT
 //   (bare 8-digit numbers).
+// A row whose certificate is recorded already for the same sale (company,
+// kind, TIBAR and TIYBAR) is passed over, so a row sent twice is recorded once.
 // A text that does not parse, or a value of the wrong form, refuses the whole
 // call (SaleBatchError) before anything is written; a database error is a
 // ProcedureError. All of it runs in the caller's transaction.
@@ -26,5 +28,14 @@
 inline constexpr char GiftCertificateProcedure[] = "GP_INSERT_F4400_POS_GiftCardDelivery_ALL_LOCAL";
 inline constexpr char GiftCertificateLocalProcedure[] = "GP_INSERT_F4400_POS_GiftCardDelivery_ALL_local";
 
-// The native procedure: the parameter "a_para" (or "@A_para"); answers no rows.
+// Records the rows of text on db inside the caller's transaction; with
+// forUpload (a terminal's local database) the text is also kept in the
+// upload log TBLSALELOG under the first row's company, store, terminal and
+// date, for the head office.
+void ReceiveGiftCertificates(QSqlDatabase& db, const QString& text, bool forUpload);
+
+// The native procedure: the parameter "a_para" (or "@A_para"), and "@A_UPLOAD"
+// "1" from a terminal that records the rows locally for the upload; answers
+// no rows. The head office's name and the local twin's differ only in case:
+// one procedure serves both.
 TRowSet GiftCertificateProcedureCall(QSqlDatabase& db, const TProcParams& params);

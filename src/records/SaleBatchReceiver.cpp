@@ -1,6 +1,7 @@
 #include "records/SaleBatchReceiver.h"
 
 #include "records/GiftCertificateReceiver.h"
+#include "records/SaleUploadReceiver.h"
 
 #include "platform/ProcedureRunner.h"
 #include "platform/SystemClock.h"
@@ -66,6 +67,22 @@ public:
         }
         checkCount(records.back());
         return records;
+    }
+
+    // "YB|$", a quoted barcode and "|:"; the rest is the batch text.
+    TSaleUpload Upload()
+    {
+        if (!at(u"YB|$"))
+            fail(QStringLiteral("the upload text does not begin with \"YB|$\""));
+        i_ += 4;
+        if (!at(u"'"))
+            fail(QStringLiteral("a quoted barcode expected"));
+        TSaleUpload upload;
+        upload.barcode = Quoted();
+        if (!at(u"|:"))
+            fail(QStringLiteral("\"|:\" expected"));
+        upload.batchText = s_.mid(i_ + 2);
+        return upload;
     }
 
     // "^" and 13 (or an event coupon's 15) values, repeated; at least one row.
@@ -272,16 +289,25 @@ QString insertSql(const char* table, const QStringList& leading, const Columns& 
 
 class Writer {
 public:
-    Writer(QSqlDatabase& db, const TSaleKey& key, int firstNumber)
-        : db_(db), key_(key), firstNumber_(firstNumber), now_(dateTimeText(Clock().now()))
-    {
-    }
+    Writer(QSqlDatabase& db, const TSaleKey& key) : db_(db), key_(key), now_(dateTimeText(Clock().now())) {}
 
-    TStoredSale Store(const QVector<TBatchRecord>& records)
+    TStoredSale Store(const QVector<TBatchRecord>& records, int firstNumber, const QString& barcode)
     {
         checkOrder(records);
-        sale_.number = nextSaleNumber();
-        sale_.barcode = ReceiptBarcode(key_.buut, key_.poid, key_.date, sale_.number);
+        if (barcode.isEmpty()) {
+            sale_.number = NextSaleNumber(db_, key_, firstNumber);
+            sale_.barcode = ReceiptBarcode(key_.buut, key_.poid, key_.date, sale_.number);
+        } else {
+            sale_.number = SaleNumberOfReceiptBarcode(key_, barcode);
+            if (sale_.number == 0)
+                refuse(QStringLiteral("the receipt barcode \"%1\" is not one of this terminal and date").arg(barcode));
+            sale_.barcode = barcode;
+            if (storedBefore(records.front())) {
+                sale_.repeated = true;
+                remember();
+                return sale_;
+            }
+        }
         for (int n = 0; n < records.size(); ++n) {
             record_ = n + 1;
             write(records[n]);
@@ -490,16 +516,24 @@ private:
         return {};
     }
 
-    int nextSaleNumber()
+    // True when the sale's number is stored already with this header's start
+    // (values 30 and 31); refused when it is stored with another start.
+    bool storedBefore(const TBatchRecord& header)
     {
         QSqlQuery q(db_);
-        q.prepare(QStringLiteral("SELECT COALESCE(MAX(SHNUMB), 0) + 1 FROM F4100 "
-                                 "WHERE SHCMCD = ? AND SHBUUT = ? AND SHPOID = ? AND SHDATE = ?"));
-        for (const QString& v : {key_.cmcd, key_.buut, key_.poid, key_.date})
+        q.prepare(QStringLiteral("SELECT SHENDT, SHENTM FROM F4100 "
+                                 "WHERE SHCMCD = ? AND SHBUUT = ? AND SHPOID = ? AND SHDATE = ? AND SHNUMB = ?"));
+        for (const QVariant& v : {QVariant(key_.cmcd), QVariant(key_.buut), QVariant(key_.poid), QVariant(key_.date),
+                                  QVariant(sale_.number)})
             q.addBindValue(v);
-        if (!q.exec() || !q.next())
+        if (!q.exec())
             dbFail(QStringLiteral("F4100"), q);
-        return std::max(q.value(0).toInt(), firstNumber_);
+        if (!q.next())
+            return false;
+        const QString day = header.values[29].text, time = header.values[30].text;
+        if (q.value(0).toString().trimmed() != day || q.value(1).toString().trimmed() != time)
+            refuse(QStringLiteral("the receipt barcode \"%1\" belongs to another sale").arg(sale_.barcode));
+        return true;
     }
 
     // The terminal's last stored sale, for the read-back.
@@ -518,7 +552,6 @@ private:
 
     QSqlDatabase& db_;
     TSaleKey key_;
-    int firstNumber_;
     QString now_;
     TStoredSale sale_;
     int record_ = 0;
@@ -560,39 +593,128 @@ QString ReceiptBarcode(const QString& buut, const QString& poid, const QString& 
     return buut + poid + date.mid(2) + QStringLiteral("%1").arg(number, 4, 10, QLatin1Char('0'));
 }
 
-TStoredSale ReceiveSaleBatch(QSqlDatabase& db, const TSaleKey& key, const QString& text, int firstNumber)
+int SaleNumberOfReceiptBarcode(const TSaleKey& key, const QString& barcode)
+{
+    bool ok = false;
+    const int number = barcode.right(4).toInt(&ok);
+    if (!ok || number < 1)
+        return 0;
+    try {
+        return ReceiptBarcode(key.buut, key.poid, key.date, number) == barcode ? number : 0;
+    } catch (const SaleBatchError&) {
+        return 0;
+    }
+}
+
+int NextSaleNumber(QSqlDatabase& db, const TSaleKey& key, int firstNumber)
+{
+    // The head office's own numbers stay below the offline ones, which an
+    // upload brings in later under the numbers they were printed with.
+    const bool headOffice = firstNumber < kFirstOfflineSaleNumber;
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT COALESCE(MAX(SHNUMB), 0) + 1 FROM F4100 "
+                             "WHERE SHCMCD = ? AND SHBUUT = ? AND SHPOID = ? AND SHDATE = ?%1")
+                  .arg(headOffice ? QStringLiteral(" AND SHNUMB < ?") : QString()));
+    for (const QString& v : {key.cmcd, key.buut, key.poid, key.date})
+        q.addBindValue(v);
+    if (headOffice)
+        q.addBindValue(kFirstOfflineSaleNumber);
+    if (!q.exec() || !q.next()) {
+        const QSqlError e = q.lastError();
+        throw ProcedureError(QStringLiteral("%1: F4100: %2").arg(QLatin1String(SaleBatchProcedure), e.text()).toStdString());
+    }
+    const int number = std::max(q.value(0).toInt(), firstNumber);
+    if (headOffice && number >= kFirstOfflineSaleNumber)
+        refuse(QStringLiteral("the terminal has no sale number left on %1").arg(key.date));
+    return number;
+}
+
+TStoredSale ReceiveSaleBatch(QSqlDatabase& db, const TSaleKey& key, const QString& text, int firstNumber,
+                             const QString& barcode)
 {
     const QVector<TBatchRecord> records = ParseSaleBatch(text);
     ReceiptBarcode(key.buut, key.poid, key.date, 1);   // refuses a bad date before anything is written
-    return Writer(db, key, firstNumber).Store(records);
+    return Writer(db, key).Store(records, firstNumber, barcode);
+}
+
+QString SaleUploadText(const QString& barcode, const QString& batchText)
+{
+    QString quoted = barcode;
+    quoted.replace(u'\'', QStringLiteral("''"));
+    return QStringLiteral("YB|$'") + quoted + QStringLiteral("'|:") + batchText;
+}
+
+TSaleUpload ParseSaleUploadText(const QString& text)
+{
+    return Parser(text).Upload();
+}
+
+void RecordForUpload(QSqlDatabase& db, const TSaleKey& key, const QString& data)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("INSERT INTO TBLSALELOG (TLCMCD, TLBUUT, TLDATE, TLPOID, TLNUMB, TLDATA, TLLADT) "
+                             "VALUES (?, ?, ?, ?, (SELECT COALESCE(MAX(TLNUMB), 0) + 1 FROM TBLSALELOG "
+                             "WHERE TLCMCD = ? AND TLBUUT = ? AND TLDATE = ? AND TLPOID = ?), ?, ?)"));
+    for (const QVariant& v : {QVariant(key.cmcd), QVariant(key.buut), QVariant(key.date), QVariant(key.poid),
+                              QVariant(key.cmcd), QVariant(key.buut), QVariant(key.date), QVariant(key.poid),
+                              QVariant(data), QVariant(dateTimeText(Clock().now()))})
+        q.addBindValue(v);
+    if (!q.exec()) {
+        const QSqlError e = q.lastError();
+        throw ProcedureError(QStringLiteral("TBLSALELOG: %1").arg(e.text()).toStdString());
+    }
 }
 
 namespace {
 
-TRowSet ReceiveFromParameters(QSqlDatabase& db, const TProcParams& params, int firstNumber)
+TSaleKey KeyOf(const TProcParams& params)
 {
-    const TSaleKey key{parameter(params, "CMCD"), parameter(params, "BUUT"), parameter(params, "POID"),
-                       parameter(params, "DATE")};
-    ReceiveSaleBatch(db, key, parameter(params, "SQL"), firstNumber);
-    return {};
+    return {parameter(params, "CMCD"), parameter(params, "BUUT"), parameter(params, "POID"), parameter(params, "DATE")};
+}
+
+TRowSet NumberRow(const TSaleKey& key, int number)
+{
+    return TRowSet({QStringLiteral("barcode"), QStringLiteral("sqno")},
+                   {{ReceiptBarcode(key.buut, key.poid, key.date, number), number}});
 }
 
 } // namespace
 
 TRowSet SaleBatchProcedureCall(QSqlDatabase& db, const TProcParams& params)
 {
-    return ReceiveFromParameters(db, params, kFirstSaleNumber);
+    ReceiveSaleBatch(db, KeyOf(params), parameter(params, "SQL"), kFirstSaleNumber, parameter(params, "YBAR"));
+    return {};
 }
 
 TRowSet SaleBatchLocalProcedureCall(QSqlDatabase& db, const TProcParams& params)
 {
-    return ReceiveFromParameters(db, params, kFirstOfflineSaleNumber);
+    const TSaleKey key = KeyOf(params);
+    const QString text = parameter(params, "SQL");
+    const TStoredSale sale = ReceiveSaleBatch(db, key, text, kFirstOfflineSaleNumber, parameter(params, "YBAR"));
+    if (!sale.repeated)
+        RecordForUpload(db, key, SaleUploadText(sale.barcode, text));
+    return {};
+}
+
+TRowSet SaleNumberProcedureCall(QSqlDatabase& db, const TProcParams& params)
+{
+    const TSaleKey key = KeyOf(params);
+    return NumberRow(key, NextSaleNumber(db, key, kFirstSaleNumber));
+}
+
+TRowSet SaleNumberLocalProcedureCall(QSqlDatabase& db, const TProcParams& params)
+{
+    const TSaleKey key = KeyOf(params);
+    return NumberRow(key, NextSaleNumber(db, key, kFirstOfflineSaleNumber));
 }
 
 void RegisterSaleBatchReceiver()
 {
     ProcedureRunner::RegisterNative(QString::fromLatin1(SaleBatchProcedure), SaleBatchProcedureCall);
     ProcedureRunner::RegisterNative(QString::fromLatin1(SaleBatchLocalProcedure), SaleBatchLocalProcedureCall);
-    for (const char* name : {GiftCertificateProcedure, GiftCertificateLocalProcedure})
-        ProcedureRunner::RegisterNative(QString::fromLatin1(name), GiftCertificateProcedureCall);
+    ProcedureRunner::RegisterNative(QString::fromLatin1(SaleNumberProcedure), SaleNumberProcedureCall);
+    ProcedureRunner::RegisterNative(QString::fromLatin1(SaleNumberLocalProcedure), SaleNumberLocalProcedureCall);
+    // One name: the head office's and the local twin's differ only in case.
+    ProcedureRunner::RegisterNative(QString::fromLatin1(GiftCertificateProcedure), GiftCertificateProcedureCall);
+    RegisterSaleUploadReceiver();
 }

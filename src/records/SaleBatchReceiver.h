@@ -10,7 +10,11 @@
 // table (F4100, F4102, F4101, F4105, F4106, F4104, F4400).
 //
 // The receiver numbers the sale (SHNUMB: the next number of the terminal's
-// business date), makes its receipt barcode (ReceiptBarcode), numbers the
+// business date) and makes its receipt barcode (ReceiptBarcode), unless the
+// till gives the barcode it made before sending (SaleNumberProcedure): the
+// sale is then stored under that barcode's number, and a second batch with a
+// barcode already stored (a retry after a lost answer) stores nothing and is
+// answered as the first was. It numbers the
 // payment rows and lines from 1 in text order, files each discount share and
 // memo under the line it follows (memos before any line under 0), puts the
 // number and barcode in place of the placeholders, and records the sale as
@@ -66,6 +70,7 @@ struct TSaleKey {
 struct TStoredSale {
     int number = 0;
     QString barcode;
+    bool repeated = false;   // the barcode was stored before: nothing was written
 };
 
 // Store, terminal, the date without its century and the number in four
@@ -81,19 +86,60 @@ QString ReceiptBarcode(const QString& buut, const QString& poid, const QString& 
 inline constexpr int kFirstSaleNumber = 1;
 inline constexpr int kFirstOfflineSaleNumber = 5001;
 
-// Stores the text's sale on db (inside the caller's transaction), numbered
-// after the date's last sale of the terminal and from firstNumber at least;
-// throws SaleBatchError for a refused text and ProcedureError for a database
+// The sale number inside a receipt barcode made by ReceiptBarcode for that
+// store, terminal and date; 0 when the barcode is not one of them.
+int SaleNumberOfReceiptBarcode(const TSaleKey& key, const QString& barcode);
+
+// The next free sale number of the terminal's business date: from
+// kFirstSaleNumber below kFirstOfflineSaleNumber (head office), or from
+// kFirstOfflineSaleNumber (a terminal's local database). Throws
+// SaleBatchError when the range is used up, ProcedureError on a database error.
+int NextSaleNumber(QSqlDatabase& db, const TSaleKey& key, int firstNumber);
+
+// Stores the text's sale on db (inside the caller's transaction). Without a
+// barcode it is numbered by NextSaleNumber(firstNumber). With one (made for
+// this key) it is stored under the barcode's number; when that number is
+// stored already with the same start (SHENDT, SHENTM) the sale counts as sent
+// twice: nothing is written, the terminal's last sale (F4113) is set to it and
+// the answer is the first's, repeated. A number stored with another start
+// belongs to another sale: refused, so that no sale is taken for another.
+// Throws SaleBatchError for a refused text and ProcedureError for a database
 // error.
 TStoredSale ReceiveSaleBatch(QSqlDatabase& db, const TSaleKey& key, const QString& text,
-                             int firstNumber = kFirstSaleNumber);
+                             int firstNumber = kFirstSaleNumber, const QString& barcode = {});
 
-// The native procedures: parameters "@CMCD", "@BUUT", "@POID", "@DATE", "@SQL";
-// answer no rows. The local one numbers from kFirstOfflineSaleNumber.
+// The text a terminal's local store keeps for the upload (TBLSALELOG.TLDATA):
+// "YB|$", the barcode as a quoted text, "|:" and the batch text.
+QString SaleUploadText(const QString& barcode, const QString& batchText);
+// Splits it again; throws SaleBatchError when it is not of that form.
+struct TSaleUpload {
+    QString barcode;
+    QString batchText;
+};
+TSaleUpload ParseSaleUploadText(const QString& text);
+
+// Appends one row to the local upload log TBLSALELOG (TLNUMB: the next of its
+// company, store, date and terminal; TLOK empty) inside the caller's
+// transaction. Throws ProcedureError.
+void RecordForUpload(QSqlDatabase& db, const TSaleKey& key, const QString& data);
+
+// The native procedures: parameters "@CMCD", "@BUUT", "@POID", "@DATE", "@SQL"
+// and, when the till made the barcode before sending, "@YBAR"; answer no
+// rows. The local one numbers from kFirstOfflineSaleNumber and records a sale
+// it newly stored for the upload to the head office.
 TRowSet SaleBatchProcedureCall(QSqlDatabase& db, const TProcParams& params);
 TRowSet SaleBatchLocalProcedureCall(QSqlDatabase& db, const TProcParams& params);
 
-// Registers the procedure under both names, and the gift-certificate
-// procedures (GiftCertificateReceiver.h) under theirs; the till and the head-office
-// stand-in call it at start-up.
+// The barcode of the next sale, made before it is sent: parameters "@CMCD",
+// "@BUUT", "@POID", "@DATE"; one row "barcode", "sqno". Nothing is reserved:
+// the number is free until a sale is stored under it.
+inline constexpr char SaleNumberProcedure[] = "GP_SELECT_SALES_NEXT_BARCODE";
+inline constexpr char SaleNumberLocalProcedure[] = "GP_SELECT_SALES_NEXT_BARCODE_local";
+TRowSet SaleNumberProcedureCall(QSqlDatabase& db, const TProcParams& params);
+TRowSet SaleNumberLocalProcedureCall(QSqlDatabase& db, const TProcParams& params);
+
+// Registers the procedures under both names each (store, next barcode), the
+// gift-certificate procedure (GiftCertificateReceiver.h) and the upload
+// receiver (SaleUploadReceiver.h); the till and the head-office stand-in call
+// it at start-up.
 void RegisterSaleBatchReceiver();

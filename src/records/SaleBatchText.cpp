@@ -6,6 +6,7 @@
 #include "config/MyConfig.h"
 #include "engine/uKV_DataModule.h"
 #include "platform/VirtualTable.h"
+#include "receipts/ReceiptStaff.h"
 #include "shell/Log.h"
 #include "shell/uKV_Common.h"
 
@@ -438,7 +439,7 @@ TSaleBatchArgs ArgsOf(const QString& saleType, const QString& uid, const QString
     a.saleDate = saleDate;
     a.isReturn = isReturn;
     a.weather = gConfig.Weather.isNull() ? QString() : QString(gConfig.Weather);
-    a.staffNo = gConfig.CnTempID;
+    a.staffNo = gConfig.CnTempID.isEmpty() ? gs_jumu_sabun : gConfig.CnTempID;
     a.includeVat = gConfig.IncludeVat;
     a.sectionOn = gConfig.SectionOn;
     a.currSection = gConfig.CurrSection;

@@ -10,6 +10,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -34,8 +35,8 @@ void Exec(QSqlQuery& q, const QString& sql, const QVariantList& values)
         Fail(q.lastError().text());
 }
 
-// Marks exactly the batches that reached the head office, and (after a
-// complete run) drops the marked ones three days old or older; one transaction.
+// Marks exactly the batches that reached the head office, and (given a date)
+// drops the marked ones of that date or older; one transaction.
 void MarkSent(QSqlDatabase db, const QVector<TSentBatch>& sent, const QString& dropUpTo)
 {
     if (!db.transaction())
@@ -95,10 +96,17 @@ int TDM::SaleCount()
     return gConfig.VisitorsToday;
 }
 
+// Each row is sent once and marked at once: the head office takes a row it
+// has already (an answer lost before the mark) as sent before, and stores
+// nothing twice. A row the head office refuses stops the run, as the rows
+// after it may belong to it; they all stay for the next run.
 void TDM::localToServerDataMove()
 {
-    QVector<TSentBatch> sent;
-    bool complete = false;
+    static bool running = false;   // the clock may call again from an event loop of a call
+    if (running)
+        return;
+    running = true;
+    const std::unique_ptr<bool, void (*)(bool*)> done(&running, [](bool* r) { *r = false; });
     try {
         const QDate today = Clock().now().date();
         TRowSet rows = LocalQuery(QStringLiteral("SELECT TLCMCD, TLBUUT, TLDATE, TLPOID, TLNUMB, TLDATA, TLLADT "
@@ -122,20 +130,22 @@ void TDM::localToServerDataMove()
             params << (written.isValid() ? Param(QStringLiteral("@a_ladt"), written)
                                          : NullParam(QStringLiteral("@a_ladt"), TParamType::DateTime));
             ServerProc(QStringLiteral("SP_INSERT_SALEDATA"), params);
-            sent << b;
+            MarkSent(LocalConnection(), {b}, QString());
         }
-        complete = true;
-        MarkSent(LocalConnection(), sent, today.addDays(-3).toString(QStringLiteral("yyyyMMdd")));
-        ShrinkLocalDatabase(LocalConnection());
+        if (!rows.IsEmpty()) {
+            MarkSent(LocalConnection(), {}, today.addDays(-3).toString(QStringLiteral("yyyyMMdd")));
+            ShrinkLocalDatabase(LocalConnection());
+        }
     } catch (const std::exception& e) {
         UpdateLog(QStringLiteral("TDM.localToServerDataMove Error:") + QString::fromUtf8(e.what()));
-        // The batches that did arrive are not sent twice.
-        if (!complete && !sent.isEmpty()) {
-            try {
-                MarkSent(LocalConnection(), sent, QString());
-            } catch (const std::exception& e2) {
-                UpdateLog(QStringLiteral("TDM.localToServerDataMove Error:") + QString::fromUtf8(e2.what()));
-            }
-        }
     }
+}
+
+void TDM::SendLocalSalesWhenOnline()
+{
+    static bool wasOnline = false;
+    const bool online = UseHeadOffice();
+    if (online && !wasOnline)
+        localToServerDataMove();
+    wasOnline = online;
 }

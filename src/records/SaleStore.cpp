@@ -8,6 +8,7 @@
 #include "platform/RowSet.h"
 #include "platform/SystemClock.h"
 #include "records/GiftCertificateReceiver.h"
+#include "records/SaleBatchReceiver.h"
 #include "records/SaleBatchText.h"
 #include "shell/Log.h"
 #include "shell/PosDialog.h"
@@ -79,12 +80,13 @@ QStringList GiftRows(TDM& dm, const QString& barcode, qint64 saleNumber, const Q
     return rows;
 }
 
-// One row a call to the local twin; the local sales take them up later.
+// One row a call to the local twin, which keeps it for the upload.
 void RecordLocally(TDM& dm, const QStringList& rows)
 {
     for (const QString& row : rows) {
         UpdateLog(QStringLiteral("중복확인12"));
-        dm.LocalProc(QString::fromLatin1(GiftCertificateLocalProcedure), {Param(QStringLiteral("@A_para"), row)});
+        dm.LocalProc(QString::fromLatin1(GiftCertificateLocalProcedure),
+                     {Param(QStringLiteral("@A_para"), row), Param(QStringLiteral("@A_UPLOAD"), QStringLiteral("1"))});
     }
     UpdateLog(QStringLiteral("중복확인11"));
 }
@@ -116,6 +118,45 @@ bool RecordGiftCertificates(TDM& dm, const QString& barcode, qint64 saleNumber, 
         UpdateLog(QStringLiteral("TDM.StoreSaleMstA Error:") + ErrorText(e));
         return false;
     }
+}
+
+// The receipt barcode a bill is stored under, made before its first send and
+// kept until the store is confirmed: every later send of the same bill (the
+// staff's retry after a lost answer) carries it again, and the receiving side
+// stores the sale once. A bill is known by its table and its start.
+struct TReservedSale {
+    QString bill;
+    QString barcode;
+};
+
+TReservedSale& ReservedSale()
+{
+    static TReservedSale reserved;
+    return reserved;
+}
+
+QString BillKey(TDM& dm, const QString& saleDate)
+{
+    TVirtualTable& h = dm.vtb_MST;
+    return QStringList{saleDate, h.FieldByName("FL_NO").AsString(), h.FieldByName("TBL_NO").AsString(),
+                       h.FieldByName("SALE_SDT").AsDateTime().toString(Qt::ISODateWithMs)}
+        .join(u'|');
+}
+
+QString SaleIdentity(TDM& dm, bool headOffice, const QString& saleDate)
+{
+    TReservedSale& reserved = ReservedSale();
+    const QString bill = BillKey(dm, saleDate);
+    if (reserved.bill == bill && !reserved.barcode.isEmpty())
+        return reserved.barcode;
+    const TProcParams params = Identity() << Param(QStringLiteral("@DATE"), saleDate);
+    const TRowSet next = headOffice ? dm.ServerProc(QString::fromLatin1(SaleNumberProcedure), params)
+                                    : dm.LocalProc(QString::fromLatin1(SaleNumberLocalProcedure), params);
+    const QString barcode = next.IsEmpty() ? QString() : next.FieldByName(QStringLiteral("barcode")).AsString();
+    if (barcode.isEmpty())
+        throw std::runtime_error("no receipt barcode was made for the sale");
+    reserved = {bill, barcode};
+    return barcode;
 }
 
 } // namespace
@@ -213,9 +254,11 @@ bool TDM::StoreSaleMstA(const QString& asStartDate)
         UpdateLog(QStringLiteral("중복확인True"));
 
         const bool headOffice = UseHeadOffice();
+        const QString identity = SaleIdentity(*this, headOffice, asStartDate);
         const TProcParams params = Identity()
                                    << Param(QStringLiteral("@DATE"), asStartDate)
-                                   << Param(QStringLiteral("@SQL"), psSQL);
+                                   << Param(QStringLiteral("@SQL"), psSQL)
+                                   << Param(QStringLiteral("@YBAR"), identity);
         if (headOffice) {
             UpdateLog(QStringLiteral("중복확인6"));
             UpdateLog(QStringLiteral("중복확인6-1"));
@@ -244,6 +287,8 @@ bool TDM::StoreSaleMstA(const QString& asStartDate)
         vtb_MST.FieldByName("SALE_NO").SetAsString(barcode);
         vtb_MST.Post();
         UpdateLog(QStringLiteral("중복확인9"));
+        if (!barcode.isEmpty())
+            ReservedSale() = {};
 
         // Certificates that were sold but recorded nowhere fail the store; the
         // staff's retry then records only them.

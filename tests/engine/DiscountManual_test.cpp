@@ -124,7 +124,7 @@ TEST_F(ManualTest, ServiceOnTheWorkCopyComesBackServed)
     ASSERT_TRUE(DM->DtlToDsv(1));
     ASSERT_TRUE(DM->ServiceItems(true, false));
     ASSERT_TRUE(DM->DsvToDtl(-1, false, true));
-    EXPECT_EQ(Lines(), (QStringList{"1:1", "1:1s"}));
+    EXPECT_EQ(Lines(), (QStringList{"1:1", "2:1s"}));
     EXPECT_EQ(Mst("SVAMT"), Currency(1000));
 }
 

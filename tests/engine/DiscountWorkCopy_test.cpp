@@ -17,7 +17,8 @@ TEST_F(WorkCopyTest, OneStepOutAndBackDiscountedStandsBesideTheRest)
     ASSERT_TRUE(DM->DiscountItems(Currency(), Currency(), 10, false));
     ASSERT_TRUE(DM->DsvToDtl(-1, true, false));
     EXPECT_TRUE(DM->vtb_DSV.IsEmpty());
-    EXPECT_EQ(Lines(), (QStringList{"1:2", "1:1d"}));
+    // The unit stands on a line of its own, under an index of its own.
+    EXPECT_EQ(Lines(), (QStringList{"1:2", "2:1d"}));
     EXPECT_EQ(Texts(DM->vtb_DTL, "ITEM_SEQ"), (QStringList{"1", "2"}));
     EXPECT_EQ(Amounts(DM->vtb_DTL, "DC_AMT"), (QList<Currency>{0, 100}));
     EXPECT_EQ(Mst("DCAMT"), Currency(100));
@@ -83,8 +84,8 @@ TEST_P(WorkCopyRejoinTest, DiscountedUnitsJoinOnlyEqualSettings)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, WorkCopyRejoinTest,
-                         ::testing::Values(TRejoinCase{"SameRate", 10, 10, {"1:2d"}, {200}},
-                                           TRejoinCase{"OtherRate", 10, 20, {"1:1d", "1:1d"}, {100, 200}}),
+                         ::testing::Values(TRejoinCase{"SameRate", 10, 10, {"2:2d"}, {200}},
+                                           TRejoinCase{"OtherRate", 10, 20, {"2:1d", "1:1d"}, {100, 200}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WorkCopyTest, ChildMovesWithItsParentAndSiblingsEachOnce)

@@ -100,19 +100,8 @@ TEST_P(CopyProceduresTest, CouponNumbersCountPerCompanyGroupAndYear)
     EXPECT_EQ(next("9999", "2024"), 3);
 }
 
-TEST_P(CopyProceduresTest, SaleBatchesAreKeptOnceAndCountedSalesByTerminalAndDay)
+TEST_P(CopyProceduresTest, SalesAreCountedByTerminalAndDay)
 {
-    const TProcParams batch{Param("@a_cmcd", "9999"), Param("@a_buut", "9999"), Param("@a_date", "20240310"),
-                            Param("@a_poid", "99"), Param("@a_numb", 1), Param("@a_data", "a batch"),
-                            Param("@a_ladt", QDateTime(QDate(2024, 3, 10), QTime(13, 0)))};
-    Call(QStringLiteral("SP_INSERT_SALEDATA"), batch);
-    Call(QStringLiteral("SP_INSERT_SALEDATA"), batch);
-    QSqlQuery q(Connection());
-    ASSERT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*), MAX(TLDATA) FROM TBLSALELOG")));
-    ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.value(0).toInt(), 1);
-    EXPECT_EQ(q.value(1).toString(), QStringLiteral("a batch"));
-
     Exec(QStringLiteral("INSERT INTO F4100 (SHCMCD, SHBUUT, SHPOID, SHDATE, SHNUMB) VALUES "
                         "('9999', '9999', '99', '20240310', 1), ('9999', '9999', '99', '20240310', 2), "
                         "('9999', '9999', '98', '20240310', 1), ('9999', '9999', '99', '20240309', 1)"));

@@ -156,10 +156,12 @@ TEST_P(OpenOrderLoad, MergedWaitingOrderIsGoneAndTheBillSavedAsTheCounters)
     DM->vtb_MST.Edit();
     DM->vtb_MST.FieldByName("CUST_CNT").SetAsInteger(6);
     DM->vtb_MST.Post();
-    // A line-discount pattern: its re-application after the merge books no payment row.
+    // A line-discount pattern without a minimum: its re-application after
+    // the merge books no payment row and keeps it.
     DM->vtb_DCM.First();
     DM->vtb_DCM.Edit();
     DM->vtb_DCM.FieldByName("DPGUBN").SetAsString(QStringLiteral("1"));
+    DM->vtb_DCM.FieldByName("DPAMT").SetAsCurrency(Currency());
     DM->vtb_DCM.Post();
     ASSERT_TRUE(DM->SaveWaitTbl(101, 3));
     Local("INSERT INTO TBLORD (FL_NO, TBL_NO, ONAME) VALUES (101, 3, 'Kim')");

@@ -19,6 +19,38 @@ TEST_P(OpenOrderSave, BillSavedAndLoadedBackIsTheSameBill)
     EXPECT_EQ(LocalScalar("SELECT ROOT_NO FROM TBLMST").toString(), "0");
 }
 
+TEST_P(OpenOrderSave, AUnitDiscountedApartIsSavedAndLoadedAsALineOfItsOwn)
+{
+    BuildBill(1, 7);
+    AddLine(1, 7, 120000400, 0, 3);
+    ASSERT_TRUE(DM->vtb_DTL.Locate("ITEM_IDX", 120000400));
+    DM->vtb_DTL.Edit();
+    for (const char* flag : {"SET_ON", "JOINITEM_ON", "SERV_ON", "DC_ON", "SV_ON", "USE_PT"})
+        DM->vtb_DTL.FieldByName(flag).SetAsBoolean(false);
+    DM->vtb_DTL.FieldByName("JOINITEM_CODE").SetAsInteger(0);
+    DM->vtb_DTL.Post();
+    ASSERT_TRUE(DM->DtlToDsv(1));
+    ASSERT_TRUE(DM->DsvToDtl(-1, true, false));
+    const auto units = [] {
+        QStringList out;
+        DM->vtb_DTL.SetFiltered(false);
+        for (DM->vtb_DTL.First(); !DM->vtb_DTL.Eof(); DM->vtb_DTL.Next())
+            if (DM->vtb_DTL.FieldByName("ITEM_CODE").AsString() == "400")
+                out << QStringLiteral("%1:%2:%3")
+                           .arg(DM->vtb_DTL.FieldByName("ITEM_IDX").AsInteger())
+                           .arg(DM->vtb_DTL.FieldByName("ITEM_QTY").AsFloat())
+                           .arg(DM->vtb_DTL.FieldByName("DC_ON").AsBoolean());
+        out.sort();
+        return out;
+    };
+    ASSERT_EQ(units(), (QStringList{"120000400:2:0", "120000401:1:1"}));
+    ASSERT_TRUE(DM->SaveSales()) << Home().Log().toStdString();
+
+    ClearBill();
+    ASSERT_TRUE(DM->LoadSales(1, 7, 3)) << Home().Log().toStdString();
+    EXPECT_EQ(units(), (QStringList{"120000400:2:0", "120000401:1:1"}));
+}
+
 TEST_P(OpenOrderSave, SecondSaveKeepsOneHeaderAndExactlyTheSecondBillsRows)
 {
     BuildBill(1, 7);

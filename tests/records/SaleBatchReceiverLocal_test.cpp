@@ -62,6 +62,26 @@ TEST_P(SaleBatchReceiverLocal, ARefusedTextLeavesTheLocalTablesAsTheyWere)
     EXPECT_TRUE(DM->LocalProc("GP_SELECT_SALES_DATA_new1_local", Who()).IsEmpty());
 }
 
+TEST_P(SaleBatchReceiverLocal, ASaleStoredLocallyIsKeptOnceForTheUpload)
+{
+    const QString text = Text({Header(), Payment(), Line()});
+    const TProcParams who = TProcParams(Who()) << Param("@DATE", "20261216");
+    const TRowSet next = DM->LocalProc(QString::fromLatin1(SaleNumberLocalProcedure), who);
+    ASSERT_EQ(next.FieldByName("barcode").AsString(), "9999992612165001");
+    for (int send = 0; send < 2; ++send)
+        ASSERT_NO_THROW(DM->LocalProc("GP_INSERT_SALES_DATA_new1_local",
+                                      TProcParams(who) << Param("@SQL", text) << Param("@YBAR", "9999992612165001")));
+    EXPECT_EQ(LocalCount("F4100"), 1);
+    const TRowSet log = LocalRows("SELECT TLCMCD, TLBUUT, TLDATE, TLPOID, TLNUMB, TLDATA, TLOK FROM TBLSALELOG");
+    ASSERT_EQ(log.RowCount(), 1);
+    EXPECT_EQ(log.FieldByName("TLDATE").AsString(), "20261216");
+    EXPECT_EQ(log.FieldByName("TLPOID").AsString(), "99");
+    EXPECT_EQ(log.FieldByName("TLNUMB").AsInteger(), 1);
+    EXPECT_EQ(log.FieldByName("TLDATA").AsString(), SaleUploadText("9999992612165001", text));
+    EXPECT_TRUE(log.FieldByName("TLOK").IsNull());
+    EXPECT_EQ(DM->LocalProc(QString::fromLatin1(SaleNumberLocalProcedure), who).FieldByName("barcode").AsString(), "9999992612165002");
+}
+
 KV_DATABASE_TEST_SUITE(SaleBatchReceiverLocal);
 
 }  // namespace

@@ -156,6 +156,30 @@ protected:
                        Param("@SQL", text)});
     }
 
+    // A sale under the barcode the till made before sending it.
+    void SendAs(const QString& barcode, const QString& text)
+    {
+        runner_->Call(QStringLiteral("GP_INSERT_SALES_DATA_new1"),
+                      {Param("@CMCD", "9999"), Param("@BUUT", "9999"), Param("@POID", "99"),
+                       Param("@DATE", "20261216"), Param("@SQL", text), Param("@YBAR", barcode)});
+    }
+
+    QString NextBarcode()
+    {
+        const TRowSet next = runner_->Call(QString::fromLatin1(SaleNumberProcedure),
+                                           {Param("@CMCD", "9999"), Param("@BUUT", "9999"), Param("@POID", "99"),
+                                            Param("@DATE", "20261216")});
+        return next.IsEmpty() ? QString() : next.FieldByName("barcode").AsString();
+    }
+
+    void Upload(int logNumber, const QString& data)
+    {
+        runner_->Call(QStringLiteral("SP_INSERT_SALEDATA"),
+                      {Param("@a_cmcd", "9999"), Param("@a_buut", "9999"), Param("@a_date", "20261216"),
+                       Param("@a_poid", "99"), Param("@a_numb", logNumber), Param("@a_data", data),
+                       Param("@a_ladt", QDateTime(QDate(2026, 12, 16), QTime(11, 0)))});
+    }
+
     TRowSet ReadBack()
     {
         return runner_->Call(QStringLiteral("GP_SELECT_SALES_DATA_new1"),
@@ -321,6 +345,100 @@ TEST_P(SaleBatchRefused, ABadBusinessDateIsRefused)
 {
     EXPECT_THROW(Send(Text({Header(), Line()}), "2026-12-16"), ProcedureError);
     EXPECT_EQ(Count("F4100"), 0);
+}
+
+// ---- The same sale sent twice ----
+
+TEST_P(SaleBatchReceiverDb, TheSameSaleSentTwiceIsStoredOnceAndAnsweredAsTheFirst)
+{
+    const QString barcode = NextBarcode();
+    EXPECT_EQ(barcode, "9999992612160001");
+    const QString text = Text({Header(), Payment(), Line(), Share(), Memo("no onion"), Pattern()});
+    ASSERT_NO_THROW(SendAs(barcode, text));
+    // A later sale of the terminal, then the first one's batch again (its answer was lost).
+    ASSERT_NO_THROW(SendAs(NextBarcode(), Text({Header().Set(31, Q("110000")), Line()})));
+    ASSERT_NO_THROW(SendAs(barcode, text));
+
+    const TRowSet back = ReadBack();
+    EXPECT_EQ(back.FieldByName("barcode").AsString(), barcode);
+    EXPECT_EQ(back.FieldByName("sqno").AsInteger(), 1);
+    EXPECT_EQ(Rows("SELECT SHNUMB, SHYBAR FROM F4100 ORDER BY SHNUMB"),
+              (QStringList{"1|9999992612160001", "2|9999992612160002"}));
+    EXPECT_EQ(Count("F4101"), 2);
+    EXPECT_EQ(Count("F4102"), 1);
+    EXPECT_EQ(Count("F4105"), 1);
+    EXPECT_EQ(Count("F4106"), 1);
+    EXPECT_EQ(Count("F4400"), 1);
+    EXPECT_EQ(NextBarcode(), "9999992612160003");
+}
+
+TEST_P(SaleBatchReceiverDb, ABarcodeIsRefusedWhenItIsAnotherSalesOrNotTheTerminals)
+{
+    ASSERT_NO_THROW(SendAs("9999992612160001", Text({Header(), Line()})));
+    // Another sale (another start) under a barcode stored already.
+    EXPECT_THROW(SendAs("9999992612160001", Text({Header().Set(31, Q("120000")), Line()})), ProcedureError);
+    for (const char* foreign : {"9999982612160002", "9999992612150002", "999999261216002", "x"})
+        EXPECT_THROW(SendAs(QString::fromLatin1(foreign), Text({Header(), Line()})), ProcedureError) << foreign;
+    EXPECT_EQ(Count("F4100"), 1);
+    EXPECT_EQ(Count("F4101"), 1);
+}
+
+TEST_P(SaleBatchReceiverDb, UploadedOfflineSalesKeepTheirNumbersAndTheHeadOfficesStayBelow)
+{
+    const QString batch = Text({Header(), Payment(), Line()});
+    ASSERT_NO_THROW(Upload(1, SaleUploadText("9999992612165001", batch)));
+    ASSERT_NO_THROW(Upload(2, SaleUploadText("9999992612165002", Text({Header().Set(31, Q("111111")), Line()}))));
+    ASSERT_NO_THROW(Send(Text({Header(), Line()})));
+    EXPECT_EQ(NextBarcode(), "9999992612160002");
+    // An upload sent again (its answer was lost) stores nothing twice.
+    ASSERT_NO_THROW(Upload(1, SaleUploadText("9999992612165001", batch)));
+    EXPECT_EQ(Rows("SELECT SHNUMB FROM F4100 ORDER BY SHNUMB"), (QStringList{"1", "5001", "5002"}));
+    EXPECT_EQ(Count("F4101"), 3);
+    EXPECT_EQ(Count("F4102"), 1);
+    EXPECT_EQ(Rows("SELECT TLNUMB, TLDATA FROM TBLSALELOG ORDER BY TLNUMB").value(0),
+              "1|" + SaleUploadText("9999992612165001", batch));
+    EXPECT_EQ(Count("TBLSALELOG"), 2);
+}
+
+TEST_P(SaleBatchReceiverDb, UploadedCertificatesAreRecordedOnce)
+{
+    const QString rows = "^'9999','9999',1,'GC1','',10000,'9999992612165001','99','20261216',5001,'U01','F601_Sale','004'"
+                         "^'9999','9999',2,'GC2','',20000,'9999992612165001','99','20261216',5001,'U01','F601_Sale','004'";
+    ASSERT_NO_THROW(Upload(3, rows));
+    ASSERT_NO_THROW(Upload(3, rows));
+    ASSERT_NO_THROW(Upload(4, rows));
+    EXPECT_EQ(Rows("SELECT TIBAR, TIAMT, TIYBAR FROM F4400 ORDER BY TIBAR"),
+              (QStringList{"GC1|10000|9999992612165001", "GC2|20000|9999992612165001"}));
+}
+
+TEST_P(SaleBatchReceiverDb, AnUploadThatIsNeitherASaleNorCertificatesIsRefusedWhole)
+{
+    for (const QString& data : {QStringLiteral("garbage"), Text({Header(), Line()}),
+                                SaleUploadText("", Text({Header(), Line()})),
+                                SaleUploadText("9999992612165001", "MS|$'x'")})
+        EXPECT_ANY_THROW(Upload(1, data)) << data.toStdString();
+    EXPECT_EQ(Count("F4100"), 0);
+    EXPECT_EQ(Count("TBLSALELOG"), 0);
+}
+
+TEST(SaleUploadText, CarriesTheBarcodeBeforeTheBatch)
+{
+    const QString text = SaleUploadText("9999992612165001", "MS|$'a'");
+    EXPECT_EQ(text, "YB|$'9999992612165001'|:MS|$'a'");
+    const TSaleUpload back = ParseSaleUploadText(text);
+    EXPECT_EQ(back.barcode, "9999992612165001");
+    EXPECT_EQ(back.batchText, "MS|$'a'");
+    EXPECT_THROW(ParseSaleUploadText("YB|$9999|:MS|$'a'"), SaleBatchError);
+    EXPECT_THROW(ParseSaleUploadText("YB|$'9999'MS|$'a'"), SaleBatchError);
+}
+
+TEST(SaleNumberOfReceiptBarcode, OnlyTheTerminalsAndDatesBarcodes)
+{
+    const TSaleKey key{"9999", "9999", "99", "20261216"};
+    EXPECT_EQ(SaleNumberOfReceiptBarcode(key, "9999992612165001"), 5001);
+    EXPECT_EQ(SaleNumberOfReceiptBarcode(key, "9999992612160012"), 12);
+    for (const char* other : {"9999992612160000", "9999982612160001", "99999926121600012", "", "before"})
+        EXPECT_EQ(SaleNumberOfReceiptBarcode(key, QString::fromLatin1(other)), 0) << other;
 }
 
 KV_DATABASE_TEST_SUITE(SaleBatchReceiverDb);

@@ -4,6 +4,7 @@
 #include "SaleBatchTextBill.h"
 
 #include "config/MyConfig.h"
+#include "receipts/ReceiptStaff.h"
 #include "shell/ChannelTestHome.h"
 #include "shell/uKV_Common.h"
 
@@ -67,6 +68,22 @@ TEST_F(SaleBatchBuilderTest, TheHeaderTakesTheTerminalsSettings)
     EXPECT_EQ(ms.mid(0, 3), (QStringList{"'001'", "'5'", "'T77'"}));
     EXPECT_EQ(ms[17], "'1'");
     EXPECT_EQ(ms[37], "'1001'");
+}
+
+TEST_F(SaleBatchBuilderTest, TheOrderTakerIsTheTemporaryUserElseTheTablesStaff)
+{
+    struct Case {
+        const char* tempId;
+        const char* orderTaker;
+        const char* stored;
+    };
+    for (const Case& c : {Case{"T77", "S05", "'T77'"}, Case{"", "S05", "'S05'"}, Case{"", "", "''"}}) {
+        gConfig.CnTempID = QString::fromLatin1(c.tempId);
+        gs_jumu_sabun = QString::fromLatin1(c.orderTaker);
+        ASSERT_TRUE(Build());
+        EXPECT_EQ(Header()[2], c.stored) << c.tempId << "/" << c.orderTaker;
+    }
+    gs_jumu_sabun.clear();
 }
 
 TEST_F(SaleBatchBuilderTest, TheServedSectionComesFromTheSettings)

@@ -24,14 +24,20 @@ protected:
             .arg(numb);
     }
 
-    void AddBatch(const char* cmcd, const char* date, const char* poid, const QVariant& numb, const char* data,
+    // A batch of the log: one gift certificate named `label`, sold with a
+    // sale of that company, date and terminal.
+    void AddBatch(const char* cmcd, const char* date, const char* poid, const QVariant& numb, const char* label,
                   const QVariant& ok = {})
     {
+        const QString row = QStringLiteral("^'%1','9999',1,'%2','',1000,'S-%2','%3','%4',1,'U01','F601_Sale','004'")
+                                .arg(QLatin1String(cmcd), QLatin1String(label), QLatin1String(poid), QLatin1String(date));
         Local(QStringLiteral("INSERT INTO TBLSALELOG (TLCMCD, TLBUUT, TLDATE, TLPOID, TLNUMB, TLDATA, TLLADT, TLOK) "
                              "VALUES (?, '9999', ?, ?, ?, ?, '2024-03-10 13:00:00', ?)"),
-              {QString::fromLatin1(cmcd), QString::fromLatin1(date), QString::fromLatin1(poid), numb,
-               QString::fromLatin1(data), ok});
+              {QString::fromLatin1(cmcd), QString::fromLatin1(date), QString::fromLatin1(poid), numb, row, ok});
     }
+
+    // The label of a batch of AddBatch (the certificate's name).
+    static QString Label(const QString& data) { return data.section(u'\'', 5, 5); }
 
     // "DATA POID DATE NUMB LADT" of the batches the head office has received.
     QStringList Received()
@@ -40,7 +46,7 @@ protected:
         try {
             TRowSet rows = DM->ServerQuery(QStringLiteral("SELECT * FROM TBLSALELOG ORDER BY TLDATE, TLPOID"), {});
             for (rows.First(); !rows.Eof(); rows.Next())
-                out << QStringList{rows.FieldByName(QStringLiteral("TLDATA")).AsString(),
+                out << QStringList{Label(rows.FieldByName(QStringLiteral("TLDATA")).AsString()),
                                    rows.FieldByName(QStringLiteral("TLPOID")).AsString(),
                                    rows.FieldByName(QStringLiteral("TLDATE")).AsString(),
                                    rows.FieldByName(QStringLiteral("TLNUMB")).AsString(),
@@ -59,7 +65,7 @@ protected:
         QStringList out;
         TRowSet rows = LocalRows(QStringLiteral("SELECT TLDATA, TLOK FROM TBLSALELOG ORDER BY TLDATE, TLPOID, TLCMCD"));
         for (rows.First(); !rows.Eof(); rows.Next())
-            out << rows.FieldByName(QStringLiteral("TLDATA")).AsString() + ':'
+            out << Label(rows.FieldByName(QStringLiteral("TLDATA")).AsString()) + ':'
                        + rows.FieldByName(QStringLiteral("TLOK")).AsString();
         return out;
     }
@@ -128,7 +134,7 @@ TEST_P(SaleRecordServicesTest, AFailedSendKeepsTheRestForNextTime)
 {
     StartOnline();
     Home().OnHeadOffice(QStringLiteral("CREATE TRIGGER refuse_batch BEFORE INSERT ON TBLSALELOG "
-                                       "WHEN NEW.TLDATA = 'refused' BEGIN SELECT RAISE(ABORT, 'batch refused'); END"));
+                                       "WHEN NEW.TLDATA LIKE '%''refused''%' BEGIN SELECT RAISE(ABORT, 'batch refused'); END"));
     AddBatch("9999", "20240308", "99", 1, "first");
     AddBatch("9999", "20240309", "99", 1, "refused");
     AddBatch("9999", "20240310", "99", 1, "third");
@@ -144,12 +150,16 @@ TEST_P(SaleRecordServicesTest, AFailedSendKeepsTheRestForNextTime)
 
     Home().OnHeadOffice(QStringLiteral("DROP TRIGGER refuse_batch"));
     // A batch sent twice is kept once at the head office.
-    Local(QStringLiteral("UPDATE TBLSALELOG SET TLOK = NULL WHERE TLDATA = 'first'"));
+    Local(QStringLiteral("UPDATE TBLSALELOG SET TLOK = NULL WHERE TLDATE = '20240308'"));
     QFile::remove(gsLogFile);
     DM->localToServerDataMove();
     EXPECT_TRUE(LogLines().isEmpty()) << Home().Log().toStdString();
     EXPECT_EQ(LocalBatches(), (QStringList{QStringLiteral("first:1"), QStringLiteral("refused:1"), QStringLiteral("third:1")}));
     EXPECT_EQ(Received().size(), 3);
+    EXPECT_EQ(DM->ServerQuery(QStringLiteral("SELECT COUNT(*) AS N FROM F4400 WHERE TIBAR = 'first'"), {})
+                  .FieldByName(QStringLiteral("N"))
+                  .AsInteger(),
+              1);
 }
 
 // The space of the dropped batches goes back to the file system; only SQLite

@@ -13,6 +13,7 @@
 #include "shell/uKV_Common.h"
 
 #include <QFile>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <limits>
@@ -98,6 +99,9 @@ protected:
     }
 
     QString SaleNo() { return DM->vtb_MST.FieldByName("SALE_NO").AsString(); }
+
+    // The same lines again as the next bill: it started later.
+    void NextBill() { EditRow(DM->vtb_MST, {{"SALE_SDT", At(2024, 5, 1, 13, 0, 0)}}); }
 
     bool LogHas(const QString& line) { return LogLines().contains(line); }
 
@@ -262,6 +266,7 @@ TEST_P(SaleStoreTest, TwoSalesGetTwoNumbers)
     SmallBill();
     ASSERT_TRUE(DM->StoreSaleMst(QStringLiteral("001"), QStringLiteral("1001"), false));
     const QString first = SaleNo();
+    NextBill();
     ASSERT_TRUE(DM->StoreSaleMst(QStringLiteral("001"), QStringLiteral("1001"), false));
     EXPECT_NE(SaleNo(), first);
     EXPECT_EQ(LocalCount("F4100"), 2);
@@ -282,6 +287,38 @@ TEST_P(SaleStoreTest, OnlineTheSaleGoesToTheHeadOffice)
     EXPECT_EQ(LocalCount("F4100"), 0);
     for (const char* line : {"중복확인6", "중복확인6-1", "중복확인6-2", "중복확인7-1", "중복확인8True"})
         EXPECT_TRUE(LogHas(QString::fromUtf8(line))) << line;
+}
+
+TEST_P(SaleStoreTest, OnlineARetryAfterALostAnswerStoresTheSaleOnce)
+{
+    StartOnline();
+    SmallBill();
+    // The head office commits the sale, and then the answer is lost.
+    const auto lostAnswer = [](QSqlDatabase& db, const TProcParams& p) -> TRowSet {
+        SaleBatchProcedureCall(db, p);
+        QSqlQuery(db).exec(QStringLiteral("COMMIT"));
+        throw ProcedureError("the connection dropped");
+    };
+    ProcedureRunner::RegisterNative(QString::fromLatin1(SaleBatchProcedure), lostAnswer);
+    ModalAnswers::Push("PosDialog", mrOk);
+    EXPECT_FALSE(DM->StoreSaleMst(QStringLiteral("001"), QStringLiteral("1001"), false));
+    EXPECT_EQ(ModalAnswers::AskedMessages(), QStringList{kStoreFailed});
+    EXPECT_EQ(HeadOfficeRows(QStringLiteral("SELECT COUNT(*) AS N FROM F4100")).FieldByName("N").AsInteger(), 1);
+
+    // The staff finish the sale again: it is answered as stored, with its number.
+    RegisterSaleBatchReceiver();
+    EditRow(DM->vtb_MST, {{"SALE_EDT", At(2024, 5, 1, 12, 46, 0)}});
+    ASSERT_TRUE(DM->StoreSaleMst(QStringLiteral("001"), QStringLiteral("1001"), false)) << Home().Log().toStdString();
+    EXPECT_EQ(SaleNo(), "9999992405010001");
+    const TRowSet header = HeadOfficeRows(QStringLiteral("SELECT SHNUMB, SHYBAR FROM F4100"));
+    ASSERT_EQ(header.RowCount(), 1);
+    EXPECT_EQ(header.FieldByName("SHNUMB").AsInteger(), 1);
+    EXPECT_EQ(HeadOfficeRows(QStringLiteral("SELECT COUNT(*) AS N FROM F4101")).FieldByName("N").AsInteger(), 2);
+    EXPECT_EQ(HeadOfficeRows(QStringLiteral("SELECT COUNT(*) AS N FROM F4102")).FieldByName("N").AsInteger(), 3);
+    // The next bill is the next sale.
+    NextBill();
+    ASSERT_TRUE(DM->StoreSaleMst(QStringLiteral("001"), QStringLiteral("1001"), false));
+    EXPECT_EQ(SaleNo(), "9999992405010002");
 }
 
 TEST_P(SaleStoreTest, LocalynOneUsesTheLocalTwinEvenOnline)
@@ -361,7 +398,7 @@ TEST_P(SaleStoreTest, AnUnreachableHeadOfficeKeepsTheBillAndAsksToRetry)
     EXPECT_EQ(screenEnabled, 1);
 }
 
-TEST_P(SaleStoreTest, AReadBackWithoutARowIsAFailure)
+TEST_P(SaleStoreTest, AReadBackWithoutARowIsAFailureAndTheRetryStoresNothingTwice)
 {
     SetLocalProcedure(QStringLiteral("GP_SELECT_SALES_DATA_new1_local"),
                       QStringLiteral("SELECT SHYBAR AS barcode, SHNUMB AS sqno FROM F4100 WHERE 1 = 0"));
@@ -372,6 +409,11 @@ TEST_P(SaleStoreTest, AReadBackWithoutARowIsAFailure)
     EXPECT_EQ(SaleNo(), "");
     EXPECT_EQ(ModalAnswers::AskedMessages(), QStringList{kStoreFailed});
     EXPECT_EQ(screenEnabled, 1);
+    // The staff's retry sends the bill under the barcode of its first send.
+    ModalAnswers::Push("PosDialog", mrOk);
+    EXPECT_FALSE(DM->StoreSaleMst(QStringLiteral("001"), QStringLiteral("1001"), false));
+    EXPECT_EQ(LocalCount("F4100"), 1);
+    EXPECT_EQ(LocalCount("F4101"), 2);
 }
 
 TEST_P(SaleStoreTest, AFailedReadBackAfterTheHandOverCountsAsStored)
@@ -520,6 +562,7 @@ TEST_P(SaleStoreTest, ASaleStoredOfflineThenTheNextOnlineAtTheHeadOffice)
     EXPECT_EQ(LocalRows(QStringLiteral("SELECT SHYBAR FROM F4100")).FieldByName("SHYBAR").AsString(), offline);
 
     StartOnline();
+    NextBill();
     ASSERT_TRUE(DM->StoreSaleMst(QStringLiteral("001"), QStringLiteral("1001"), false)) << Home().Log().toStdString();
     const TRowSet header = HeadOfficeRows(QStringLiteral("SELECT SHYBAR FROM F4100"));
     ASSERT_EQ(header.RowCount(), 1);

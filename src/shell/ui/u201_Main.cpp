@@ -191,6 +191,7 @@ bool TF201_Main::RunCommand(int tag, TTavroTrnBtn* button)
     case cmdStatistics:
         return GuardedScreen<TF700_StatisticMain>(gConfig.PmsTAUG, "권한이 없습니다103.");
     case cmdTransfer:
+        DM->localToServerDataMove();   // the sales stored locally go up first
         return ManagerScreen<TF691ser_dn>();
     case cmdRemoteSupport:
     case cmdPortal: {
@@ -634,6 +635,8 @@ void TF201_Main::Timer1Timer()
         // The payment flag is the payment's own: it is set and cleared around
         // the payment itself, never lapsed by the clock while a payment runs.
     }
+    if (DM)
+        DM->SendLocalSalesWhenOnline();
     // A sub terminal reconnects its link every 5 seconds while selling.
     const bool selling = (F601_Sale && F601_Sale->isVisible()) || (F604_Table && F604_Table->isVisible());
     const QString time = Clock().now().toString(QStringLiteral("hh:mm:ss"));

@@ -1,0 +1,191 @@
+// Sales, gift certificates and event coupons stored on the terminal while the
+// head office could not be reached go up to it when the terminal is online
+// again: each once, each sale whole.
+#include "SaleBatchTextBill.h"
+
+#include "support/LocalTerminalTest.h"
+#include "records/SaleBatchReceiver.h"
+#include "records/SaleStore.h"
+#include "shell/uKV_Common.h"
+
+#include <memory>
+
+namespace {
+
+class SaleUploadTest : public LocalTerminalTest {
+protected:
+    void SetUp() override
+    {
+        LocalTerminalTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        RegisterSaleBatchReceiver();
+        savedCM_ = CM;
+        cm_ = std::make_unique<TCM>();
+        CM = cm_.get();
+        gConfig.StartDate = Home().clock.time;
+        gConfig.CnUserID = QStringLiteral("1001");
+        gConfig.localyn = QStringLiteral("0");
+        gConfig.CnChkSerIn = false;
+        FillSmallBill(*DM);
+        ASSERT_TRUE(DM->vtb_SST.Locate("SEQ", 2));
+        EditRow(DM->vtb_SST, {{"CARD_NO", "9410123456789012"}});
+    }
+
+    void TearDown() override
+    {
+        CM = savedCM_;
+        cm_.reset();
+        LocalTerminalTest::TearDown();
+    }
+
+    // The bill in memory stored as the n-th sale of the day (its own start).
+    void StoreSale(int n)
+    {
+        EditRow(DM->vtb_MST, {{"SALE_SDT", Home().clock.time.addSecs(-600 * n)}});
+        ASSERT_TRUE(DM->StoreSaleMst(QStringLiteral("001"), QStringLiteral("1001"), false)) << Home().Log().toStdString();
+    }
+
+    int HeadOfficeCount(const QString& table, const QString& where = QStringLiteral("1 = 1"))
+    {
+        try {
+            return DM->ServerQuery(QStringLiteral("SELECT COUNT(*) AS N FROM %1 WHERE %2").arg(table, where), {})
+                .FieldByName("N")
+                .AsInteger();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+            return -1;
+        }
+    }
+
+    QStringList HeadOfficeBarcodes()
+    {
+        return Column(DM->ServerQuery(QStringLiteral("SELECT SHYBAR FROM F4100 ORDER BY SHNUMB"), {}), "SHYBAR");
+    }
+
+    static QStringList Column(const TRowSet& rows, const char* column)
+    {
+        QStringList out;
+        for (int i = 0; i < rows.RowCount(); ++i)
+            out << rows.Value(i, QLatin1String(column)).toString();
+        return out;
+    }
+
+    QString Day() const { return gConfig.StartDate.toString(QStringLiteral("yyMMdd")); }
+
+    bool UploadFailed() { return Home().Log().contains(QStringLiteral("TDM.localToServerDataMove Error:")); }
+
+private:
+    TCM* savedCM_ = nullptr;
+    std::unique_ptr<TCM> cm_;
+};
+
+TEST_P(SaleUploadTest, ThreeOfflineSalesReachTheHeadOfficeWholeAndOnce)
+{
+    for (int n = 1; n <= 3; ++n)
+        StoreSale(n);
+    EXPECT_EQ(Column(LocalRows("SELECT SHNUMB FROM F4100 ORDER BY SHNUMB"), "SHNUMB"),
+              (QStringList{"5001", "5002", "5003"}));
+    EXPECT_EQ(LocalCount("TBLSALELOG", "TLOK IS NULL"), 3);
+
+    StartOnline();
+    DM->localToServerDataMove();
+    EXPECT_FALSE(UploadFailed()) << Home().Log().toStdString();
+    const QString prefix = "999999" + Day();
+    EXPECT_EQ(HeadOfficeBarcodes(), (QStringList{prefix + "5001", prefix + "5002", prefix + "5003"}));
+    // Every line, payment (not the order deposit), share, memo and order of each.
+    EXPECT_EQ(HeadOfficeCount("F4101"), 6);
+    EXPECT_EQ(HeadOfficeCount("F4102"), 9);
+    EXPECT_EQ(HeadOfficeCount("F4105"), 3);
+    EXPECT_EQ(HeadOfficeCount("F4106"), 6);
+    EXPECT_EQ(HeadOfficeCount("F4104"), 3);
+    EXPECT_EQ(HeadOfficeCount("F4101", "SDNUMB = 5002"), 2);
+    EXPECT_EQ(LocalCount("TBLSALELOG", "TLOK = 1"), 3);
+
+    // A second upload has nothing to send: it does not even need the head office.
+    Home().headOffice.reset();
+    DM->localToServerDataMove();
+    EXPECT_FALSE(UploadFailed()) << Home().Log().toStdString();
+    EXPECT_EQ(LocalCount("TBLSALELOG", "TLOK = 1"), 3);
+}
+
+TEST_P(SaleUploadTest, AnUploadWhoseMarksWereLostStoresNothingTwice)
+{
+    StoreSale(1);
+    StoreSale(2);
+    StartOnline();
+    DM->localToServerDataMove();
+    Local("UPDATE TBLSALELOG SET TLOK = NULL");
+    DM->localToServerDataMove();
+    EXPECT_FALSE(UploadFailed()) << Home().Log().toStdString();
+    EXPECT_EQ(HeadOfficeCount("F4100"), 2);
+    EXPECT_EQ(HeadOfficeCount("F4101"), 4);
+    EXPECT_EQ(LocalCount("TBLSALELOG", "TLOK = 1"), 2);
+}
+
+TEST_P(SaleUploadTest, CertificatesAndEventCouponsRecordedLocallyGoUpWithTheirSale)
+{
+    if (!DM->VTB_F4400.Active())
+        DM->VTB_F4400.Open();
+    AddRow(DM->VTB_F4400, {{"TIBAR", "GC0001"}, {"TIAMT", 10000}, {"TIMESU", 1}});
+    AddRow(DM->VTB_F4400, {{"TIBAR", "GC0002"}, {"TIAMT", 20000}, {"TIMESU", 1}});
+    StoreSale(1);
+    const QString barcode = DM->vtb_MST.FieldByName("SALE_NO").AsString();
+    // An event coupon given with the sale, recorded locally as the head office is away.
+    DM->LocalProc(QStringLiteral("GP_INSERT_F4400_POS_GiftCardDelivery_ALL_local"),
+                  {Param("@a_para", "^'9999','9999','','EV0001','',3000,'" + barcode + "','99','" +
+                                        gConfig.StartDate.toString("yyyyMMdd") +
+                                        "',5001,'1001','F601_Sale','005',20240101,20241231"),
+                   Param("@A_UPLOAD", "1")});
+    EXPECT_EQ(LocalCount("TBLSALELOG", "TLOK IS NULL"), 4);
+
+    StartOnline();
+    DM->localToServerDataMove();
+    EXPECT_FALSE(UploadFailed()) << Home().Log().toStdString();
+    EXPECT_EQ(HeadOfficeCount("F4400", "TIHATY = '004' AND TIYBAR = '" + barcode + "' AND TIMENUMB = 5001"), 2);
+    EXPECT_EQ(HeadOfficeCount("F4400", "TIHATY = '005' AND TIBAR = 'EV0001' AND TIYBAR = '" + barcode + "'"), 1);
+    EXPECT_EQ(HeadOfficeCount("F4100"), 1);
+    EXPECT_EQ(LocalCount("TBLSALELOG", "TLOK IS NULL"), 0);
+}
+
+TEST_P(SaleUploadTest, ARefusedRowStopsTheRunAndWaitsWithTheRest)
+{
+    StoreSale(1);
+    Local("INSERT INTO TBLSALELOG (TLCMCD, TLBUUT, TLDATE, TLPOID, TLNUMB, TLDATA) VALUES ('9999', '9999', ?, '99', 0, 'x')",
+          {gConfig.StartDate.toString("yyyyMMdd")});
+    StartOnline();
+    DM->localToServerDataMove();
+    EXPECT_TRUE(UploadFailed());
+    EXPECT_EQ(LocalCount("TBLSALELOG", "TLOK IS NULL"), 2);
+    EXPECT_EQ(HeadOfficeCount("F4100"), 0);
+
+    Local("DELETE FROM TBLSALELOG WHERE TLNUMB = 0");
+    DM->localToServerDataMove();
+    EXPECT_EQ(HeadOfficeCount("F4100"), 1);
+}
+
+TEST_P(SaleUploadTest, TheClockSendsWhenTheTerminalComesBackOnline)
+{
+    DM->SendLocalSalesWhenOnline();   // offline: nothing, and the clock notes it
+    StoreSale(1);
+    StartOnline();
+    DM->SendLocalSalesWhenOnline();
+    EXPECT_EQ(HeadOfficeCount("F4100"), 1);
+    EXPECT_EQ(LocalCount("TBLSALELOG", "TLOK = 1"), 1);
+
+    // Still online: the next sale stored at the head office, nothing to send.
+    Local("UPDATE TBLSALELOG SET TLOK = NULL");
+    DM->SendLocalSalesWhenOnline();
+    EXPECT_EQ(LocalCount("TBLSALELOG", "TLOK IS NULL"), 1);
+
+    gConfig.CnChkSerIn = false;
+    DM->SendLocalSalesWhenOnline();
+    gConfig.CnChkSerIn = true;
+    DM->SendLocalSalesWhenOnline();
+    EXPECT_EQ(LocalCount("TBLSALELOG", "TLOK IS NULL"), 0);
+    EXPECT_EQ(HeadOfficeCount("F4100"), 1);
+}
+
+KV_DATABASE_TEST_SUITE(SaleUploadTest);
+
+} // namespace
