@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QThread>
 
@@ -22,8 +23,12 @@ QString ScreenState(TillProcess& till)
     if (windows.isEmpty())
         return {};
     const QString top = windows.first();
-    if (top == u"TF401_Dialog")
-        return top + u':' + till.Text(QStringLiteral("TF401_Dialog/lb_Message"));
+    if (top == u"TF401_Dialog") {
+        // A message that closes by itself may be gone by now: no waiting.
+        const QJsonObject answer = till.Request(
+            {{QStringLiteral("cmd"), QStringLiteral("find")}, {QStringLiteral("path"), QStringLiteral("TF401_Dialog/lb_Message")}});
+        return top + u':' + answer.value(QStringLiteral("widget")).toObject().value(QStringLiteral("text")).toString();
+    }
     return top;
 }
 

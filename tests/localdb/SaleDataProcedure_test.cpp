@@ -11,10 +11,16 @@ class SaleDataProcedure : public SchemaTest {
 protected:
     TRowSet Insert(const char* date, const char* poid, const QString& data)
     {
+        // The installed script itself, not a native procedure of the same
+        // name that a head office in this process may have registered.
+        const QString script =
+            Scalar(QStringLiteral("SELECT PROC_TEXT FROM KV_PROCEDURE WHERE PROC_NAME = 'SP_INSERT_SALEDATA'"), {})
+                .toString();
         ProcedureRunner runner(Connection(), ProcedureTableScripts(Connection()));
-        return runner.Call(QStringLiteral("SP_INSERT_SALEDATA"),
-                           {Param("@a_cmcd", "1003"), Param("@a_buut", "0001"), Param("@a_date", date),
-                            Param("@a_poid", poid), Param("@a_data", data)});
+        return runner.Query(script,
+                            {Param("@a_cmcd", "1003"), Param("@a_buut", "0001"), Param("@a_date", date),
+                             Param("@a_poid", poid), Param("@a_data", data)},
+                            false);
     }
 
     int Number(const char* date, const char* poid, const QString& data)
