@@ -24,13 +24,7 @@ protected:
     // The sale stored at the head office, once it is there.
     TRows StoredSale()
     {
-        TRows rows;
-        for (int i = 0; i < 300 && rows.isEmpty(); ++i) {
-            rows = office.Rows(QStringLiteral("SELECT * FROM F4100"));
-            if (rows.isEmpty())
-                QThread::msleep(50);
-        }
-        return rows;
+        return Eventually([this] { return office.Rows(QStringLiteral("SELECT * FROM F4100")); });
     }
 };
 

@@ -143,6 +143,17 @@ void Journey::Answer(const QString& caption)
     till.Press(window + QStringLiteral("/text=") + caption);
 }
 
+TRows Journey::Eventually(const std::function<TRows()>& read, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    TRows rows = read();
+    while (rows.isEmpty() && !deadline.hasExpired()) {
+        QThread::msleep(50);
+        rows = read();
+    }
+    return rows;
+}
+
 QByteArray Journey::PrintedUntilCut()
 {
     // The spool ends every printout with a paper cut: ESC i, CR LF.

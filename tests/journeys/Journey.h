@@ -12,6 +12,8 @@
 
 #include <QThread>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 class Journey : public testing::Test {
@@ -35,6 +37,9 @@ protected:
     // Answers the question on screen with its button of that caption.
     void Answer(const QString& caption);
 
+    // The rows read, once there are any (up to the time): a store runs after
+    // the press that starts it has been answered.
+    static TRows Eventually(const std::function<TRows()>& read, int timeoutMs = 15000);
     // The receipt printer's bytes up to and including the next paper cut
     // (all of them when none comes in time); later calls go on from there.
     QByteArray PrintedUntilCut();

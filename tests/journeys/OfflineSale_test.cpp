@@ -1,6 +1,7 @@
 // A sale while the head office cannot be reached: the till set up online
-// once, then started with the head office gone, sells from its local copies
-// and keeps the sale in its local database under its own numbers.
+// once, then started with the head office gone, sells from its local copies,
+// keeps the sale in its local database under its own numbers and sends it up
+// when the head office is back.
 #include "Journey.h"
 
 namespace {
@@ -25,11 +26,7 @@ TEST_F(OfflineSale, SaleIsKeptLocallyWithItsOwnNumber)
     till.Press(QStringLiteral("F601_Sale/tib_Sst2"));
     till.Press(QStringLiteral("F621_TblCustInfo/btn_OK"));
 
-    TRows sales;
-    for (int i = 0; i < 300 && sales.isEmpty(); ++i) {
-        sales = till.Rows(QStringLiteral("SELECT SHNUMB, SHAMT FROM F4100"));
-        QThread::msleep(sales.isEmpty() ? 50 : 0);
-    }
+    const TRows sales = Eventually([this] { return till.Rows(QStringLiteral("SELECT SHNUMB, SHAMT FROM F4100")); });
     ASSERT_EQ(sales.size(), 1);
     EXPECT_EQ(sales.first().value(QStringLiteral("SHNUMB")).toInt(), 5001);
     EXPECT_EQ(sales.first().value(QStringLiteral("SHAMT")).toInt(), 14000);
@@ -41,6 +38,16 @@ TEST_F(OfflineSale, SaleIsKeptLocallyWithItsOwnNumber)
     EXPECT_EQ(office.Count(QStringLiteral("F4100")), 0);
 
     ExpectGolden(PrintedUntilCut(), QStringLiteral("offline_sale"));
+
+    // The head office comes back: the till finds it online again and sends
+    // the sale up under its own number, once.
+    ASSERT_TRUE(office.Start()) << office.Error().toStdString();
+    const TRows uploaded =
+        Eventually([this] { return office.Rows(QStringLiteral("SELECT SHNUMB, SHAMT FROM F4100")); }, 60000);
+    ASSERT_EQ(uploaded.size(), 1);
+    EXPECT_EQ(uploaded.first().value(QStringLiteral("SHNUMB")).toInt(), 5001);
+    EXPECT_EQ(uploaded.first().value(QStringLiteral("SHAMT")).toInt(), 14000);
+    EXPECT_EQ(office.Count(QStringLiteral("F4101")), 3);
 }
 
 }  // namespace

@@ -51,11 +51,7 @@ TEST_P(WeighedItem, IsChargedAndPrintedByItsWeight)
     till.Press(QStringLiteral("F601_Sale/tib_Sst2"));
     till.Press(QStringLiteral("F621_TblCustInfo/btn_OK"));
 
-    TRows lines;
-    for (int i = 0; i < 300 && lines.isEmpty(); ++i) {
-        lines = office.Rows(QStringLiteral("SELECT * FROM F4101"));
-        QThread::msleep(lines.isEmpty() ? 50 : 0);
-    }
+    const TRows lines = Eventually([this] { return office.Rows(QStringLiteral("SELECT * FROM F4101")); });
     ASSERT_EQ(lines.size(), 1);
     EXPECT_DOUBLE_EQ(lines.first().value(QStringLiteral("SDQTY")).toDouble(), w.kilograms);
     EXPECT_EQ(office.Rows(QStringLiteral("SELECT SHAMT FROM F4100")).value(0).value(QStringLiteral("SHAMT")).toInt(), w.amount);

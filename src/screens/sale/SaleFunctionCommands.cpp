@@ -103,6 +103,18 @@ void TF601_Sale::RunMenuCommand(int tag)
         }
 }
 
+// False, with the message and the part-payment page when it holds lines,
+// while the bill has nothing to pay for.
+bool TF601_Sale::HasItemsToPay(const QString& message)
+{
+    if (DM->IsSaleItemData(1))
+        return true;
+    PosDialog(message, dtInfo, 2000);
+    if (DM->vtb_PRT.Active() && !DM->vtb_PRT.IsEmpty())
+        RunMenuCommand(734);
+    return false;
+}
+
 TF601_Sale::TRun TF601_Sale::CashCommand(TTouchButton* button)
 {
     EnableCashEntry(true);
@@ -114,12 +126,8 @@ TF601_Sale::TRun TF601_Sale::CashCommand(TTouchButton* button)
     if (!GrantPayment(*this))
         return TRun::Stopped;
     const TPaymentRun run(*this);
-    if (!DM->IsSaleItemData(1)) {
-        PosDialog(QStringLiteral("메뉴를 먼저 골라주세요-111"), dtInfo, 2000);
-        if (DM->vtb_PRT.Active() && !DM->vtb_PRT.IsEmpty())
-            RunMenuCommand(734);
+    if (!HasItemsToPay(QStringLiteral("메뉴를 먼저 골라주세요-111")))
         return TRun::Stopped;
-    }
     lf_showwindow_cash();
     if (button->GroupIndex() != 0) {
         button->SetGroupIndex(0);
@@ -153,12 +161,8 @@ TF601_Sale::TRun TF601_Sale::CardCommand(TTouchButton* button)
     if (!GrantPayment(*this))
         return TRun::Stopped;
     const TPaymentRun run(*this);
-    if (!DM->IsSaleItemData(1)) {
-        PosDialog(QStringLiteral("메뉴를 먼저 골라주세요-333"), dtInfo, 2000);
-        if (DM->vtb_PRT.Active() && !DM->vtb_PRT.IsEmpty())
-            RunMenuCommand(734);
+    if (!HasItemsToPay(QStringLiteral("메뉴를 먼저 골라주세요-333")))
         return TRun::Stopped;
-    }
     UpdateLog(QStringLiteral(" 2q"));
     if (pgc_SaleMenu->currentIndex() != 3) {
         card_Cal->show();

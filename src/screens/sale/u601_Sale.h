@@ -392,6 +392,7 @@ private:
     // The payment commands and the screens they open (SaleFunctionCommands.cpp).
     TRun CashCommand(TTouchButton* button);
     TRun CardCommand(TTouchButton* button);
+    bool HasItemsToPay(const QString& message);
     TRun PaymentRight();
     TRun ReceiptsCommand();
     TRun OpenItemCommand();
