@@ -115,7 +115,7 @@ TEST_P(FreeQueryConfinementTest, RefusalsSayWhy)
         {"SELECT 1; SELECT 2", "one statement"},
         {"DELETE FROM F0000", "SELECT"},
         {"WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT COUNT(*) FROM c", ""},
-        {"WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 200000) SELECT x FROM c", "rows"},
+        {"WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x <= 100000) SELECT x FROM c", "rows"},
     };
     for (const Case& c : cases) {
         const auto result = Post(Sql(c.sql));
