@@ -6,7 +6,7 @@
 #include "config/MyConfig.h"
 #include "controls/TouchPainting.h"
 #include "records/SaleBatchReceiver.h"
-#include "shell/Log.h"
+#include "platform/Log.h"
 #include "shell/StartUp.h"
 #include "shell/ui/ProgramStartUp.h"
 #include "shell/ui/u101_Splash.h"

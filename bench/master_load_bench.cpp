@@ -9,7 +9,7 @@
 #include "localdb/uKV_DataModuleU.h"
 #include "platform/LocalDatabase.h"
 #include "shell/Connections.h"
-#include "shell/Log.h"
+#include "platform/Log.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,7 +2,7 @@
 // running the line table's events (pricing and the bill sums).
 #include "config/MyConfig.h"
 #include "engine/uKV_DataModule.h"
-#include "shell/Log.h"
+#include "platform/Log.h"
 #include "shell/uKV_Common.h"
 
 #include <QTemporaryDir>

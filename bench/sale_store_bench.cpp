@@ -8,7 +8,7 @@
 #include "localdb/uKV_DataModuleU.h"
 #include "platform/LocalDatabase.h"
 #include "shell/Connections.h"
-#include "shell/Log.h"
+#include "platform/Log.h"
 #include "shell/ProcedureCalls.h"
 #include "shell/uKV_Common.h"
 

@@ -1,6 +1,6 @@
 // Receipt-line work: every printed line of a 42-column receipt goes through
 // these, so a long bill must not make printing wait.
-#include "shell/TextHelpers.h"
+#include "platform/TextHelpers.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 #include "StaffPasswords.h"
 
 #include "platform/ProcedureRunner.h"
-#include "shell/StaffUsersPassword.h"
+#include "staff/StaffUsersPassword.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include "config/MyConfig.h"
 #include "platform/IniDocument.h"
-#include "shell/Cipher.h"
-#include "shell/InstallSettings.h"
-#include "shell/Log.h"
+#include "platform/Cipher.h"
+#include "config/InstallSettings.h"
+#include "platform/Log.h"
 #include "shell/uKV_Common.h"
 
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "config/MyConfig.h"
 #include "platform/SystemClock.h"
-#include "shell/TextHelpers.h"
+#include "platform/TextHelpers.h"
 #include "shell/uKV_Common.h"
 
 #include <QTime>

@@ -7,7 +7,7 @@
 #include "config/uKV_DataModuleLoc.h"
 #include "engine/uKV_DataModule.h"
 #include "platform/RowSet.h"
-#include "shell/Log.h"
+#include "platform/Log.h"
 
 #include <QStringList>
 

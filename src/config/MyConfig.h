@@ -4,7 +4,7 @@
 // holds its zero value; the ini file, the defaults step (TCM::InitConfig) and
 // the configuration row or the local settings table fill it in that order.
 #include "platform/BoundedArray.h"
-#include "shell/InstallSettings.h"
+#include "config/InstallSettings.h"
 
 #include <QChar>
 #include <QDateTime>

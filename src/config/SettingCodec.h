@@ -17,7 +17,7 @@
 // conversion error); the field then keeps its value.
 #include "config/MyConfig.h"
 #include "platform/ProcParams.h"
-#include "shell/TextHelpers.h"
+#include "platform/TextHelpers.h"
 
 #include <QVariant>
 

@@ -1,6 +1,6 @@
 #include "controls/DataControlGuard.h"
 
-#include "shell/Log.h"
+#include "platform/Log.h"
 #include "shell/PosDialog.h"
 
 #include <QObject>

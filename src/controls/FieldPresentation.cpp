@@ -1,7 +1,7 @@
 #include "controls/FieldPresentation.h"
 
 #include "platform/VirtualTable.h"
-#include "shell/TextHelpers.h"
+#include "platform/TextHelpers.h"
 
 namespace FieldPresentation {
 

@@ -1,7 +1,7 @@
 #include "controls/TavroDBEdit.h"
 
 #include "controls/DataControlGuard.h"
-#include "shell/Log.h"
+#include "platform/Log.h"
 
 #include <QApplication>
 #include <QFocusEvent>

@@ -1,6 +1,6 @@
 #include "controls/TileTexts.h"
 
-#include "shell/TextHelpers.h"
+#include "platform/TextHelpers.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "controls/TouchControl.h"
 
-#include "shell/Log.h"
+#include "platform/Log.h"
 
 #include <QMouseEvent>
 #include <QPointer>

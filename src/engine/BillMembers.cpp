@@ -4,9 +4,9 @@
 #include "config/MyConfig.h"
 #include "engine/uKV_DataModule.h"
 #include "platform/RowSet.h"
-#include "shell/Log.h"
+#include "platform/Log.h"
 #include "shell/PosDialog.h"
-#include "shell/TextHelpers.h"
+#include "platform/TextHelpers.h"
 #include "shell/uKV_Common.h"
 
 #include <exception>

@@ -4,7 +4,7 @@
 #include "engine/LineEdits.h"
 #include "engine/uKV_DataModule.h"
 #include "platform/SystemClock.h"
-#include "shell/TextHelpers.h"
+#include "platform/TextHelpers.h"
 
 #include <exception>
 

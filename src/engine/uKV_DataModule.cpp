@@ -5,7 +5,7 @@
 #include "platform/FieldLayout.h"
 #include "platform/RpcClient.h"
 
-#include "shell/Log.h"
+#include "platform/Log.h"
 
 #include <exception>
 

@@ -10,7 +10,7 @@
 //   shell/Connections.cpp         SDB_Open, LDB_Open, the online check, the clock
 //   shell/ProcedureCalls.cpp      head-office and local procedure calls
 //   shell/BusinessDay.cpp         business day and cash session
-//   shell/Login.cpp               staff logins and rights
+//   staff/Login.cpp               staff logins and rights
 //   config/ConfigRow.cpp          the configuration row and its local twin
 //   localdb/ItemLoader.cpp, MasterLoaders.cpp, OfflineLoaders.cpp   master tables
 //   localdb/SaleLists.cpp, LocalCopies.cpp, DownloadDate.cpp        the load at Sales
@@ -130,7 +130,7 @@ public:
     // kitchen order number, in one transaction: all of it or nothing.
     bool ClearAllLcTbls();
 
-    // Staff logins and rights (shell/Login.cpp)
+    // Staff logins and rights (staff/Login.cpp)
     // With abLogin a temporary login comes first (the login window in mode 1;
     // cancelled: "로그인 해주세요." and false); then the right aMode (0 to 9;
     // above 9: true) of the temporary user when one is in force, else of the

@@ -3,7 +3,7 @@
 #include "config/MyConfig.h"
 #include "engine/uKV_DataModule.h"
 #include "platform/RowSet.h"
-#include "shell/Log.h"
+#include "platform/Log.h"
 
 namespace {
 

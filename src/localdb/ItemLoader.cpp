@@ -10,7 +10,7 @@
 #include "config/MyConfig.h"
 #include "localdb/MasterLoadersLocalCopy.h"
 #include "localdb/MasterTablesFill.h"
-#include "shell/Log.h"
+#include "platform/Log.h"
 
 #include <exception>
 

@@ -5,7 +5,7 @@
 #include "localdb/DownloadDate.h"
 #include "localdb/schema/SchemaCatalogue.h"
 #include "platform/RowSet.h"
-#include "shell/Log.h"
+#include "platform/Log.h"
 #include "shell/Progress.h"
 
 #include <QHash>

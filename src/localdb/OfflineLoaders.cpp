@@ -4,7 +4,7 @@
 #include "engine/uKV_DataModule.h"
 
 #include "localdb/MasterTablesFill.h"
-#include "shell/Log.h"
+#include "platform/Log.h"
 
 #include <exception>
 

@@ -4,7 +4,7 @@
 #include "engine/uKV_DataModule.h"
 #include "localdb/DownloadDate.h"
 #include "platform/SystemClock.h"
-#include "shell/Log.h"
+#include "platform/Log.h"
 #include "shell/Progress.h"
 
 #include <array>

@@ -4,7 +4,7 @@
 #include "engine/uKV_DataModule.h"
 #include "localdb/schema/LocalSchema.h"
 #include "localdb/schema/SchemaCatalogue.h"
-#include "shell/Log.h"
+#include "platform/Log.h"
 #include "shell/uKV_Common.h"
 
 #include <exception>

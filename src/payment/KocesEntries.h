@@ -1,8 +1,8 @@
 #pragma once
 // The entries of the KOCES libraries, taken by TCM::LoadVnDlls
-// (shell/VanLibraries.h); null until taken. Untyped like every VAN entry: the
+// (devices/VanLibraries.h); null until taken. Untyped like every VAN entry: the
 // approval request casts each to its own calling form.
-#include "shell/VanLibraries.h"
+#include "devices/VanLibraries.h"
 
 // From "AuthComm.dll"; the library's entry names end in "A" but for PointRequest.
 extern TVanEntry SetServer;

@@ -5,9 +5,9 @@
 #include "platform/ProcParams.h"
 #include "platform/RowSet.h"
 #include "receipts/ReceiptPrinterState.h"
-#include "shell/Log.h"
+#include "platform/Log.h"
 #include "shell/PosDialog.h"
-#include "shell/PrintSpool.h"
+#include "devices/PrintSpool.h"
 
 #include <stdexcept>
 

@@ -5,7 +5,7 @@
 #include "platform/ProcParams.h"
 #include "platform/RowSet.h"
 #include "receipts/ReceiptStaff.h"
-#include "shell/TextHelpers.h"
+#include "platform/TextHelpers.h"
 #include "shell/uKV_Common.h"
 
 #include <stdexcept>

@@ -1,7 +1,7 @@
 #include "receipts/ReceiptLayout.h"
 
 #include "platform/CodePage.h"
-#include "shell/TextHelpers.h"
+#include "platform/TextHelpers.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "receipts/ReceiptDeposit.h"
 #include "receipts/ReceiptFromBill.h"
 #include "receipts/ReceiptPreview.h"
-#include "shell/Log.h"
-#include "shell/PrintSpool.h"
+#include "platform/Log.h"
+#include "devices/PrintSpool.h"
 
 #include <functional>
 #include <stdexcept>

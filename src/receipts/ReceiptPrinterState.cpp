@@ -1,8 +1,8 @@
 #include "receipts/ReceiptPrinterState.h"
 
 #include "config/MyConfig.h"
-#include "shell/PrintSpool.h"
-#include "shell/SerialDevices.h"
+#include "devices/PrintSpool.h"
+#include "devices/SerialDevices.h"
 
 #include <QFileInfo>
 

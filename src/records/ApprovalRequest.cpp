@@ -7,7 +7,7 @@
 
 #include "config/MyConfig.h"
 #include "platform/SystemClock.h"
-#include "shell/Log.h"
+#include "platform/Log.h"
 #include "shell/PosDialog.h"
 
 #include <exception>

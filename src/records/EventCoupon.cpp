@@ -9,7 +9,7 @@
 #include "platform/SystemClock.h"
 #include "records/GiftCertificateReceiver.h"
 #include "records/SaleBatchText.h"
-#include "shell/Log.h"
+#include "platform/Log.h"
 
 #include <QStringList>
 

@@ -6,7 +6,7 @@
 #include "records/OpenOrderColumns.h"
 #include "records/OpenOrderRules.h"
 #include "records/OpenOrderSql.h"
-#include "shell/Log.h"
+#include "platform/Log.h"
 
 #include <algorithm>
 #include <optional>

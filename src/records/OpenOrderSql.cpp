@@ -1,7 +1,7 @@
 #include "records/OpenOrderSql.h"
 
 #include "engine/uKV_DataModule.h"
-#include "shell/Log.h"
+#include "platform/Log.h"
 
 #include <QSqlError>
 #include <QSqlRecord>

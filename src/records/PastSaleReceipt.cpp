@@ -8,7 +8,7 @@
 #include "platform/Field.h"
 #include "platform/VirtualTable.h"
 #include "receipts/ReceiptFromBill.h"
-#include "shell/TextHelpers.h"
+#include "platform/TextHelpers.h"
 
 #include <QDate>
 

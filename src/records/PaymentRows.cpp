@@ -17,7 +17,7 @@
 #include "config/MyConfig.h"
 #include "platform/RowSet.h"
 #include "platform/SystemClock.h"
-#include "shell/Log.h"
+#include "platform/Log.h"
 #include "shell/uKV_Common.h"
 
 #include <exception>

@@ -5,7 +5,7 @@
 #include "config/MyConfig.h"
 #include "engine/uKV_DataModule.h"
 #include "platform/SystemClock.h"
-#include "shell/Log.h"
+#include "platform/Log.h"
 #include "shell/Progress.h"
 
 #include <cmath>

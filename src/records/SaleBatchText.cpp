@@ -7,7 +7,7 @@
 #include "engine/uKV_DataModule.h"
 #include "platform/VirtualTable.h"
 #include "receipts/ReceiptStaff.h"
-#include "shell/Log.h"
+#include "platform/Log.h"
 #include "shell/uKV_Common.h"
 
 #include <cmath>

@@ -4,7 +4,7 @@
 #include "engine/uKV_DataModule.h"
 #include "platform/RowSet.h"
 #include "platform/SystemClock.h"
-#include "shell/Log.h"
+#include "platform/Log.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>

@@ -10,7 +10,7 @@
 #include "records/GiftCertificateReceiver.h"
 #include "records/SaleBatchReceiver.h"
 #include "records/SaleBatchText.h"
-#include "shell/Log.h"
+#include "platform/Log.h"
 #include "shell/PosDialog.h"
 #include "shell/Progress.h"
 

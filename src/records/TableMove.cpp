@@ -8,8 +8,8 @@
 #include "records/OpenOrderSql.h"
 #include "records/TableMoveChoice.h"
 #include "records/TableMoveSteps.h"
-#include "shell/Log.h"
-#include "shell/TerminalLink.h"
+#include "platform/Log.h"
+#include "link/TerminalLink.h"
 #include "shell/uKV_Common.h"
 
 #include <QSet>

@@ -4,8 +4,8 @@
 #include "platform/RowSet.h"
 #include "platform/RpcClient.h"
 #include "platform/SystemClock.h"
-#include "shell/InstallSettings.h"
-#include "shell/Log.h"
+#include "config/InstallSettings.h"
+#include "platform/Log.h"
 #include "shell/ProcedureCalls.h"
 
 #include <QRegularExpression>

@@ -3,10 +3,10 @@
 // an enciphered rest.
 #include "config/MyConfig.h"
 #include "platform/SystemClock.h"
-#include "shell/Cipher.h"
-#include "shell/InstallSettings.h"
-#include "shell/Log.h"
-#include "shell/TextHelpers.h"
+#include "platform/Cipher.h"
+#include "config/InstallSettings.h"
+#include "platform/Log.h"
+#include "platform/TextHelpers.h"
 #include "shell/uKV_Common.h"
 
 #include <QThread>

@@ -1,6 +1,6 @@
 #include "shell/MemberCode.h"
 
-#include "shell/InstallSettings.h"
+#include "config/InstallSettings.h"
 
 #include <array>
 #include <cstdlib>

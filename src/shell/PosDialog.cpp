@@ -4,7 +4,7 @@
 #include <QThread>
 #include <atomic>
 
-#include "shell/Log.h"
+#include "platform/Log.h"
 #include "shell/ModalAnswers.h"
 #include "shell/ModalResult.h"
 

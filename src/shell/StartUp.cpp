@@ -1,7 +1,7 @@
 #include "shell/StartUp.h"
 
 #include "config/MyConfig.h"
-#include "shell/Log.h"
+#include "platform/Log.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "config/MyConfig.h"
 #include "engine/uKV_DataModule.h"
-#include "shell/Log.h"
+#include "platform/Log.h"
 
 #include <QCoreApplication>
 #include <QEvent>

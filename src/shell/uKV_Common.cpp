@@ -1,8 +1,8 @@
 #include "shell/uKV_Common.h"
 
 #include "platform/SystemClock.h"
-#include "shell/InstallSettings.h"
-#include "shell/Log.h"
+#include "config/InstallSettings.h"
+#include "platform/Log.h"
 
 #include <QCoreApplication>
 #include <QDir>

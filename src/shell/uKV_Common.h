@@ -16,7 +16,7 @@
 //   TerminalLink.cpp      OpenTcpCS, CloseTcpCS, ReconnectTcpCS, SendTcpPrintOrd,
 //                         SendTcpPrintChng, idTCPSvExecute
 //   Updater.cpp           Update_Check, CompareVersion, GetVersion, GetExeFileVersionInfo
-#include "shell/TerminalLink.h"
+#include "link/TerminalLink.h"
 
 #include <QSerialPort>
 #include <QString>

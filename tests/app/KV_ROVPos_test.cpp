@@ -2,6 +2,7 @@
 // folder of its own.
 #include "localdb/uKV_DataModuleU.h"
 #include "platform/LocalDatabase.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +20,8 @@
 
 namespace {
 
-const QString kProgram = QStringLiteral(KV_TEST_BINARY_DIR "/KV_ROVPos");
-const QString kCipherLibrary = QStringLiteral(KV_TEST_BINARY_DIR "/dll/EnTavro.Dll");
+const QString kProgram = BuildPath("/KV_ROVPos");
+const QString kCipherLibrary = BuildPath("/dll/EnTavro.Dll");
 
 // A head office on loopback that knows no terminal: every call gets 401, so
 // the program starts offline without any traffic leaving the machine.

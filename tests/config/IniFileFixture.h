@@ -5,9 +5,9 @@
 #include "config/IniFile.h"
 #include "config/MyConfig.h"
 #include "platform/IniDocument.h"
-#include "shell/Cipher.h"
-#include "shell/CipherTestHome.h"
-#include "shell/InstallSettings.h"
+#include "platform/Cipher.h"
+#include "platform/CipherTestHome.h"
+#include "config/InstallSettings.h"
 #include "shell/uKV_Common.h"
 
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "ConfigFields.h"
 
 #include "platform/SystemClock.h"
-#include "shell/TextHelpers.h"
+#include "platform/TextHelpers.h"
 #include "shell/uKV_Common.h"
 
 #include <gtest/gtest.h>

@@ -3,10 +3,10 @@
 // painting of right-aligned values and failures.
 #include "GridTestUtil.h"
 
-#include "../shell/TestLogFile.h"
+#include "../platform/TestLogFile.h"
 #include "controls/TavroDBEdit.h"
 #include "shell/ModalAnswers.h"
-#include "shell/TextHelpers.h"
+#include "platform/TextHelpers.h"
 
 #include <QInputMethodEvent>
 #include <QLineEdit>

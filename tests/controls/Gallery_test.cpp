@@ -11,7 +11,7 @@
 #include "controls/TavroWaitTable.h"
 #include "controls/TouchPictures.h"
 #include "platform/CodePage.h"
-#include "shell/TextHelpers.h"
+#include "platform/TextHelpers.h"
 
 #include <QDir>
 #include <QLabel>

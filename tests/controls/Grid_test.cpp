@@ -3,7 +3,7 @@
 // multi-select, scroll bars, editing in the cells and failures.
 #include "GridTestUtil.h"
 
-#include "../shell/TestLogFile.h"
+#include "../platform/TestLogFile.h"
 #include "shell/ModalAnswers.h"
 
 #include <QLineEdit>

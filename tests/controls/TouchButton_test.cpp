@@ -4,7 +4,7 @@
 
 #include "controls/TavroImgBtn.h"
 #include "controls/TavroTrnBtn.h"
-#include "shell/Log.h"
+#include "platform/Log.h"
 
 #include <QDir>
 #include <QFile>

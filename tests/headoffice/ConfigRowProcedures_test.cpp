@@ -5,6 +5,7 @@
 #include "config/ConfigRowMap.h"
 #include "platform/ProcedureRunner.h"
 #include "support/TestDatabase.h"
+#include "support/TestPaths.h"
 
 namespace {
 
@@ -18,8 +19,8 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         db_ = Connection();
-        ASSERT_NO_THROW(ApplySchema(db_, QStringLiteral(KV_TEST_SOURCE_DIR "/headoffice/schema")));
-        runner_ = std::make_unique<ProcedureRunner>(db_, ScriptFolder(QStringLiteral(KV_TEST_SOURCE_DIR "/headoffice/procedures")));
+        ASSERT_NO_THROW(ApplySchema(db_, SourcePath("/headoffice/schema")));
+        runner_ = std::make_unique<ProcedureRunner>(db_, ScriptFolder(SourcePath("/headoffice/procedures")));
         SetConfigDefaults(demo_, QDateTime(QDate(2024, 3, 9), QTime(10, 0)));
         demo_.CompanyCode = "9999";
         demo_.StoreCode = "9999";

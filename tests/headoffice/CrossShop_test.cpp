@@ -3,12 +3,13 @@
 // it runs. The terminals of one store are one shop.
 #include "HeadOfficeFixture.h"
 #include "records/SaleBatchReceiverTexts.h"
+#include "support/TestPaths.h"
 
 namespace {
 
 class CrossShopTest : public HeadOfficeTest {
 protected:
-    QString ProceduresFolder() override { return QStringLiteral(KV_TEST_SOURCE_DIR "/headoffice/procedures"); }
+    QString ProceduresFolder() override { return SourcePath("/headoffice/procedures"); }
 
     void SetUp() override
     {

@@ -4,6 +4,7 @@
 // procedures of its own, a small site folder and a demo terminal key.
 #include "HeadOfficeServer.h"
 #include "support/TestDatabase.h"
+#include "support/TestPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -61,7 +62,7 @@ protected:
         o.database = Db().Settings();
         o.sqliteFolder = Db().SqliteFolder();
         o.proceduresFolder = ProceduresFolder();
-        o.schemaFolder = QStringLiteral(KV_TEST_SOURCE_DIR "/headoffice/schema");
+        o.schemaFolder = SourcePath("/headoffice/schema");
         o.siteFolder = files.filePath("site");
         o.secretFile = files.filePath("server.secret");
         o.demoTerminalKeyFile = DemoKeyFile();

@@ -1,4 +1,5 @@
 #include "HeadOfficeFixture.h"
+#include "support/TestPaths.h"
 
 #include <QDir>
 
@@ -8,7 +9,7 @@ class HeadOfficeStartTest : public HeadOfficeTest {};
 
 int SchemaFiles()
 {
-    return int(QDir(KV_TEST_SOURCE_DIR "/headoffice/schema").entryList({"*.sql"}, QDir::Files).size());
+    return int(QDir(SourcePath("/headoffice/schema")).entryList({"*.sql"}, QDir::Files).size());
 }
 
 TEST_P(HeadOfficeStartTest, MakesTheDemoDataOnceOnly)

@@ -5,6 +5,7 @@
 #include "localdb/MasterLoaders.h"
 #include "platform/ProcedureRunner.h"
 #include "support/TestDatabase.h"
+#include "support/TestPaths.h"
 
 #include <QSqlQuery>
 
@@ -20,8 +21,8 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         QSqlDatabase db = Connection();
-        ASSERT_NO_THROW(ApplySchema(db, QStringLiteral(KV_TEST_SOURCE_DIR "/headoffice/schema")));
-        runner.emplace(db, ScriptFolder(QStringLiteral(KV_TEST_SOURCE_DIR "/headoffice/procedures")));
+        ASSERT_NO_THROW(ApplySchema(db, SourcePath("/headoffice/schema")));
+        runner.emplace(db, ScriptFolder(SourcePath("/headoffice/procedures")));
     }
 
     void TearDown() override

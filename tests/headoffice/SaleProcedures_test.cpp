@@ -8,6 +8,7 @@
 #include "records/SaleBatchReceiverTexts.h"
 #include "shell/ChannelTestHome.h"
 #include "support/TestDatabase.h"
+#include "support/TestPaths.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -32,9 +33,9 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         db_ = Connection();
-        ASSERT_NO_THROW(ApplySchema(db_, QStringLiteral(KV_TEST_SOURCE_DIR "/headoffice/schema")));
+        ASSERT_NO_THROW(ApplySchema(db_, SourcePath("/headoffice/schema")));
         runner_ = std::make_unique<ProcedureRunner>(
-            db_, ScriptFolder(QStringLiteral(KV_TEST_SOURCE_DIR "/headoffice/procedures")));
+            db_, ScriptFolder(SourcePath("/headoffice/procedures")));
     }
 
     void TearDown() override

@@ -3,8 +3,9 @@
 #include "HeadOfficeSchema.h"
 #include "StaffPasswords.h"
 #include "platform/ProcedureRunner.h"
-#include "shell/StaffUsersPassword.h"
+#include "staff/StaffUsersPassword.h"
 #include "support/TestDatabase.h"
+#include "support/TestPaths.h"
 
 #include <QSqlQuery>
 
@@ -20,9 +21,9 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         QSqlDatabase db = Connection();
-        ASSERT_NO_THROW(ApplySchema(db, QStringLiteral(KV_TEST_SOURCE_DIR "/headoffice/schema")));
+        ASSERT_NO_THROW(ApplySchema(db, SourcePath("/headoffice/schema")));
         RegisterStaffPasswords();
-        runner.emplace(db, ScriptFolder(QStringLiteral(KV_TEST_SOURCE_DIR "/headoffice/procedures")));
+        runner.emplace(db, ScriptFolder(SourcePath("/headoffice/procedures")));
     }
 
     TRowSet Login(const QString& store, const QString& user, const QString& password, const QString& barcode)

@@ -1,4 +1,5 @@
 #include "HeadOfficeProcess.h"
+#include "support/TestPaths.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -51,13 +52,13 @@ bool HeadOfficeProcess::Start()
 {
     const QString portFile = FilePath(QStringLiteral("port"));
     QFile::remove(portFile);
-    process_.setProgram(QStringLiteral(KV_TEST_BINARY_DIR "/kv_headoffice"));
+    process_.setProgram(BuildPath("/kv_headoffice"));
     process_.setArguments({
         QStringLiteral("--port"), QString::number(port_),
         QStringLiteral("--db"), FilePath(QStringLiteral("headoffice.db")),
-        QStringLiteral("--procedures"), QStringLiteral(KV_TEST_SOURCE_DIR "/headoffice/procedures"),
-        QStringLiteral("--schema"), QStringLiteral(KV_TEST_SOURCE_DIR "/headoffice/schema"),
-        QStringLiteral("--site"), QStringLiteral(KV_TEST_SOURCE_DIR "/headoffice/site"),
+        QStringLiteral("--procedures"), SourcePath("/headoffice/procedures"),
+        QStringLiteral("--schema"), SourcePath("/headoffice/schema"),
+        QStringLiteral("--site"), SourcePath("/headoffice/site"),
         QStringLiteral("--demo-terminal-key-file"), FilePath(QStringLiteral("terminal.key")),
         QStringLiteral("--signing-key-file"), FilePath(QStringLiteral("signing.key")),
         QStringLiteral("--port-file"), portFile,

@@ -1,4 +1,5 @@
 #include "Journey.h"
+#include "support/TestPaths.h"
 
 #include <QDate>
 #include <QDeadlineTimer>
@@ -41,7 +42,7 @@ void WaitForChange(TillProcess& till, const QString& state)
 
 QString GoldenPath(const QString& name)
 {
-    return QStringLiteral(KV_TEST_SOURCE_DIR "/tests/journeys/golden/") + name + QStringLiteral(".prn");
+    return SourcePath("/tests/journeys/golden/") + name + QStringLiteral(".prn");
 }
 
 }  // namespace

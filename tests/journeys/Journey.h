@@ -7,7 +7,7 @@
 //   TEST_F(CashSale, ...) { StartTill(); LogIn(); OpenSales(); Ring("아메리카노"); ... }
 #include "HeadOfficeProcess.h"
 #include "TillProcess.h"
-#include "shell/SerialTestDevices.h"
+#include "devices/SerialTestDevices.h"
 #include "support/QStringPrinter.h"
 
 #include <QThread>

@@ -1,4 +1,5 @@
 #include "TillProcess.h"
+#include "support/TestPaths.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -33,7 +34,7 @@ TillProcess::TillProcess()
     environment_.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment_.remove(QStringLiteral("KV_HOME"));
     process_.setProcessChannelMode(QProcess::MergedChannels);
-    if (!CopyLibraries(QStringLiteral(KV_TEST_BINARY_DIR "/dll"), home_.filePath(QStringLiteral("dll"))))
+    if (!CopyLibraries(BuildPath("/dll"), home_.filePath(QStringLiteral("dll"))))
         ADD_FAILURE() << "cannot copy the run-time libraries into " << Home().toStdString();
 }
 
@@ -64,7 +65,7 @@ bool TillProcess::Start()
 {
     output_.clear();
     process_.setProcessEnvironment(environment_);
-    process_.setProgram(QStringLiteral(KV_TEST_BINARY_DIR "/KV_ROVPos"));
+    process_.setProgram(BuildPath("/KV_ROVPos"));
     process_.setArguments({QStringLiteral("--home"), Home(), QStringLiteral("--drive"), socketPath_});
     process_.start();
     if (!process_.waitForStarted()) {

@@ -1,5 +1,6 @@
 // The cipher library's entries called directly, as any program loading it would.
 #include <QByteArray>
+#include "support/TestPaths.h"
 
 #include <dlfcn.h>
 
@@ -30,7 +31,7 @@ class EnTavroTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        handle = dlopen(KV_BUILD_DLL_DIR "/EnTavro.Dll", RTLD_NOW | RTLD_LOCAL);
+        handle = dlopen(BuildPath("/dll/EnTavro.Dll").toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(handle, nullptr) << dlerror();
         encrypt = reinterpret_cast<Entry>(dlsym(handle, "EncryptString"));
         decrypt = reinterpret_cast<Entry>(dlsym(handle, "DecryptString"));

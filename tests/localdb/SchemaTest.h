@@ -6,9 +6,10 @@
 #include "config/MyConfig.h"
 #include "localdb/schema/SchemaCatalogue.h"
 #include "localdb/uKV_DataModuleU.h"
-#include "shell/TestLogFile.h"
+#include "platform/TestLogFile.h"
 #include "support/QStringPrinter.h"
 #include "support/TestDatabase.h"
+#include "support/TestPaths.h"
 
 #include <QFile>
 #include <QSqlError>
@@ -30,7 +31,7 @@ struct TExpectedColumn {
 // The lines of a fixture file of this folder, without blank and "#" lines.
 inline QStringList FixtureLines(const QString& name)
 {
-    QFile file(QStringLiteral(KV_TEST_SOURCE_DIR "/tests/localdb/") + name);
+    QFile file(SourcePath("/tests/localdb/") + name);
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error("missing fixture " + name.toStdString());
     QStringList lines;

@@ -4,8 +4,8 @@
 #include "support/LocalTerminalTest.h"
 
 #include "shell/ModalAnswers.h"
-#include "shell/PrintSpool.h"
-#include "shell/SerialTestDevices.h"
+#include "devices/PrintSpool.h"
+#include "devices/SerialTestDevices.h"
 
 #include <QTemporaryDir>
 #include <QTest>

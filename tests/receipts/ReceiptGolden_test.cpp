@@ -2,6 +2,7 @@
 // independent reading of those files: every line decodes as code page 949 and
 // prints in at most 42 columns. KV_UPDATE_GOLDEN=1 rewrites the files.
 #include "ReceiptTest.h"
+#include "support/TestPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,7 +13,7 @@ namespace {
 
 QString GoldenPath(const QString& name)
 {
-    return QStringLiteral(KV_TEST_SOURCE_DIR "/tests/receipts/golden/") + name + QStringLiteral(".prn");
+    return SourcePath("/tests/receipts/golden/") + name + QStringLiteral(".prn");
 }
 
 class ReceiptGoldenTest : public ReceiptTest {
@@ -87,11 +88,11 @@ TEST(ReceiptGoldenFiles, EveryLineDecodesAndFitsIn42Columns)
         QByteArray("\x1b\x61\x00", 3),     QByteArray("\x1d\x48\x02", 3), QByteArray("\x1d\x68\x31", 3),
         QByteArray("\x1d\x77\x02", 3),     QByteArray("\x1d\x6b\x46\x10", 4),
     };
-    const QStringList names = QDir(QStringLiteral(KV_TEST_SOURCE_DIR "/tests/receipts/golden"))
+    const QStringList names = QDir(SourcePath("/tests/receipts/golden"))
                                   .entryList({QStringLiteral("*.prn")}, QDir::Files);
     ASSERT_GE(names.size(), 3);
     for (const QString& name : names) {
-        QFile file(QStringLiteral(KV_TEST_SOURCE_DIR "/tests/receipts/golden/") + name);
+        QFile file(SourcePath("/tests/receipts/golden/") + name);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
         ASSERT_TRUE(bytes.endsWith("\r\n")) << name.toStdString();

@@ -2,7 +2,7 @@
 #include "receipts/ReceiptLayout.h"
 
 #include "platform/CodePage.h"
-#include "shell/TextHelpers.h"
+#include "platform/TextHelpers.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 
 #include "receipts/ReceiptDeposit.h"
 #include "receipts/ReceiptPreview.h"
-#include "shell/PrintSpool.h"
-#include "shell/SerialTestDevices.h"
+#include "devices/PrintSpool.h"
+#include "devices/SerialTestDevices.h"
 
 #include <QTest>
 

@@ -7,6 +7,7 @@
 #include "records/GiftCertificateReceiver.h"
 #include "records/SaleBatchReceiver.h"
 #include "support/TestDatabase.h"
+#include "support/TestPaths.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -24,8 +25,8 @@ protected:
             return;
         RegisterSaleBatchReceiver();
         QSqlDatabase db = Connection();
-        ASSERT_NO_THROW(ApplySchema(db, QStringLiteral(KV_TEST_SOURCE_DIR "/headoffice/schema")));
-        runner.emplace(db, ScriptFolder(QStringLiteral(KV_TEST_SOURCE_DIR "/headoffice/procedures")));
+        ASSERT_NO_THROW(ApplySchema(db, SourcePath("/headoffice/schema")));
+        runner.emplace(db, ScriptFolder(SourcePath("/headoffice/procedures")));
     }
 
     void TearDown() override

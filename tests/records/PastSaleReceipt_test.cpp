@@ -4,7 +4,7 @@
 
 #include "receipts/ReceiptFromBill.h"
 #include "records/PastSaleReceipt.h"
-#include "shell/TextHelpers.h"
+#include "platform/TextHelpers.h"
 
 namespace {
 

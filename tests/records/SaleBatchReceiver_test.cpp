@@ -6,6 +6,7 @@
 #include "platform/ProcedureRunner.h"
 #include "records/SaleBatchReceiver.h"
 #include "support/TestDatabase.h"
+#include "support/TestPaths.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -134,12 +135,12 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         db_ = Connection();
-        ASSERT_NO_THROW(ApplySchema(db_, QStringLiteral(KV_TEST_SOURCE_DIR "/headoffice/schema")));
+        ASSERT_NO_THROW(ApplySchema(db_, SourcePath("/headoffice/schema")));
         // Only what the sales write: the demo member's coupon is not one of them.
         QSqlQuery(db_).exec(QStringLiteral("DELETE FROM F4400"));
         RegisterSaleBatchReceiver();
         runner_ = std::make_unique<ProcedureRunner>(
-            db_, ScriptFolder(QStringLiteral(KV_TEST_SOURCE_DIR "/headoffice/procedures")));
+            db_, ScriptFolder(SourcePath("/headoffice/procedures")));
     }
 
     void TearDown() override

@@ -6,7 +6,7 @@
 
 #include "config/MyConfig.h"
 #include "engine/uKV_DataModule.h"
-#include "shell/TerminalLink.h"
+#include "link/TerminalLink.h"
 
 class TableMoveTest : public OpenOrderTest {
 protected:

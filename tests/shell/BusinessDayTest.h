@@ -12,6 +12,7 @@
 #include "shell/ChannelTestHome.h"
 #include "support/LocalProcedures.h"
 #include "support/TestDatabase.h"
+#include "support/TestPaths.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -158,8 +159,8 @@ private:
         HeadOfficeOptions o;
         o.database = headDb_->Settings();
         o.sqliteFolder = headDb_->SqliteFolder();
-        o.proceduresFolder = QStringLiteral(KV_TEST_SOURCE_DIR "/headoffice/procedures");
-        o.schemaFolder = QStringLiteral(KV_TEST_SOURCE_DIR "/headoffice/schema");
+        o.proceduresFolder = SourcePath("/headoffice/procedures");
+        o.schemaFolder = SourcePath("/headoffice/schema");
         o.siteFolder = files_.filePath(QStringLiteral("site"));
         o.secretFile = files_.filePath(QStringLiteral("server.secret"));
         o.demoTerminalKeyFile = key.fileName();

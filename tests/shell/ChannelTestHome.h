@@ -10,9 +10,10 @@
 #include "platform/LocalDatabase.h"
 #include "platform/SystemClock.h"
 #include "shell/Connections.h"
-#include "shell/InstallSettings.h"
-#include "shell/Log.h"
+#include "config/InstallSettings.h"
+#include "platform/Log.h"
 #include "shell/ThreadTime.h"
+#include "support/TestPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -123,8 +124,8 @@ public:
         HeadOfficeOptions o;
         o.database.databaseName = QStringLiteral("headoffice");
         o.sqliteFolder = headOfficeFiles_.path() + '/';
-        o.proceduresFolder = QStringLiteral(KV_TEST_SOURCE_DIR "/headoffice/procedures");
-        o.schemaFolder = QStringLiteral(KV_TEST_SOURCE_DIR "/headoffice/schema");
+        o.proceduresFolder = SourcePath("/headoffice/procedures");
+        o.schemaFolder = SourcePath("/headoffice/schema");
         o.siteFolder = siteFolder.isEmpty() ? headOfficeFiles_.filePath(QStringLiteral("site")) : siteFolder;
         o.signingKeyFile = signingKeyFile;
         o.secretFile = headOfficeFiles_.filePath(QStringLiteral("server.secret"));

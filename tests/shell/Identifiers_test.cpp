@@ -1,4 +1,4 @@
-#include "CipherTestHome.h"
+#include "platform/CipherTestHome.h"
 
 #include "config/MyConfig.h"
 #include "platform/SystemClock.h"

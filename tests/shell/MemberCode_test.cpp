@@ -1,4 +1,4 @@
-#include "shell/InstallSettings.h"
+#include "config/InstallSettings.h"
 #include "shell/MemberCode.h"
 
 #include <gtest/gtest.h>

@@ -11,7 +11,7 @@
 #include "shell/ModalAnswers.h"
 #include "shell/ModalResult.h"
 #include "shell/PosDialog.h"
-#include "shell/TestLogFile.h"
+#include "platform/TestLogFile.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "support/LocalProcedures.h"
 
 #include "shell/ProcedureCalls.h"
+#include "support/TestPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +14,7 @@
 void InstallSiteProcedures(QSqlDatabase db)
 {
     ASSERT_NO_THROW(CreateProcedureTable(db));
-    const QDir folder(QStringLiteral(KV_TEST_SOURCE_DIR "/headoffice/site/query"));
+    const QDir folder(SourcePath("/headoffice/site/query"));
     for (const QFileInfo& info : folder.entryInfoList({QStringLiteral("*.sql")}, QDir::Files)) {
         QFile file(info.filePath());
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << info.filePath().toStdString();

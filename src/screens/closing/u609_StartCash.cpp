@@ -11,10 +11,10 @@
 #include "config/MyConfig.h"
 #include "engine/uKV_DataModule.h"
 #include "platform/RowSet.h"
-#include "shell/Log.h"
+#include "platform/Log.h"
 #include "shell/ModalResult.h"
 #include "shell/PosDialog.h"
-#include "shell/TextHelpers.h"
+#include "platform/TextHelpers.h"
 #include "shell/ui/u401_Dialog.h"
 #include "shell/ui/u405_Dialog.h"
 

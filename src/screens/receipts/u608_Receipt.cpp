@@ -8,8 +8,8 @@
 #include "controls/TavroTrnBtn.h"
 #include "controls/TouchPainting.h"
 #include "engine/uKV_DataModule.h"
-#include "shell/Log.h"
-#include "shell/ui/u403_keyboard.h"
+#include "platform/Log.h"
+#include "staff/ui/u403_keyboard.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -8,12 +8,12 @@
 #include "config/MyConfig.h"
 #include "controls/TavroImgBtn.h"
 #include "engine/uKV_DataModule.h"
-#include "shell/Log.h"
+#include "platform/Log.h"
 #include "shell/PosDialog.h"
 #include "shell/ModalResult.h"
 #include "shell/ui/ModalSeam.h"
 #include "shell/ui/PendingWindows.h"
-#include "shell/ui/u403_keyboard.h"
+#include "staff/ui/u403_keyboard.h"
 
 #include <QApplication>
 #include <QDateEdit>

@@ -8,8 +8,8 @@
 #include "platform/SystemClock.h"
 #include "records/PastSaleReceipt.h"
 #include "screens/sale/SaleFlags.h"
-#include "shell/Log.h"
-#include "shell/PrintSpool.h"
+#include "platform/Log.h"
+#include "devices/PrintSpool.h"
 
 #include "controls/TavroGrid.h"
 

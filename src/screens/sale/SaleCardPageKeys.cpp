@@ -10,10 +10,10 @@
 #include "platform/SystemClock.h"
 #include "screens/sale/SaleCashPage.h"
 #include "screens/sale/SaleFlags.h"
-#include "shell/Log.h"
+#include "platform/Log.h"
 #include "shell/ModalResult.h"
 #include "shell/PosDialog.h"
-#include "shell/TextHelpers.h"
+#include "platform/TextHelpers.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -6,7 +6,7 @@
 #include "platform/SystemClock.h"
 #include "screens/sale/SaleFlags.h"
 #include "screens/sale/u601_Sale.h"
-#include "shell/TextHelpers.h"
+#include "platform/TextHelpers.h"
 
 #include <QLineEdit>
 

@@ -5,7 +5,7 @@
 #include "controls/TavroDBEdit.h"
 #include "controls/TavroImgBtn.h"
 #include "screens/sale/dialogs/NumPad.h"
-#include "shell/Log.h"
+#include "platform/Log.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -9,7 +9,7 @@
 #include "platform/SystemClock.h"
 #include "screens/sale/SaleCashPage.h"
 #include "screens/sale/SaleFlags.h"
-#include "shell/Log.h"
+#include "platform/Log.h"
 #include "shell/ModalResult.h"
 #include "shell/PosDialog.h"
 

@@ -5,8 +5,8 @@
 
 #include "controls/TavroDBEdit.h"
 #include "engine/uKV_DataModule.h"
-#include "shell/Log.h"
-#include "shell/TextHelpers.h"
+#include "platform/Log.h"
+#include "platform/TextHelpers.h"
 
 #include <QLabel>
 

@@ -13,9 +13,9 @@
 #include "records/SaleStore.h"
 #include "screens/sale/SaleEnd.h"
 #include "screens/sale/SaleFlags.h"
-#include "shell/Log.h"
+#include "platform/Log.h"
 #include "shell/PosDialog.h"
-#include "shell/TextHelpers.h"
+#include "platform/TextHelpers.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

@@ -7,10 +7,10 @@
 #include "engine/uKV_DataModule.h"
 #include "screens/sale/SaleFlags.h"
 #include "screens/sale/dialogs/u611_ItemModify.h"
-#include "shell/Log.h"
+#include "platform/Log.h"
 #include "shell/ModalResult.h"
 #include "shell/PosDialog.h"
-#include "shell/TextHelpers.h"
+#include "platform/TextHelpers.h"
 #include "shell/ui/ModalSeam.h"
 
 #include <QLabel>

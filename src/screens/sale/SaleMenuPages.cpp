@@ -12,9 +12,9 @@
 #include "platform/CodePage.h"
 #include "platform/RowSet.h"
 #include "screens/sale/dialogs/U624_CookOption.h"
-#include "shell/Log.h"
+#include "platform/Log.h"
 #include "shell/ModalResult.h"
-#include "shell/TextHelpers.h"
+#include "platform/TextHelpers.h"
 #include "shell/uKV_Common.h"
 #include "shell/ui/ModalSeam.h"
 

@@ -7,9 +7,9 @@
 #include "controls/TavroImgBtn.h"
 #include "engine/uKV_DataModule.h"
 #include "screens/sale/dialogs/NumPad.h"
-#include "shell/Log.h"
+#include "platform/Log.h"
 #include "shell/PosDialog.h"
-#include "shell/TextHelpers.h"
+#include "platform/TextHelpers.h"
 
 #include <QLineEdit>
 #include <QStackedWidget>

@@ -4,7 +4,7 @@
 #include "screens/sale/u601_Sale.h"
 
 #include "engine/uKV_DataModule.h"
-#include "shell/TextHelpers.h"
+#include "platform/TextHelpers.h"
 
 #include <QLineEdit>
 

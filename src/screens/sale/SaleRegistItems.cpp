@@ -8,9 +8,9 @@
 #include "screens/sale/dialogs/u612_CourceModify.h"
 #include "screens/sale/dialogs/u613_Weight.h"
 #include "screens/sale/dialogs/u672_ChooseM.h"
-#include "shell/Log.h"
+#include "platform/Log.h"
 #include "shell/ModalResult.h"
-#include "shell/TextHelpers.h"
+#include "platform/TextHelpers.h"
 #include "shell/ui/ModalSeam.h"
 
 #include <QLineEdit>

@@ -7,14 +7,14 @@
 #include "platform/RowSet.h"
 #include "platform/SystemClock.h"
 #include "screens/closing/u609_StartCash.h"
-#include "shell/InstallSettings.h"
-#include "shell/Log.h"
+#include "config/InstallSettings.h"
+#include "platform/Log.h"
 #include "shell/ModalResult.h"
 #include "shell/PosDialog.h"
-#include "shell/PrintSpool.h"
+#include "devices/PrintSpool.h"
 #include "shell/Processes.h"
 #include "shell/Progress.h"
-#include "shell/TextHelpers.h"
+#include "platform/TextHelpers.h"
 #include "shell/ThreadTime.h"
 #include "shell/uKV_Common.h"
 #include "shell/ui/ModalSeam.h"
@@ -22,7 +22,7 @@
 #include "shell/ui/u401_Dialog.h"
 #include "shell/ui/u405_Dialog.h"
 #include "shell/ui/u409_Dialog.h"
-#include "shell/ui/u501_Login.h"
+#include "staff/ui/u501_Login.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -16,7 +16,7 @@
 
 #include "config/MyConfig.h"
 #include "platform/SystemClock.h"
-#include "shell/Log.h"
+#include "platform/Log.h"
 #include "shell/ModalResult.h"
 #include "shell/ui/u402_StateDlg.h"
 

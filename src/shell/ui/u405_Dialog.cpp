@@ -9,7 +9,7 @@
 #include <QShowEvent>
 
 #include "platform/SystemClock.h"
-#include "shell/Log.h"
+#include "platform/Log.h"
 #include "shell/ModalResult.h"
 #include "shell/ui/PendingWindows.h"
 #include "shell/ui/u201_Main.h"

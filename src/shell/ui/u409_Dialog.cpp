@@ -7,7 +7,7 @@
 #include "config/MyConfig.h"
 #include "controls/TavroGrid.h"
 #include "engine/uKV_DataModule.h"
-#include "shell/Log.h"
+#include "platform/Log.h"
 #include "shell/ModalResult.h"
 #include "shell/ui/ModalSeam.h"
 #include "shell/ui/PendingWindows.h"

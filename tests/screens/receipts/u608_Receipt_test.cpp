@@ -12,8 +12,8 @@
 #include "screens/sale/SaleFlags.h"
 #include "shell/ModalAnswers.h"
 #include "shell/ModalResult.h"
-#include "shell/PrintSpool.h"
-#include "shell/SerialTestDevices.h"
+#include "devices/PrintSpool.h"
+#include "devices/SerialTestDevices.h"
 
 #include <QComboBox>
 #include <QDateEdit>

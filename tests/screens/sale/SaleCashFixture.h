@@ -6,7 +6,7 @@
 
 #include "controls/TavroImgBtn.h"
 #include "screens/sale/SaleFlags.h"
-#include "shell/TextHelpers.h"
+#include "platform/TextHelpers.h"
 
 #include <QLineEdit>
 #include <QStackedWidget>

@@ -13,7 +13,7 @@
 #include "screens/sale/dialogs/u613_TempItems.h"
 #include "screens/sale/dialogs/u613_Weight.h"
 #include "shell/ModalResult.h"
-#include "shell/TextHelpers.h"
+#include "platform/TextHelpers.h"
 
 #include <QComboBox>
 #include <QPlainTextEdit>

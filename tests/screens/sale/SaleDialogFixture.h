@@ -8,7 +8,7 @@
 #include "controls/TavroTrnBtn.h"
 #include "engine/uKV_DataModule.h"
 #include "platform/Currency.h"
-#include "shell/TestLogFile.h"
+#include "platform/TestLogFile.h"
 
 #include <QDialog>
 #include <QDir>

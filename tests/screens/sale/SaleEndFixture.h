@@ -6,8 +6,8 @@
 #include "SaleCashFixture.h"
 
 #include "records/SaleBatchReceiver.h"
-#include "shell/PrintSpool.h"
-#include "shell/SerialTestDevices.h"
+#include "devices/PrintSpool.h"
+#include "devices/SerialTestDevices.h"
 
 #include <memory>
 

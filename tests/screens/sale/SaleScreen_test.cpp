@@ -13,8 +13,8 @@
 #include "screens/sale/dialogs/u613_Weight.h"
 #include "screens/sale/dialogs/u672_ChooseM.h"
 #include "shell/ModalResult.h"
-#include "shell/SerialTestDevices.h"
-#include "shell/TextHelpers.h"
+#include "devices/SerialTestDevices.h"
+#include "platform/TextHelpers.h"
 
 #include <QDir>
 #include <QLabel>

@@ -11,7 +11,7 @@
 #include "controls/TavroGrid.h"
 #include "engine/uKV_DataModule.h"
 #include "platform/SystemClock.h"
-#include "shell/Log.h"
+#include "platform/Log.h"
 #include "shell/ModalAnswers.h"
 #include "shell/ModalResult.h"
 #include "shell/ui/PendingWindows.h"

@@ -6,13 +6,13 @@
 #include "controls/TavroTrnBtn.h"
 #include "localdb/uKV_DataModuleU.h"
 #include "shell/ModalAnswers.h"
-#include "shell/Login.h"
+#include "staff/Login.h"
 #include "shell/ModalResult.h"
 #include "shell/Processes.h"
 #include "shell/ThreadTime.h"
 #include "shell/ui/PendingWindows.h"
 #include "shell/ui/u201_Main.h"
-#include "shell/ui/u501_Login.h"
+#include "staff/ui/u501_Login.h"
 #include "support/LocalProcedures.h"
 
 #include <QFile>

@@ -16,7 +16,7 @@
 #include "shell/ModalAnswers.h"
 #include "shell/ModalResult.h"
 #include "shell/PosDialog.h"
-#include "shell/TestLogFile.h"
+#include "platform/TestLogFile.h"
 #include "shell/ui/u401_Dialog.h"
 #include "shell/ui/u402_StateDlg.h"
 

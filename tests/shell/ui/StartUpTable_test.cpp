@@ -5,20 +5,21 @@
 // online check and the clock are the test's own; the receipt printer's port is
 // a pseudo-terminal.
 #include "shell/ChannelTestHome.h"
-#include "shell/SerialTestDevices.h"
+#include "devices/SerialTestDevices.h"
 
 #include "localdb/uKV_DataModuleU.h"
 #include "platform/Signature.h"
-#include "shell/Login.h"
+#include "staff/Login.h"
 #include "shell/ModalAnswers.h"
 #include "shell/ModalResult.h"
-#include "shell/PrintSpool.h"
+#include "devices/PrintSpool.h"
 #include "shell/StartUp.h"
-#include "shell/Updater.h"
+#include "updates/Updater.h"
 #include "shell/uKV_Common.h"
 #include "shell/ui/ProgramStartUp.h"
 #include "shell/ui/u101_Splash.h"
 #include "shell/ui/u201_Main.h"
+#include "support/TestPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,8 +31,8 @@
 
 namespace {
 
-const QString kDll = QStringLiteral(KV_TEST_BINARY_DIR "/dll");
-const QString kSite = QStringLiteral(KV_TEST_SOURCE_DIR "/headoffice/site");
+const QString kDll = BuildPath("/dll");
+const QString kSite = SourcePath("/headoffice/site");
 
 // What one start showed and did.
 struct TStart {

@@ -2,7 +2,7 @@
 
 #include "controls/TavroBack.h"
 #include "controls/TouchPictures.h"
-#include "shell/Log.h"
+#include "platform/Log.h"
 #include "shell/ui/u405_Dialog.h"
 
 #include <QDialog>

@@ -3,7 +3,7 @@
 #include "controls/TavroImgBtn.h"
 #include "platform/CodePage.h"
 #include "screens/sale/dialogs/DialogParts.h"
-#include "shell/TextHelpers.h"
+#include "platform/TextHelpers.h"
 
 #include <QLineEdit>
 #include <QValidator>

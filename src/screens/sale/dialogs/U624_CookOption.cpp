@@ -7,9 +7,9 @@
 #include "platform/CodePage.h"
 #include "platform/RowSet.h"
 #include "screens/sale/dialogs/DialogParts.h"
-#include "shell/Log.h"
+#include "platform/Log.h"
 #include "shell/ModalResult.h"
-#include "shell/TextHelpers.h"
+#include "platform/TextHelpers.h"
 
 #include <QLabel>
 #include <QShowEvent>

@@ -5,9 +5,9 @@
 #include "engine/uKV_DataModule.h"
 #include "platform/CodePage.h"
 #include "screens/sale/dialogs/DialogParts.h"
-#include "shell/Log.h"
+#include "platform/Log.h"
 #include "shell/ModalResult.h"
-#include "shell/TextHelpers.h"
+#include "platform/TextHelpers.h"
 
 #include <QLabel>
 #include <QLineEdit>

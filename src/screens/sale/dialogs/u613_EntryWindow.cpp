@@ -3,7 +3,7 @@
 #include "controls/TavroBack.h"
 #include "screens/sale/dialogs/DialogParts.h"
 #include "screens/sale/dialogs/NumPad.h"
-#include "shell/Log.h"
+#include "platform/Log.h"
 #include "shell/ModalResult.h"
 
 #include <QEvent>

@@ -2,8 +2,8 @@
 
 #include "engine/uKV_DataModule.h"
 #include "screens/sale/dialogs/DialogParts.h"
-#include "shell/Log.h"
-#include "shell/TextHelpers.h"
+#include "platform/Log.h"
+#include "platform/TextHelpers.h"
 
 #include <QLineEdit>
 #include <QShowEvent>

@@ -1,7 +1,7 @@
 #include "screens/sale/dialogs/u621_TblCustInfo.h"
 
 #include "engine/uKV_DataModule.h"
-#include "shell/Log.h"
+#include "platform/Log.h"
 #include "shell/ModalResult.h"
 
 #include <QLabel>

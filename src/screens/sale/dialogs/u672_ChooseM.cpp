@@ -4,7 +4,7 @@
 #include "controls/TouchPictures.h"
 #include "engine/uKV_DataModule.h"
 #include "screens/sale/dialogs/DialogParts.h"
-#include "shell/Log.h"
+#include "platform/Log.h"
 #include "shell/ModalResult.h"
 
 #include <QLabel>

@@ -1,0 +1,44 @@
+#include "staff/StaffUsersPassword.h"
+
+#include <QByteArray>
+
+#include <stdexcept>
+
+#include <sodium.h>
+
+namespace {
+
+bool SodiumReady()
+{
+    static const bool ready = sodium_init() >= 0;
+    return ready;
+}
+
+}  // namespace
+
+QString HashPassword(const QString& password)
+{
+    if (!SodiumReady())
+        throw std::runtime_error("libsodium cannot start");
+    const QByteArray utf8 = password.toUtf8();
+    char out[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(out, utf8.constData(), quint64(utf8.size()), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+        throw std::runtime_error("no password verifier can be made (out of memory)");
+    return QString::fromLatin1(out);
+}
+
+bool VerifyPassword(const QString& password, const QString& verifier) noexcept
+{
+    try {
+        if (verifier.isEmpty() || !SodiumReady())
+            return false;
+        const QByteArray stored = verifier.toLatin1();
+        if (stored.size() >= qsizetype(crypto_pwhash_STRBYTES))
+            return false;
+        const QByteArray utf8 = password.toUtf8();
+        return crypto_pwhash_str_verify(stored.constData(), utf8.constData(), quint64(utf8.size())) == 0;
+    } catch (...) {
+        return false;
+    }
+}

@@ -1,0 +1,360 @@
+#include "updates/Updater.h"
+
+#include "config/IniFile.h"
+#include "config/MyConfig.h"
+#include "engine/uKV_DataModule.h"
+#include "platform/HttpGet.h"
+#include "platform/Bzip2.h"
+#include "platform/IniDocument.h"
+#include "platform/RowSet.h"
+#include "platform/Signature.h"
+#include "platform/SystemClock.h"
+#include "platform/Cipher.h"
+#include "config/InstallSettings.h"
+#include "platform/Log.h"
+#include "updates/ProgramVersion.h"
+#include "shell/uKV_Common.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+#include <exception>
+
+namespace {
+
+constexpr int kFetchTimeoutMs = 30000;
+constexpr qint64 kRetryAfterMs = 51840;   // 0.0006 day: one update attempt per this time
+const char* const kVersionPage = "Kelvane_ROVPosver.asp";
+const char* const kDateTimeForm = "yyyy-MM-dd hh:mm:ss";
+
+std::function<void()> gUpdaterWindow;
+
+// A version page item "key=value": the text after its first "=".
+QString itemValue(const QString& item)
+{
+    const int eq = item.indexOf(u'=');
+    return (eq < 0 ? item : item.mid(eq + 1)).trimmed();
+}
+
+// "TUpdater.exe" with ".old" is "TUpdater.old"; a name without an extension gets it appended.
+QString withExtension(const QString& name, const QString& extension)
+{
+    const int dot = name.lastIndexOf(u'.');
+    return (dot > 0 ? name.left(dot) : name) + extension;
+}
+
+void writeFile(const QString& path, const QByteArray& data)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
+        throw std::runtime_error(("the file cannot be written: " + path).toStdString());
+}
+
+class SilentView : public IUpdateView {
+public:
+    void StageStarted(int) override {}
+    void StageDone(int) override {}
+    void DownloadProgress(qint64, qint64) override {}
+    void UnpackProgress(qint64, qint64) override {}
+    bool Cancelled() const override { return false; }
+};
+
+void runUpdater()
+{
+    if (gUpdaterWindow) {
+        gUpdaterWindow();
+        return;
+    }
+    SilentView view;
+    TUpdateRun run(gsHomeDir, view);
+    run.Finish(run.Update());
+}
+
+QDateTime lastAttempt(const QDateTime& now)
+{
+    const QDateTime fallback = now.addDays(-1);
+    const auto stored = TIniDocument::Load(gIniFile).Value(QStringLiteral("SYSTEM"), QStringLiteral("PDT"));
+    if (!stored)
+        return fallback;
+    const QDateTime when =
+        QDateTime::fromString(Decrypt(SystemCipherKey(), *stored), QLatin1String(kDateTimeForm));
+    return when.isValid() ? when : fallback;
+}
+
+void recordAttempt(const QDateTime& now)
+{
+    TIniDocument ini = TIniDocument::Load(gIniFile);
+    ini.SetValue(QStringLiteral("SYSTEM"), QStringLiteral("PDT"),
+                 Encrypt(SystemCipherKey(), now.toString(QLatin1String(kDateTimeForm))));
+    ini.Save(gIniFile);
+}
+
+} // namespace
+
+TRowSet LocalProcedureList()
+{
+    if (!DM)
+        throw std::runtime_error("no data module");
+    return DM->ServerQuery(
+        QStringLiteral("Select prc_name,prc_gbn,prc_date from  procedure_local where prc_gbn='1' "), {});
+}
+
+void InstallUpdaterWindow(std::function<void()> showModal)
+{
+    gUpdaterWindow = std::move(showModal);
+}
+
+// --- version check ------------------------------------------------------------
+
+bool TCM::Update_Check()
+{
+    QString reply, updaterVersion, programVersion;
+    try {
+        reply = QString::fromUtf8(HttpGet(gConfig.CnUpdate + QLatin1String(kVersionPage), kFetchTimeoutMs));
+        const int first = reply.indexOf(u',');
+        const int second = reply.indexOf(u',', first + 1);
+        if (first < 0 || second < 0)
+            throw std::runtime_error("the version page names no versions");
+        gConfig.CnConnIP = itemValue(reply.left(first));
+        updaterVersion = itemValue(reply.mid(first + 1, second - first - 1));
+        programVersion = itemValue(reply.mid(second + 1));
+        gConfig.PosVersion = programVersion;
+    } catch (const std::exception& e) {
+        UpdateLog(QStringLiteral("TavroUpdater Version Check Error: ") + QString::fromUtf8(e.what()) + '_' + reply
+                  + '_' + gConfig.CnUpdate + '_');
+        updaterVersion.clear();
+        programVersion.clear();
+    }
+
+    if (CompareVersion(GetVersion(gsHomeDir + gConfig.CnUpdateProg), updaterVersion))
+        runUpdater();
+    runUpdater();
+
+    gConfig.PosVersion = GetVersion(QCoreApplication::applicationFilePath());
+    if (!CompareVersion(gConfig.PosVersion, programVersion))
+        return true;
+    try {
+        const QDateTime now = Clock().now();
+        if (now <= lastAttempt(now).addMSecs(kRetryAfterMs))
+            return true;   // an attempt was made moments ago: run this time
+        recordAttempt(now);
+    } catch (const std::exception& e) {
+        UpdateLog(QStringLiteral("TCM.Update_Check Error:") + QString::fromUtf8(e.what()));
+    }
+    return false;
+}
+
+bool TCM::CompareVersion(const QString& asProgVer, const QString& asUpdateVer)
+{
+    QString program = asProgVer;
+    QString update = asUpdateVer;
+    // The leading number of a version; the rest after its "." stays for the
+    // next round (a version without "." keeps giving its last number).
+    auto take = [](QString& version) {
+        const int dot = version.indexOf(u'.');
+        const int number = (dot < 0 ? version : version.left(dot)).trimmed().toInt();
+        if (dot >= 0)
+            version = version.mid(dot + 1);
+        return number;
+    };
+    for (int i = 0; i < 4; ++i) {
+        const int p = take(program);
+        const int u = take(update);
+        if (u < p)
+            return false;
+        if (u > p)
+            return true;
+    }
+    return false;
+}
+
+QString TCM::GetVersion(const QString& asProgName)
+{
+    if (QFileInfo(asProgName) == QFileInfo(QCoreApplication::applicationFilePath()))
+        return QString::fromLatin1(kProgramVersion);
+    TVersionInfo info;
+    GetExeFileVersionInfo(asProgName, info);
+    return info.FileVersion;
+}
+
+int TCM::GetExeFileVersionInfo(const QString& AppName, TVersionInfo& verInfo)
+{
+    verInfo = TVersionInfo{};
+    QFile file(AppName + QStringLiteral(".version"));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const std::pair<const char*, QString TVersionInfo::*> keys[] = {
+        {"CompanyName", &TVersionInfo::CompanyName},       {"FileDescription", &TVersionInfo::FileDescription},
+        {"FileVersion", &TVersionInfo::FileVersion},       {"InternalName", &TVersionInfo::InternalName},
+        {"LegalCopyright", &TVersionInfo::LegalCopyright}, {"LegalTradeMarks", &TVersionInfo::LegalTradeMarks},
+        {"OriginalFilename", &TVersionInfo::OriginalFilename}, {"ProductName", &TVersionInfo::ProductName},
+        {"ProductVersion", &TVersionInfo::ProductVersion}, {"Comments", &TVersionInfo::Comments}};
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+        const int eq = line.indexOf(u'=');
+        if (eq < 0)
+            continue;
+        const QString key = line.left(eq).trimmed();
+        for (const auto& [name, field] : keys)
+            if (key == QLatin1String(name))
+                verInfo.*field = line.mid(eq + 1).trimmed();
+    }
+    return 0;
+}
+
+// --- the update run -------------------------------------------------------------
+
+TUpdateRun::TUpdateRun(const QString& homeDir, IUpdateView& view)
+    : HomeDir(homeDir),
+      ExecFile(gConfig.CnUpdateProg),
+      FileName(withExtension(gConfig.CnUpdateProg, QStringLiteral(".bz2"))),
+      DownURL(gConfig.CnUpdate),
+      DownURL_prc(gConfig.CnUpdate + QStringLiteral("query/")),
+      view_(view)
+{
+}
+
+std::optional<QByteArray> TUpdateRun::FetchChecked(const QString& url, QByteArray* signature)
+{
+    const THttpProgress progress = [this](qint64 received, qint64 total) {
+        view_.DownloadProgress(received, total);
+        return !view_.Cancelled();
+    };
+    try {
+        QByteArray data = HttpGet(url, kFetchTimeoutMs, progress);
+        const QByteArray sig = HttpGet(url + QStringLiteral(".sig"), kFetchTimeoutMs, progress);
+        if (!VerifySignature(data, sig, gConfig.CnUpdatePublicKey)) {
+            UpdateLog(QStringLiteral("TavroUpdater: the signature does not hold, not placed: ") + url);
+            return std::nullopt;
+        }
+        if (signature)
+            *signature = sig;
+        return data;
+    } catch (const std::exception& e) {
+        UpdateLog(QStringLiteral("TavroUpdater Download Error: ") + QString::fromUtf8(e.what()));
+        return std::nullopt;
+    }
+}
+
+bool TUpdateRun::Update()
+{
+    bool result = false;
+    view_.StageDone(1);
+
+    view_.StageStarted(2);
+    std::optional<QByteArray> archive = FetchChecked(DownURL + FileName);
+    if (archive && !view_.Cancelled()) {
+        try {
+            writeFile(HomeDir + FileName, *archive);
+        } catch (const std::exception& e) {
+            UpdateLog(QStringLiteral("TavroUpdater Download Error: ") + QString::fromUtf8(e.what()));
+            archive.reset();
+        }
+    }
+    view_.StageDone(2);
+
+    if (archive) {
+        if (view_.Cancelled())
+            return false;
+        view_.StageStarted(3);
+        const QString program = HomeDir + ExecFile;
+        const QString backup = HomeDir + withExtension(ExecFile, QStringLiteral(".old"));
+        if (QFile::exists(program)) {
+            QFile::remove(backup);
+            if (!QFile::rename(program, backup))
+                return false;
+        }
+        result = true;
+        view_.StageDone(3);
+    }
+
+    return PlaceScripts(result);
+}
+
+// Fetches the scripts of the head office's procedure list into "sql". The
+// update's result: false when the list cannot be read, a file cannot be
+// written or the run is cancelled; else whether anything was placed.
+bool TUpdateRun::PlaceScripts(bool placed)
+{
+    TRowSet list;
+    try {
+        list = LocalProcedureList();
+    } catch (const std::exception& e) {
+        UpdateLog(QStringLiteral("TavroUpdater Procedure List Error: ") + QString::fromUtf8(e.what()));
+        return false;
+    }
+    QDir(HomeDir).mkpath(QStringLiteral("sql"));
+
+    static const QRegularExpression plainName(QStringLiteral("^[a-z0-9_]+$"));
+    for (int row = 0; row < list.RowCount(); ++row) {
+        const QString name = list.Value(row, QStringLiteral("prc_name")).toString().trimmed().toLower();
+        if (!plainName.match(name).hasMatch()) {
+            UpdateLog(QStringLiteral("TavroUpdater: a procedure name that is no plain name is skipped"));
+            continue;
+        }
+        QByteArray signature;
+        const std::optional<QByteArray> script = FetchChecked(DownURL_prc + name + QStringLiteral(".txt"), &signature);
+        if (!script)
+            continue;
+        if (view_.Cancelled())
+            return false;
+        view_.StageStarted(3);
+        try {
+            if (!CompanionName.isEmpty()
+                && name + QStringLiteral(".txt") == withExtension(CompanionName, QStringLiteral(".txt")).toLower()) {
+                writeFile(HomeDir + CompanionName, *script);
+                QFile(HomeDir + CompanionName).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                              | QFile::ReadGroup | QFile::ExeGroup);
+            } else {
+                const QString path = HomeDir + QStringLiteral("sql/") + name + QStringLiteral(".sql");
+                writeFile(path + QStringLiteral(".sig"), signature);
+                writeFile(path, *script);
+            }
+        } catch (const std::exception& e) {
+            UpdateLog(QStringLiteral("TavroUpdater Download Error: ") + QString::fromUtf8(e.what()));
+            return false;
+        }
+        placed = true;
+        view_.StageDone(3);
+    }
+    return placed;
+}
+
+void TUpdateRun::Finish(bool updated)
+{
+    if (updated && !view_.Cancelled()) {
+        view_.StageStarted(4);
+        const QString archive = HomeDir + FileName;
+        if (QFile::exists(archive)) {
+            try {
+                Bunzip2File(archive, HomeDir + ExecFile, [this](qint64 position, qint64 size) {
+                    view_.UnpackProgress(position, size);
+                    return !view_.Cancelled();
+                });
+                QFile(HomeDir + ExecFile).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                         | QFile::ReadGroup | QFile::ExeGroup);
+            } catch (const std::exception& e) {
+                UpdateLog(QStringLiteral("TavroUpdater Unpack Error: ") + QString::fromUtf8(e.what()));
+            }
+        }
+        view_.StageDone(4);
+        view_.StageStarted(5);
+    }
+    QFile::remove(HomeDir + FileName);
+    QFile::remove(HomeDir + withExtension(ExecFile, QStringLiteral(".old")));
+    view_.StageDone(5);
+}
+
+void TUpdateRun::RestoreAfterCancel()
+{
+    const QString program = HomeDir + ExecFile;
+    const QString backup = HomeDir + withExtension(ExecFile, QStringLiteral(".old"));
+    if (QFile::exists(backup)) {
+        QFile::remove(program);
+        QFile::rename(backup, program);
+    }
+    QFile::remove(HomeDir + FileName);
+}

@@ -1,0 +1,257 @@
+// The version check and the update run against the stand-in's update site on
+// loopback: signed files only, the procedure scripts, the updater archive,
+// the retry time of an outdated program, and the installation of the scripts.
+#include "shell/ChannelTestHome.h"
+
+#include "config/IniFile.h"
+#include "localdb/uKV_DataModuleU.h"
+#include "platform/IniDocument.h"
+#include "platform/Signature.h"
+#include "platform/Cipher.h"
+#include "shell/ProcedureCalls.h"
+#include "updates/ProgramVersion.h"
+#include "updates/Updater.h"
+#include "shell/uKV_Common.h"
+#include "support/TestPaths.h"
+
+#include <bzlib.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kSeed = QStringLiteral("AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8=");
+const QString kOtherSeed = QStringLiteral("HxweHRwbGhkYFxYVFBMSERAPDg0MCwoJCAcGBQQDAgE=");
+
+class RecordingView : public IUpdateView {
+public:
+    void StageStarted(int stage) override { stages << stage; }
+    void StageDone(int stage) override { stages << -stage; }
+    void DownloadProgress(qint64, qint64) override { cancelled = cancelled || cancelOnDownload; }
+    void UnpackProgress(qint64, qint64) override {}
+    bool Cancelled() const override { return cancelled; }
+    QList<int> stages;
+    bool cancelOnDownload = false;
+    bool cancelled = false;
+};
+
+QByteArray Read(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void Write(const QString& path, const QByteArray& data)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    f.write(data);
+}
+
+class Updater : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        savedIni_ = gIniFile;
+        Write(site.filePath("Kelvane_ROVPosver.asp"), "ConnIP=10.1.2.3,UpdaterVer=0.0.0.0,PosVer=0.0.0.1\n");
+        Write(site.filePath("query/GP_ALPHA_local.sql"), "SELECT 'alpha' AS A");
+        Write(site.filePath("query/gp_Beta_LOCAL.sql"), "SELECT 'beta' AS B");
+        Write(site.filePath("signing.key"), kSeed.toLatin1());
+        t.StartHeadOffice(site.path(), site.filePath("signing.key"));
+        gConfig.CnUpdate = QStringLiteral("http://127.0.0.1:%1/").arg(t.headOffice->Port());
+        gConfig.CnUpdatePublicKey = PublicKeyOf(kSeed);
+        gConfig.CnUpdateProg = QStringLiteral("TUpdater.exe");
+        ASSERT_TRUE(t.dm->SDB_Open());
+    }
+    void TearDown() override { gIniFile = savedIni_; }
+
+    QString Home(const QString& relative) const { return t.Home() + relative; }
+
+    ChannelTestHome t;
+    QTemporaryDir site;
+    QString savedIni_;
+};
+
+} // namespace
+
+TEST(CompareVersion, ComparesNumbersPartByPart)
+{
+    struct Case {
+        const char* program;
+        const char* update;
+        bool newer;
+    };
+    const Case cases[] = {
+        {"2.1.0.9", "2.1.0.10", true},   // numbers, not text
+        {"2.1.0.10", "2.1.0.9", false},
+        {"2.1", "2.1.0.1", false},       // "2.1" reads 2, 1, 1, 1
+        {"2.1.0.35", "2.1.0.35", false},
+        {"3.0.0.0", "3.0.0.1", true},
+        {"", "0.0.0.1", true},           // no version: everything is newer
+        {"1.0.0.0", "", false},          // an unreachable site names no version
+        {"2.x.0.0", "2.1.0.0", true},    // a part that is no number counts 0
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TCM::CompareVersion(QString::fromLatin1(c.program), QString::fromLatin1(c.update)), c.newer)
+            << c.program << " / " << c.update;
+}
+
+TEST_F(Updater, PlacesEverySignedScriptUnderItsLowerCaseName)
+{
+    RecordingView view;
+    TUpdateRun run(t.Home(), view);
+    EXPECT_TRUE(run.Update());
+    EXPECT_EQ(Read(Home("sql/gp_alpha_local.sql")), "SELECT 'alpha' AS A");
+    EXPECT_EQ(Read(Home("sql/gp_beta_local.sql")), "SELECT 'beta' AS B");
+    EXPECT_TRUE(VerifySignature(Read(Home("sql/gp_beta_local.sql")), Read(Home("sql/gp_beta_local.sql.sig")),
+                                PublicKeyOf(kSeed)));
+    EXPECT_FALSE(QFile::exists(Home("TUpdater.bz2"))) << "the site has no updater archive";
+    EXPECT_EQ(view.stages.first(), -1);
+}
+
+TEST_F(Updater, AFileWhoseSignatureFailsIsNotPlaced)
+{
+    Write(Home("sql/gp_alpha_local.sql"), "the script of an earlier update");
+    gConfig.CnUpdatePublicKey = PublicKeyOf(kOtherSeed);
+    RecordingView view;
+    TUpdateRun run(t.Home(), view);
+    EXPECT_FALSE(run.Update());
+    EXPECT_EQ(Read(Home("sql/gp_alpha_local.sql")), "the script of an earlier update");
+    EXPECT_FALSE(QFile::exists(Home("sql/gp_beta_local.sql")));
+    EXPECT_TRUE(t.Log().contains("TavroUpdater: the signature does not hold")) << t.Log().toStdString();
+}
+
+TEST_F(Updater, ASignedArchiveReplacesTheUpdaterProgram)
+{
+    const QByteArray program("#!/bin/sh\necho new updater\n");
+    QByteArray archive(1000, '\0');
+    unsigned int size = unsigned(archive.size());
+    ASSERT_EQ(BZ2_bzBuffToBuffCompress(archive.data(), &size, const_cast<char*>(program.constData()),
+                                       unsigned(program.size()), 9, 0, 0),
+              BZ_OK);
+    archive.resize(int(size));
+    Write(site.filePath("TUpdater.bz2"), archive);
+    Write(Home("TUpdater.exe"), "old updater");
+
+    RecordingView view;
+    TUpdateRun run(t.Home(), view);
+    const bool updated = run.Update();
+    EXPECT_TRUE(updated);
+    EXPECT_EQ(Read(Home("TUpdater.old")), "old updater") << "kept until the new one is unpacked";
+    run.Finish(updated);
+    EXPECT_EQ(Read(Home("TUpdater.exe")), program);
+    EXPECT_TRUE(QFileInfo(Home("TUpdater.exe")).isExecutable());
+    EXPECT_FALSE(QFile::exists(Home("TUpdater.bz2")));
+    EXPECT_FALSE(QFile::exists(Home("TUpdater.old")));
+}
+
+TEST_F(Updater, ACancelDuringTheDownloadKeepsTheUpdaterProgram)
+{
+    Write(site.filePath("TUpdater.bz2"), "bytes of no interest");
+    Write(Home("TUpdater.exe"), "old updater");
+    RecordingView view;
+    view.cancelOnDownload = true;
+    TUpdateRun run(t.Home(), view);
+    EXPECT_FALSE(run.Update());
+    run.RestoreAfterCancel();
+    EXPECT_EQ(Read(Home("TUpdater.exe")), "old updater");
+    EXPECT_FALSE(QFile::exists(Home("TUpdater.bz2")));
+    EXPECT_FALSE(QFile::exists(Home("TUpdater.old")));
+}
+
+TEST_F(Updater, AnOutdatedProgramIsDueOncePerAttemptTime)
+{
+    QDir().mkpath(Home("dll"));
+    ASSERT_TRUE(QFile::copy(BuildPath("/dll/EnTavro.Dll"), Home("dll/EnTavro.Dll")));
+    TCM cm(t.Home());
+    ASSERT_TRUE(cm.LoadDlls());
+    gInstall.CipherKey = QStringLiteral("Ab3dE6gH9jK2");
+    gIniFile = Home("KV_ROVPos.ini");
+    Write(site.filePath("Kelvane_ROVPosver.asp"), "ConnIP=10.1.2.3,UpdaterVer=0.0.0.0,PosVer=99.0.0.0");
+
+    t.clock.time = QDateTime(QDate(2026, 12, 16), QTime(9, 0, 0));
+    EXPECT_FALSE(cm.Update_Check()) << "outdated, no attempt yet: due";
+    EXPECT_EQ(gConfig.CnConnIP, QStringLiteral("10.1.2.3"));
+    EXPECT_EQ(gConfig.PosVersion, QString::fromLatin1(kProgramVersion));
+    const auto stored = TIniDocument::Load(gIniFile).Value(QStringLiteral("SYSTEM"), QStringLiteral("PDT"));
+    ASSERT_TRUE(stored);
+    EXPECT_NE(*stored, QStringLiteral("2026-12-16 09:00:00")) << "kept enciphered";
+    EXPECT_EQ(Decrypt(gInstall.CipherKey, *stored), QStringLiteral("2026-12-16 09:00:00"));
+
+    t.clock.time = t.clock.time.addSecs(30);
+    EXPECT_TRUE(cm.Update_Check()) << "30 s after the attempt: this start runs";
+    t.clock.time = t.clock.time.addSecs(30);
+    EXPECT_FALSE(cm.Update_Check()) << "60 s after it: due again";
+}
+
+TEST_F(Updater, ACurrentProgramOrAnUnreachableSiteRunsNormally)
+{
+    TCM cm(t.Home());
+    Write(site.filePath("Kelvane_ROVPosver.asp"),
+          "ConnIP=10.1.2.3,UpdaterVer=0.0.0.0,PosVer=" + QByteArray(kProgramVersion));
+    EXPECT_TRUE(cm.Update_Check());
+    EXPECT_TRUE(QFile::exists(Home("sql/gp_alpha_local.sql"))) << "the scripts come in every case";
+
+    gConfig.CnUpdate = QStringLiteral("http://127.0.0.1:%1/").arg(ChannelTestHome::ClosedPort());
+    EXPECT_TRUE(cm.Update_Check());
+    EXPECT_TRUE(t.Log().contains("TavroUpdater Version Check Error: ")) << t.Log().toStdString();
+}
+
+TEST_F(Updater, TheUpgradeInstallsTheCheckedScripts)
+{
+    ASSERT_TRUE(t.dm->LDB_Open(false));
+    RecordingView view;
+    TUpdateRun run(t.Home(), view);
+    ASSERT_TRUE(run.Update());
+    // One script changed after its check, one listed script never fetched.
+    Write(Home("sql/gp_beta_local.sql"), "DELETE FROM KV_PROCEDURE");
+    t.OnHeadOffice(QStringLiteral("INSERT INTO procedure_local (prc_name, prc_gbn) VALUES ('GP_GAMMA_local', '1')"));
+    t.OnHeadOffice(QStringLiteral("INSERT INTO procedure_local (prc_name, prc_gbn) VALUES ('../x', '1')"));
+    gConfig.CnLocalVer = 96;
+
+    TDMU dmu([&] { return t.dm->LocalConnection(); }, [] { return true; });
+    EXPECT_TRUE(dmu.UpdateLT86());
+    EXPECT_EQ(t.dm->LocalProc(QStringLiteral("GP_ALPHA_local"), {}).Value(0, QStringLiteral("A")).toString(),
+              QStringLiteral("alpha"));
+    EXPECT_THROW(t.dm->LocalProc(QStringLiteral("gp_beta_local"), {}), ProcedureError);
+    const QString log = t.Log();
+    EXPECT_TRUE(log.contains("Local PROCEDURE Ver : GP_ALPHA_local 96->97")) << log.toStdString();
+    EXPECT_TRUE(log.contains("Local PROCEDUREgp_Beta_LOCAL  the script's signature does not hold"))
+        << log.toStdString();
+    EXPECT_TRUE(log.contains("Local PROCEDUREGP_GAMMA_local  the script cannot be read")) << log.toStdString();
+    EXPECT_TRUE(log.contains("Local PROCEDURE../x  the name is no plain procedure name")) << log.toStdString();
+
+    // A later upgrade replaces an installed procedure with the new script.
+    Write(site.filePath("query/GP_ALPHA_local.sql"), "SELECT 'alpha 2' AS A");
+    TUpdateRun(t.Home(), view).Update();
+    EXPECT_TRUE(dmu.UpdateLT86());
+    EXPECT_EQ(t.dm->LocalProc(QStringLiteral("GP_ALPHA_local"), {}).Value(0, QStringLiteral("A")).toString(),
+              QStringLiteral("alpha 2"));
+}
+
+// A till whose schema is complete still installs what a later update brings,
+// and only once.
+TEST_F(Updater, ACompleteSchemaStillInstallsNewScriptsOnce)
+{
+    ASSERT_TRUE(t.dm->LDB_Open(false));
+    RecordingView view;
+    ASSERT_TRUE(TUpdateRun(t.Home(), view).Update());
+    gConfig.CnLocalVer = 96;
+    TDMU dmu([&] { return t.dm->LocalConnection(); }, [] { return true; });
+
+    EXPECT_TRUE(dmu.UpdateLocalTable());
+    EXPECT_EQ(t.dm->LocalProc(QStringLiteral("GP_ALPHA_local"), {}).Value(0, QStringLiteral("A")).toString(),
+              QStringLiteral("alpha"));
+    EXPECT_TRUE(dmu.UpdateLocalTable());
+    EXPECT_EQ(t.Log().count(QStringLiteral("Local PROCEDURE Ver : GP_ALPHA_local")), 1) << t.Log().toStdString();
+}
+
+TEST_F(Updater, NoHeadOfficeNoInstallation)
+{
+    ASSERT_TRUE(t.dm->LDB_Open(false));
+    t.headOffice.reset();
+    TDMU dmu([&] { return t.dm->LocalConnection(); }, [] { return true; });
+    EXPECT_FALSE(dmu.UpdateLT86());
+    EXPECT_TRUE(t.Log().contains("서버 접속 안되서 에러")) << t.Log().toStdString();
+}
