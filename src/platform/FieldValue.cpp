@@ -41,8 +41,75 @@ QDateTime fromDayNumber(double d)
     return QDateTime(DayZero.addDays(days), QTime::fromMSecsSinceStartOfDay(int(ms)));
 }
 
+// The number written by n digits at text[from]; -1 when one is no digit.
+int digitsAt(const QString& text, qsizetype from, int n)
+{
+    int value = 0;
+    for (qsizetype i = from; i < from + n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+// The forms the databases and the head office write, read by position:
+// "yyyyMMdd", "yyyyMMddhhmmss", "yyyy-MM-dd", and "yyyy-MM-dd" followed by a
+// blank or "T" and "hh:mm", "hh:mm:ss" or "hh:mm:ss.zzz". A master load reads
+// a date cell for every item, so the form is told by the text's length
+// instead of trying formats one after the other. Invalid when the text has
+// none of these forms or names no real day or time.
+QDateTime parseKnownForm(const QString& text)
+{
+    const qsizetype n = text.size();
+    const auto at = [&](qsizetype i, char16_t c) { return text[i].unicode() == c; };
+    int y = -1, mo = -1, d = -1, h = 0, mi = 0, sec = 0, ms = 0;
+    if (n == 8 || n == 14) {
+        y = digitsAt(text, 0, 4);
+        mo = digitsAt(text, 4, 2);
+        d = digitsAt(text, 6, 2);
+        if (n == 14) {
+            h = digitsAt(text, 8, 2);
+            mi = digitsAt(text, 10, 2);
+            sec = digitsAt(text, 12, 2);
+        }
+    } else if ((n == 10 || n == 16 || n == 19 || n == 23) && at(4, u'-') && at(7, u'-')) {
+        y = digitsAt(text, 0, 4);
+        mo = digitsAt(text, 5, 2);
+        d = digitsAt(text, 8, 2);
+        if (n > 10) {
+            if (!(at(10, u' ') || at(10, u'T')) || !at(13, u':'))
+                return {};
+            h = digitsAt(text, 11, 2);
+            mi = digitsAt(text, 14, 2);
+        }
+        if (n >= 19) {
+            if (!at(16, u':'))
+                return {};
+            sec = digitsAt(text, 17, 2);
+        }
+        if (n == 23) {
+            if (!at(19, u'.'))
+                return {};
+            ms = digitsAt(text, 20, 3);
+        }
+    }
+    if (y < 0 || mo < 0 || d < 0 || h < 0 || mi < 0 || sec < 0 || ms < 0)
+        return {};
+    const QDate date(y, mo, d);
+    const QTime time(h, mi, sec, ms);
+    if (!date.isValid() || !time.isValid())
+        return {};
+    return QDateTime(date, time);
+}
+
 QDateTime parseDateTime(const QString& text)
 {
+    const QDateTime known = parseKnownForm(text);
+    if (known.isValid())
+        return known;
+    // The general formats, for anything the fixed-width reading above passed by.
     static const char* const Formats[] = {
         "yyyy-MM-dd hh:mm:ss.zzz", "yyyy-MM-dd hh:mm:ss", "yyyy-MM-dd hh:mm", "yyyy-MM-dd",
         "yyyy-MM-ddThh:mm:ss.zzz", "yyyy-MM-ddThh:mm:ss", "yyyyMMddhhmmss", "yyyyMMdd",

@@ -10,7 +10,8 @@ extern QString gsHomeDir;
 extern QString gsLogFile;
 
 // Appends "[yyyy-MM-dd hh:mm:ss]  " + ALog as one line (line breaks inside
-// ALog become blanks, so no text can forge a line of its own). Opens, appends
-// and closes the file per call; callers on several threads take turns. A line
-// that cannot be written is lost; never throws.
+// ALog become blanks, so no text can forge a line of its own). The file stays
+// open between calls; it is opened again when gsLogFile names another file or
+// the named file was removed or replaced. Callers on several threads take
+// turns. A line that cannot be written is lost; never throws.
 void UpdateLog(const QString& ALog) noexcept;

@@ -98,6 +98,21 @@ TEST_F(LogTest, UsesTheFileNamedAtStartUp)
     EXPECT_FALSE(QFile::exists(logPath("20130502")));
 }
 
+// The file stays open between lines; a file taken away in between (removed,
+// or moved aside) is made again under its name for the next line.
+TEST_F(LogTest, AFileTakenAwayBetweenLinesIsMadeAgain)
+{
+    UpdateLog(QStringLiteral("first"));
+    ASSERT_TRUE(QFile::rename(logPath("20130502"), logPath("old")));
+    UpdateLog(QStringLiteral("second"));
+    EXPECT_EQ(read(logPath("old")), QByteArray("[2013-05-02 10:20:30]  first\n"));
+    EXPECT_EQ(read(logPath("20130502")), QByteArray("[2013-05-02 10:20:30]  second\n"));
+    EXPECT_EQ(QFile::permissions(logPath("20130502")) & 0x0077, QFileDevice::Permissions());
+    ASSERT_TRUE(QFile::remove(logPath("20130502")));
+    UpdateLog(QStringLiteral("third"));
+    EXPECT_EQ(read(logPath("20130502")), QByteArray("[2013-05-02 10:20:30]  third\n"));
+}
+
 TEST_F(LogTest, ALineBreakInTheTextCannotStartALineOfItsOwn)
 {
     UpdateLog(QStringLiteral("ERROR: syntax\nLINE 1\r\n[2013-05-02 00:00:00]  forged\rend"));
