@@ -97,7 +97,7 @@ public:
         gConfig.CnTerminalKey = kKey;
         dm_ = std::make_unique<TDM>();
         DM = dm_.get();
-        if (!DM->LDB_Open(true) || !TDMU([] { return DM->LocalConnection(); }, [] { return true; }).UpdateLocalTable()
+        if (!DM->LDB_Open(false) || !TDMU([] { return DM->LocalConnection(); }, [] { return true; }).UpdateLocalTable()
             || !DM->OpenVTables())
             throw std::runtime_error("the local database cannot be made");
 

@@ -117,7 +117,7 @@ public:
         DM = dm_.get();
         cm_ = std::make_unique<TCM>(home_.path());
         CM = cm_.get();
-        if (!DM->LDB_Open(true) || !TDMU([] { return DM->LocalConnection(); }, [] { return true; }).UpdateLocalTable()
+        if (!DM->LDB_Open(false) || !TDMU([] { return DM->LocalConnection(); }, [] { return true; }).UpdateLocalTable()
             || !DM->OpenVTables())
             throw std::runtime_error("the local database cannot be made");
         InstallLocalProcedures(DM->LocalConnection());
