@@ -10,6 +10,7 @@
 #include "screens/sale/dialogs/DialogParts.h"
 #include "screens/sale/u601_Sale.h"
 #include "screens/tables/TableOrders.h"
+#include "screens/tables/u618_TblOrdList.h"
 #include "screens/tables/u604_Table.h"
 #include "shell/ModalResult.h"
 #include "shell/PosDialog.h"
@@ -63,6 +64,8 @@ TF604_POPUPMENU::TF604_POPUPMENU(QWidget* parent) : QDialog(parent)
     BTN_MOVE->OnClick = [this](TTouchControl*) { BTN_MOVEClick(); };
     BTN_JOINTABLE = Button(QStringLiteral("BTN_JOINTABLE"), kJoin, 1, 2);
     BTN_JOINTABLE->OnClick = [this](TTouchControl*) { BTN_JOINTABLEClick(); };
+    BTN_ORDERCONTENT = Button(QStringLiteral("BTN_ORDERCONTENT"), QStringLiteral("테이블 주문 내역"), 2, 1);
+    BTN_ORDERCONTENT->OnClick = [this](TTouchControl*) { BTN_ORDERCONTENTClick(); };
     BTN_DELETE = Button(QStringLiteral("BTN_DELETE"), QStringLiteral("테이블 삭제"), 2, 0);
     BTN_DELETE->OnClick = [this](TTouchControl*) { BTN_DELETEClick(); };
 }
@@ -220,6 +223,20 @@ void TF604_POPUPMENU::BTN_JOINTABLEClick()
     UpdateLog(QStringLiteral("TF604_POPUPMENU:") + BTN_JOINTABLE->Caption());
     DM->ps_kyty.clear();
     DM->ps_menuname = BTN_JOINTABLE->Caption();
+    done(mrOk);
+}
+
+void TF604_POPUPMENU::BTN_ORDERCONTENTClick()
+{
+    UpdateLog(QStringLiteral("TF604_POPUPMENU:") + BTN_ORDERCONTENT->Caption());
+    DM->ps_kyty.clear();
+    TF618_TblOrdList list(this);
+    list.gi_FlNo = qint16(pi_flno);
+    list.gi_TbNo = qint16(pi_tblno);
+    list.gi_joinnb = qint16(pi_joinno);
+    list.FormShow();
+    ShowModal(&list);
+    DM->pi_joinnb = 0;
     done(mrOk);
 }
 

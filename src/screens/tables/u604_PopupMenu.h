@@ -5,7 +5,7 @@
 // table map does next is left in DM->ps_menuname ("자리이동", "테이블 묶음",
 // "테이블 묶음 해제") and the sale screen's page in DM->ps_kyty. Commands
 // whose screens are not built yet (customer search, table bill, kitchen
-// resend, order list) have no button.
+// resend) have no button.
 #include <QDialog>
 
 class QLabel;
@@ -32,6 +32,7 @@ public:
     TTavroImgBtn* BTN_ADD;
     TTavroImgBtn* BTN_MOVE;
     TTavroImgBtn* BTN_JOINTABLE;
+    TTavroImgBtn* BTN_ORDERCONTENT;
     TTavroImgBtn* BTN_DELETE;
     TTavroTrnBtn* TavroTrnBtn1;   // close
 
@@ -49,6 +50,7 @@ private:
     void BTN_ADDClick();
     void BTN_MOVEClick();
     void BTN_JOINTABLEClick();
+    void BTN_ORDERCONTENTClick();
     void BTN_DELETEClick();
 };
 

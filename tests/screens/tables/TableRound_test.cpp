@@ -4,7 +4,9 @@
 #include "TableMapTest.h"
 
 #include "screens/tables/u604_PopupMenu.h"
+#include "screens/tables/u618_TblOrdList.h"
 #include "screens/tables/u671_MoveTable.h"
+#include "platform/SystemClock.h"
 
 #include <QLabel>
 #include <QTableWidget>
@@ -235,3 +237,49 @@ TEST_P(TableRound, DeletingNeedsTheRight)
 } // namespace
 
 KV_DATABASE_TEST_SUITE(TableRound);
+
+namespace {
+
+class TableOrderList : public TableRound {};
+
+TEST(TableOrderListTime, ShowsTheOrderTimeAndTheTimeSince)
+{
+    const QDate day(2026, 12, 16);
+    EXPECT_EQ(OrderTimeText(QDateTime(day, QTime(12, 5)), QDateTime(day, QTime(13, 20))), QStringLiteral("12:05(01:15)"));
+    EXPECT_EQ(OrderTimeText(QDateTime(day, QTime(23, 50)), QDateTime(day.addDays(1), QTime(0, 10))),
+              QStringLiteral("23:50(00:20)"));
+}
+
+TEST_P(TableOrderList, AJoinedTableListsTheLinesOfEveryTableOfItsJoin)
+{
+    ModalAnswers::Script script;
+    OpenTable(2, 7, 2, {"000006"});
+    OpenTable(2, 9, 2, {"000001", "000004"});
+    OpenTable(1, 1, 1, {"000006"});
+    for (int table : {7, 9}) {
+        AnswerPopup(&TF604_POPUPMENU::BTN_JOINTABLE);
+        Touch(2, table);
+    }
+    const QDateTime now = Clock().now();
+    const QList<TOrderListLine> joined = TableOrderLines(*DM, 2, 9, 207, now);
+    ASSERT_EQ(joined.size(), 3);
+    EXPECT_EQ(joined[0].tableName, QStringLiteral("2-7"));
+    EXPECT_EQ(joined[0].name, QStringLiteral("아메리카노"));
+    EXPECT_EQ(joined[2].tableName, QStringLiteral("2-9"));
+    EXPECT_EQ(joined[2].name, QStringLiteral("잼"));
+    EXPECT_EQ(joined[2].seq, 3);
+    EXPECT_EQ(TableOrderLines(*DM, 1, 1, 0, now).size(), 1);
+
+    // The pop-up's 테이블 주문 내역 shows the join's lines and their total.
+    QString total;
+    AnswerPopup(&TF604_POPUPMENU::BTN_ORDERCONTENT);
+    ModalAnswers::Push("TF618_TblOrdList", mrCancel, [&total](QObject* w) {
+        total = static_cast<TF618_TblOrdList*>(w)->lb_Total->text();
+    });
+    Touch(2, 7);
+    EXPECT_EQ(total, QStringLiteral("7,500"));
+}
+
+} // namespace
+
+KV_DATABASE_TEST_SUITE(TableOrderList);
