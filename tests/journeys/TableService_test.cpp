@@ -58,7 +58,7 @@ TEST_F(TableService, ATableIsOpenedOrderedLeftReopenedAndPaid)
     const TRows header = Eventually([this] { return Header(); });
     ASSERT_EQ(header.size(), 1);
     EXPECT_EQ(header.first().value(QStringLiteral("CUST_CNT")).toInt(), 2);
-    EXPECT_EQ(header.first().value(QStringLiteral("BILL_AMT")).toInt(), 9000);
+    EXPECT_EQ(header.first().value(QStringLiteral("BILL_AMT")).toDouble(), 9000);
     EXPECT_EQ(header.first().value(QStringLiteral("LAST_OCNT")).toInt(), 1);
     const TRows lines = Lines();
     ASSERT_EQ(lines.size(), 2);
