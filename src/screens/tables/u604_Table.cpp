@@ -69,6 +69,7 @@ TF604_Table::TF604_Table(QWidget* parent) : QDialog(parent)
 
 TF604_Table::~TF604_Table()
 {
+    gTableMapShowing = false;
     if (F604_Table == this)
         F604_Table = nullptr;
 }

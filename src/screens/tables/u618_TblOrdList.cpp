@@ -1,5 +1,6 @@
 #include "screens/tables/u618_TblOrdList.h"
 
+#include "controls/TileTexts.h"
 #include "engine/uKV_DataModule.h"
 #include "platform/Log.h"
 #include "platform/RowSet.h"
@@ -15,11 +16,6 @@
 #include <exception>
 
 namespace {
-
-QString HoursMinutes(qint64 minutes)
-{
-    return QStringLiteral("%1:%2").arg(minutes / 60, 2, 10, QLatin1Char('0')).arg(minutes % 60, 2, 10, QLatin1Char('0'));
-}
 
 // The cooking option's short name (else its name) of the common codes "59".
 QString CookOption(TDM& dm, const QString& code)
@@ -38,12 +34,6 @@ QString CookOption(TDM& dm, const QString& code)
 }
 
 } // namespace
-
-QString OrderTimeText(const QDateTime& ordered, const QDateTime& now)
-{
-    const qint64 since = std::max<qint64>(0, ordered.secsTo(now) / 60);
-    return ordered.toString(QStringLiteral("hh:mm")) + u'(' + HoursMinutes(since) + u')';
-}
 
 QList<TOrderListLine> TableOrderLines(TDM& dm, int floor, int table, int joinNo, const QDateTime& now)
 {

@@ -3,6 +3,7 @@
 // table, the order time with the time since ("12:05(01:15)"), the item, the
 // quantity, the amount, the cooking option and who ordered it, and the total.
 // Read from the local open-order tables; ShowModal answers mrCancel (close).
+// The times are the tiles' (OrderTimeText of controls/TileTexts.h).
 #include "platform/Currency.h"
 
 #include <QDateTime>
@@ -22,9 +23,6 @@ struct TOrderListLine {
     Currency amount;
     QString cookOption, orderedBy;
 };
-
-// "hh:mm(hh:mm)": the order time and the time elapsed until `now`.
-QString OrderTimeText(const QDateTime& ordered, const QDateTime& now);
 
 // The lines of the table (floor, table), or of every table of the join when
 // joinNo is not 0, ordered by floor, table and line. Throws on a database

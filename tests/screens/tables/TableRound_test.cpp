@@ -6,6 +6,7 @@
 #include "screens/tables/u604_PopupMenu.h"
 #include "screens/tables/u618_TblOrdList.h"
 #include "screens/tables/u671_MoveTable.h"
+#include "controls/TileTexts.h"
 #include "platform/SystemClock.h"
 
 #include <QLabel>
@@ -112,6 +113,7 @@ TEST_P(TableRound, AMoveTakesTheChosenLinesToTheTouchedTable)
     EXPECT_EQ(Map().lb_State->text(), QStringLiteral("대상 테이블을 선택해주세요."));
 
     // The source itself is refused; the move stays pending.
+    ModalAnswers::Push("PosDialog", mrOk);
     Touch(1, 1);
     EXPECT_EQ(DM->ps_menuname, QStringLiteral("자리이동"));
     EXPECT_TRUE(ModalAnswers::AskedMessages().contains("자기 자신에게는 자리 이동을 할 수 없습니다."));
