@@ -74,9 +74,12 @@ protected:
     {
         ModalAnswers::Push("TF601_Sale", result, [this, codes](QObject*) {
             for (const QString& code : codes)
-                Tap(ItemButton(code));
+                Ring(code);
         });
     }
+
+    // One item rung on the sale screen as its menu button rings it.
+    void Ring(const QString& code) { EXPECT_TRUE(Sale().RegistItems(code, QString(), 0)) << code.toStdString(); }
 
     // A touch on a tile.
     void Touch(int floor, int table)

@@ -74,7 +74,7 @@ TEST_P(TableRound, AReopenedTableShowsItsLinesAndAnUnsentChangeIsDropped)
     AnswerPopup(&TF604_POPUPMENU::BTN_ADD);
     ModalAnswers::Push("TF601_Sale", mrCancel, [this, &seen](QObject*) {
         seen = Lines();
-        Tap(ItemButton("000004"));
+        Ring("000004");
     });
     Touch(1, 5);
     EXPECT_EQ(seen, (QStringList{"000001 우유식빵 1 3000", "000006 아메리카노 1 4000"}));
