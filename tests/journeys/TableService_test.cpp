@@ -51,10 +51,15 @@ TEST_F(TableService, ATableIsOpenedOrderedLeftReopenedAndPaid)
     Ring(QStringLiteral("콜드브루"));
     EXPECT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_BILLAMT"), QStringLiteral("9,000")));
 
-    // Leaving the sale screen saves the round without printing.
+    // Leaving the sale screen saves the round without printing. A new till is
+    // a sub terminal: it also asks its main terminal, which is not there, to
+    // print the tickets, and says so.
     till.Press(QStringLiteral("F601_Sale/TavroTrnBtn3"));
     till.Press(QStringLiteral("F610_PRINTOPTION/BTN_NO"));
     ASSERT_TRUE(till.Gone(QStringLiteral("F601_Sale")));
+    ASSERT_TRUE(till.Shows(QStringLiteral("TF401_Dialog/lb_Message")));
+    EXPECT_TRUE(till.Text(QStringLiteral("TF401_Dialog/lb_Message")).contains(QStringLiteral("주방출력을 할 수 없습니다")));
+    Answer(QStringLiteral("확인"));
     const TRows header = Eventually([this] { return Header(); });
     ASSERT_EQ(header.size(), 1);
     EXPECT_EQ(header.first().value(QStringLiteral("CUST_CNT")).toInt(), 2);
@@ -65,7 +70,6 @@ TEST_F(TableService, ATableIsOpenedOrderedLeftReopenedAndPaid)
     EXPECT_EQ(lines[0].value(QStringLiteral("ITEM_NAME")).toString(), QStringLiteral("에스프레소"));
     EXPECT_EQ(lines[1].value(QStringLiteral("ITEM_NAME")).toString(), QStringLiteral("콜드브루"));
     EXPECT_EQ(lines[1].value(QStringLiteral("CLOSE_NO")).toInt(), 1);
-    EXPECT_TRUE(till.Log().contains(QStringLiteral("TF604_Table:3번")));
 
     // Back at the table: its pop-up, the order as it was; left unchanged.
     till.Press(QStringLiteral("F604_Table/tile_1_3"));
@@ -89,6 +93,7 @@ TEST_F(TableService, ATableIsOpenedOrderedLeftReopenedAndPaid)
     });
     EXPECT_FALSE(freed.isEmpty()) << "the paid table's open order stays";
     EXPECT_EQ(Lines().size(), 0);
+    EXPECT_TRUE(till.Log().contains(QStringLiteral("TF604_Table:3번")));
 }
 
 } // namespace
