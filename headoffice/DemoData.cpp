@@ -13,7 +13,7 @@ const TerminalId& DemoTerminal()
 
 const TerminalId& DemoRestaurantTerminal()
 {
-    static const TerminalId demo{QStringLiteral("9999"), QStringLiteral("9999"), QStringLiteral("98")};
+    static const TerminalId demo{QStringLiteral("9999"), QStringLiteral("9999"), QStringLiteral("11")};
     return demo;
 }
 

@@ -1,4 +1,4 @@
-// A waiter's table at the demo store's restaurant till (terminal 98): open a
+// A waiter's table at the demo store's restaurant till (terminal 11): open a
 // free table for two guests, order two dishes, leave the order saved, come
 // back to it, and take the money; what the shop keeps at each step.
 #include "Journey.h"
@@ -12,7 +12,7 @@ protected:
         Journey::SetUp();
         if (HasFatalFailure())
             return;
-        till.Install(office.Port(), office.TerminalKey(), office.UpdatePublicKey(), QStringLiteral("98"));
+        till.Install(office.Port(), office.TerminalKey(), office.UpdatePublicKey(), QStringLiteral("11"));
     }
 
     void OpenMap()

@@ -52,7 +52,7 @@ TEST(ProcedureCalls, HeadOfficeRunsProceduresAndReadOnlyQueries)
     const TRowSet rows = t.dm->ServerQuery(
         QStringLiteral("SELECT SCPOID FROM F0000 WHERE SCCMCD = :A_CMCD AND SCBUUT = :A_BUUT ORDER BY SCPOID DESC"),
         {Param(QStringLiteral("@A_CMCD"), QStringLiteral("9999")), Param(QStringLiteral("@a_buut"), QStringLiteral("9999"))});
-    ASSERT_EQ(rows.RowCount(), 2);   // the demo store's counter (99) and restaurant (98) terminals
+    ASSERT_EQ(rows.RowCount(), 2);   // the demo store's counter (99) and restaurant (11) terminals
     EXPECT_EQ(rows.FieldByName(QStringLiteral("SCPOID")).AsString(), QStringLiteral("99"));
 
     EXPECT_THROW(t.dm->ServerQuery(QStringLiteral("DELETE FROM F0000"), {}), RpcError);
