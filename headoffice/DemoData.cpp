@@ -11,6 +11,12 @@ const TerminalId& DemoTerminal()
     return demo;
 }
 
+const TerminalId& DemoRestaurantTerminal()
+{
+    static const TerminalId demo{QStringLiteral("9999"), QStringLiteral("9999"), QStringLiteral("11")};
+    return demo;
+}
+
 bool SetDemoTerminalKey(QSqlDatabase& db, const TerminalKeys& keys, const QString& keyFile)
 {
     QByteArray key;
@@ -21,9 +27,11 @@ bool SetDemoTerminalKey(QSqlDatabase& db, const TerminalKeys& keys, const QStrin
         key = file.readAll().trimmed();
     }
     if (key.isEmpty()) {
-        keys.Forget(db, DemoTerminal());
+        for (const TerminalId* demo : {&DemoTerminal(), &DemoRestaurantTerminal()})
+            keys.Forget(db, *demo);
         return false;
     }
-    keys.Register(db, DemoTerminal(), key);
+    for (const TerminalId* demo : {&DemoTerminal(), &DemoRestaurantTerminal()})
+        keys.Register(db, *demo, key);
     return true;
 }

@@ -8,9 +8,11 @@
 #include <QString>
 
 const TerminalId& DemoTerminal();
+// The demo store's restaurant till (terminal 98), which shares the demo key.
+const TerminalId& DemoRestaurantTerminal();
 
-// The demo terminal's key is the one held in keyFile (surrounding blanks
+// The demo terminals' key is the one held in keyFile (surrounding blanks
 // dropped): registered when there is one; when the file is missing or empty,
-// a key kept from an earlier start is removed and the result is false.
+// keys kept from an earlier start are removed and the result is false.
 // Throws std::runtime_error when the file cannot be read or the database fails.
 bool SetDemoTerminalKey(QSqlDatabase& db, const TerminalKeys& keys, const QString& keyFile);

@@ -221,6 +221,8 @@ bool TCM::InitConnection()
         if (QFileInfo::exists(gIniFile))
             return LoadConnection();
         SetIniDefaults(gConfig, IniInstallation(gInstall));
+        if (!gInstall.TerminalNumber.isEmpty())
+            gConfig.PosID = gInstall.TerminalNumber;
         return SaveConnection() && LoadConnection();
     } catch (const std::exception& e) {
         UpdateLog(QStringLiteral("환경 설정 초기화 에러: ") + QString::fromStdString(e.what()));

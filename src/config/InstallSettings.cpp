@@ -108,6 +108,15 @@ bool readTerminalKey(const QString& value, TInstallSettings& s)
     return true;
 }
 
+bool readTerminalNumber(const QString& value, TInstallSettings& s)
+{
+    static const QRegularExpression kForm(QStringLiteral("^[0-9]{2}$"));
+    if (!kForm.match(value).hasMatch())
+        return false;
+    s.TerminalNumber = value;
+    return true;
+}
+
 bool readUpdatePublicKey(const QString& value, TInstallSettings& s)
 {
     if (!value.isEmpty()) {
@@ -211,6 +220,7 @@ const TInstallKey kInstallKeys[] = {
     {"HeadOfficeAddress", nullptr, kDefaultHeadOfficeAddress, readHeadOfficeAddress},
     {"HeadOfficePort", nullptr, kDefaultHeadOfficePort, readHeadOfficePort},
     {"TerminalKey", nullptr, "", readTerminalKey},
+    {"TerminalNumber", nullptr, "99", readTerminalNumber},
     {"UpdatePublicKey", nullptr, "", readUpdatePublicKey},
     {"LocalDbPassword", nullptr, "", readLocalDbPassword},
     {"CheckHost", nullptr, kDefaultCheckHost, readCheckHost},

@@ -41,6 +41,8 @@ struct TInstallSettings {
     // The terminal's key for the head office (printable ASCII, no blanks);
     // default empty: none.
     QString TerminalKey;
+    // The terminal's number within its store (two digits); default "99".
+    QString TerminalNumber;
     // The Ed25519 public key that update downloads are checked against, as
     // base64 of its 32 bytes; default empty: none.
     QString UpdatePublicKey;

@@ -74,7 +74,8 @@ TEST_P(CopyProceduresTest, EveryCopyProcedureAnswersInFullAndSinceADate)
     // A row changed during the day of the date is sent again.
     TProcParams params{Param("@A_CMCD", "9999"), Param("@A_BUUT", "9999"), Param("@A_date", "2024-01-02")};
     EXPECT_EQ(Call(QStringLiteral("GP_SELECT_F0100_ORIALLNew"), params).RowCount(), 1);
-    EXPECT_EQ(Call(QStringLiteral("GP_SELECT_F0000_ORIALL"), {Param("@A_CMCD", "9999"), Param("@A_BUUT", "9999")}).RowCount(), 1);
+    // The demo store's two terminals: the counter (99) and the restaurant (11).
+    EXPECT_EQ(Call(QStringLiteral("GP_SELECT_F0000_ORIALL"), {Param("@A_CMCD", "9999"), Param("@A_BUUT", "9999")}).RowCount(), 2);
 }
 
 TEST_P(CopyProceduresTest, CustomersTravelWithoutPasswordsOrIdentityNumbers)

@@ -28,7 +28,7 @@ protected:
     // The server still answers a free query and a procedure call.
     void ExpectStillServing(const char* after)
     {
-        EXPECT_EQ(Rows("SELECT COUNT(*) AS N FROM F0000"), QJsonArray({QJsonArray({1})})) << after;
+        EXPECT_EQ(Rows("SELECT COUNT(*) AS N FROM F0000"), QJsonArray({QJsonArray({2})})) << after;
         const auto call = Post(Call("GP_INSERT_T_NOTE", {P("A_GRP", "string", "0001"), P("A_TEXT", "string", "x")}));
         EXPECT_EQ(Status(call), 200) << after;
     }
@@ -36,7 +36,9 @@ protected:
 
 TEST_P(FreeQueryConfinementTest, SeesOnlyTheRowsOfItsOwnStore)
 {
-    EXPECT_EQ(Rows("SELECT SCCMCD, SCBUUT, SCPOID FROM F0000"), QJsonArray({QJsonArray({"9999", "9999", "99"})}));
+    // The demo store's two terminals: the restaurant (11) and the counter (99).
+    EXPECT_EQ(Rows("SELECT SCCMCD, SCBUUT, SCPOID FROM F0000 ORDER BY SCPOID"),
+              QJsonArray({QJsonArray({"9999", "9999", "11"}), QJsonArray({"9999", "9999", "99"})}));
     EXPECT_EQ(Rows("SELECT COUNT(*) AS N FROM F0000 WHERE SCCMCD = '8888' OR SCBUUT = '9998'"),
               QJsonArray({QJsonArray({0})}));
     // The staff rows of its store, without verifiers.
@@ -46,7 +48,7 @@ TEST_P(FreeQueryConfinementTest, SeesOnlyTheRowsOfItsOwnStore)
     EXPECT_EQ(staff->body.find("argon2id"), std::string::npos);
     EXPECT_NE(Status(Post(Sql("SELECT UIPPAS FROM F0050"))), 200);
     // A join or a subquery sees no more.
-    EXPECT_EQ(Rows("SELECT COUNT(*) AS N FROM F0000 A, F0000 B"), QJsonArray({QJsonArray({1})}));
+    EXPECT_EQ(Rows("SELECT COUNT(*) AS N FROM F0000 A, F0000 B"), QJsonArray({QJsonArray({4})}));
     EXPECT_EQ(Rows("SELECT COUNT(*) AS N FROM (SELECT SCCMCD FROM F0000 UNION ALL SELECT UICMCD FROM F0050) X "
                    "WHERE X.SCCMCD = '8888'"),
               QJsonArray({QJsonArray({0})}));
@@ -55,7 +57,7 @@ TEST_P(FreeQueryConfinementTest, SeesOnlyTheRowsOfItsOwnStore)
     // A query that changes its session's settings changes nothing for the next one.
     if (IsPostgres()) {
         Rows("SELECT set_config('search_path', 'public', false), set_config('statement_timeout', '0', false)");
-        EXPECT_EQ(Rows("SELECT SCCMCD, SCBUUT FROM F0000"), QJsonArray({QJsonArray({"9999", "9999"})}));
+        EXPECT_EQ(Rows("SELECT SCCMCD, SCBUUT FROM F0000 WHERE SCPOID = '99'"), QJsonArray({QJsonArray({"9999", "9999"})}));
         EXPECT_NE(Status(Post(Sql("SELECT COUNT(*) FROM f0000, pg_sleep(5)"))), 200);
     }
 }
@@ -101,7 +103,7 @@ TEST_P(FreeQueryConfinementTest, AttacksAreRefusedAndTheServerGoesOn)
         ExpectStillServing(qPrintable(sql));
     }
     EXPECT_FALSE(QFile::exists("/tmp/kv-free-sql"));
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM F0000"), 3);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM F0000"), 4);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM F0000 WHERE VANKey = 'x'"), 0);
 }
 

@@ -85,13 +85,13 @@ void Journey::LogIn(const QString& id, const QString& password)
     ASSERT_TRUE(till.Shows(QStringLiteral("F201_Main"), 30000)) << "no main menu after the login";
 }
 
-void Journey::OpenSales(const QString& openingFloat)
+void Journey::OpenSales(const QString& openingFloat, const QString& screen)
 {
     till.Press(QStringLiteral("F201_Main/TavroTrnBtn2"));
     const QDeadlineTimer deadline(kOpenSalesTimeoutMs);
     while (!deadline.hasExpired() && till.Running()) {
         const QString state = ScreenState(till);
-        if (state.startsWith(u"F601_Sale"))
+        if (state.startsWith(screen))
             return;
         if (state.startsWith(u"TF401_Dialog:")) {
             // The day is not open yet, the date it opens with, the float kept.
@@ -112,7 +112,7 @@ void Journey::OpenSales(const QString& openingFloat)
         }
         WaitForChange(till, state);
     }
-    FAIL() << "no sale screen; open: " << till.Windows().join(u", ").toStdString();
+    FAIL() << "no " << screen.toStdString() << "; open: " << till.Windows().join(u", ").toStdString();
 }
 
 void Journey::CloseSales()

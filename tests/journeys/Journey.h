@@ -26,8 +26,9 @@ protected:
     // The staff log in at the start-up login window.
     void LogIn(const QString& id = QStringLiteral("100"), const QString& password = QStringLiteral("1234"));
     // 영업 on the main menu: the business day (opened with a float when it is
-    // not open yet) and the sale screen.
-    void OpenSales(const QString& openingFloat = QStringLiteral("100000"));
+    // not open yet) and the selling screen (the table map on a table terminal).
+    void OpenSales(const QString& openingFloat = QStringLiteral("100000"),
+                   const QString& screen = QStringLiteral("F601_Sale"));
     // 닫기 on the sale screen, back to the main menu.
     void CloseSales();
     // 종료 on the main menu: the program ends.

@@ -44,14 +44,15 @@ TillProcess::~TillProcess()
     Kill();
 }
 
-void TillProcess::Install(int headOfficePort, const QString& terminalKey, const QString& updatePublicKey)
+void TillProcess::Install(int headOfficePort, const QString& terminalKey, const QString& updatePublicKey,
+                          const QString& terminalNumber)
 {
     QFile file(home_.filePath(QStringLiteral("install.ini")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QStringLiteral("[INSTALL]\nHeadOfficeAddress=127.0.0.1\nHeadOfficePort=%1\nTerminalKey=%2\n"
-                              "UpdatePublicKey=%3\nCheckHost=localhost\n")
+                              "UpdatePublicKey=%3\nCheckHost=localhost\nTerminalNumber=%4\n")
                    .arg(headOfficePort)
-                   .arg(terminalKey, updatePublicKey)
+                   .arg(terminalKey, updatePublicKey, terminalNumber)
                    .toUtf8());
     file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
 }

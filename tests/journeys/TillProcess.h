@@ -23,8 +23,9 @@ public:
     TillProcess& operator=(const TillProcess&) = delete;
 
     // The installation file a new ini file starts with: where the head office
-    // is and the terminal's key (written once, before the first start).
-    void Install(int headOfficePort, const QString& terminalKey, const QString& updatePublicKey);
+    // is, the terminal's key and number (written once, before the first start).
+    void Install(int headOfficePort, const QString& terminalKey, const QString& updatePublicKey,
+                 const QString& terminalNumber = QStringLiteral("99"));
     // Points a port name of the settings ("COM1") at a device for the program.
     void AssignPort(const QString& portName, const QString& device);
 

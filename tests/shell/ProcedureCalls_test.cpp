@@ -50,15 +50,15 @@ TEST(ProcedureCalls, HeadOfficeRunsProceduresAndReadOnlyQueries)
     EXPECT_EQ(time.FieldByName(QStringLiteral("ms")).AsInteger(), 6);
 
     const TRowSet rows = t.dm->ServerQuery(
-        QStringLiteral("SELECT SCPOID FROM F0000 WHERE SCCMCD = :A_CMCD AND SCBUUT = :A_BUUT"),
+        QStringLiteral("SELECT SCPOID FROM F0000 WHERE SCCMCD = :A_CMCD AND SCBUUT = :A_BUUT ORDER BY SCPOID DESC"),
         {Param(QStringLiteral("@A_CMCD"), QStringLiteral("9999")), Param(QStringLiteral("@a_buut"), QStringLiteral("9999"))});
-    ASSERT_EQ(rows.RowCount(), 1);
+    ASSERT_EQ(rows.RowCount(), 2);   // the demo store's counter (99) and restaurant (11) terminals
     EXPECT_EQ(rows.FieldByName(QStringLiteral("SCPOID")).AsString(), QStringLiteral("99"));
 
     EXPECT_THROW(t.dm->ServerQuery(QStringLiteral("DELETE FROM F0000"), {}), RpcError);
     EXPECT_EQ(t.dm->ServerQuery(QStringLiteral("SELECT COUNT(*) AS N FROM F0000"), {})
                   .FieldByName(QStringLiteral("N")).AsInteger(),
-              1);
+              2);
     EXPECT_THROW(t.dm->ServerProc(QStringLiteral("GP_NOT_THERE"), {}), RpcError);
 }
 

@@ -1,6 +1,5 @@
 #include "shell/ui/PendingWindows.h"
 
-TF604_Table* F604_Table = nullptr;
 TF605_Sign* F605_Sign = nullptr;
 TF603_SubMonitor* F603_SubMonitor = nullptr;
 

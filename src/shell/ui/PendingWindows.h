@@ -10,6 +10,9 @@
 #include "screens/sale/dialogs/u619_ADDPRICE.h"
 #include "screens/sale/dialogs/u621_TblCustInfo.h"
 #include "screens/sale/u601_Sale.h"
+#include "screens/tables/u604_PopupMenu.h"
+#include "screens/tables/u604_Table.h"
+#include "screens/tables/u671_MoveTable.h"
 
 #include <QDialog>
 
@@ -21,11 +24,8 @@ public:
 
 class TF602_GIFTCARDDELIVERY : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 class TF602_GIFTCARDINVENTORY : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
-class TF604_Table : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
-class TF604_POPUPMENU : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 class TF670_Coupon : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 class TF626_Member : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
-class TF671_MoveTable : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 class TF605_Sign : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 class TF604_Table2 : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 class TF627_Prepay : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
@@ -48,6 +48,5 @@ class TF691ser_dn : public PendingWindow { Q_OBJECT public: using PendingWindow:
 class TF999_TableTest : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 
 // Instances the other screens name.
-extern TF604_Table* F604_Table;
 extern TF605_Sign* F605_Sign;
 extern TF603_SubMonitor* F603_SubMonitor;

@@ -56,7 +56,7 @@ const QHash<QString, std::function<QWidget*()>>& WindowMakers()
         {"TF670_Coupon", Make<TF670_Coupon>()},
         {"TF403_keyboard", Make<TF403_keyboard>(&F403_keyboard)},
         {"TF626_Member", Make<TF626_Member>()},
-        {"TF671_MoveTable", Make<TF671_MoveTable>()},
+        {"TF671_MoveTable", Make<TF671_MoveTable>(&F671_MoveTable)},
         {"TF611_ItemModify", Make<TF611_ItemModify>(&F611_ItemModify)},
         {"TF612_CourceModify", Make<TF612_CourceModify>(&F612_CourceModify)},
         {"TF613_TempItems", Make<TF613_TempItems>(&F613_TempItems)},
@@ -195,6 +195,7 @@ void ProgramStartUp::FreeWindows()
     F612_CourceModify = nullptr;
     F613_TempItems = nullptr;
     F621_TblCustInfo = nullptr;
+    F671_MoveTable = nullptr;
 }
 
 void ProgramStartUp::CreateSubMonitor()

@@ -343,6 +343,8 @@ bool TF201_Main::Sales(TTavroTrnBtn* button)
         } else {
             DM->SaleCount();
         }
+        if (F604_Table)
+            F604_Table->LoadTable();
         Progress().Hide();
         QDialog* session = gConfig.PosMode == u'0' || gConfig.PosMode == u'1' ? static_cast<QDialog*>(F601_Sale)
                                                                                : static_cast<QDialog*>(F604_Table);
@@ -350,6 +352,8 @@ bool TF201_Main::Sales(TTavroTrnBtn* button)
             ShowModal(session);
         if (F601_Sale)
             F601_Sale->CloseItemBtns();
+        if (F604_Table)
+            F604_Table->FreeTable();
 
         pbPushed = false;
         CM->SaveCntCnf();

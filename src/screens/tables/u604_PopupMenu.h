@@ -1,0 +1,58 @@
+#pragma once
+// The pop-up of a table with an open order: pay it by card or cash, finish
+// it in cash, add to the order, move it, join or unjoin it, delete it. Each
+// command works on the table's stored order and closes the pop-up; what the
+// table map does next is left in DM->ps_menuname ("자리이동", "테이블 묶음",
+// "테이블 묶음 해제") and the sale screen's page in DM->ps_kyty. Commands
+// whose screens are not built yet (customer search, table bill, kitchen
+// resend) have no button.
+#include <QDialog>
+
+class QLabel;
+class TF604_Table;
+class TTavroImgBtn;
+class TTavroTable;
+class TTavroTrnBtn;
+
+class TF604_POPUPMENU : public QDialog {
+    Q_OBJECT
+public:
+    explicit TF604_POPUPMENU(QWidget* parent = nullptr);
+
+    // The table the pop-up is for, set by gf_process_popupmenu.
+    TF604_Table* map = nullptr;
+    int pi_flno = 0, pi_tblno = 0, pi_tabletype = 0, pi_joinno = 0;
+    QString ps_tablename;
+
+    QLabel* LBL_TABLENAME;
+    QLabel* LBL_CUSTNAME;
+    TTavroImgBtn* BTN_CARD;
+    TTavroImgBtn* BTN_CASH;
+    TTavroImgBtn* BTN_END;
+    TTavroImgBtn* BTN_ADD;
+    TTavroImgBtn* BTN_MOVE;
+    TTavroImgBtn* BTN_JOINTABLE;
+    TTavroImgBtn* BTN_ORDERCONTENT;
+    TTavroImgBtn* BTN_DELETE;
+    TTavroTrnBtn* TavroTrnBtn1;   // close
+
+    // The labels and the join button for the table; DM->ps_menuname cleared.
+    void FormShow();
+
+private:
+    TTavroImgBtn* Button(const QString& name, const QString& caption, int column, int row);
+    // The table's order (or the joined tables' orders) into the bill for a
+    // payment; false when the staff cancelled the join question or it failed.
+    bool LoadForPayment();
+    bool lf_settle_jointable();
+    void Pay(const QString& page);
+    void BTN_ENDClick();
+    void BTN_ADDClick();
+    void BTN_MOVEClick();
+    void BTN_JOINTABLEClick();
+    void BTN_ORDERCONTENTClick();
+    void BTN_DELETEClick();
+};
+
+// Shows the pop-up for the tile's table over the map.
+bool gf_process_popupmenu(TF604_Table& map, TTavroTable& tile);

@@ -1,0 +1,129 @@
+#pragma once
+// The table map: the home screen of café and restaurant terminals. Up to 20
+// floors, each a page of table tiles placed as the local table layout TBLCNF
+// says; each tile shows its table's open order (TBLMST, and on restaurant
+// terminals the order lines of TBLDTL). A summary panel totals the open
+// tables, a floor row switches floors six at a time, and a touch on a tile
+// starts the table's order round (u604_TableRound.cpp).
+//
+// Created once at start-up; its tiles live from LoadTable to FreeTable (one
+// run of the main menu's Sales command). The refresh timer runs every 15 s
+// while the map shows and stops itself after a failed refresh.
+#include "platform/Currency.h"
+
+#include <QDialog>
+
+#include <array>
+#include <functional>
+
+class QLabel;
+class QStackedWidget;
+class QTimer;
+class QWidget;
+class TTavroImgBtn;
+class TTavroTable;
+class TTavroTrnBtn;
+
+// What the kitchen-ticket printers get at the end of an order round: the bill
+// in memory still holds the round's new lines (CLOSE_NO 0).
+struct TKitchenRound {
+    int floor = 0;
+    int table = 0;
+};
+
+class TF604_Table : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kFloors = 20;
+    static constexpr int kTablesPerFloor = 64;
+
+    explicit TF604_Table(QWidget* parent = nullptr);
+    ~TF604_Table() override;
+
+    // Creates the tiles from TBLCNF (seeded from the head office's layout of
+    // the store when the local layout is empty). False, logged, on failure.
+    bool LoadTable();
+    bool FreeTable();
+    // Every tile and the summary from the open-order tables; on failure the
+    // state line says so, the timer stays off and the result is false.
+    bool LoadTableState();
+    bool SpreadLayers();
+
+    // A touch on a tile (the tile's mouse-up handler).
+    void TavroTableMouseUp(TTavroTable* tile);
+    // A touch on a tile's order lines (restaurant terminals): the order at once.
+    void TavroTable1MemoClick(TTavroTable* tile);
+    bool lf_process_order_cafe(qint16 aflno, qint16 atblno, qint16 atabletype);
+    bool GetCustInfo(qint16 aflno, qint16 atblno, qint16 atabletype);
+
+    // Moves and joins (u604_TableMoves.cpp). The move takes lines of the
+    // pending move's source (pi_BaseFn, pi_BaseTn) to the touched table.
+    bool lf_move_table(qint16 aflno, qint16 atblno, qint16 atabletype);
+    // The tiles' join state into TBLMST; false, logged, on failure.
+    bool SaveJoin();
+    // The join ajoinno off every tile; also ends a pending move's source.
+    bool ClearJoin(qint16 ajoinno);
+    // A seat move waits for its target: the source and the state line.
+    void StartMove(qint16 floor, qint16 table);
+
+    // The tile of a table (1-based floor and table), or nullptr.
+    TTavroTable* Tile(int floor, int table) const;
+    int CurrentFloorPage() const;
+
+    // The kitchen-ticket printers, installed by their unit; none installed:
+    // a round prints no tickets. Called before the round is closed.
+    std::function<void(const TKitchenRound&)> PrintKitchenTickets;
+
+    QLabel* lb_Date;
+    QLabel* lb_Time;
+    QLabel* lb_State;
+    QLabel* lb_ItmCnt;
+    QLabel* lb_TotalAmt;
+    QLabel* lb_AmtPerTbl;
+    QLabel* lb_CustCnt;
+    QLabel* lb_AmtPerCust;
+    QLabel* lb_RefillAmt;
+    QLabel* lb_TT_Total;
+    QLabel* lb_TT_Used;
+    QLabel* lb_TT_Extra;
+    // Three rows of one floor each: title, tiles, used, free.
+    std::array<std::array<QLabel*, 4>, 3> lb_Floor{};
+    std::array<TTavroImgBtn*, 8> btn_Layer{};
+    std::array<QWidget*, kFloors> pnl_S{};
+    QStackedWidget* pgcLayers;
+    TTavroTrnBtn* TavroTrnBtn1;   // close
+    TTavroImgBtn* BTN_EXCHANGE;   // opens the drawer
+    QTimer* tmr_Table;
+
+    qint8 piPage = 0;
+    qint16 pi_Curr = 0;
+    qint8 pi_BaseFn = 0, pi_BaseTn = 0;   // a pending seat move's source
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void BuildWindow();
+    void BuildSummary();
+    void BuildFloorRow();
+    QLabel* SummaryLabel(const QString& name, int x, int y, int width);
+    void btnLayerMouseUp(TTavroImgBtn* button);
+    void tmr_TableTimer();
+    void RunPopup(TTavroTable* tile);
+    void BuildSideButtons();
+    void BTN_EXCHANGEClick();
+    void ClearTile(TTavroTable* tile);
+    // The closing steps after the sale screen sent the order: tickets, then the
+    // round saved (or the emptied order deleted). False when the save failed
+    // and the staff chose to go back to the bill.
+    bool CloseRound();
+    bool SaveRound();
+
+    std::array<TTavroTable*, kFloors * kTablesPerFloor> pttb_Table{};
+    std::array<qint8, kFloors> pai_TTTbl{};
+    std::array<qint8, kFloors> pai_CuTbl{};
+    qint16 pi_Total = 0;
+};
+
+extern TF604_Table* F604_Table;

@@ -1,0 +1,277 @@
+// A touch on a table and the order round that follows: the guests of a new
+// table, the table's open order loaded into the bill, the sale screen on its
+// order page, and when the order was sent the round closed and saved.
+#include "screens/tables/u604_Table.h"
+
+#include "config/MyConfig.h"
+#include "controls/TavroTable.h"
+#include "engine/uKV_DataModule.h"
+#include "platform/Log.h"
+#include "receipts/ReceiptStaff.h"
+#include "screens/sale/SaleFlags.h"
+#include "screens/sale/dialogs/u621_TblCustInfo.h"
+#include "screens/sale/u601_Sale.h"
+#include "screens/tables/TableOrders.h"
+#include "screens/tables/u604_PopupMenu.h"
+#include "shell/ModalResult.h"
+#include "shell/PosDialog.h"
+#include "shell/uKV_Common.h"
+#include "shell/ui/ModalSeam.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+
+#include <exception>
+
+namespace {
+
+const QString kMove = QStringLiteral("자리이동");
+const QString kJoin = QStringLiteral("테이블 묶음");
+const QString kUnjoin = QStringLiteral("테이블 묶음 해제");
+const QString kCustomer = QStringLiteral("고객찾기");
+
+int WholeCount(const QLineEdit* edit)
+{
+    bool ok = false;
+    const int n = edit->text().trimmed().toInt(&ok);
+    return ok ? n : 0;
+}
+
+void Release(TTouchButton* button)
+{
+    const int group = button->GroupIndex();
+    button->SetGroupIndex(0);   // a grouped button is forced up only outside its group
+    button->SetDown(false);
+    button->SetGroupIndex(group);
+}
+
+void FilterSection(TVirtualTable& lines, int section)
+{
+    lines.SetFilter([section](const TRecordView& row) { return row.AsInteger(QStringLiteral("SECTION")) == section; });
+    lines.SetFiltered(true);
+}
+
+// The table's order into the bill; the staff are told when it cannot be read
+// (the stored order stays as it is).
+bool LoadOrder(qint16 floor, qint16 table, qint16 type)
+{
+    if (DM->LoadSales(qint8(floor), qint8(table), qint8(type)))
+        return true;
+    PosDialog(QStringLiteral("테이블 주문내역을 읽지 못했습니다. 잠시 후 다시 시도해 주세요."), dtOK);
+    return false;
+}
+
+} // namespace
+
+void TF604_Table::TavroTableMouseUp(TTavroTable* tile)
+{
+    try {
+        const qint16 floor = tile->TableFN, table = tile->TableNo, type = tile->TableType();
+        if (TableHasOrder(*DM, floor, table)) {
+            if (DM->ps_menuname == kMove) {
+                if (floor == pi_BaseFn && table == pi_BaseTn) {
+                    PosDialog(QStringLiteral("자기 자신에게는 자리 이동을 할 수 없습니다."), dtOK, 2000);
+                    return;
+                }
+                if (PosDialog(QStringLiteral("주문 내역이 있는 테이블입니다. 그래도 이동하시겠습니까?"), dtYesNo)
+                    == mrYes)
+                    lf_move_table(floor, table, type);
+            } else if (DM->ps_menuname.isEmpty()) {
+                RunPopup(tile);
+            }
+        } else {
+            if (DM->ps_menuname == kMove)
+                lf_move_table(floor, table, type);
+            else if (DM->ps_menuname.isEmpty())
+                lf_process_order_cafe(floor, table, type);
+            DM->pi_joinnb = 0;
+        }
+        UpdateLog(QStringLiteral("TF604_Table:") + tile->TableName());
+    } catch (const std::exception& e) {
+        UpdateLog(QStringLiteral("TF604_Table.TavroTableMouseUp Error:") + QString::fromUtf8(e.what()));
+        PosDialog(QStringLiteral("테이블 처리중 오류가 발생했습니다."), dtOK);
+    }
+}
+
+void TF604_Table::RunPopup(TTavroTable* tile)
+{
+    do {
+        gf_process_popupmenu(*this, *tile);
+        if (DM->ps_menuname == kJoin) {
+            tile->SetIsJoin(true);
+            if (DM->pi_joinnb == 0)
+                DM->pi_joinnb = qint16(tile->TableFN * 100 + tile->TableNo);
+            tile->JoinNo = DM->pi_joinnb;
+            tile->update();
+            SaveJoin();
+            LoadTableState();
+            DM->ps_menuname.clear();
+        } else if (DM->ps_menuname == kUnjoin) {
+            ClearJoin(tile->JoinNo);
+            SaveJoin();
+            LoadTableState();
+            DM->ps_menuname.clear();
+        }
+    } while (DM->ps_menuname == kCustomer);
+}
+
+void TF604_Table::TavroTable1MemoClick(TTavroTable* tile)
+{
+    DM->vtb_DTL.EmptyTable();
+    lf_process_order_cafe(tile->TableFN, tile->TableNo, tile->TableType());
+    DM->pi_joinnb = 0;
+}
+
+bool TF604_Table::lf_process_order_cafe(qint16 aflno, qint16 atblno, qint16 atabletype)
+{
+    TDM& dm = *DM;
+    bool prepared;
+    if (gConfig.AlwaysCustCount || gConfig.UseCustSection) {
+        prepared = GetCustInfo(aflno, atblno, atabletype);
+    } else if (TableHasOrder(dm, aflno, atblno)) {
+        prepared = LoadOrder(aflno, atblno, atabletype);
+        dm.vtb_DTL.SetFiltered(false);
+    } else {
+        prepared = GetCustInfo(aflno, atblno, atabletype);
+    }
+    if (!prepared)
+        return false;
+    if (dm.vtb_DTL.ControlsDisabled())
+        dm.vtb_DTL.EnableControls();
+    dm.RefreshVTBS();
+    const QString member = dm.vtb_MST.FieldByName(QStringLiteral("MBR_PK")).AsString();
+    if (!member.isEmpty() && dm.FindCustomer(member, 3))
+        dm.SelectCustomer(member);
+    if (F601_Sale)
+        F601_Sale->tde_CustomerInfoChange();
+
+    for (;;) {
+        dm.ps_kyty = QStringLiteral("item");
+        const int result = F601_Sale ? ShowModal(F601_Sale) : int(mrCancel);
+        if (result == mrOk) {
+            if (!CloseRound())
+                continue;   // back to the bill: it was not saved
+        } else if (result != 6) {
+            QCoreApplication::processEvents();
+            dm.ItemClear(false, false);
+        }
+        break;
+    }
+    LoadTableState();
+    return true;
+}
+
+bool TF604_Table::CloseRound()
+{
+    TDM& dm = *DM;
+    if (gConfig.setcoursepreview)
+        dm.vtb_DTL.SetFiltered(false);
+    QCoreApplication::processEvents();
+    const qint16 floor = qint16(dm.vtb_MST.FieldByName(QStringLiteral("FL_NO")).AsInteger());
+    const qint16 table = qint16(dm.vtb_MST.FieldByName(QStringLiteral("TBL_NO")).AsInteger());
+    if (gb_kprintflag && PrintKitchenTickets)
+        PrintKitchenTickets({floor, table});
+    dm.vtb_DTL.SetFiltered(false);
+    while (!SaveRound()) {
+        if (PosDialog(QStringLiteral("테이블 주문을 저장하지 못했습니다. 다시 저장하시겠습니까?\r\n"
+                                     "(아니오: 주문 화면으로 돌아갑니다.)"),
+                      dtYesNo)
+            != mrYes)
+            return false;
+    }
+    if (gConfig.CnTcpTp == 1 && CM)
+        CM->SendTcpPrintOrd(floor, table);
+    if (gConfig.setcoursepreview)
+        dm.vtb_DTL.SetFiltered(false);
+    gb_kprintflag = false;
+    return true;
+}
+
+bool TF604_Table::SaveRound()
+{
+    TDM& dm = *DM;
+    if (dm.vtb_DTL.IsEmpty() && dm.vtb_MST.FieldByName(QStringLiteral("RECVAMT")).AsCurrency() == Currency()) {
+        const qint8 floor = qint8(dm.vtb_MST.FieldByName(QStringLiteral("FL_NO")).AsInteger());
+        const qint8 table = qint8(dm.vtb_MST.FieldByName(QStringLiteral("TBL_NO")).AsInteger());
+        if (!dm.DelSales(floor, table))
+            return false;
+        dm.ItemClear(false, false);
+        return true;
+    }
+    return dm.CloseSales();
+}
+
+bool TF604_Table::GetCustInfo(qint16 aflno, qint16 atblno, qint16 atabletype)
+{
+    try {
+        TDM& dm = *DM;
+        if (!F621_TblCustInfo)
+            F621_TblCustInfo = new TF621_TblCustInfo(this);
+        TF621_TblCustInfo& guests = *F621_TblCustInfo;
+        guests.MatchBtns();
+        guests.pnl_Under->setVisible(gConfig.UseCustSection);
+        guests.btn_Sst->setVisible(gConfig.UseCustSection);
+        guests.btn_TblSst->hide();
+        for (TTouchButton* b : guests.btn_CustType)
+            Release(b);
+        for (TTouchButton* b : guests.btn_CustYear)
+            Release(b);
+        for (TTouchButton* b : guests.btn_Staff)
+            Release(b);
+        const TOpenOrderHeader header = OpenOrderHeader(dm, aflno, atblno);
+        if (header.found) {
+            guests.edt_Man->setText(QString::number(header.men));
+            guests.edt_Woman->setText(QString::number(header.women));
+            guests.edt_People->setText(QString::number(header.all));
+            for (TKeywordImgBtn* b : guests.btn_CustType)
+                if (!header.custType.isEmpty() && b->HelpKeyword == header.custType)
+                    b->SetDown(true);
+            for (TKeywordImgBtn* b : guests.btn_CustYear)
+                if (!header.custYears.isEmpty() && b->HelpKeyword == header.custYears)
+                    b->SetDown(true);
+        } else {
+            for (QLineEdit* edit : {guests.edt_Man, guests.edt_Woman, guests.edt_People})
+                edit->clear();
+        }
+
+        const int result = ShowModal(&guests);
+        if (result == mrOk) {
+            if (!LoadOrder(aflno, atblno, atabletype))
+                return false;
+            dm.vtb_DTL.SetFiltered(false);
+            if (gConfig.UseCustSection) {
+                FilterSection(dm.vtb_DTL, gConfig.CurrSection);
+                gConfig.SectionOn = true;
+            }
+        } else if (result == 6) {
+            if (!LoadOrder(aflno, atblno, atabletype))
+                return false;
+            dm.vtb_DTL.SetFiltered(false);
+            gConfig.SectionOn = false;
+        } else {
+            return false;
+        }
+
+        TVirtualTable& mst = dm.vtb_MST;
+        mst.Edit();
+        mst.FieldByName(QStringLiteral("FL_NO")).SetAsInteger(aflno);
+        mst.FieldByName(QStringLiteral("TBL_NO")).SetAsInteger(atblno);
+        mst.FieldByName(QStringLiteral("CUST_CNT2")).SetAsInteger(WholeCount(guests.edt_Man));
+        mst.FieldByName(QStringLiteral("CUST_CNT3")).SetAsInteger(WholeCount(guests.edt_Woman));
+        mst.FieldByName(QStringLiteral("CUST_CNT")).SetAsInteger(WholeCount(guests.edt_People));
+        QString custType, custYears;
+        for (size_t k = 0; k < 8; ++k) {
+            if (custType.isEmpty() && guests.btn_CustType[k]->Down())
+                custType = guests.btn_CustType[k]->HelpKeyword;
+            if (custYears.isEmpty() && guests.btn_CustYear[k]->Down())
+                custYears = guests.btn_CustYear[k]->HelpKeyword;
+        }
+        mst.FieldByName(QStringLiteral("CUST_TYPE")).SetAsString(custType);
+        mst.FieldByName(QStringLiteral("CUST_YEARS")).SetAsString(custYears);
+        mst.Post();
+        return true;
+    } catch (const std::exception& e) {
+        UpdateLog(QStringLiteral("TF604_Table.GetCustInfo Error:") + QString::fromUtf8(e.what()));
+        return false;
+    }
+}

@@ -1,0 +1,99 @@
+// A waiter's table at the demo store's restaurant till (terminal 11): open a
+// free table for two guests, order two dishes, leave the order saved, come
+// back to it, and take the money; what the shop keeps at each step.
+#include "Journey.h"
+
+namespace {
+
+class TableService : public Journey {
+protected:
+    void SetUp() override
+    {
+        Journey::SetUp();
+        if (HasFatalFailure())
+            return;
+        till.Install(office.Port(), office.TerminalKey(), office.UpdatePublicKey(), QStringLiteral("11"));
+    }
+
+    void OpenMap()
+    {
+        StartTill();
+        LogIn();
+        OpenSales(QStringLiteral("100000"), QStringLiteral("F604_Table"));
+    }
+
+    // The open order of floor 1, table 3, as the till keeps it.
+    TRows Header() const
+    {
+        return till.Rows(QStringLiteral("SELECT CUST_CNT, BILL_AMT, LAST_OCNT FROM TBLMST WHERE FL_NO = 1 AND TBL_NO = 3"));
+    }
+    TRows Lines() const
+    {
+        return till.Rows(QStringLiteral(
+            "SELECT ITEM_NAME, ITEM_QTY, CLOSE_NO FROM TBLDTL WHERE FL_NO = 1 AND TBL_NO = 3 ORDER BY ITEM_SEQ"));
+    }
+};
+
+TEST_F(TableService, ATableIsOpenedOrderedLeftReopenedAndPaid)
+{
+    OpenMap();
+    ASSERT_TRUE(till.Shows(QStringLiteral("F604_Table/tile_1_12"))) << "the store's floor of twelve tables";
+    EXPECT_EQ(till.Count(QStringLiteral("TBLCNF")), 12);
+
+    // A free table: how many guests, then the sale screen on its order page.
+    till.Press(QStringLiteral("F604_Table/tile_1_3"));
+    ASSERT_TRUE(till.Shows(QStringLiteral("F621_TblCustInfo/edt_People")));
+    till.Press(QStringLiteral("F621_TblCustInfo/edt_People"));
+    till.Type(QStringLiteral("2"), QStringLiteral("F621_TblCustInfo/edt_People"));
+    till.Press(QStringLiteral("F621_TblCustInfo/btn_OK"));
+    ASSERT_TRUE(till.Shows(QStringLiteral("F601_Sale"))) << till.Windows().join(u',').toStdString();
+    Ring(QStringLiteral("에스프레소"));
+    Ring(QStringLiteral("콜드브루"));
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_BILLAMT"), QStringLiteral("9,000")));
+
+    // Leaving the sale screen saves the round without printing. A new till is
+    // a sub terminal: it also asks its main terminal, which is not there, to
+    // print the tickets, and says so.
+    till.Press(QStringLiteral("F601_Sale/TavroTrnBtn3"));
+    till.Press(QStringLiteral("F610_PRINTOPTION/BTN_NO"));
+    ASSERT_TRUE(till.Gone(QStringLiteral("F601_Sale")));
+    ASSERT_TRUE(till.Shows(QStringLiteral("TF401_Dialog/lb_Message")));
+    EXPECT_TRUE(till.Text(QStringLiteral("TF401_Dialog/lb_Message")).contains(QStringLiteral("주방출력을 할 수 없습니다")));
+    Answer(QStringLiteral("확인"));
+    const TRows header = Eventually([this] { return Header(); });
+    ASSERT_EQ(header.size(), 1);
+    EXPECT_EQ(header.first().value(QStringLiteral("CUST_CNT")).toInt(), 2);
+    EXPECT_EQ(header.first().value(QStringLiteral("BILL_AMT")).toDouble(), 9000);
+    EXPECT_EQ(header.first().value(QStringLiteral("LAST_OCNT")).toInt(), 1);
+    const TRows lines = Lines();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0].value(QStringLiteral("ITEM_NAME")).toString(), QStringLiteral("에스프레소"));
+    EXPECT_EQ(lines[1].value(QStringLiteral("ITEM_NAME")).toString(), QStringLiteral("콜드브루"));
+    EXPECT_EQ(lines[1].value(QStringLiteral("CLOSE_NO")).toInt(), 1);
+
+    // Back at the table: its pop-up, the order as it was; left unchanged.
+    till.Press(QStringLiteral("F604_Table/tile_1_3"));
+    till.Press(QStringLiteral("F604_POPUPMENU/BTN_ADD"));
+    ASSERT_TRUE(till.Shows(QStringLiteral("F601_Sale")));
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_BILLAMT"), QStringLiteral("9,000")));
+    till.Press(QStringLiteral("F601_Sale/TavroTrnBtn3"));
+    till.Press(QStringLiteral("F610_PRINTOPTION/BTN_IGNORE"));
+    ASSERT_TRUE(till.Gone(QStringLiteral("F601_Sale")));
+    EXPECT_EQ(Lines().size(), 2);
+
+    // Paid in cash from the pop-up: the sale is stored and the table is free.
+    till.Press(QStringLiteral("F604_Table/tile_1_3"));
+    till.Press(QStringLiteral("F604_POPUPMENU/BTN_END"));
+    const TRows sales = Eventually([this] { return office.Rows(QStringLiteral("SELECT SHAMT FROM F4100")); });
+    ASSERT_EQ(sales.size(), 1);
+    EXPECT_EQ(sales.first().value(QStringLiteral("SHAMT")).toInt(), 9000);
+    EXPECT_EQ(office.Count(QStringLiteral("F4101")), 2);
+    const TRows freed = Eventually([this] {
+        return Header().isEmpty() ? TRows{QVariantMap{{QStringLiteral("free"), true}}} : TRows{};
+    });
+    EXPECT_FALSE(freed.isEmpty()) << "the paid table's open order stays";
+    EXPECT_EQ(Lines().size(), 0);
+    EXPECT_TRUE(till.Log().contains(QStringLiteral("TF604_Table:3번")));
+}
+
+} // namespace
