@@ -1,7 +1,9 @@
 #include "HeadOfficeServer.h"
 
+#include "Attendance.h"
 #include "BinProtocol.h"
 #include "DemoData.h"
+#include "ExpenseStatistics.h"
 #include "HeadOfficeSchema.h"
 #include "PostgresFreeViews.h"
 #include "RequestLimits.h"
@@ -104,6 +106,8 @@ void HeadOfficeServer::Start()
     RegisterServerTime();
     RegisterStaffPasswords();
     RegisterSaleBatchReceiver();
+    RegisterAttendance();
+    RegisterExpenseStatistics();
 
     const int workers = std::max(1, options_.workerThreads);
     workers_ = std::make_unique<WorkerPool>(size_t(workers), [this] { StartWorker(); }, [this] { EndWorker(); });
