@@ -75,7 +75,7 @@ bool TDMU::UpdateLocalTable()
         &TDMU::UpdateLT101,      &TDMU::UpdateLT170,      &TDMU::UpdateLT250,      &TDMU::UpdateLT180,
         &TDMU::UpdateLTf4114,    &TDMU::UpdateLT201,      &TDMU::UpdateLTF4100T,   &TDMU::UpdateLTF4101T,
         &TDMU::UpdateLTF4102T,   &TDMU::UpdateLTF4104T,   &TDMU::UpdateLTF4106T,   &TDMU::UpdateLTF4400T,
-        &TDMU::UpdateLT0000,     &TDMU::UpdateLTF6200,
+        &TDMU::UpdateLT0000,
     };
 
     bool complete = CreateInstalledTables();
@@ -300,5 +300,3 @@ bool TDMU::UpdateLT0000()
     actions.push_back(A::CreateIndex("ix_f4100", kIx_f4100));
     return RunStep(SpecialLines("Local Tb Updated! Ver : ", "TDMU.UpdateL1 Error:"), actions);
 }
-
-bool TDMU::UpdateLTF6200() { return RunStep(Lines("UpdateLF6200"), {A::CreateTable(kF6200)}); }

@@ -25,7 +25,7 @@
 #include <functional>
 #include <vector>
 
-inline constexpr qint8 kLocalSchemaVersion = 97;
+inline constexpr qint8 kLocalSchemaVersion = 96;
 
 class TDMU {
 public:
@@ -120,7 +120,6 @@ public:
     bool UpdateLTF4106T();
     bool UpdateLTF4400T();
     bool UpdateLT0000();
-    bool UpdateLTF6200();
 
     // Installs the local stored procedures that the updater fetched into
     // HomeDir "sql/": every script the head office lists in procedure_local

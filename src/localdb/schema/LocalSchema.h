@@ -103,8 +103,6 @@ extern const char* const kF4102T;
 extern const char* const kF4104T;
 extern const char* const kF4106T;
 extern const char* const kF4400T;
-// The store's expense book kept locally when the terminal works offline.
-extern const char* const kF6200;
 // Finds the returns of a sale.
 extern const char* const kIx_f4100;
 // The cash-session columns the last step makes sure of (PLPRERETURN is new).
