@@ -5,6 +5,7 @@
 #include "DemoData.h"
 #include "ExpenseStatistics.h"
 #include "HeadOfficeSchema.h"
+#include "NoticeBoard.h"
 #include "PostgresFreeViews.h"
 #include "RequestLimits.h"
 #include "RequestLog.h"
@@ -108,6 +109,7 @@ void HeadOfficeServer::Start()
     RegisterSaleBatchReceiver();
     RegisterAttendance();
     RegisterExpenseStatistics();
+    RegisterNoticeBoard();
 
     const int workers = std::max(1, options_.workerThreads);
     workers_ = std::make_unique<WorkerPool>(size_t(workers), [this] { StartWorker(); }, [this] { EndWorker(); });
