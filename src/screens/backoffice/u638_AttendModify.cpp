@@ -5,8 +5,11 @@
 #include "platform/Log.h"
 #include "platform/SystemClock.h"
 #include "screens/backoffice/BackOfficeTables.h"
+#include "screens/backoffice/u637_DiligenceDetailsEdit.h"
+#include "screens/backoffice/u680_Vacamng.h"
 #include "shell/ModalResult.h"
 #include "shell/PosDialog.h"
+#include "shell/ui/ModalSeam.h"
 
 #include <QDateEdit>
 #include <QLabel>
@@ -303,8 +306,20 @@ void TF638_AttendModify::btn_SangSeListClick(QPushButton* button)
         PosDialog(Label3 + QStringLiteral("님만 선택 할수 있습니다"), dtInfo, 2000);
         return;
     }
-    Q_UNUSED(button);
-    PosDialog(QStringLiteral("근태 상세내역 화면은 준비 중입니다."), dtInfo, 2000);
+    if (!cds_F0150_s.Active() || cds_F0150_s.IsEmpty())
+        return;
+    TF637_DiligenceDetailsEdit records(this);
+    records.edt_AddName->setText(cds_F0150_s.FieldByName(QStringLiteral("abname")).AsString());
+    records.edt_AddJikjong->setText(cds_F0150_s.FieldByName(QStringLiteral("abjikj_name")).AsString());
+    records.Adnb = CurrentStaff();
+    // A day column opens that day alone; the name and job columns the whole range.
+    const int column = grid_AttendModify->SelectedIndex();
+    const QDate first = date_Search1->date();
+    records.ltimedate1 = column >= 2 ? first.addDays(column - 2) : first;
+    records.ltimedate2 = column >= 2 ? first.addDays(column - 2) : date_Search2->date();
+    if (ShowModal(&records) != mrOk)
+        Search();
+    UpdateLog(kLogPrefix + button->text());
 }
 
 void TF638_AttendModify::Vacations(QPushButton* button)
@@ -313,6 +328,7 @@ void TF638_AttendModify::Vacations(QPushButton* button)
         PosDialog(QStringLiteral("관리자가 아닙니다."), dtInfo, 3000);
         return;
     }
-    Q_UNUSED(button);
-    PosDialog(QStringLiteral("휴무 관리 화면은 준비 중입니다."), dtInfo, 2000);
+    TF680_Vacamng vacations(this);
+    ShowModal(&vacations);
+    UpdateLog(kLogPrefix + button->text());
 }
