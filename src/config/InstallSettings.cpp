@@ -173,15 +173,6 @@ bool readPortalPage(const QString& value, TInstallSettings& s)
     return readPage(value, s.PortalPage);
 }
 
-bool readBoardFilesAddress(const QString& value, TInstallSettings& s)
-{
-    static const QRegularExpression kForm(QStringLiteral("^https://[^\\s]+$"));
-    if (!value.isEmpty() && !kForm.match(value).hasMatch())
-        return false;
-    s.BoardFilesAddress = value;
-    return true;
-}
-
 bool readLinkPeers(const QString& value, TInstallSettings& s)
 {
     QStringList peers;
@@ -228,7 +219,6 @@ const TInstallKey kInstallKeys[] = {
     {"CompanionProgram", nullptr, "", readCompanionProgram},
     {"RemoteSupportPage", nullptr, "", readRemoteSupportPage},
     {"PortalPage", nullptr, "", readPortalPage},
-    {"BoardFilesAddress", nullptr, "", readBoardFilesAddress},
 };
 
 void logError(const QString& message)

@@ -69,9 +69,6 @@ struct TInstallSettings {
     // The main menu's two web pages (http or https); default empty: none.
     QString RemoteSupportPage;
     QString PortalPage;
-    // Base address of the head office's file area of the staff notice board
-    // (https only; an attachment's name is put after it); default empty: none.
-    QString BoardFilesAddress;
 };
 
 extern TInstallSettings gInstall;

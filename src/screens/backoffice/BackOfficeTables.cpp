@@ -3,6 +3,7 @@
 #include "shell/ui/u401_Dialog.h"
 
 #include <QDate>
+#include <QColor>
 #include <QPushButton>
 
 void FillTable(TVirtualTable& table, const TRowSet& rows, const QStringList& fields)

@@ -439,7 +439,7 @@ bool TF636_EailyExpense::Delete()
         const TRowSet answer = Call(
             QStringLiteral("GP_DELETE_F6200_EailyExpenseDelte"),
             {Param(QStringLiteral("COMPCODE"), gConfig.CompanyCode), Param(QStringLiteral("STORECODE"), gConfig.StoreCode),
-             Param(QStringLiteral("Edit3"), cds_F6200_s.FieldByName(QStringLiteral("DESEQ")).AsInteger()),
+             Param(QStringLiteral("Edit3"), cds_F6200_s.FieldByName(QStringLiteral("DESEQ")).AsString().toInt()),
              Param(QStringLiteral("Edit4"), cds_F6200_s.FieldByName(QStringLiteral("DEDATE")).AsString())});
         // Closed in the meantime at the head office or by another terminal.
         if (!answer.IsEmpty() && answer.FieldByName(QStringLiteral("REFUSED")).AsInteger() != 0)

@@ -1,12 +1,12 @@
 #include "screens/backoffice/u639_MemberNotice.h"
 
-#include "config/InstallSettings.h"
 #include "config/MyConfig.h"
 #include "engine/uKV_DataModule.h"
 #include "platform/HttpGet.h"
 #include "platform/Log.h"
 #include "platform/SystemClock.h"
 #include "screens/backoffice/BackOfficeTables.h"
+#include "screens/backoffice/BoardFiles.h"
 #include "shell/ModalResult.h"
 #include "shell/PosDialog.h"
 
@@ -327,12 +327,6 @@ QString TF639_MemberNotice::TargetList() const
     return chosen.join(u',');
 }
 
-bool TF639_MemberNotice::IsPlainFileName(const QString& name)
-{
-    static const QRegularExpression kName(QStringLiteral("^[^/\\\\:?#%]+$"));
-    return kName.match(name).hasMatch() && name != u"." && name != u".." && !name.contains(QLatin1String(".."));
-}
-
 bool TF639_MemberNotice::Save()
 {
     if (!CanWrite) {
@@ -443,7 +437,8 @@ void TF639_MemberNotice::OpenAttachment()
     const QString name = BTN_OPEN->text();
     if (name.isEmpty())
         return;
-    if (!IsPlainFileName(name) || gInstall.BoardFilesAddress.isEmpty()) {
+    const QString address = BoardFilesAddress(gsHomeDir);
+    if (!IsPlainFileName(name) || address.isEmpty()) {
         Info(QStringLiteral("첨부화일을 열 수 없습니다."));
         return;
     }
@@ -453,7 +448,7 @@ void TF639_MemberNotice::OpenAttachment()
         return;
     }
     try {
-        QString base = gInstall.BoardFilesAddress;
+        QString base = address;
         if (!base.endsWith(u'/'))
             base += u'/';
         const QByteArray bytes = HttpGet(base + QString::fromLatin1(QUrl::toPercentEncoding(name)), 20000);

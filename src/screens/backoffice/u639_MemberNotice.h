@@ -65,8 +65,6 @@ public:
     void grid_JijemAllCellClick();
     // The target stores of a save: the chosen branches, the own store added.
     QString TargetList() const;
-    // Whether a post's attachment name is one plain file name.
-    static bool IsPlainFileName(const QString& name);
 
 protected:
     void showEvent(QShowEvent* event) override;

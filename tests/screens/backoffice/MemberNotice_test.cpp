@@ -3,6 +3,8 @@
 // only the head office keeps, and the attachment name rule.
 #include "screens/backoffice/u639_MemberNotice.h"
 
+#include "screens/backoffice/BoardFiles.h"
+
 #include "shell/BusinessDayTest.h"
 #include "shell/ModalAnswers.h"
 #include "shell/ModalResult.h"
@@ -236,9 +238,9 @@ TEST_P(NoticeBoard, OnlyTheAuthorChangesOrDeletes)
 TEST(NoticeBoardAttachment, AcceptsOnePlainFileName)
 {
     for (const char* good : {"menu.pdf", "12월 공지.html", "price.xlsx"})
-        EXPECT_TRUE(TF639_MemberNotice::IsPlainFileName(QString::fromUtf8(good))) << good;
+        EXPECT_TRUE(IsPlainFileName(QString::fromUtf8(good))) << good;
     for (const char* bad : {"", "../secret", "a/b.pdf", "https:x", "..", "a\\b", "x?y=1", "%2e%2e"})
-        EXPECT_FALSE(TF639_MemberNotice::IsPlainFileName(QString::fromUtf8(bad))) << bad;
+        EXPECT_FALSE(IsPlainFileName(QString::fromUtf8(bad))) << bad;
 }
 
 KV_DATABASE_TEST_SUITE(NoticeBoard);
