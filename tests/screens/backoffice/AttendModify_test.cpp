@@ -85,8 +85,8 @@ TEST_P(AttendDesk, ShowsTheStoresStaffOverTenDays)
     QStringList names;
     for (desk->cds_F0150_s.First(); !desk->cds_F0150_s.Eof(); desk->cds_F0150_s.Next())
         names << desk->cds_F0150_s.FieldByName(QStringLiteral("abname")).AsString();
-    // Staff of the store only: 최바리 works at the other store.
-    EXPECT_EQ(names, (QStringList{QStringLiteral("김매니저"), QStringLiteral("이캐셔"), QStringLiteral("박주방")}));
+    // Staff of the store only: 박주방 and 최바리 work at the other store.
+    EXPECT_EQ(names, (QStringList{QStringLiteral("김매니저"), QStringLiteral("이캐셔")}));
 }
 
 // Arrival counts for the day of the terminal's clock, the rest for the
@@ -123,14 +123,14 @@ TEST_P(AttendDesk, AManagerActsForTheTouchedRowAndAbsenceAlwaysForTheCurrentRow)
 {
     Open(QStringLiteral("00000100"), QStringLiteral("김매니저"), true);
     EXPECT_TRUE(Act(desk->btn_Office).isEmpty());   // no row touched: for themselves
-    ASSERT_TRUE(desk->cds_F0150_s.Locate(QStringLiteral("abadnb"), QStringLiteral("00000300")));
-    EXPECT_TRUE(Act(desk->btn_Absence).isEmpty());   // absence: the current row
+    ASSERT_TRUE(desk->cds_F0150_s.Locate(QStringLiteral("abadnb"), QStringLiteral("00000200")));
+    EXPECT_TRUE(Act(desk->btn_Absence).isEmpty());   // absence: the current row, untouched
     Touch(QStringLiteral("00000200"));
     EXPECT_EQ(desk->edt_aName->text(), QStringLiteral("이캐셔"));
-    EXPECT_TRUE(Act(desk->btn_Office).isEmpty());
+    EXPECT_TRUE(Act(desk->btn_Early).isEmpty());
     EXPECT_EQ(Entries(), (QStringList{QStringLiteral("00000100 20130502 001 9999 00000100"),
-                                      QStringLiteral("00000300 20130502 003 9999 00000100"),
-                                      QStringLiteral("00000200 20130502 001 9999 00000100")}));
+                                      QStringLiteral("00000200 20130502 003 9999 00000100"),
+                                      QStringLiteral("00000200 20130502 005 9999 00000100")}));
     // The row stays current after the refresh.
     EXPECT_EQ(desk->cds_F0150_s.FieldByName(QStringLiteral("abadnb")).AsString(), QStringLiteral("00000200"));
 }
@@ -138,7 +138,7 @@ TEST_P(AttendDesk, AManagerActsForTheTouchedRowAndAbsenceAlwaysForTheCurrentRow)
 TEST_P(AttendDesk, ACashierActsForThemselvesWhateverRowIsTouched)
 {
     Open(QStringLiteral("00000200"), QStringLiteral("이캐셔"), false);
-    Touch(QStringLiteral("00000300"));
+    Touch(QStringLiteral("00000100"));
     EXPECT_TRUE(Act(desk->btn_Absence).isEmpty());
     EXPECT_EQ(Entries(), QStringList{QStringLiteral("00000200 20130502 003 9999 00000200")});
 }
@@ -167,14 +167,14 @@ TEST_P(AttendDesk, AFailedCallTellsTheStaff)
 // Records are someone's own by staff number: a namesake's row is not.
 TEST_P(AttendDesk, ACashierOpensOnlyTheirOwnRecordsAndNoDaysOff)
 {
-    Exec(HeadDb(), QStringLiteral("UPDATE F0050 SET ABNAME = '이캐셔' WHERE UIADNB = '00000300'"));
+    Exec(HeadDb(), QStringLiteral("UPDATE F0050 SET ABNAME = '이캐셔' WHERE UIADNB = '00000100'"));
     Open(QStringLiteral("00000200"), QStringLiteral("이캐셔"), false);
     ModalAnswers::Script script;
     ModalAnswers::Push("PosDialog", mrOk);
     ModalAnswers::Push("PosDialog", mrOk);
     ModalAnswers::Push("PosDialog", mrOk);
     Press(desk->btn_SangSeList);   // nothing touched yet
-    Touch(QStringLiteral("00000300"));
+    Touch(QStringLiteral("00000100"));
     Press(desk->btn_SangSeList);   // the namesake's row
     Press(desk->btn_Closed);
     EXPECT_EQ(ModalAnswers::AskedMessages(),
@@ -188,14 +188,14 @@ TEST_P(AttendDesk, PagingMovesSixteenRowsAndStopsAtTheEnds)
         Exec(HeadDb(), QStringLiteral("INSERT INTO F0050 (UICMCD, UIADNB, UIBUUT, ABNAME, CDNAME) VALUES ('9999', ?, '9999', ?, '직원')"),
              {QStringLiteral("9%1").arg(i, 7, 10, QChar(u'0')), QStringLiteral("직원%1").arg(i)});
     Open(QStringLiteral("00000100"), QStringLiteral("김매니저"), true);
-    ASSERT_EQ(desk->cds_F0150_s.RecordCount(), 33);
+    ASSERT_EQ(desk->cds_F0150_s.RecordCount(), 32);
     Press(desk->btn_AttendModifydown);
     EXPECT_EQ(desk->cds_F0150_s.RecNo(), 17);
     Press(desk->btn_AttendModifydown);
     Press(desk->btn_AttendModifydown);
-    EXPECT_EQ(desk->cds_F0150_s.RecNo(), 33);
+    EXPECT_EQ(desk->cds_F0150_s.RecNo(), 32);
     Press(desk->btn_AttendModifyup);
-    EXPECT_EQ(desk->cds_F0150_s.RecNo(), 17);
+    EXPECT_EQ(desk->cds_F0150_s.RecNo(), 16);
 }
 
 KV_DATABASE_TEST_SUITE(AttendDesk);

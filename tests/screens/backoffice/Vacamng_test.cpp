@@ -74,9 +74,10 @@ TEST_P(Vacations, OpensOnTheOwnStoreWithYesterdayToToday)
     EXPECT_EQ(screen->date_Search2->date(), Day());
     EXPECT_EQ(screen->Edit1, QStringLiteral("9999"));
     EXPECT_EQ(screen->combo_Post->currentText(), QStringLiteral("데모 한식당"));
-    EXPECT_EQ(screen->cds_F0100_Vacamng.RecordCount(), 3);
+    EXPECT_EQ(screen->cds_F0100_Vacamng.RecordCount(), 2);
     screen->combo_PostChange(screen->ComboBox1.indexOf(QStringLiteral("9998")));
-    EXPECT_EQ(screen->cds_F0100_Vacamng.RecordCount(), 1);
+    EXPECT_EQ(screen->cds_F0100_Vacamng.RecordCount(), 2);
+    EXPECT_EQ(screen->cds_F0100_Vacamng.FieldByName(QStringLiteral("NAME")).AsString(), QStringLiteral("박주방"));
 }
 
 // A staff member of another store: the days off go under the terminal's store.
