@@ -167,12 +167,14 @@ TRowSet Delete(QSqlDatabase& db, const TProcParams& params)
     RequireRight(db, company, staff, "PADEAU", BoardDeleteProcedure);
     RequireAuthor(db, company, number, seq, staff, ParamText(params, "A_PASSWORD"), BoardDeleteProcedure);
     // A first post goes with its replies.
-    const QString which = seq == 0 ? QStringLiteral("") : QStringLiteral(" AND %1 = :A_SEQ");
+    const auto which = [seq](const char* column) {
+        return seq == 0 ? QString() : QStringLiteral(" AND %1 = :A_SEQ").arg(QLatin1String(column));
+    };
     const TProcParams key{Param(QStringLiteral("A_CMCD"), company), Param(QStringLiteral("A_NUMB"), number),
                           Param(QStringLiteral("A_SEQ"), seq)};
-    Run(db, QStringLiteral("DELETE FROM F4504 WHERE BCCMCD = :A_CMCD AND BCNUMB = :A_NUMB") + which.arg(QStringLiteral("BCSEQ")),
+    Run(db, QStringLiteral("DELETE FROM F4504 WHERE BCCMCD = :A_CMCD AND BCNUMB = :A_NUMB") + which("BCSEQ"),
         key, BoardDeleteProcedure);
-    Run(db, QStringLiteral("DELETE FROM F4503 WHERE CBCMCD = :A_CMCD AND CBNUMB = :A_NUMB") + which.arg(QStringLiteral("CBSEQ")),
+    Run(db, QStringLiteral("DELETE FROM F4503 WHERE CBCMCD = :A_CMCD AND CBNUMB = :A_NUMB") + which("CBSEQ"),
         key, BoardDeleteProcedure);
     return TRowSet({QStringLiteral("RESULT")}, {{0}});
 }
