@@ -6,6 +6,7 @@
 // locally, else to the local twin; entries count for the business day either
 // way. Created by its opener for one opening.
 #include "controls/TavroGrid.h"
+#include "platform/ProcParams.h"
 #include "platform/RowSet.h"
 #include "platform/VirtualTable.h"
 

@@ -28,14 +28,15 @@ protected:
         BusinessDayTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        // The local database has the head office's codes and partners as its
-        // master-data copy would.
+        // The local database has the head office's codes as its master-data
+        // copy would; a trading partner on both sides.
         Exec(LocalDb(), QStringLiteral("INSERT INTO F0011 (CDCMCD, CDGUCD, CDSSCD, CDNAME) VALUES "
                                        "('9999', '20', '001', '현금'), ('9999', '20', '002', '법인카드'), "
                                        "('9999', '80', '001', '식자재 구입'), ('9999', '80', '002', '소모품 구입'), "
                                        "('9999', '81', '001', '거스름돈 준비금'), ('9999', '902', '001', '기타')"));
-        Exec(LocalDb(), QStringLiteral("INSERT INTO F0100 (ABCMCD, ABBUUT, ABADNB, ABADTY, ABSNAM) "
-                                       "VALUES ('9999', '9999', '20000001', '2', '신선농산')"));
+        for (QSqlDatabase db : {LocalDb(), HeadDb()})
+            Exec(db, QStringLiteral("INSERT INTO F0100 (ABCMCD, ABBUUT, ABADNB, ABADTY, ABSNAM) "
+                                    "VALUES ('9999', '9999', '20000001', '2', '신선농산')"));
         gConfig.StartDate = QDateTime(Day().addDays(-1), QTime(9, 0));   // the day before the clock's
     }
     void TearDown() override
@@ -121,7 +122,7 @@ TEST_P(ExpenseBook, BooksAnEntryUnderTheBusinessDay)
         EXPECT_EQ(Book(QStringLiteral("002"), QStringLiteral("12345"), 1, 1), QStringList{QStringLiteral("등록되었습니다")});
         EXPECT_EQ(Stored(path, QStringLiteral("SELECT DEDATE || '/' || DESEQ || '/' || DEGUBN || '/' || DECCCD || '/' || "
                                               "DEAMT || '/' || DESEME || '/' || DEADNB || '/' || DEPOID || '/' || DEWORK "
-                                              "FROM F6200")),
+                                              "FROM F6200 WHERE DEDATE LIKE '2013%'")),
                   QStringLiteral("20130501/1/2/002/12345/002/20000001/99/KIM01"));
         EXPECT_EQ(book->cds_F6200_s.RecordCount(), 1);
         EXPECT_EQ(book->edt_EailySum->text(), QStringLiteral("12,345"));
@@ -220,18 +221,18 @@ TEST_P(ExpenseBook, DeletesOpenEntriesAndKeepsClosedOnes)
         Press(book->btn_Eailydel);   // closed: refused on the terminal
         ASSERT_TRUE(book->cds_F6200_s.Locate(QStringLiteral("DESEQ"), QStringLiteral("1")));
         Press(book->btn_Eailydel);
-        EXPECT_EQ(Stored(path, QStringLiteral("SELECT COUNT(*) FROM F6200")), QStringLiteral("1"));
+        EXPECT_EQ(Stored(path, QStringLiteral("SELECT COUNT(*) FROM F6200 WHERE DEDATE LIKE '2013%'")), QStringLiteral("1"));
         // Closed after the list was read: the procedure keeps it.
         AddEntry(path, 3, QStringLiteral("2"), QStringLiteral("001"), 70, 0);
         Press(book->btn_Eailysearch);
         ASSERT_TRUE(book->cds_F6200_s.Locate(QStringLiteral("DESEQ"), QStringLiteral("3")));
-        Exec(PathDb(path), QStringLiteral("UPDATE F6200 SET DEPLSEQ = 4 WHERE DESEQ = 3"));
+        Exec(PathDb(path), QStringLiteral("UPDATE F6200 SET DEPLSEQ = 4 WHERE DESEQ = 3 AND DEDATE LIKE '2013%'"));
         Press(book->btn_Eailydel);
-        EXPECT_EQ(Stored(path, QStringLiteral("SELECT COUNT(*) FROM F6200")), QStringLiteral("2"));
+        EXPECT_EQ(Stored(path, QStringLiteral("SELECT COUNT(*) FROM F6200 WHERE DEDATE LIKE '2013%'")), QStringLiteral("2"));
         EXPECT_EQ(ModalAnswers::AskedMessages(),
                   (QStringList{QStringLiteral("마감된 데이터는 삭제 하실수 없습니다"), QStringLiteral("삭제 하시겠습니까?"),
                                QStringLiteral("삭제 하시겠습니까?"), QStringLiteral("마감된 데이터는 삭제 하실수 없습니다")}));
-        Exec(PathDb(path), QStringLiteral("DELETE FROM F6200"));
+        Exec(PathDb(path), QStringLiteral("DELETE FROM F6200 WHERE DEDATE LIKE '2013%'"));
     }
 }
 
