@@ -94,7 +94,7 @@ TRowSet Write(QSqlDatabase& db, const TProcParams& params)
         Refuse("writer, title and content are needed");
     if (password.isEmpty() || password.size() > 8)
         Refuse("a password of 1 to 8 characters is needed");
-    const QStringList stores = Targets(db, company, ParamText(params, "A_BUUT"));
+    const QStringList stores = Targets(db, company, ParamText(params, "A_TARGET"));
     int number = ParamText(params, "A_NUMB").toInt();
     int seq = ParamText(params, "A_SEQ").toInt();
     const TProcParams post{Param(QStringLiteral("A_CMCD"), company),

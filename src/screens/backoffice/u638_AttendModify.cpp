@@ -59,7 +59,7 @@ const TAction* ActionOf(int tag)
     return nullptr;
 }
 
-const QStringList kFields{QStringLiteral("abadnb"), QStringLiteral("ABNAME"), QStringLiteral("abname"),
+const QStringList kFields{QStringLiteral("abadnb"), QStringLiteral("abname"),
                           QStringLiteral("abjikj_name"), QStringLiteral("m1"), QStringLiteral("m2"),
                           QStringLiteral("m3"), QStringLiteral("m4"), QStringLiteral("m5"), QStringLiteral("m6"),
                           QStringLiteral("m7"), QStringLiteral("m8"), QStringLiteral("m9"), QStringLiteral("m10")};
@@ -218,7 +218,7 @@ void TF638_AttendModify::grid_AttendModifyMouseUp()
     if (!cds_F0150_s.Active() || cds_F0150_s.IsEmpty())
         return;
     IbRowCheck = true;
-    edt_aName->setText(cds_F0150_s.FieldByName(QStringLiteral("ABNAME")).AsString());
+    edt_aName->setText(cds_F0150_s.FieldByName(QStringLiteral("abname")).AsString());
 }
 
 QString TF638_AttendModify::CurrentStaff() const

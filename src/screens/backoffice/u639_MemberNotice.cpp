@@ -31,7 +31,7 @@ const QString kCheck = QStringLiteral("V");
 const QStringList kPostFields{QStringLiteral("CBNUMB"), QStringLiteral("CBTITL"), QStringLiteral("CBWRER"),
                               QStringLiteral("CBDATE"), QStringLiteral("ori_title"), QStringLiteral("CBCONT"),
                               QStringLiteral("cbgubn"), QStringLiteral("cbroute"), QStringLiteral("cbcmcd"),
-                              QStringLiteral("cbnumb"), QStringLiteral("cbseq"), QStringLiteral("cbadnb")};
+                              QStringLiteral("cbseq"), QStringLiteral("cbadnb")};
 const QStringList kBranchFields{QStringLiteral("CHK"), QStringLiteral("BUUT"), QStringLiteral("BUUT_NAME")};
 
 void Info(const QString& message)
@@ -264,7 +264,7 @@ void TF639_MemberNotice::grid_MemberNotice1MouseUp()
     BTN_OPEN->setText(PostField(QStringLiteral("cbroute")));
     const TRowSet branches = DM->ServerProc(QStringLiteral("GP_SELECT_F4504_COMMUNITYBOARDLIST"),
                                             {Param(QStringLiteral("A_CMCD"), PostField(QStringLiteral("cbcmcd"))),
-                                             Param(QStringLiteral("A_NUMB"), PostField(QStringLiteral("cbnumb")).toInt()),
+                                             Param(QStringLiteral("A_NUMB"), PostField(QStringLiteral("CBNUMB")).toInt()),
                                              Param(QStringLiteral("A_SEQ"), PostField(QStringLiteral("cbseq")).toInt())});
     if (branches.IsEmpty())
         return;
@@ -272,7 +272,7 @@ void TF639_MemberNotice::grid_MemberNotice1MouseUp()
     try {
         DM->ServerProc(QStringLiteral("GP_UPDATE_F4504_COMMUNITYCNFM"),
                        {Param(QStringLiteral("@A_CMCD"), gConfig.CompanyCode),
-                        Param(QStringLiteral("@A_NUMB"), PostField(QStringLiteral("cbnumb")).toInt()),
+                        Param(QStringLiteral("@A_NUMB"), PostField(QStringLiteral("CBNUMB")).toInt()),
                         Param(QStringLiteral("@A_BUUT"), gConfig.StoreCode),
                         Param(QStringLiteral("@A_SEQ"), PostField(QStringLiteral("cbseq")).toInt())});
     } catch (const std::exception& e) {
@@ -357,10 +357,10 @@ bool TF639_MemberNotice::Save()
         Numb = 0;
         seq = 0;
     } else if (pi_option == moChange && HasPost()) {
-        Numb = PostField(QStringLiteral("cbnumb")).toInt();
+        Numb = PostField(QStringLiteral("CBNUMB")).toInt();
         seq = PostField(QStringLiteral("cbseq")).toInt();
     } else if (pi_option == moReply && HasPost()) {
-        Numb = PostField(QStringLiteral("cbnumb")).toInt();
+        Numb = PostField(QStringLiteral("CBNUMB")).toInt();
         seq = kReplySeq;
     }
     if (chk_magam->isChecked() && gConfig.CompanyCode == u"0035")
@@ -368,7 +368,8 @@ bool TF639_MemberNotice::Save()
     try {
         DM->ServerProc(
             QStringLiteral("GP_INSERT_F4503_COMMUNITYBOARD"),
-            {Param(QStringLiteral("@A_CMCD"), gConfig.CompanyCode), Param(QStringLiteral("@A_BUUT"), targets),
+            {Param(QStringLiteral("@A_CMCD"), gConfig.CompanyCode), Param(QStringLiteral("@A_BUUT"), gConfig.StoreCode),
+             Param(QStringLiteral("@A_TARGET"), targets),
              Param(QStringLiteral("@A_NUMB"), Numb), Param(QStringLiteral("@A_ADNB"), gConfig.CnUserID),
              Param(QStringLiteral("@A_SEQ"), seq), Param(QStringLiteral("@A_TITL"), edt_Title->text()),
              Param(QStringLiteral("@A_ROUTE"), QString()), Param(QStringLiteral("@A_CONT"), Memo1->toPlainText()),
@@ -410,7 +411,7 @@ bool TF639_MemberNotice::Delete()
     try {
         DM->ServerProc(QStringLiteral("GP_DELETE_F4503_COMMUNITYBOARD"),
                        {Param(QStringLiteral("A_CMCD"), gConfig.CompanyCode),
-                        Param(QStringLiteral("A_NUMB"), PostField(QStringLiteral("cbnumb")).toInt()),
+                        Param(QStringLiteral("A_NUMB"), PostField(QStringLiteral("CBNUMB")).toInt()),
                         Param(QStringLiteral("A_SEQ"), PostField(QStringLiteral("cbseq")).toInt()),
                         Param(QStringLiteral("A_ADNB"), gConfig.CnUserID),
                         Param(QStringLiteral("A_PASSWORD"), EDT_PASSWORD->text())});

@@ -6,11 +6,14 @@
 #include "shell/BusinessDayTest.h"
 #include "shell/ModalAnswers.h"
 #include "shell/ModalResult.h"
+#include "support/QStringPrinter.h"
 
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest/QTest>
+
+#include <iostream>
 
 namespace {
 
@@ -25,6 +28,8 @@ protected:
     }
     void TearDown() override
     {
+        if (HasFailure())
+            std::cerr << "The daily log:\n" << Home().Log().toStdString();
         desk.reset();
         BusinessDayTest::TearDown();
     }
@@ -80,6 +85,7 @@ TEST_P(AttendDesk, ShowsTheStoresStaffOverTenDays)
     Open(QStringLiteral("00000200"), QStringLiteral("이캐셔"), false);
     EXPECT_EQ(desk->date_Search1->date(), Day());
     EXPECT_EQ(desk->date_Search2->date(), Day().addDays(9));
+    ASSERT_TRUE(desk->cds_F0150_s.Active()) << Home().Log().toStdString();
     EXPECT_EQ(desk->grid_AttendModify->Columns()[2].Title().Caption(), QStringLiteral("05-02"));
     EXPECT_EQ(desk->grid_AttendModify->Columns()[11].Title().Caption(), QStringLiteral("05-11"));
     QStringList names;
@@ -95,9 +101,9 @@ TEST_P(AttendDesk, ClockInTwiceThenLeaveTwice)
 {
     gConfig.StartDate = QDateTime(Day().addDays(-1), QTime(9, 0));
     Open(QStringLiteral("00000200"), QStringLiteral("이캐셔"), false);
-    EXPECT_TRUE(Act(desk->btn_Office).isEmpty());
+    EXPECT_EQ(Act(desk->btn_Office), QStringList());
     EXPECT_EQ(Act(desk->btn_Office), QStringList{QStringLiteral("이미 출근 하셨습니다")});
-    EXPECT_TRUE(Act(desk->btn_leave).isEmpty());
+    EXPECT_EQ(Act(desk->btn_leave), QStringList());
     EXPECT_EQ(Act(desk->btn_leave), QStringList{QStringLiteral("이미 퇴근 하셨습니다")});
     EXPECT_EQ(Entries(), (QStringList{QStringLiteral("00000200 20130502 001 9999 00000200"),
                                       QStringLiteral("00000200 20130501 002 9999 00000200")}));
@@ -110,11 +116,11 @@ TEST_P(AttendDesk, TheHeadOfficesRefusalsOfTheOtherKinds)
 {
     Open(QStringLiteral("00000200"), QStringLiteral("이캐셔"), false);
     EXPECT_EQ(Act(desk->btn_Return), QStringList{QStringLiteral("복귀를 처리할 내용이 없습니다!")});
-    EXPECT_TRUE(Act(desk->btn_Out).isEmpty());
+    EXPECT_EQ(Act(desk->btn_Out), QStringList());
     EXPECT_EQ(Act(desk->btn_Out), QStringList{QStringLiteral("이미 외출 하셨습니다")});
-    EXPECT_TRUE(Act(desk->btn_Return).isEmpty());
+    EXPECT_EQ(Act(desk->btn_Return), QStringList());
     EXPECT_EQ(Act(desk->btn_Return), QStringList{QStringLiteral("복귀 하셨습니다!")});
-    EXPECT_TRUE(Act(desk->btn_Early).isEmpty());
+    EXPECT_EQ(Act(desk->btn_Early), QStringList());
     EXPECT_EQ(Act(desk->btn_leave), QStringList{QStringLiteral("이미 퇴근 하셨습니다")});   // 333
     EXPECT_EQ(Entries().size(), 3);
 }
@@ -122,12 +128,12 @@ TEST_P(AttendDesk, TheHeadOfficesRefusalsOfTheOtherKinds)
 TEST_P(AttendDesk, AManagerActsForTheTouchedRowAndAbsenceAlwaysForTheCurrentRow)
 {
     Open(QStringLiteral("00000100"), QStringLiteral("김매니저"), true);
-    EXPECT_TRUE(Act(desk->btn_Office).isEmpty());   // no row touched: for themselves
+    EXPECT_EQ(Act(desk->btn_Office), QStringList());   // no row touched: for themselves
     ASSERT_TRUE(desk->cds_F0150_s.Locate(QStringLiteral("abadnb"), QStringLiteral("00000200")));
-    EXPECT_TRUE(Act(desk->btn_Absence).isEmpty());   // absence: the current row, untouched
+    EXPECT_EQ(Act(desk->btn_Absence), QStringList());   // absence: the current row, untouched
     Touch(QStringLiteral("00000200"));
     EXPECT_EQ(desk->edt_aName->text(), QStringLiteral("이캐셔"));
-    EXPECT_TRUE(Act(desk->btn_Early).isEmpty());
+    EXPECT_EQ(Act(desk->btn_Early), QStringList());
     EXPECT_EQ(Entries(), (QStringList{QStringLiteral("00000100 20130502 001 9999 00000100"),
                                       QStringLiteral("00000200 20130502 003 9999 00000100"),
                                       QStringLiteral("00000200 20130502 005 9999 00000100")}));
@@ -139,7 +145,7 @@ TEST_P(AttendDesk, ACashierActsForThemselvesWhateverRowIsTouched)
 {
     Open(QStringLiteral("00000200"), QStringLiteral("이캐셔"), false);
     Touch(QStringLiteral("00000100"));
-    EXPECT_TRUE(Act(desk->btn_Absence).isEmpty());
+    EXPECT_EQ(Act(desk->btn_Absence), QStringList());
     EXPECT_EQ(Entries(), QStringList{QStringLiteral("00000200 20130502 003 9999 00000200")});
 }
 

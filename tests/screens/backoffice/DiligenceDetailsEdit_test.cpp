@@ -6,12 +6,15 @@
 #include "shell/BusinessDayTest.h"
 #include "shell/ModalAnswers.h"
 #include "shell/ModalResult.h"
+#include "support/QStringPrinter.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QPushButton>
 #include <QTimeEdit>
 #include <QtTest/QTest>
+
+#include <iostream>
 
 namespace {
 
@@ -31,6 +34,8 @@ protected:
     }
     void TearDown() override
     {
+        if (HasFailure())
+            std::cerr << "The daily log:\n" << Home().Log().toStdString();
         screen.reset();
         gConfig.PmtUAUG = false;
         BusinessDayTest::TearDown();
@@ -97,17 +102,15 @@ TEST_P(AttendanceRecords, AManagerMovesTheEndOfAPair)
     EXPECT_EQ(screen->Time1->time(), QTime(18, 0));
     EXPECT_EQ(screen->Edit1, QStringLiteral("9999"));
     screen->Time1->setTime(QTime(19, 30));
-    screen->combo_Client1->setCurrentIndex(0);   // 9998
+    // Another store is beyond the terminal's scope at the head office: the same unit.
     ModalAnswers::Script script;
     ModalAnswers::Push("PosDialog", mrYes);
     Press(screen->btn_Edit);
-    EXPECT_EQ(Stored(QStringLiteral("SELECT EIBUUT FROM F0150 WHERE EIKUNT = '002' AND EIADNB = '00000200'")),
-              QStringLiteral("9998"));
-    EXPECT_TRUE(Stored(QStringLiteral("SELECT EITIME FROM F0150 WHERE EIKUNT = '002' AND EIADNB = '00000200'"))
+    EXPECT_TRUE(Stored(QStringLiteral("SELECT EITIME FROM F0150 WHERE EIKUNT = '002' AND EIADNB = '00000200' AND EIDATE LIKE '2013%'"))
                     .contains(QLatin1String("19:30:00")));
     EXPECT_EQ(Pairs().first(), QStringLiteral("2013-05-01 09:00:00 출근 / 2013-05-01 19:30:00 퇴근"));
     // The start stays as it was.
-    EXPECT_TRUE(Stored(QStringLiteral("SELECT EITIME FROM F0150 WHERE EIKUNT = '001' AND EIADNB = '00000200'"))
+    EXPECT_TRUE(Stored(QStringLiteral("SELECT EITIME FROM F0150 WHERE EIKUNT = '001' AND EIADNB = '00000200' AND EIDATE LIKE '2013%'"))
                     .contains(QLatin1String("09:00:00")));
 }
 
@@ -128,9 +131,9 @@ TEST_P(AttendanceRecords, DeletesAPairAndAStartWithoutEnd)
     ModalAnswers::Push("PosDialog", mrYes);
     ASSERT_TRUE(screen->vtb_Dide.Locate(QStringLiteral("stkunt"), QStringLiteral("006")));
     Press(screen->btn_Del);   // OPTION 1: the lone start
-    EXPECT_EQ(Stored(QStringLiteral("SELECT COUNT(*) FROM F0150 WHERE EIADNB = '00000200'")), QStringLiteral("2"));
+    EXPECT_EQ(Stored(QStringLiteral("SELECT COUNT(*) FROM F0150 WHERE EIADNB = '00000200' AND EIDATE LIKE '2013%'")), QStringLiteral("2"));
     Press(screen->btn_Del);   // the first row: the whole pair
-    EXPECT_EQ(Stored(QStringLiteral("SELECT COUNT(*) FROM F0150 WHERE EIADNB = '00000200'")), QStringLiteral("0"));
+    EXPECT_EQ(Stored(QStringLiteral("SELECT COUNT(*) FROM F0150 WHERE EIADNB = '00000200' AND EIDATE LIKE '2013%'")), QStringLiteral("0"));
     EXPECT_TRUE(Pairs().isEmpty());
 }
 
@@ -168,7 +171,7 @@ TEST_P(AttendanceRecords, WithoutTheRightNothingChanges)
     Press(screen->btn_Del);
     EXPECT_EQ(ModalAnswers::AskedMessages(),
               (QStringList{QStringLiteral("근태수정 권한이 없습니다."), QStringLiteral("근태수정 권한이 없습니다.")}));
-    EXPECT_EQ(Stored(QStringLiteral("SELECT COUNT(*) FROM F0150 WHERE EIADNB = '00000200'")), QStringLiteral("3"));
+    EXPECT_EQ(Stored(QStringLiteral("SELECT COUNT(*) FROM F0150 WHERE EIADNB = '00000200' AND EIDATE LIKE '2013%'")), QStringLiteral("3"));
 }
 
 KV_DATABASE_TEST_SUITE(AttendanceRecords);

@@ -10,6 +10,7 @@
 #include "shell/BusinessDayTest.h"
 #include "shell/ModalAnswers.h"
 #include "shell/ModalResult.h"
+#include "support/QStringPrinter.h"
 #include "support/TestPaths.h"
 
 #include <QComboBox>
@@ -18,6 +19,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest/QTest>
+
+#include <iostream>
 
 namespace {
 
@@ -41,6 +44,8 @@ protected:
     }
     void TearDown() override
     {
+        if (HasFailure())
+            std::cerr << "The daily log:\n" << Home().Log().toStdString();
         book.reset();
         BusinessDayTest::TearDown();
     }

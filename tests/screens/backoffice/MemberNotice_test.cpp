@@ -8,12 +8,15 @@
 #include "shell/BusinessDayTest.h"
 #include "shell/ModalAnswers.h"
 #include "shell/ModalResult.h"
+#include "support/QStringPrinter.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest/QTest>
+
+#include <iostream>
 
 namespace {
 
@@ -31,6 +34,8 @@ protected:
     }
     void TearDown() override
     {
+        if (HasFailure())
+            std::cerr << "The daily log:\n" << Home().Log().toStdString();
         board.reset();
         BusinessDayTest::TearDown();
     }

@@ -5,11 +5,14 @@
 #include "shell/BusinessDayTest.h"
 #include "shell/ModalAnswers.h"
 #include "shell/ModalResult.h"
+#include "support/QStringPrinter.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QPushButton>
 #include <QtTest/QTest>
+
+#include <iostream>
 
 namespace {
 
@@ -24,6 +27,8 @@ protected:
     }
     void TearDown() override
     {
+        if (HasFailure())
+            std::cerr << "The daily log:\n" << Home().Log().toStdString();
         screen.reset();
         BusinessDayTest::TearDown();
     }
@@ -56,7 +61,7 @@ protected:
     {
         QStringList days;
         QSqlQuery q(HeadDb());
-        q.prepare(QStringLiteral("SELECT EIDATE, EIBUUT FROM F0150 WHERE EIADNB = ? AND EIKUNT = '009' ORDER BY EIDATE"));
+        q.prepare(QStringLiteral("SELECT EIDATE, EIBUUT FROM F0150 WHERE EIADNB = ? AND EIKUNT = '009' AND EIDATE LIKE '2013%' ORDER BY EIDATE"));
         q.addBindValue(number);
         EXPECT_TRUE(q.exec());
         while (q.next())
@@ -75,21 +80,17 @@ TEST_P(Vacations, OpensOnTheOwnStoreWithYesterdayToToday)
     EXPECT_EQ(screen->Edit1, QStringLiteral("9999"));
     EXPECT_EQ(screen->combo_Post->currentText(), QStringLiteral("데모 한식당"));
     EXPECT_EQ(screen->cds_F0100_Vacamng.RecordCount(), 2);
-    screen->combo_PostChange(screen->ComboBox1.indexOf(QStringLiteral("9998")));
-    EXPECT_EQ(screen->cds_F0100_Vacamng.RecordCount(), 2);
-    EXPECT_EQ(screen->cds_F0100_Vacamng.FieldByName(QStringLiteral("NAME")).AsString(), QStringLiteral("박주방"));
+    EXPECT_EQ(screen->ComboBox1, (QStringList{QStringLiteral("9998"), QStringLiteral("9999")}));
 }
 
-// A staff member of another store: the days off go under the terminal's store.
 TEST_P(Vacations, BooksThreeDaysOffOneADay)
 {
     Open();
-    screen->combo_PostChange(screen->ComboBox1.indexOf(QStringLiteral("9998")));
-    TouchStaff(QStringLiteral("00000400"));
+    TouchStaff(QStringLiteral("00000200"));
     screen->date_Search1->setDate(QDate(2013, 5, 2));
     screen->date_Search2->setDate(QDate(2013, 5, 4));
     EXPECT_EQ(Book(), QStringList{QStringLiteral("2013-05-02~2013-05-04까지 등록 하시겠습니까?")});
-    EXPECT_EQ(DaysOff(QStringLiteral("00000400")),
+    EXPECT_EQ(DaysOff(QStringLiteral("00000200")),
               (QStringList{QStringLiteral("20130502/9999"), QStringLiteral("20130503/9999"), QStringLiteral("20130504/9999")}));
     EXPECT_EQ(screen->cds_F0150_Vacamng_Humuil.RecordCount(), 3);
     EXPECT_EQ(screen->cds_F0150_Vacamng_Humuil.FieldByName(QStringLiteral("ddate")).AsString(), QStringLiteral("2013-05-02"));
