@@ -1,8 +1,11 @@
 #include "HeadOfficeServer.h"
 
+#include "Attendance.h"
 #include "BinProtocol.h"
 #include "DemoData.h"
+#include "ExpenseStatistics.h"
 #include "HeadOfficeSchema.h"
+#include "NoticeBoard.h"
 #include "PostgresFreeViews.h"
 #include "RequestLimits.h"
 #include "RequestLog.h"
@@ -104,6 +107,9 @@ void HeadOfficeServer::Start()
     RegisterServerTime();
     RegisterStaffPasswords();
     RegisterSaleBatchReceiver();
+    RegisterAttendance();
+    RegisterExpenseStatistics();
+    RegisterNoticeBoard();
 
     const int workers = std::max(1, options_.workerThreads);
     workers_ = std::make_unique<WorkerPool>(size_t(workers), [this] { StartWorker(); }, [this] { EndWorker(); });

@@ -6,6 +6,8 @@
 #include "config/MyConfig.h"
 #include "controls/TavroImgBtn.h"
 #include "engine/uKV_DataModule.h"
+#include "screens/backoffice/u636_EailyExpense.h"
+#include "screens/backoffice/u639_MemberNotice.h"
 #include "screens/receipts/u608_Receipt.h"
 #include "screens/sale/SaleCashPage.h"
 #include "screens/sale/SaleFlags.h"
@@ -89,6 +91,16 @@ TF601_Sale::TRun TF601_Sale::RunCommand(TTouchButton* button)
         return PaymentRight();
     case 802:
         return OpenItemCommand();
+    case 803: {   // the expense book
+        TF636_EailyExpense book(this);
+        ShowModal(&book);
+        return TRun::Done;
+    }
+    case 823: {   // the staff notice board
+        TF639_MemberNotice board(this);
+        ShowModal(&board);
+        return TRun::Done;
+    }
     default:
         return IsCommand(tag) ? TRun::NotBuilt : TRun::Done;
     }

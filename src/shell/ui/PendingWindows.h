@@ -3,6 +3,7 @@
 // has its final class name so that the start-up, the dialogs that look windows
 // up by class and the test seam already work with it; a screen moves out of
 // this file into its own unit when it is built.
+#include "screens/backoffice/u638_AttendModify.h"
 #include "screens/sale/dialogs/u610_PrintOption.h"
 #include "screens/sale/dialogs/u611_ItemModify.h"
 #include "screens/sale/dialogs/u612_CourceModify.h"
@@ -35,15 +36,6 @@ class TF603_SubMonitor : public PendingWindow { Q_OBJECT public: using PendingWi
 class TF661_Settle : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 class Tf302_ConfigEnv : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 class TF700_StatisticMain : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
-// The attendance desk; its caller fills these from the login just made.
-class TF638_AttendModify : public PendingWindow {
-    Q_OBJECT
-public:
-    using PendingWindow::PendingWindow;
-    QString Edit3;         // the staff number
-    bool IblAdd = false;   // the staff member holds the U right: the desk's manager actions
-    QString Label3;        // the staff member's name
-};
 class TF691ser_dn : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 class TF999_TableTest : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 

@@ -1,0 +1,21 @@
+-- The store's expense book: cash income ("1") and expenses ("2") outside sales.
+-- DEPLSEQ is the closing that took the entry in; 0 while the day is open.
+CREATE TABLE F6200 (
+    DECMCD VARCHAR(4) NOT NULL,
+    DEBUUT VARCHAR(4) NOT NULL,
+    DEDATE VARCHAR(8) NOT NULL,
+    DESEQ INTEGER NOT NULL,
+    DEPOID VARCHAR(2),
+    DESEME VARCHAR(3),
+    DEGUBN VARCHAR(1) NOT NULL,
+    DECCCD VARCHAR(3),
+    DEAMT BIGINT NOT NULL,
+    DEBIGO VARCHAR(200),
+    DEPLSEQ INTEGER NOT NULL DEFAULT 0,
+    DEMNGBN VARCHAR(1),
+    DEADNB VARCHAR(8),
+    DEWORK VARCHAR(8),
+    DEPGID VARCHAR(40),
+    DELADT TIMESTAMP,
+    PRIMARY KEY (DECMCD, DEBUUT, DEDATE, DESEQ)
+);

@@ -1,0 +1,31 @@
+-- The staff notice board: posts (F4503; CBSEQ 0 a first post, 1.. its
+-- replies) and the stores each post goes to with their confirmation (F4504).
+-- CBPSWD holds only a crypto_pwhash_str verifier of the writer's password.
+CREATE TABLE F4503 (
+    CBCMCD VARCHAR(4) NOT NULL,
+    CBNUMB INTEGER NOT NULL,
+    CBSEQ INTEGER NOT NULL,
+    CBBUUT VARCHAR(4),
+    CBADNB VARCHAR(8),
+    CBTITL VARCHAR(200),
+    CBCONT VARCHAR(5000),
+    CBWRER VARCHAR(50),
+    CBPSWD VARCHAR(128),
+    CBGUBN VARCHAR(1),
+    CBROUTE VARCHAR(200),
+    CBDATE VARCHAR(8),
+    CBWORK VARCHAR(8),
+    CBPGID VARCHAR(50),
+    CBLADT TIMESTAMP,
+    PRIMARY KEY (CBCMCD, CBNUMB, CBSEQ)
+);
+
+CREATE TABLE F4504 (
+    BCCMCD VARCHAR(4) NOT NULL,
+    BCNUMB INTEGER NOT NULL,
+    BCSEQ INTEGER NOT NULL,
+    BCBUUT VARCHAR(4) NOT NULL,
+    BCCHK VARCHAR(1),
+    BCCNDT TIMESTAMP,
+    PRIMARY KEY (BCCMCD, BCNUMB, BCSEQ, BCBUUT)
+);

@@ -1,0 +1,62 @@
+// The staff clock from the main menu ("근 태"): a login, the attendance desk,
+// an arrival stored at the head office, and a second arrival refused.
+#include "Journey.h"
+
+namespace {
+
+class Attendance : public Journey {
+protected:
+    // 근 태 on the main menu and the login it asks for.
+    void OpenDesk(const QString& id, const QString& password)
+    {
+        till.Press(QStringLiteral("F201_Main/TavroTrnBtn10"));
+        ASSERT_TRUE(till.Shows(QStringLiteral("TF501_Login"))) << "근 태 asks for no login";
+        till.Press(QStringLiteral("TF501_Login/edt_ID"));
+        for (const QChar digit : id)
+            till.Press(QStringLiteral("TF501_Login/text=") + digit);
+        till.Press(QStringLiteral("TF501_Login/text=ENTER"));
+        for (const QChar digit : password)
+            till.Press(QStringLiteral("TF501_Login/text=") + digit);
+        till.Press(QStringLiteral("TF501_Login/text=확 인"));
+        ASSERT_TRUE(till.Shows(QStringLiteral("F638_AttendModify"), 20000)) << "no attendance desk after the login";
+    }
+
+    TRows Arrivals()
+    {
+        return office.Rows(QStringLiteral("SELECT EIADNB, EIDATE, EIKUNT, EIWORK, EIPGID FROM F0150 "
+                                          "WHERE EIKUNT = '001' AND EIDATE = ?"),
+                           {QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))});
+    }
+};
+
+TEST_F(Attendance, ACashierClocksInOnceAtTheHeadOffice)
+{
+    StartTill();
+    LogIn();
+    OpenDesk(QStringLiteral("200"), QStringLiteral("5678"));
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("F638_AttendModify/Label3"), QStringLiteral("이캐셔")));
+
+    till.Press(QStringLiteral("F638_AttendModify/btn_Office"));
+    ASSERT_TRUE(till.ShowsText(QStringLiteral("TF401_Dialog/lb_Message"), QStringLiteral("출근 하시겠습니까? ")));
+    till.Press(QStringLiteral("TF401_Dialog/btn_Yes"));
+    const TRows stored = Eventually([this] { return Arrivals(); });
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored.first().value(QStringLiteral("EIADNB")).toString(), QStringLiteral("00000200"));
+    EXPECT_EQ(stored.first().value(QStringLiteral("EIWORK")).toString(), QStringLiteral("00000200"));
+    EXPECT_EQ(stored.first().value(QStringLiteral("EIPGID")).toString(), QStringLiteral("F638_AttendModify"));
+
+    // Again: the head office refuses, the staff are told, nothing more is stored.
+    ASSERT_TRUE(till.Gone(QStringLiteral("TF401_Dialog")));
+    till.Press(QStringLiteral("F638_AttendModify/btn_Office"));
+    ASSERT_TRUE(till.Shows(QStringLiteral("TF401_Dialog")));
+    till.Press(QStringLiteral("TF401_Dialog/btn_Yes"));
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("TF401_Dialog/lb_Message"), QStringLiteral("이미 출근 하셨습니다")))
+        << till.Log().toStdString();
+    EXPECT_EQ(Arrivals().size(), 1);
+
+    ASSERT_TRUE(till.Gone(QStringLiteral("TF401_Dialog"), 10000));
+    till.Press(QStringLiteral("F638_AttendModify/btnClose"));
+    EXPECT_TRUE(till.Gone(QStringLiteral("F638_AttendModify")));
+}
+
+}  // namespace
