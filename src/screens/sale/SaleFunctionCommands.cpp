@@ -2,6 +2,7 @@
 // complete, card, the payment right), the past receipts and the open-item
 // correction of a line, and the top bar's sub menu.
 #include "screens/sale/u601_Sale.h"
+#include "screens/closing/MiddleSettlement.h"
 
 #include "config/MyConfig.h"
 #include "controls/TavroImgBtn.h"
@@ -89,6 +90,8 @@ TF601_Sale::TRun TF601_Sale::RunCommand(TTouchButton* button)
         return PaymentRight();
     case 802:
         return OpenItemCommand();
+    case 804:
+        return RunMiddleSettlement(this) ? TRun::Done : TRun::Stopped;
     default:
         return IsCommand(tag) ? TRun::NotBuilt : TRun::Done;
     }
