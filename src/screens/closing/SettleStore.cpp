@@ -5,6 +5,7 @@
 #include "engine/uKV_DataModule.h"
 #include "platform/Log.h"
 #include "platform/SystemClock.h"
+#include "platform/TextHelpers.h"
 #include "receipts/SettleSheetLines.h"
 
 #include <exception>

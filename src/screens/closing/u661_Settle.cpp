@@ -17,11 +17,13 @@
 #include "shell/ui/u401_Dialog.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStackedWidget>
 
+#include <algorithm>
 #include <exception>
 
 TF661_Settle* F661_Settle = nullptr;
