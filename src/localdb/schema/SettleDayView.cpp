@@ -2,6 +2,8 @@
 // office's V_SETTLE_DAY over the local copies of the sales.
 #include "localdb/schema/LocalSchema.h"
 
+namespace LocalSchema {
+
 const char* const kV_SETTLE_DAY = R"(CREATE VIEW V_SETTLE_DAY AS
 SELECT h.SHCMCD AS cmcd, h.SHBUUT AS buut, h.SHPOID AS poid, h.SHDATE AS sdate,
        SUM(CASE WHEN h.SHPNTY IN ('002', '016', '017', '023') THEN 0 ELSE p.c001 END) AS cash,
@@ -69,3 +71,5 @@ JOIN (SELECT SSCMCD, SSBUUT, SSPOID, SSDATE, SSNUMB,
   ON p.SSCMCD = h.SHCMCD AND p.SSBUUT = h.SHBUUT AND p.SSPOID = h.SHPOID
  AND p.SSDATE = h.SHDATE AND p.SSNUMB = h.SHNUMB
 GROUP BY h.SHCMCD, h.SHBUUT, h.SHPOID, h.SHDATE)";
+
+} // namespace LocalSchema
