@@ -26,6 +26,8 @@ protected:
     }
     QSqlDatabase Db() { return PathDb(path_); }
 
+    static QString BusinessDate() { return gConfig.StartDate.toString(QStringLiteral("yyyyMMdd")); }
+
     // A finished sale of the business date: its header and one payment row per (type, amount).
     void Sale(int number, const char* saleType, int amount, std::initializer_list<std::pair<const char*, int>> payments,
               int guests = 1)
@@ -33,14 +35,14 @@ protected:
         Exec(Db(),
              QStringLiteral("INSERT INTO F4100 (SHCMCD, SHBUUT, SHPOID, SHDATE, SHNUMB, SHPNTY, SHAMT, SHDAMT, SHSAMT, "
                             "SHCCNT, SHLADT) VALUES ('9999', '9999', '99', ?, ?, ?, ?, 0, 0, ?, ?)"),
-             {DayText(), number, QString::fromLatin1(saleType), amount, guests,
+             {BusinessDate(), number, QString::fromLatin1(saleType), amount, guests,
               StampText(QDateTime(Day(), QTime(9, 30 + number)))});
         int seq = 0;
         for (const auto& [type, paid] : payments)
             Exec(Db(),
                  QStringLiteral("INSERT INTO F4102 (SSCMCD, SSBUUT, SSPOID, SSDATE, SSNUMB, SSSEQ, SSKYTY, SSAMT) "
                                 "VALUES ('9999', '9999', '99', ?, ?, ?, ?, ?)"),
-                 {DayText(), number, ++seq, QString::fromLatin1(type), paid});
+                 {BusinessDate(), number, ++seq, QString::fromLatin1(type), paid});
     }
 
     // Cash 14,000; card 9,000; cash 3,000 and card 5,000; a cash return of 4,000.
@@ -172,6 +174,25 @@ TEST_P(SettleStoreTest, TheProductTableGroupsTheDaysItems)
         EXPECT_EQ(rows[1].qty, Currency(3));
         EXPECT_EQ(rows[2].name, QStringLiteral("전체 합계"));
         EXPECT_EQ(rows[2].amount, Currency(9000));
+    });
+}
+
+TEST_P(SettleStoreTest, AClosingAfterMidnightWorksOnTheBusinessDate)
+{
+    // The clock stands on the next day; the business day is the one before.
+    gConfig.StartDate = QDateTime(Day().addDays(-1), QTime(9, 0));
+    OnBothPaths([&] {
+        ASSERT_TRUE(DM->StartCash(Currency(10000), QChar(1)));
+        Sale(1, "001", 7000, {{"001", 7000}});
+        EXPECT_EQ(SettleStore::ReadFigures(HeadOffice()).FieldByName(QStringLiteral("cash")).AsCurrency(), Currency(7000));
+        SettleStore::TCount count;
+        count.total = 17000;
+        const auto figure = [](const QString& label) { return label == u"lab_Jn1" ? Currency(7000) : Currency(); };
+        ASSERT_TRUE(SettleStore::StoreClosing(HeadOffice(), figure, count, QDateTime(), QDateTime()));
+        const QVector<TSettleRow> rows = SettleStore::ReadClosingRows(HeadOffice());
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows[0].date, Day().addDays(-1).toString(QStringLiteral("yyyyMMdd")));
+        EXPECT_EQ(rows[0]["PLCASH"], Currency(7000));
     });
 }
 
