@@ -5,6 +5,8 @@
 #include "platform/TextHelpers.h"
 #include "receipts/SettleSheetLines.h"
 
+#include <optional>
+
 using namespace SettleLine;
 
 namespace {
@@ -54,6 +56,21 @@ Currency NetOf(Currency realSales)
     return (realSales * 10 / 11).truncWon();
 }
 
+// The value of a money or count column; nothing for a text column.
+std::optional<Currency> NumberOf(const TRowField& field)
+{
+    if (field.IsNull())
+        return Currency();
+    const QVariant value = field.Value();
+    if (value.typeId() == QMetaType::QString || value.typeId() == QMetaType::QByteArray)
+        return Currency::fromText(value.toString().trimmed());
+    try {
+        return field.AsCurrency();
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 TSettleRow TSettleRow::FromRowSet(const TRowSet& rows, int row)
@@ -74,8 +91,8 @@ TSettleRow TSettleRow::FromRowSet(const TRowSet& rows, int row)
             r.kind = field.AsString().trimmed();
         else if (name == u"PLDATE")
             r.date = field.AsString().trimmed();
-        else
-            r.values.insert(name, field.AsCurrency());
+        else if (const std::optional<Currency> value = NumberOf(field))
+            r.values.insert(name, *value);
     }
     return r;
 }

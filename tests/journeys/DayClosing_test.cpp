@@ -51,7 +51,8 @@ protected:
                 QThread::msleep(50);
             }
         }
-        FAIL() << "no " << window.toStdString() << "; open: " << till.Windows().join(u", ").toStdString();
+        FAIL() << "no " << window.toStdString() << "; open: " << till.Windows().join(u", ").toStdString()
+               << "; the last question: " << last.toStdString();
     }
 
     void LogInAgain()
@@ -102,13 +103,13 @@ TEST_F(DayClosing, FloatSalesHandOverClosingAndCloseOfTheStore)
 
     // The hand-over: 118,000 in the drawer, 30,000 taken out, 5,000 put in.
     till.Press(QStringLiteral("F601_Sale/tib_Prc9"));   // 중간정산
-    AnswerUntil(QStringLiteral("TF610_CountCash"));
+    ASSERT_NO_FATAL_FAILURE(AnswerUntil(QStringLiteral("TF610_CountCash")));
     EXPECT_TRUE(till.ShowsText(QStringLiteral("TF610_CountCash/Label3"), QStringLiteral("114,000")));
     Count(QStringLiteral("1nn1nn4nnnnn30000n5000"));
     EXPECT_TRUE(till.ShowsText(QStringLiteral("TF610_CountCash/edt_TotalAmount"), QStringLiteral("114,000")));
     EXPECT_TRUE(till.ShowsText(QStringLiteral("TF610_CountCash/edt_NextAmt"), QStringLiteral("89,000")));
     till.Press(QStringLiteral("TF610_CountCash/btn_OK"));
-    AnswerUntil(QStringLiteral("F601_Sale"));
+    ASSERT_NO_FATAL_FAILURE(AnswerUntil(QStringLiteral("F601_Sale")));
     const QByteArray handOver = PrintedUntilCut();
     EXPECT_TRUE(handOver.contains(CodePage::toCp949(QStringLiteral("*** 중간 정산 내역서 ***"))));
 
@@ -117,17 +118,17 @@ TEST_F(DayClosing, FloatSalesHandOverClosingAndCloseOfTheStore)
 
     // The closing run from the settlement screen.
     till.Press(QStringLiteral("F201_Main/TavroTrnBtn3"));   // 정 산
-    AnswerUntil(QStringLiteral("TF661_Settle"));
+    ASSERT_NO_FATAL_FAILURE(AnswerUntil(QStringLiteral("TF661_Settle")));
     EXPECT_TRUE(till.ShowsText(QStringLiteral("TF661_Settle/lab_Jn1"), QStringLiteral("19,000")));
     EXPECT_TRUE(till.ShowsText(QStringLiteral("TF661_Settle/lab_Jn8"), QStringLiteral("100,000")));
     till.Press(QStringLiteral("TF661_Settle/btn_Magam"));
-    AnswerUntil(QStringLiteral("TF610_CountCash"));
+    ASSERT_NO_FATAL_FAILURE(AnswerUntil(QStringLiteral("TF610_CountCash")));
     EXPECT_TRUE(till.ShowsText(QStringLiteral("TF610_CountCash/Label3"), QStringLiteral("94,000")));
     Count(QStringLiteral("nn9nn4"));   // 9 x 10,000 and 4 x 1,000
     till.Press(QStringLiteral("TF610_CountCash/btn_OK"));
-    AnswerUntil(QStringLiteral("TF661_Settle_Magam"));
+    ASSERT_NO_FATAL_FAILURE(AnswerUntil(QStringLiteral("TF661_Settle_Magam")));
     till.Press(QStringLiteral("TF661_Settle_Magam/btn_JungMaFrom"));
-    AnswerUntil(QStringLiteral("TF661_Settle"));
+    ASSERT_NO_FATAL_FAILURE(AnswerUntil(QStringLiteral("TF661_Settle")));
     const QByteArray middleSheet = PrintedUntilCut();
     const QByteArray closingSheet = PrintedUntilCut();
     EXPECT_TRUE(middleSheet.contains(CodePage::toCp949(QStringLiteral("*** 중간 정산 내역서 ***"))));
@@ -162,7 +163,7 @@ TEST_F(DayClosing, FloatSalesHandOverClosingAndCloseOfTheStore)
 
     // The settlement screen closes; the main menu's close of the store now succeeds and ends the program.
     till.Press(QStringLiteral("TF661_Settle/btnClose"));
-    AnswerUntil(QStringLiteral("F201_Main"));
+    ASSERT_NO_FATAL_FAILURE(AnswerUntil(QStringLiteral("F201_Main")));
     till.Press(QStringLiteral("F201_Main/btn_CloseStore"));
     QStringList asked;
     const QDeadlineTimer deadline(30000);

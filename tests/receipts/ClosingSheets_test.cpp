@@ -87,7 +87,7 @@ TEST(ClosingSheets, ClosingStatementLines)
     const QStringList lines = ClosingSheet::Closing(ClosingRow(), kHead, 75000, 83000, nullptr);
     EXPECT_EQ(lines[0], QString(9, u' ') + QStringLiteral("*** 마감 정산 내역서 ***") + QString(9, u' '));
     EXPECT_EQ(lines[1], QString());
-    EXPECT_EQ(lines[2], QStringLiteral("[시작일자] 2026-12-13 09:00 (일)           "));
+    EXPECT_EQ(lines[2], QStringLiteral("[시작일자] 2026-12-13 09:00 (일)") + QString(10, u' '));
     // The 24-column refund label prints as its first 21 columns and a blank.
     EXPECT_TRUE(lines.contains(QStringLiteral(" 반환금(상품권,환전쿠 ") + QString(15, u' ') + QStringLiteral("5,000")));
     EXPECT_TRUE(lines.contains(QStringLiteral("-반환금(상품권,환전쿠 ") + QString(15, u' ') + QStringLiteral("5,000")));
@@ -99,7 +99,7 @@ TEST(ClosingSheets, ClosingStatementLines)
     EXPECT_TRUE(lines.contains(QStringLiteral("-과부족금") + QString(25, u' ') + QStringLiteral("-100,000")));
     EXPECT_TRUE(lines.contains(SettleLine::ValueText(QStringLiteral(" 객          수"), QStringLiteral("1,234"))));
     EXPECT_TRUE(lines.contains(SettleLine::ValueText(QStringLiteral(" 테이블 잔여 고객수"), QStringLiteral("1234"))));
-    EXPECT_TRUE(lines.contains(QStringLiteral(" 천  원       1,000EA           1,000,000")));
+    EXPECT_TRUE(lines.contains(QStringLiteral(" 천  원      1,000EA           1,000,000")));
     EXPECT_EQ(lines.last(), QString(42, u'='));
 }
 

@@ -132,13 +132,12 @@ TEST_P(CountCashWindow, AMiddleSettlementIsStoredOncePrintedAndEndsWithOk)
         }
         EXPECT_NE(dlg->result(), mrOk);
         EXPECT_EQ(Scalar(PathDb(path), QStringLiteral("SELECT COUNT(*) FROM F4600 WHERE PLMAGU = '5'")).toInt(), 0);
+        // No receipt printer in the test: the sheet cannot go out; pressed again,
+        // the hand-over stays stored once.
         ModalAnswers::Script script;
-        ModalAnswers::Push(QStringLiteral("PosDialog"), mrYes);
-        Press(dlg->btn_OK);
-        // No receipt printer in the test: the sheet cannot go out, the hand-over stays stored once.
-        if (dlg->result() != mrOk) {
-            ModalAnswers::Push(QStringLiteral("PosDialog"), mrOk);
+        for (int press = 0; press < 2; ++press) {
             ModalAnswers::Push(QStringLiteral("PosDialog"), mrYes);
+            ModalAnswers::Push(QStringLiteral("PosDialog"), mrOk);
             Press(dlg->btn_OK);
         }
         EXPECT_EQ(Scalar(PathDb(path), QStringLiteral("SELECT COUNT(*) FROM F4600 WHERE PLMAGU = '5'")).toInt(), 1);
