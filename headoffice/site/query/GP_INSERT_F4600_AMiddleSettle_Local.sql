@@ -5,7 +5,8 @@
 -- sales (V_SETTLE_DAY) less what the earlier middle settlements of the date
 -- took. The session's float is the previous middle settlement's next float,
 -- else the opening float. A_NOW is the terminal's time of the settlement,
--- the end of the session. A_PLYAMT (the next float as well) is not used.
+-- the end of the session. A_PLSTTM, the session's start "yyyy-mm-dd hh:nn",
+-- is kept as "hhnn00". A_PLYAMT (the next float as well) is not used.
 INSERT INTO F4600 (PLCMCD, PLBUUT, PLPOID, PLDATE, PLSEQ, PLYEAR, PLMONTH, PLMAGU, PLSTTM, PLEDTM,
     PLCLST, PLCLED, PLJUNS, PLYAMT, PLBOYU, PLKABU,
     PLMES1, PLMES2, PLMES3, PLMES4, PLMES5, PLMES6, PLMES7, PLMES8, PLMES9,
@@ -15,7 +16,8 @@ SELECT :A_PLCMCD, :A_PLBUUT, :A_PLPOID, :A_PLDATE,
        COALESCE((SELECT MAX(s.PLSEQ) FROM F4600 s
                  WHERE s.PLCMCD = :A_PLCMCD AND s.PLBUUT = :A_PLBUUT AND s.PLPOID = :A_PLPOID
                    AND s.PLDATE = :A_PLDATE), 0) + 1,
-       SUBSTR(:A_PLDATE, 1, 4), SUBSTR(:A_PLDATE, 1, 6), '5', :A_PLSTTM, :A_PLEDTM,
+       SUBSTR(:A_PLDATE, 1, 4), SUBSTR(:A_PLDATE, 1, 6), '5',
+       SUBSTR(:A_PLSTTM, 12, 2) || SUBSTR(:A_PLSTTM, 15, 2) || '00', :A_PLEDTM,
        COALESCE(m.lastend, (SELECT o.PLCLST FROM F4600 o
                             WHERE o.PLCMCD = :A_PLCMCD AND o.PLBUUT = :A_PLBUUT AND o.PLPOID = :A_PLPOID
                               AND o.PLDATE = :A_PLDATE AND o.PLMAGU = '1' ORDER BY o.PLSEQ DESC LIMIT 1)),
