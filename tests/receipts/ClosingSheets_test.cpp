@@ -128,7 +128,7 @@ TEST(ClosingSheets, BakerySummaryShowsGroupsOnly)
     const QStringList lines = ClosingSheet::ProductTable(Products(), true);
     EXPECT_EQ(lines.first(), QStringLiteral("! "));
     EXPECT_FALSE(lines.join(u'\n').contains(QStringLiteral("아메리카노")));
-    EXPECT_TRUE(lines.join(u'\n').contains(QStringLiteral("소금빵")) == false);
+    EXPECT_FALSE(lines.join(u'\n').contains(QStringLiteral("소금빵")));
 }
 
 TEST(ClosingSheets, MiddleSheetPrintsPrepaymentsAndReceivablesUnderTheirOwnLabels)
