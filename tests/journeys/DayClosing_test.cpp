@@ -183,4 +183,34 @@ TEST_F(DayClosing, FloatSalesHandOverClosingAndCloseOfTheStore)
     EXPECT_EQ(after[3].value(QStringLiteral("PLMAGU")).toString(), QStringLiteral("2")) << "the store is closed";
 }
 
+TEST_F(DayClosing, AClosingWithoutHandOverClosesTheStoreFromTheSettlementScreen)
+{
+    StartTill();
+    LogIn();
+    OpenSales(QStringLiteral("50000"));
+    CashSale({u"에스프레소"});   // 4,000
+    CloseSales();
+
+    till.Press(QStringLiteral("F201_Main/TavroTrnBtn3"));   // 정 산
+    ASSERT_NO_FATAL_FAILURE(AnswerUntil(QStringLiteral("TF661_Settle")));
+    till.Press(QStringLiteral("TF661_Settle/btn_Magam"));
+    ASSERT_NO_FATAL_FAILURE(AnswerUntil(QStringLiteral("TF610_CountCash")));
+    Count(QStringLiteral("nn5nn4"));   // 54,000
+    till.Press(QStringLiteral("TF610_CountCash/btn_OK"));
+    // The closing statement, then "마감 되었습니다 / 폐점을 진행하시겠습니까?" answered 폐점.
+    QStringList asked;
+    ASSERT_NO_FATAL_FAILURE(AnswerUntil(QStringLiteral("F201_Main"), &asked));
+    EXPECT_TRUE(asked.join(u'\n').contains(QStringLiteral("폐점을 진행하시겠습니까?"))) << asked.join(u'\n').toStdString();
+    EXPECT_TRUE(PrintedUntilCut().contains(CodePage::toCp949(QStringLiteral("*** 마감 정산 내역서 ***"))));
+
+    const TRows rows = F4600();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[1].value(QStringLiteral("PLMAGU")).toString(), QStringLiteral("4"));
+    EXPECT_EQ(rows[1].value(QStringLiteral("PLCASH")).toInt(), 4000);
+    EXPECT_EQ(rows[1].value(QStringLiteral("PLKUMG")).toInt(), 54000);
+    EXPECT_EQ(rows[1].value(QStringLiteral("PLYAMT")).toInt(), 50000);
+    EXPECT_EQ(rows[2].value(QStringLiteral("PLMAGU")).toString(), QStringLiteral("2")) << "the store is closed";
+    EXPECT_TRUE(till.Shows(QStringLiteral("F201_Main/btn_OpenStore")));
+}
+
 } // namespace
