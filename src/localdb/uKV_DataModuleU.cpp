@@ -75,7 +75,7 @@ bool TDMU::UpdateLocalTable()
         &TDMU::UpdateLT101,      &TDMU::UpdateLT170,      &TDMU::UpdateLT250,      &TDMU::UpdateLT180,
         &TDMU::UpdateLTf4114,    &TDMU::UpdateLT201,      &TDMU::UpdateLTF4100T,   &TDMU::UpdateLTF4101T,
         &TDMU::UpdateLTF4102T,   &TDMU::UpdateLTF4104T,   &TDMU::UpdateLTF4106T,   &TDMU::UpdateLTF4400T,
-        &TDMU::UpdateLT0000,
+        &TDMU::UpdateLT0000,     &TDMU::UpdateLTSettleDay,
     };
 
     bool complete = CreateInstalledTables();
@@ -288,6 +288,11 @@ bool TDMU::UpdateLTF4102T() { return RunStep(Lines("UpdateLF4102T"), {A::CreateT
 bool TDMU::UpdateLTF4104T() { return RunStep(Lines("UpdateLF4104T"), {A::CreateTable(kF4104T)}); }
 bool TDMU::UpdateLTF4106T() { return RunStep(Lines("UpdateLTF4106T"), {A::CreateTable(kF4106T)}); }
 bool TDMU::UpdateLTF4400T() { return RunStep(Lines("UpdateLF4400T"), {A::CreateTable(kF4400T)}); }
+
+bool TDMU::UpdateLTSettleDay()
+{
+    return RunStep(Lines("UpdateLSettleDay"), {A::CreateView(QStringLiteral("V_SETTLE_DAY"), kV_SETTLE_DAY)});
+}
 
 // Runs last: it changes tables that earlier steps create. The first refused
 // statement ends it.

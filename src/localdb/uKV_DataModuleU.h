@@ -25,7 +25,7 @@
 #include <functional>
 #include <vector>
 
-inline constexpr qint8 kLocalSchemaVersion = 96;
+inline constexpr qint8 kLocalSchemaVersion = 97;
 
 class TDMU {
 public:
@@ -120,6 +120,7 @@ public:
     bool UpdateLTF4106T();
     bool UpdateLTF4400T();
     bool UpdateLT0000();
+    bool UpdateLTSettleDay();
 
     // Installs the local stored procedures that the updater fetched into
     // HomeDir "sql/": every script the head office lists in procedure_local

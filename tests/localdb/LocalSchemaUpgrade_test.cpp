@@ -44,10 +44,10 @@ protected:
     }
 };
 
-TEST_P(LocalSchemaUpgrade, NewDatabaseEndsWithTheFullSchemaAtVersion96)
+TEST_P(LocalSchemaUpgrade, NewDatabaseEndsWithTheFullSchemaAtVersion97)
 {
     EXPECT_TRUE(Dmu().UpdateLocalTable());
-    EXPECT_EQ(gConfig.CnLocalVer, 96);
+    EXPECT_EQ(gConfig.CnLocalVer, 97);
     // Nine steps save after their success line; the upgrade saves once more.
     EXPECT_EQ(Saves(), 10);
 
@@ -106,7 +106,7 @@ TEST_P(LocalSchemaUpgrade, SecondRunAddsNothingAndKeepsTheRows)
     gConfig.CnLocalVer = 0;   // as after a lost ini file
     ClearLog();
     EXPECT_TRUE(Dmu().UpdateLocalTable());
-    EXPECT_EQ(gConfig.CnLocalVer, 96);
+    EXPECT_EQ(gConfig.CnLocalVer, 97);
 
     // Every step finds its objects and passes: the same lines as the first run.
     ExpectLog(FixtureLines(QStringLiteral("first_upgrade_log.txt")));
@@ -123,7 +123,7 @@ TEST_P(LocalSchemaUpgrade, SecondRunAddsNothingAndKeepsTheRows)
 // (here without a head office, so their list cannot be read).
 TEST_P(LocalSchemaUpgrade, CurrentVersionsOnlyLookForNewProcedures)
 {
-    for (const qint8 version : {qint8(96), qint8(127)}) {
+    for (const qint8 version : {qint8(97), qint8(127)}) {
         SCOPED_TRACE(int(version));
         ClearLog();
         gConfig.CnLocalVer = version;
@@ -138,7 +138,7 @@ TEST_P(LocalSchemaUpgrade, CurrentVersionsOnlyLookForNewProcedures)
     }
 }
 
-TEST_P(LocalSchemaUpgrade, EveryVersionBelow96Upgrades)
+TEST_P(LocalSchemaUpgrade, EveryVersionBelow97Upgrades)
 {
     const struct {
         qint8 version;
@@ -151,7 +151,7 @@ TEST_P(LocalSchemaUpgrade, EveryVersionBelow96Upgrades)
         gConfig.CnLocalVer = c.version;
         ClearLog();
         EXPECT_TRUE(Dmu().UpdateLocalTable());
-        EXPECT_EQ(gConfig.CnLocalVer, 96);
+        EXPECT_EQ(gConfig.CnLocalVer, 97);
         ASSERT_FALSE(LogLines().isEmpty());
         EXPECT_EQ(LogLines().first(), QLatin1String(c.firstLine));
     }
@@ -184,7 +184,7 @@ TEST_P(LocalSchemaUpgrade, OlderDatabaseGetsTheMissingColumnsAtTheEnd)
                         "VALUES ('1003', '0001', '01', '20240501', 1, '2024', '202405', '1')"));
 
     EXPECT_TRUE(Dmu().UpdateLocalTable());
-    EXPECT_EQ(gConfig.CnLocalVer, 96);
+    EXPECT_EQ(gConfig.CnLocalVer, 97);
     for (const QString& line : LogLines())
         EXPECT_FALSE(line.contains(QLatin1String("Error:"))) << line.toStdString();
 
@@ -235,7 +235,7 @@ TEST_P(LocalSchemaUpgrade, NarrowTextColumnsAreWidenedKeepingTheirRows)
     Exec(header);
     Exec(QStringLiteral("INSERT INTO TBLMST (FL_NO, TBL_NO, ADDRESS) VALUES (1, 2, '서울시 중구')"));
 
-    gConfig.CnLocalVer = 96;
+    gConfig.CnLocalVer = 97;
     EXPECT_TRUE(Dmu().UpdateLocalTable());
     EXPECT_EQ(FindColumn(Connection(), "F4102", "SSCARD2")->type, QStringLiteral("VARCHAR(200)"));
     EXPECT_EQ(FindColumn(Connection(), "TBLMST", "ADDRESS")->type, QStringLiteral("VARCHAR(150)"));
@@ -276,7 +276,7 @@ TEST_P(LocalSchemaUpgrade, FailedStepKeepsTheVersionAndIsTriedAgain)
     Exec(QStringLiteral("DROP VIEW F4600"));
     ClearLog();
     EXPECT_TRUE(Dmu().UpdateLocalTable());
-    EXPECT_EQ(gConfig.CnLocalVer, 96);
+    EXPECT_EQ(gConfig.CnLocalVer, 97);
     EXPECT_EQ(ColumnNames(QStringLiteral("F4600")).size(), 128);
     EXPECT_TRUE(IndexExists(Connection(), QStringLiteral("ix_f4100")));
     EXPECT_TRUE(LogLines().contains(QStringLiteral("Local UpdateLF4600 Ver : 0->1")));

@@ -105,6 +105,8 @@ extern const char* const kF4106T;
 extern const char* const kF4400T;
 // Finds the returns of a sale.
 extern const char* const kIx_f4100;
+// The day's sales summed for the settlement (as the head office's V_SETTLE_DAY).
+extern const char* const kV_SETTLE_DAY;
 // The cash-session columns the last step makes sure of (PLPRERETURN is new).
 extern const std::vector<TColumnDef> kF4600Columns;
 

@@ -76,6 +76,11 @@ TSchemaAction TSchemaAction::CreateIndex(const QString& name, const char* ddl)
     return {Kind::Index, {}, name, QString::fromUtf8(ddl)};
 }
 
+TSchemaAction TSchemaAction::CreateView(const QString& name, const char* ddl)
+{
+    return {Kind::View, {}, name, QString::fromUtf8(ddl)};
+}
+
 TSchemaAction TSchemaAction::CreateProcedure(const QString& name, const char* script)
 {
     return {Kind::Procedure, {}, name, QString::fromUtf8(script)};
@@ -108,6 +113,10 @@ void TSchemaAction::Run(QSqlDatabase& db) const
         break;
     case Kind::Index:
         if (!IndexExists(db, name_))
+            ExecSql(db, sql_);
+        break;
+    case Kind::View:
+        if (!ViewExists(db, name_))
             ExecSql(db, sql_);
         break;
     case Kind::Procedure:

@@ -26,6 +26,8 @@ public:
     static TSchemaAction WidenText(const QString& table, const QString& column, int length);
     // CREATE INDEX when no index of that name exists.
     static TSchemaAction CreateIndex(const QString& name, const char* ddl);
+    // CREATE VIEW when no view of that name exists.
+    static TSchemaAction CreateView(const QString& name, const char* ddl);
     // A script of the local procedure table, when it holds none of that name.
     // The script's "%1" stands for the current local time (LocalNowSql).
     static TSchemaAction CreateProcedure(const QString& name, const char* script);
@@ -35,7 +37,7 @@ public:
     void Run(QSqlDatabase& db) const;
 
 private:
-    enum class Kind { Table, Column, ToFloat, Widen, Index, Procedure };
+    enum class Kind { Table, Column, ToFloat, Widen, Index, View, Procedure };
     TSchemaAction(Kind kind, QString table, QString name, QString sql, QStringList rows = {});
 
     Kind kind_;

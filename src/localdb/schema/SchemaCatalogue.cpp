@@ -217,6 +217,15 @@ bool TableExists(const QSqlDatabase& db, const QString& table)
     return IsPostgres(db) ? postgresTableExists(db, table) : sqliteTableExists(db, table);
 }
 
+bool ViewExists(const QSqlDatabase& db, const QString& view)
+{
+    const QString sql = IsPostgres(db)
+                            ? QStringLiteral("SELECT 1 FROM information_schema.views WHERE table_schema = current_schema() "
+                                             "AND lower(table_name) = lower(?)")
+                            : QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'view' AND lower(name) = lower(?)");
+    return ExecSql(db, sql, {view}).next();
+}
+
 QVector<TColumnInfo> TableColumns(const QSqlDatabase& db, const QString& table)
 {
     return IsPostgres(db) ? postgresColumns(db, table) : sqliteColumns(db, table);

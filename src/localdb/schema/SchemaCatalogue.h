@@ -38,6 +38,7 @@ std::optional<TColumnInfo> FindColumn(const QSqlDatabase& db, const QString& tab
 QStringList PrimaryKey(const QSqlDatabase& db, const QString& table);
 
 bool IndexExists(const QSqlDatabase& db, const QString& index);
+bool ViewExists(const QSqlDatabase& db, const QString& view);
 // The indexed columns in index order; empty when there is no such index.
 QStringList IndexColumns(const QSqlDatabase& db, const QString& index);
 

@@ -17,6 +17,8 @@
 #include "platform/TextHelpers.h"
 #include "shell/ui/u401_Dialog.h"
 #include "shell/ui/u405_Dialog.h"
+#include "shell/ui/ModalSeam.h"
+#include "screens/closing/u610_CountCash.h"
 
 #include <exception>
 
@@ -67,6 +69,11 @@ TF609_StartCash::TF609_StartCash(QWidget* parent) : QDialog(parent)
     btn_Close->setGeometry(326, 5, 84, 30);
     btn_Close->setFont(QFont(kFontFamily, 11, QFont::Bold));
     connect(btn_Close, &QPushButton::clicked, this, [this] { btn_MnuMouseUp(btn_Close); });
+    btn_Count = MakeDialogButton(img_Title, QStringLiteral("btn_Count"), tagCount, kKeyFace);
+    btn_Count->setText(QStringLiteral("화폐권"));
+    btn_Count->setGeometry(236, 5, 84, 30);
+    btn_Count->setFont(QFont(kFontFamily, 11, QFont::Bold));
+    connect(btn_Count, &QPushButton::clicked, this, [this] { btn_MnuMouseUp(btn_Count); });
 
     pnl_Info = new QFrame(this);
     pnl_Info->setObjectName(QStringLiteral("pnl_Info"));
@@ -159,6 +166,9 @@ void TF609_StartCash::Command(int tag)
     case tagClose:
         done(mrCancel);
         break;
+    case tagCount:
+        CountFloat();
+        break;
     case tagClear:
         edt_StartCash->setText(QStringLiteral("0"));
         edt_StartCash->selectAll();
@@ -204,6 +214,14 @@ void TF609_StartCash::RecordFloat()
         return;   // StartCash logged why; the store opens only once the float is recorded
     PosDialog(QStringLiteral("영업준비금 ") + edt_StartCash->text() + QStringLiteral("원이 기록되었습니다."), dtInfo, 2000);
     done(mrOk);
+}
+
+void TF609_StartCash::CountFloat()
+{
+    TF610_CountCash count(this);
+    count.piMode = TF610_CountCash::modeCountOnly;
+    if (ShowModal(&count) == mrOk)
+        edt_StartCash->setText(count.edt_TotalAmount->text());
 }
 
 void TF609_StartCash::FormShow()

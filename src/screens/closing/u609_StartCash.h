@@ -18,11 +18,12 @@ public:
     explicit TF609_StartCash(QWidget* parent = nullptr);
 
     // Pad commands, the buttons' "Tag" (0 to 9: the digits).
-    enum { tagOK = 501, tagCancel = 502, tagNext = 503, tagClear = 504, tagBack = 505, tagClose = 605 };
+    enum { tagOK = 501, tagCancel = 502, tagNext = 503, tagClear = 504, tagBack = 505, tagCount = 579, tagClose = 605 };
 
     TDialogTitle* img_Title;
     QLabel* lb_Caption;
     QPushButton* btn_Close;      // Tag 605
+    QPushButton* btn_Count;      // Tag 579: the float counted by denomination
     QFrame* pnl_Info;
     QLabel* lb_PosNo;            // "POS No:" + terminal id
     QLabel* lb_StoreName;        // "(" + store name + ")"
@@ -50,6 +51,7 @@ private:
     void edt_StartCashChange();
     void AppendDigit(int digit);
     void RecordFloat();
+    void CountFloat();
 };
 
 // "1234567890" as "123-45-67890"; a shorter number shows the parts it has.

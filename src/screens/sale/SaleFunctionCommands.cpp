@@ -2,6 +2,7 @@
 // complete, card, the payment right), the past receipts and the open-item
 // correction of a line, and the top bar's sub menu.
 #include "screens/sale/u601_Sale.h"
+#include "screens/closing/MiddleSettlement.h"
 
 #include "config/MyConfig.h"
 #include "controls/TavroImgBtn.h"
@@ -101,6 +102,8 @@ TF601_Sale::TRun TF601_Sale::RunCommand(TTouchButton* button)
         ShowModal(&board);
         return TRun::Done;
     }
+    case 804:
+        return RunMiddleSettlement(this) ? TRun::Done : TRun::Stopped;
     default:
         return IsCommand(tag) ? TRun::NotBuilt : TRun::Done;
     }

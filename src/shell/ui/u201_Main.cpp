@@ -7,6 +7,7 @@
 #include "platform/RowSet.h"
 #include "platform/SystemClock.h"
 #include "screens/closing/u609_StartCash.h"
+#include "screens/closing/u661_Settle.h"
 #include "config/InstallSettings.h"
 #include "platform/Log.h"
 #include "shell/ModalResult.h"

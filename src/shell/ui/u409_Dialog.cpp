@@ -7,6 +7,7 @@
 #include "config/MyConfig.h"
 #include "controls/TavroGrid.h"
 #include "engine/uKV_DataModule.h"
+#include "screens/closing/u661_Settle.h"
 #include "platform/Log.h"
 #include "shell/ModalResult.h"
 #include "shell/ui/ModalSeam.h"

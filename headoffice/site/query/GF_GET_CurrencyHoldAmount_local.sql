@@ -1,0 +1,20 @@
+-- Local twin of GF_GET_CurrencyHoldAmount.
+-- The cash a terminal's drawer should hold now (aResult): the session's float
+-- (the latest middle settlement's next float, else the opening float) and the
+-- cash taken since (cash sales, cash receipts, prepayments, receivable
+-- pay-ins and gift certificates sold for cash, less prepayment refunds), as
+-- the day's takings less what the middle settlements of the date took.
+SELECT COALESCE((SELECT s.PLNSAM FROM F4600 s
+                 WHERE s.PLCMCD = :A_CMCD AND s.PLBUUT = :A_BUUT AND s.PLPOID = :A_POID
+                   AND s.PLDATE = :A_DATE AND s.PLMAGU = '5' ORDER BY s.PLSEQ DESC LIMIT 1),
+                (SELECT o.PLYAMT FROM F4600 o
+                 WHERE o.PLCMCD = :A_CMCD AND o.PLBUUT = :A_BUUT AND o.PLPOID = :A_POID
+                   AND o.PLDATE = :A_DATE AND o.PLMAGU = '1' ORDER BY o.PLSEQ DESC LIMIT 1), 0)
+     + COALESCE((SELECT v.cash + v.cays + v.preibcash + v.misucash + v.sangcash - v.prereturn
+                 FROM V_SETTLE_DAY v
+                 WHERE v.cmcd = :A_CMCD AND v.buut = :A_BUUT AND v.poid = :A_POID AND v.sdate = :A_DATE), 0)
+     - COALESCE((SELECT SUM(COALESCE(s.PLCASH, 0) + COALESCE(s.PLCAYS, 0) + COALESCE(s.PLKYOI, 0)
+                            + COALESCE(s.PLSUKU, 0) + COALESCE(s.PLSAGU, 0) - COALESCE(s.PLPRERETURN, 0))
+                 FROM F4600 s
+                 WHERE s.PLCMCD = :A_CMCD AND s.PLBUUT = :A_BUUT AND s.PLPOID = :A_POID
+                   AND s.PLDATE = :A_DATE AND s.PLMAGU = '5'), 0) AS aResult;

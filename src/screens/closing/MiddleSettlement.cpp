@@ -1,0 +1,28 @@
+#include "screens/closing/MiddleSettlement.h"
+
+#include "config/MyConfig.h"
+#include "engine/uKV_DataModule.h"
+#include "screens/closing/u610_CountCash.h"
+#include "shell/ModalResult.h"
+#include "shell/ui/ModalSeam.h"
+#include "staff/ui/u501_Login.h"
+
+bool RunMiddleSettlement(QWidget* parent)
+{
+    if (!DM->CheckLogin(6, gConfig.CbClosing))
+        return false;
+    TF610_CountCash count(parent);
+    F610_CountCash = &count;
+    count.piMode = TF610_CountCash::modeMiddle;
+    const int result = ShowModal(&count);
+    F610_CountCash = nullptr;
+    if (result != mrOk)
+        return false;
+    // The drawer has changed hands: the next cashier logs in.
+    if (F501_Login) {
+        do
+            F501_Login->piLoginMod = lmCashier;
+        while (ShowModal(F501_Login) != mrOk);
+    }
+    return true;
+}

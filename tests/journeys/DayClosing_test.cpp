@@ -1,0 +1,216 @@
+// A business day from its float to the close of the store: the float,
+// sales, a cashier's hand-over (middle settlement) with its count, more
+// sales, the settlement screen's closing run with the drawer counted, the
+// closing sheets, and the main menu's close of the store.
+#include "Journey.h"
+
+#include "platform/CodePage.h"
+
+#include <QDeadlineTimer>
+#include <QJsonObject>
+
+namespace {
+
+class DayClosing : public Journey {
+protected:
+    // The window on top, with the message of a message box.
+    QString Top()
+    {
+        const QString top = till.Windows().value(0);
+        if (top != u"TF401_Dialog")
+            return top;
+        const QJsonObject answer = till.Request({{QStringLiteral("cmd"), QStringLiteral("find")},
+                                                 {QStringLiteral("path"), QStringLiteral("TF401_Dialog/lb_Message")}});
+        return top + u':' + answer.value(QStringLiteral("widget")).toObject().value(QStringLiteral("text")).toString();
+    }
+
+    // Answers what comes up (questions with their first button, logins with
+    // the cashier's) until `window` is on top.
+    void AnswerUntil(const QString& window, QStringList* asked = nullptr)
+    {
+        const QDeadlineTimer deadline(60000);
+        QString last;
+        while (!deadline.hasExpired() && till.Running()) {
+            const QString top = Top();
+            if (top == window)
+                return;
+            if (top != last && top.startsWith(u"TF401_Dialog:")) {
+                last = top;
+                if (asked)
+                    asked->append(top.mid(13));
+                if (till.Shows(QStringLiteral("TF401_Dialog/btn_Yes"), 300))
+                    till.Press(QStringLiteral("TF401_Dialog/btn_Yes"));
+                else if (till.Shows(QStringLiteral("TF401_Dialog/btn_OK"), 300))
+                    till.Press(QStringLiteral("TF401_Dialog/btn_OK"));
+            } else if (top == u"TF501_Login" && top != last) {
+                last = top;
+                LogInAgain();
+            } else {
+                if (top != last)
+                    last = top;
+                QThread::msleep(50);
+            }
+        }
+        FAIL() << "no " << window.toStdString() << "; open: " << till.Windows().join(u", ").toStdString()
+               << "; the last question: " << last.toStdString();
+    }
+
+    void LogInAgain()
+    {
+        till.Press(QStringLiteral("TF501_Login/edt_ID"));
+        for (const QChar digit : QStringLiteral("100"))
+            till.Press(QStringLiteral("TF501_Login/text=") + digit);
+        till.Press(QStringLiteral("TF501_Login/text=ENTER"));
+        for (const QChar digit : QStringLiteral("1234"))
+            till.Press(QStringLiteral("TF501_Login/text=") + digit);
+        till.Press(QStringLiteral("TF501_Login/text=확 인"));
+    }
+
+    void CashSale(std::initializer_list<const char16_t*> items)
+    {
+        for (const char16_t* item : items)
+            Ring(QString::fromUtf16(item));
+        till.Press(QStringLiteral("F601_Sale/tib_Sst2"));
+        till.Press(QStringLiteral("F621_TblCustInfo/btn_OK"));
+        ASSERT_FALSE(PrintedUntilCut().isEmpty()) << "no receipt";
+    }
+
+    // The count screen's pad: digits into the current edit, "n" for next.
+    void Count(const QString& keys)
+    {
+        for (const QChar k : keys)
+            till.Press(QStringLiteral("TF610_CountCash/") + (k == u'n' ? QStringLiteral("btn_Next") : QStringLiteral("btn_Num") + k));
+    }
+
+    // The weekday in a printed date changes from day to day: a fixed mark.
+    static QByteArray WithoutWeekday(QByteArray printout)
+    {
+        for (const char16_t* day : {u"(일)", u"(월)", u"(화)", u"(수)", u"(목)", u"(금)", u"(토)"})
+            printout.replace(CodePage::toCp949(QString::fromUtf16(day)), "(<W>)");
+        return printout;
+    }
+
+    TRows F4600() { return office.Rows(QStringLiteral("SELECT * FROM F4600 ORDER BY PLSEQ")); }
+};
+
+TEST_F(DayClosing, FloatSalesHandOverClosingAndCloseOfTheStore)
+{
+    StartTill();
+    LogIn();
+    OpenSales(QStringLiteral("100000"));
+    CashSale({u"에스프레소"});                   // 4,000
+    CashSale({u"콜드브루", u"디카페인 아메리카노"});   // 10,000
+
+    // The hand-over: 118,000 in the drawer, 30,000 taken out, 5,000 put in.
+    till.Press(QStringLiteral("F601_Sale/tib_Prc9"));   // 중간정산
+    ASSERT_NO_FATAL_FAILURE(AnswerUntil(QStringLiteral("TF610_CountCash")));
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("TF610_CountCash/Label3"), QStringLiteral("114,000")));
+    Count(QStringLiteral("1nn1nn4nnnnn30000n5000"));
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("TF610_CountCash/edt_TotalAmount"), QStringLiteral("114,000")));
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("TF610_CountCash/edt_NextAmt"), QStringLiteral("89,000")));
+    till.Press(QStringLiteral("TF610_CountCash/btn_OK"));
+    ASSERT_NO_FATAL_FAILURE(AnswerUntil(QStringLiteral("F601_Sale")));
+    const QByteArray handOver = PrintedUntilCut();
+    EXPECT_TRUE(handOver.contains(CodePage::toCp949(QStringLiteral("*** 중간 정산 내역서 ***"))));
+
+    CashSale({u"콜드브루"});   // 5,000 in the next session
+    CloseSales();
+
+    // The closing run from the settlement screen.
+    till.Press(QStringLiteral("F201_Main/TavroTrnBtn3"));   // 정 산
+    ASSERT_NO_FATAL_FAILURE(AnswerUntil(QStringLiteral("TF661_Settle")));
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("TF661_Settle/lab_Jn1"), QStringLiteral("19,000")));
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("TF661_Settle/lab_Jn8"), QStringLiteral("100,000")));
+    till.Press(QStringLiteral("TF661_Settle/btn_Magam"));
+    ASSERT_NO_FATAL_FAILURE(AnswerUntil(QStringLiteral("TF610_CountCash")));
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("TF610_CountCash/Label3"), QStringLiteral("94,000")));
+    Count(QStringLiteral("nn9nn4"));   // 9 x 10,000 and 4 x 1,000
+    till.Press(QStringLiteral("TF610_CountCash/btn_OK"));
+    ASSERT_NO_FATAL_FAILURE(AnswerUntil(QStringLiteral("TF661_Settle_Magam")));
+    till.Press(QStringLiteral("TF661_Settle_Magam/btn_JungMaFrom"));
+    ASSERT_NO_FATAL_FAILURE(AnswerUntil(QStringLiteral("TF661_Settle")));
+    const QByteArray middleSheet = PrintedUntilCut();
+    const QByteArray closingSheet = PrintedUntilCut();
+    EXPECT_TRUE(middleSheet.contains(CodePage::toCp949(QStringLiteral("*** 중간 정산 내역서 ***"))));
+    ExpectGolden(WithoutWeekday(closingSheet), QStringLiteral("day_closing_statement"));
+
+    // The rows of the day: opening, hand-over, closing.
+    const TRows rows = F4600();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0].value(QStringLiteral("PLMAGU")).toString(), QStringLiteral("1"));
+    EXPECT_EQ(rows[1].value(QStringLiteral("PLMAGU")).toString(), QStringLiteral("5"));
+    EXPECT_EQ(rows[2].value(QStringLiteral("PLMAGU")).toString(), QStringLiteral("4"));
+    const QVariantMap middle = rows[1];
+    EXPECT_EQ(middle.value(QStringLiteral("PLCASH")).toInt(), 14000);
+    EXPECT_EQ(middle.value(QStringLiteral("PLKUMG")).toInt(), 114000);
+    EXPECT_EQ(middle.value(QStringLiteral("PLJSCK")).toInt(), 30000);
+    EXPECT_EQ(middle.value(QStringLiteral("PLNSAM")).toInt(), 89000);
+    const QVariantMap closing = rows[2];
+    int cash = 0, sales = 0;
+    for (const QVariantMap& p : office.Rows(QStringLiteral("SELECT SSAMT FROM F4102 WHERE SSKYTY = '001'")))
+        cash += p.value(QStringLiteral("SSAMT")).toInt();
+    for (const QVariantMap& s : office.Rows(QStringLiteral("SELECT SHAMT FROM F4100")))
+        sales += s.value(QStringLiteral("SHAMT")).toInt();
+    EXPECT_EQ(cash, 19000);
+    EXPECT_EQ(closing.value(QStringLiteral("PLCASH")).toInt(), cash);
+    EXPECT_EQ(closing.value(QStringLiteral("PLSUME")).toInt(), sales);
+    EXPECT_EQ(closing.value(QStringLiteral("PLYAMT")).toInt(), 100000);
+    EXPECT_EQ(closing.value(QStringLiteral("PLJSCK")).toInt(), 30000);
+    EXPECT_EQ(closing.value(QStringLiteral("PLJSIK")).toInt(), 5000);
+    EXPECT_EQ(closing.value(QStringLiteral("PLKUMG")).toInt(), 94000);
+    EXPECT_EQ(closing.value(QStringLiteral("PLMKUJ")).toInt(), 0);
+    EXPECT_EQ(closing.value(QStringLiteral("PLCCUS")).toInt(), 3);
+
+    // The settlement screen closes; the main menu's close of the store now succeeds and ends the program.
+    till.Press(QStringLiteral("TF661_Settle/btnClose"));
+    ASSERT_NO_FATAL_FAILURE(AnswerUntil(QStringLiteral("F201_Main")));
+    till.Press(QStringLiteral("F201_Main/btn_CloseStore"));
+    QStringList asked;
+    const QDeadlineTimer deadline(30000);
+    while (till.Running() && !deadline.hasExpired()) {
+        const QString top = Top();
+        if (top.startsWith(u"TF401_Dialog:") && !asked.contains(top)) {
+            asked << top;
+            if (till.Shows(QStringLiteral("TF401_Dialog/btn_Yes"), 300))
+                till.Press(QStringLiteral("TF401_Dialog/btn_Yes"));
+        }
+        QThread::msleep(50);
+    }
+    EXPECT_FALSE(asked.join(u'\n').contains(QStringLiteral("정산이 되지 않았습니다"))) << asked.join(u'\n').toStdString();
+    EXPECT_EQ(till.WaitForExit(), 0);
+    const TRows after = F4600();
+    ASSERT_EQ(after.size(), 4);
+    EXPECT_EQ(after[3].value(QStringLiteral("PLMAGU")).toString(), QStringLiteral("2")) << "the store is closed";
+}
+
+TEST_F(DayClosing, AClosingWithoutHandOverClosesTheStoreFromTheSettlementScreen)
+{
+    StartTill();
+    LogIn();
+    OpenSales(QStringLiteral("50000"));
+    CashSale({u"에스프레소"});   // 4,000
+    CloseSales();
+
+    till.Press(QStringLiteral("F201_Main/TavroTrnBtn3"));   // 정 산
+    ASSERT_NO_FATAL_FAILURE(AnswerUntil(QStringLiteral("TF661_Settle")));
+    till.Press(QStringLiteral("TF661_Settle/btn_Magam"));
+    ASSERT_NO_FATAL_FAILURE(AnswerUntil(QStringLiteral("TF610_CountCash")));
+    Count(QStringLiteral("nn5nn4"));   // 54,000
+    till.Press(QStringLiteral("TF610_CountCash/btn_OK"));
+    // The closing statement, then "마감 되었습니다 / 폐점을 진행하시겠습니까?" answered 폐점.
+    QStringList asked;
+    ASSERT_NO_FATAL_FAILURE(AnswerUntil(QStringLiteral("F201_Main"), &asked));
+    EXPECT_TRUE(asked.join(u'\n').contains(QStringLiteral("폐점을 진행하시겠습니까?"))) << asked.join(u'\n').toStdString();
+    EXPECT_TRUE(PrintedUntilCut().contains(CodePage::toCp949(QStringLiteral("*** 마감 정산 내역서 ***"))));
+
+    const TRows rows = F4600();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[1].value(QStringLiteral("PLMAGU")).toString(), QStringLiteral("4"));
+    EXPECT_EQ(rows[1].value(QStringLiteral("PLCASH")).toInt(), 4000);
+    EXPECT_EQ(rows[1].value(QStringLiteral("PLKUMG")).toInt(), 54000);
+    EXPECT_EQ(rows[1].value(QStringLiteral("PLYAMT")).toInt(), 50000);
+    EXPECT_EQ(rows[2].value(QStringLiteral("PLMAGU")).toString(), QStringLiteral("2")) << "the store is closed";
+    EXPECT_TRUE(till.Shows(QStringLiteral("F201_Main/btn_OpenStore")));
+}
+
+} // namespace

@@ -1,0 +1,201 @@
+// The settlement procedures of the head office and their local twins, on
+// each engine, through the calls the closing makes: the day's figures from
+// the stored sales and payments, the drawer's hold amount, the middle
+// settlement, the closing row and what the closing reads back.
+#include "screens/closing/SettleStore.h"
+
+#include "shell/BusinessDayTest.h"
+
+#include <map>
+
+namespace {
+
+class SettleStoreTest : public BusinessDayTest {
+protected:
+    bool HeadOffice() const { return path_ == TPath::HeadOffice; }
+    // Runs a check on the head office and then on the local twins.
+    template <typename F>
+    void OnBothPaths(F check)
+    {
+        for (TPath path : {TPath::HeadOffice, TPath::Local}) {
+            SCOPED_TRACE(PathName(path));
+            path_ = path;
+            UsePath(path);
+            check();
+        }
+    }
+    QSqlDatabase Db() { return PathDb(path_); }
+
+    static QString BusinessDate() { return gConfig.StartDate.toString(QStringLiteral("yyyyMMdd")); }
+
+    // A finished sale of the business date: its header and one payment row per (type, amount).
+    void Sale(int number, const char* saleType, int amount, std::initializer_list<std::pair<const char*, int>> payments,
+              int guests = 1)
+    {
+        Exec(Db(),
+             QStringLiteral("INSERT INTO F4100 (SHCMCD, SHBUUT, SHPOID, SHDATE, SHNUMB, SHPNTY, SHAMT, SHDAMT, SHSAMT, "
+                            "SHCCNT, SHLADT) VALUES ('9999', '9999', '99', ?, ?, ?, ?, 0, 0, ?, ?)"),
+             {BusinessDate(), number, QString::fromLatin1(saleType), amount, guests,
+              StampText(QDateTime(Day(), QTime(9, 30 + number)))});
+        int seq = 0;
+        for (const auto& [type, paid] : payments)
+            Exec(Db(),
+                 QStringLiteral("INSERT INTO F4102 (SSCMCD, SSBUUT, SSPOID, SSDATE, SSNUMB, SSSEQ, SSKYTY, SSAMT) "
+                                "VALUES ('9999', '9999', '99', ?, ?, ?, ?, ?)"),
+                 {BusinessDate(), number, ++seq, QString::fromLatin1(type), paid});
+    }
+
+    // Cash 14,000; card 9,000; cash 3,000 and card 5,000; a cash return of 4,000.
+    void FourSales()
+    {
+        Sale(1, "001", 14000, {{"001", 14000}, {"016", 6000}});
+        Sale(2, "001", 9000, {{"003", 9000}}, 2);
+        Sale(3, "001", 8000, {{"001", 3000}, {"003", 5000}});
+        Sale(4, "010", -4000, {{"001", -4000}});
+    }
+
+    static Currency Col(const TRowSet& rows, const char* column)
+    {
+        return rows.FieldByName(QLatin1String(column)).AsCurrency();
+    }
+
+    TPath path_ = TPath::Local;
+};
+
+TEST_P(SettleStoreTest, FiguresAreTheDaysSalesByPaymentAndSaleType)
+{
+    OnBothPaths([&] {
+        ASSERT_TRUE(DM->StartCash(Currency(100000), QChar(1)));
+        FourSales();
+        const TRowSet rows = SettleStore::ReadFigures(HeadOffice());
+        ASSERT_EQ(rows.RowCount(), 1);
+        const std::map<const char*, int> expected = {
+            {"cash", 13000}, {"CARD", 14000}, {"SUME", 27000}, {"CHME", 27000}, {"yamt", 100000}, {"BCAH", 4000},
+            {"CCAS", 2},     {"CCBA", 1},     {"CCAD", 2},     {"CCUS", 4},     {"ccda", 6750},  {"KYOI", 0},
+            {"SUKU", 0},     {"kabu", 0},     {"josu", 3}};
+        for (const auto& [column, value] : expected)
+            EXPECT_EQ(Col(rows, column), Currency(value)) << column;
+        EXPECT_EQ(rows.FieldByName(QStringLiteral("clst")).AsDateTime().date(), Day());
+        EXPECT_EQ(SettleStore::ReadHoldAmount(HeadOffice()), Currency(113000));
+    });
+}
+
+TEST_P(SettleStoreTest, AMiddleSettlementTakesTheSessionAndTheNextSessionStartsFromItsFloat)
+{
+    OnBothPaths([&] {
+        ASSERT_TRUE(DM->StartCash(Currency(100000), QChar(1)));
+        FourSales();
+        SettleStore::TCount count;
+        count.pieces[0] = 1;
+        count.pieces[2] = 1;
+        count.pieces[4] = 3;
+        count.total = 113000;
+        count.hold = 113000;
+        count.payout = 30000;
+        count.payIn = 5000;
+        count.nextFloat = 88000;
+        ASSERT_TRUE(SettleStore::StoreMiddle(HeadOffice(), count, QStringLiteral("2013-05-02 09:00")));
+        const TSettleRow middle = SettleStore::ReadLatestMiddle(HeadOffice());
+        EXPECT_EQ(middle.kind, QStringLiteral("5"));
+        EXPECT_EQ(middle.date, DayText());
+        EXPECT_EQ(middle["PLCASH"], Currency(13000));
+        EXPECT_EQ(middle["PLCARD"], Currency(14000));
+        EXPECT_EQ(middle["PLYAMT"], Currency(100000));
+        EXPECT_EQ(middle["PLNSAM"], Currency(88000));
+        EXPECT_EQ(middle["PLKUMG"], Currency(113000));
+        EXPECT_EQ(middle["PLJSCK"], Currency(30000));
+        EXPECT_EQ(middle["PLMES5"], Currency(3));
+
+        // A later sale belongs to the next session only.
+        Sale(5, "001", 5000, {{"001", 5000}});
+        EXPECT_EQ(SettleStore::ReadHoldAmount(HeadOffice()), Currency(93000));
+        ASSERT_TRUE(SettleStore::StoreMiddle(HeadOffice(), count, QStringLiteral("2013-05-02 10:00")));
+        const TSettleRow second = SettleStore::ReadLatestMiddle(HeadOffice());
+        EXPECT_EQ(second["PLCASH"], Currency(5000));
+        EXPECT_EQ(second["PLCARD"], Currency(0));
+        EXPECT_EQ(second["PLYAMT"], Currency(88000));
+        const TRowSet day = SettleStore::ReadFigures(HeadOffice());
+        EXPECT_EQ(Col(day, "jsck"), Currency(60000));
+        EXPECT_EQ(Col(day, "cash"), Currency(18000));
+    });
+}
+
+TEST_P(SettleStoreTest, TheClosingRowIsStoredReadBackAndClosesTheDay)
+{
+    OnBothPaths([&] {
+        ASSERT_TRUE(DM->StartCash(Currency(100000), QChar(1)));
+        FourSales();
+        EXPECT_TRUE(DM->CheckClose()) << "a day without a closing row is not settled";
+        SettleStore::TCount count;
+        count.pieces[0] = 1;
+        count.pieces[4] = 13;
+        count.total = 113000;
+        count.hold = 113000;
+        count.nextFloat = 100000;
+        count.payout = 13000;
+        const std::map<QString, Currency> figures = {{QStringLiteral("lab_Jn1"), 13000}, {QStringLiteral("lab_Jn4"), 14000},
+                                                      {QStringLiteral("lab_Jn30"), 27000}, {QStringLiteral("lab_Jn8"), 100000},
+                                                      {QStringLiteral("lab_Jn21"), 4}};
+        const auto figure = [&](const QString& label) {
+            const auto at = figures.find(label);
+            return at == figures.end() ? Currency() : at->second;
+        };
+        const QDateTime start(Day(), QTime(9, 0)), end(Day(), QTime(10, 20));
+        ASSERT_TRUE(SettleStore::StoreClosing(HeadOffice(), figure, count, start, end)) << Home().Log().toStdString();
+        const QVector<TSettleRow> rows = SettleStore::ReadClosingRows(HeadOffice());
+        ASSERT_EQ(rows.size(), 1);
+        const TSettleRow& closing = rows.first();
+        EXPECT_EQ(closing.kind, QStringLiteral("4"));
+        EXPECT_EQ(closing["PLCASH"], Currency(13000));
+        EXPECT_EQ(closing["PLCARD"], Currency(14000));
+        EXPECT_EQ(closing["PLSUME"], Currency(27000));
+        EXPECT_EQ(closing["PLYAMT"], Currency(100000));
+        EXPECT_EQ(closing["PLNSAM"], Currency(100000));
+        EXPECT_EQ(closing["PLMJCH"], Currency(13000));
+        EXPECT_EQ(closing["PLMES5"], Currency(13));
+        EXPECT_EQ(closing["PLCCUS"], Currency(4));
+        EXPECT_EQ(closing.start, start);
+        EXPECT_FALSE(DM->CheckClose()) << Home().Log().toStdString();
+    });
+}
+
+TEST_P(SettleStoreTest, TheProductTableGroupsTheDaysItems)
+{
+    OnBothPaths([&] {
+        Sale(1, "001", 9000, {{"001", 9000}});
+        Exec(Db(), QStringLiteral("INSERT INTO F4101 (SDCMCD, SDBUUT, SDPOID, SDDATE, SDNUMB, SDSEQ, SDITNB, SDQTY, SDAMT, "
+                                  "SDSAMT) VALUES ('9999', '9999', '99', ?, 1, 1, 'X00001', 3, 9000, 0)"),
+             {DayText()});
+        const QVector<TProductRow> rows = SettleStore::ReadProducts(HeadOffice(), QDateTime(), QDateTime());
+        ASSERT_EQ(rows.size(), 3);
+        EXPECT_TRUE(rows[0].code.isEmpty());
+        EXPECT_EQ(rows[0].share, Currency(100));
+        EXPECT_EQ(rows[1].code, QStringLiteral("X00001"));
+        EXPECT_EQ(rows[1].qty, Currency(3));
+        EXPECT_EQ(rows[2].name, QStringLiteral("전체 합계"));
+        EXPECT_EQ(rows[2].amount, Currency(9000));
+    });
+}
+
+TEST_P(SettleStoreTest, AClosingAfterMidnightWorksOnTheBusinessDate)
+{
+    // The clock stands on the next day; the business day is the one before.
+    gConfig.StartDate = QDateTime(Day().addDays(-1), QTime(9, 0));
+    OnBothPaths([&] {
+        ASSERT_TRUE(DM->StartCash(Currency(10000), QChar(1)));
+        Sale(1, "001", 7000, {{"001", 7000}});
+        EXPECT_EQ(SettleStore::ReadFigures(HeadOffice()).FieldByName(QStringLiteral("cash")).AsCurrency(), Currency(7000));
+        SettleStore::TCount count;
+        count.total = 17000;
+        const auto figure = [](const QString& label) { return label == u"lab_Jn1" ? Currency(7000) : Currency(); };
+        ASSERT_TRUE(SettleStore::StoreClosing(HeadOffice(), figure, count, QDateTime(), QDateTime()));
+        const QVector<TSettleRow> rows = SettleStore::ReadClosingRows(HeadOffice());
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows[0].date, Day().addDays(-1).toString(QStringLiteral("yyyyMMdd")));
+        EXPECT_EQ(rows[0]["PLCASH"], Currency(7000));
+    });
+}
+
+KV_DATABASE_TEST_SUITE(SettleStoreTest);
+
+} // namespace
