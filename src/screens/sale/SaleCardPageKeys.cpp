@@ -46,49 +46,7 @@ bool TF601_Sale::CardApproval()
         PosDialog(QStringLiteral("카드번호를 확인해주세요."), dtOK, 2000);
         return false;
     }
-    DM->TempVat = Header("VTAMT");
-    if (++Card_dbchk > 1)
-        return false;   // an approval is running; it owns the counter
-    QString message;
-    const bool approved = DM->RequestApproval(0, Typed(edt_CardAmt), Currency(), psCardNo, cbx_CardMonth->currentText(),
-                                              QString(), QString(), QString(), QString(), tib_DirSign->Down(),
-                                              Clock().now(), message);
-    if (!approved) {
-        mmo_Card->appendPlainText(message);
-        psTmpCard1.clear();
-        UpdateLog(QStringLiteral("error44"));
-        if (!message.isEmpty()) {
-            switch (PosDialog(message, dtCard)) {
-            case mrOk:   // cash for the rest
-                Card_dbchk = 0;
-                TavroMouseUp(TavroImgBtn19, Qt::LeftButton, {}, 0, 0);
-                break;
-            case mrYes:   // approve again
-                Card_dbchk = 0;
-                TavroMouseUp(TavroImgBtn42, Qt::LeftButton, {}, 0, 0);
-                return false;   // the new attempt leaves its own trail
-            default:
-                Card_dbchk = 0;
-                return false;
-            }
-        }
-        Card_dbchk = 0;
-        return true;
-    }
-    mmo_Card->appendPlainText(message);
-    UpdateLog(QStringLiteral("중복확인1"));
-    DM->SaveSaleSst();
-    edt_CardAmt->setText(QStringLiteral("0"));
-    edt_CardInfo->clear();
-    Release(btn_Simple);
-    Release(tib_DirSign);
-    UpdateLog(QStringLiteral("중복확인:%1_%2_").arg(Header("RECVAMT").wholeWon()).arg(Header("BILL_AMT").wholeWon()));
-    if (Header("RECVAMT") >= Header("BILL_AMT")) {
-        UpdateLog(QStringLiteral("중복확인2"));
-        EndWhenCovered(*this);
-    }
-    Card_dbchk = 0;
-    return true;
+    return CardRequest(TCardEntry::Key);
 }
 
 bool TF601_Sale::CardAmountInCash()

@@ -13,6 +13,7 @@
 #include "platform/Log.h"
 #include "shell/ModalResult.h"
 #include "shell/PosDialog.h"
+#include "shell/uKV_Common.h"
 #include "platform/TextHelpers.h"
 #include "shell/ui/ModalSeam.h"
 
@@ -39,7 +40,8 @@ bool BakeryMode()
 QString SwipedNumber(const QString& swipe)
 {
     const qsizetype separator = swipe.indexOf(u'=');
-    return separator < 0 ? QString() : swipe.left(separator);
+    // Screens show a card number masked only.
+    return separator < 0 || !CM ? QString() : CM->MarkCustInfo(swipe.left(separator));
 }
 
 void BookCash(const char* type, const char* label, Currency amount, bool counted)

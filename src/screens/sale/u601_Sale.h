@@ -310,6 +310,18 @@ public:
     bool CardOkKey();
     bool CardCancelKey();
     void CardMonths(int tag);              // -2 .. -5
+    // Card data through the keyboard wedge (SaleCardSwipe.cpp): the screen
+    // buffer (keys of the bill grid and of the window; a track of 25 or more
+    // characters holding "=" opens the card page and is approved when the
+    // bill holds anything) and the page buffer of edt_CardInfo (Enter
+    // approves). True when the key was taken. The track never shows: the
+    // card data edit shows the masked number.
+    bool CardSwipeKey(QObject* watched, class QKeyEvent* key);
+    // One card approval of the card page's amount for psCardNo: from the
+    // approval key, a swipe on the screen or Enter on the card data edit.
+    // psCardNo is wiped when the request is over (kept for a re-approval).
+    enum class TCardEntry { Key, Screen, Page };
+    bool CardRequest(TCardEntry entry);
 
 private:
     // The pads' generic keys; OK and cancel answer as the commands do.

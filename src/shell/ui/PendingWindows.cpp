@@ -1,7 +1,6 @@
 #include "shell/ui/PendingWindows.h"
 
 TF604_Table* F604_Table = nullptr;
-TF605_Sign* F605_Sign = nullptr;
 TF603_SubMonitor* F603_SubMonitor = nullptr;
 
 PendingWindow::PendingWindow(QWidget* parent) : QDialog(parent)

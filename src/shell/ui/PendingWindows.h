@@ -26,7 +26,6 @@ class TF604_POPUPMENU : public PendingWindow { Q_OBJECT public: using PendingWin
 class TF670_Coupon : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 class TF626_Member : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 class TF671_MoveTable : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
-class TF605_Sign : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 class TF604_Table2 : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 class TF627_Prepay : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 class TF619_GIFTICON : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
@@ -49,5 +48,4 @@ class TF999_TableTest : public PendingWindow { Q_OBJECT public: using PendingWin
 
 // Instances the other screens name.
 extern TF604_Table* F604_Table;
-extern TF605_Sign* F605_Sign;
 extern TF603_SubMonitor* F603_SubMonitor;
