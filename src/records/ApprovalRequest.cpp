@@ -4,6 +4,7 @@
 
 #include "config/MyConfig.h"
 #include "payment/uKV_SSTDataModule.h"
+#include "platform/RowSet.h"
 #include "platform/SystemClock.h"
 #include "platform/Log.h"
 #include "shell/PosDialog.h"

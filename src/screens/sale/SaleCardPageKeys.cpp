@@ -7,12 +7,14 @@
 #include "controls/TavroGrid.h"
 #include "controls/TavroImgBtn.h"
 #include "engine/uKV_DataModule.h"
+#include "payment/ui/u606_BackupCard.h"
 #include "platform/SystemClock.h"
 #include "screens/sale/SaleCashPage.h"
 #include "screens/sale/SaleFlags.h"
 #include "platform/Log.h"
 #include "shell/ModalResult.h"
 #include "shell/PosDialog.h"
+#include "shell/ui/ModalSeam.h"
 #include "platform/TextHelpers.h"
 
 #include <QComboBox>
@@ -47,6 +49,28 @@ bool TF601_Sale::CardApproval()
         return false;
     }
     return CardRequest(TCardEntry::Key);
+}
+
+bool TF601_Sale::ForcedCardRecord()
+{
+    constexpr quint8 kManagerRight = 6;
+    const Currency amount = Typed(edt_CardAmt);
+    if (amount == Currency()) {
+        PosDialog(QStringLiteral("결제금액을 적어 주세요."), dtOK, 2000);
+        return false;
+    }
+    // A payment without an approval is the manager's to record.
+    const bool granted = DM->CheckLogin(kManagerRight, true);
+    const bool backedUp =
+        granted && PosDialog(QStringLiteral("BackUp 단말기에서 신용카드 승인 받으셨습니까?"), dtYesNo) == mrYes;
+    if (backedUp) {
+        TF606_BackupCard window(amount, this);
+        if (ShowModal(&window) == mrOk)
+            aCardBackup = true;
+        edt_MoneyChange(edt_Point);
+    }
+    DM->UnCheckLogin();
+    return backedUp;
 }
 
 bool TF601_Sale::CardAmountInCash()

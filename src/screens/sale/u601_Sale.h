@@ -309,6 +309,9 @@ public:
     bool CardAmountInCash();
     bool CardOkKey();
     bool CardCancelKey();
+    // 563: a card approved on a backup terminal, recorded as a forced row by
+    // TF606_BackupCard; needs the card amount and the manager right.
+    bool ForcedCardRecord();
     void CardMonths(int tag);              // -2 .. -5
     // Card data through the keyboard wedge (SaleCardSwipe.cpp): the screen
     // buffer (keys of the bill grid and of the window; a track of 25 or more
