@@ -5,6 +5,7 @@
 
 #include "config/MyConfig.h"
 #include "controls/TavroDBEdit.h"
+#include "controls/TavroGrid.h"
 #include "controls/TavroImgBtn.h"
 #include "engine/uKV_DataModule.h"
 #include "platform/SystemClock.h"
@@ -67,6 +68,8 @@ void TF601_Sale::lf_showwindow_card()
     pnl_NumPad->move(7, 420);
     pnl_NumPad->show();
     card_Cal->move(7, 383);
+    if (TavroGrid4->DataSource() != &DM->vtb_SST)
+        TavroGrid4->SetDataSource(&DM->vtb_SST);
     if (auto* okCard = findChild<TTavroImgBtn*>(QStringLiteral("btn_OKCard")))
         okCard->SetCaption(QStringLiteral("OK 캐쉬백"));
     EDT_DUTCH->setText(QStringLiteral("0"));

@@ -305,7 +305,10 @@ public:
     TTavroImgBtn* TavroImgBtn40 = nullptr; // 564 card cancellation
     TTavroImgBtn* TavroImgBtn39 = nullptr; // 563 forced card record
     TTavroImgBtn* TavroImgBtn27 = nullptr; // 560 pay the card amount in cash
+    TTavroGrid* TavroGrid4 = nullptr;      // the bill's payment rows, under the complex payment totals
+    void BuildCardRowsGrid();
     bool CardApproval();
+    bool CardCancelRow();                  // 564: cancels the approval of the payment row chosen in TavroGrid4
     bool CardAmountInCash();
     bool CardOkKey();
     bool CardCancelKey();
