@@ -57,10 +57,12 @@ struct TExchange {
 
     ~TExchange() { sodium_memzero(request.data(), request.size()); }
 
-    int Call(QByteArray record)
+    // Takes the record into the request buffer and wipes the record.
+    int Call(QByteArray& record)
     {
         std::memcpy(request.data(), record.constData(), std::min<qsizetype>(record.size(), kBufferBytes - 1));
         sodium_memzero(record.data(), size_t(record.size()));
+        record.clear();
         answer.fill(0);
         const auto entry = reinterpret_cast<TKisEntry>(gKIS_SignApproval);
         return entry(request.data(), kBufferBytes, mark.c_str(), sign.data(), signLength, answer.data(), kBufferBytes);
@@ -250,7 +252,8 @@ bool TDMSST::RequestApproval_KIS(qint8 aType, Currency acAmount, Currency acVat,
                 back.ogDt = a.approvalDate.trimmed();
                 back.msgIdx = CM ? CM->GetMsgIdx() : r.msgIdx;
                 TExchange again;
-                const bool ok = again.Call(BuildKisRequest(back)) == 0
+                QByteArray cancelRecord = BuildKisRequest(back);
+                const bool ok = again.Call(cancelRecord) == 0
                              && ParseKisAnswer(again.Answer()).Approved();
                 undone = ok ? QStringLiteral("결제 내역을 기록하지 못해 승인을 취소했습니다. 다시 결제해 주십시오.")
                             : QStringLiteral("결제 내역을 기록하지 못했고 승인 취소도 되지 않았습니다. 승인번호 ")

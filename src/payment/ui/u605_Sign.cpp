@@ -78,7 +78,8 @@ void TSignArea::DrawTo(QPoint at)
 TF605_Sign::TF605_Sign(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("F605_Sign"));
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    // Kept above every other window while it waits for the signature.
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setFixedSize(446, 346);
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -118,7 +119,7 @@ TF605_Sign::TF605_Sign(QWidget* parent) : QDialog(parent)
     btn_Close->Tag = 605;
     btn_Close->SetCaption(QStringLiteral("X"));
     btn_Close->setGeometry(406, 6, 34, 34);
-    btn_Close->OnClick = [this](TTouchControl*) { reject(); };
+    btn_Close->OnClick = [this](TTouchControl*) { done(mrCancel); };
     btn_Close->hide();
 
     tmr_Close = new QTimer(this);
@@ -134,7 +135,7 @@ bool TF605_Sign::GetSign(Currency amount, const QString& /*card*/, const QString
     }
     if (isVisible()) {
         CancelSign();
-        reject();
+        done(mrCancel);
     }
     Progress().Hide();
     gbSignMode = 0;
@@ -183,7 +184,6 @@ void TF605_Sign::showEvent(QShowEvent* event)
     piCount = 0;
     btn_Close->hide();
     tmr_Close->start();
-    raise();
     activateWindow();
 }
 
@@ -198,11 +198,11 @@ void TF605_Sign::BtnClick(TTouchControl* Sender)
 {
     auto* b = static_cast<TTavroImgBtn*>(Sender);
     if (b->Tag == 1001) {
-        accept();
+        done(mrOk);
     } else {
         CancelSign();
         UpdateLog(QStringLiteral("cnl5"));
-        reject();
+        done(mrCancel);
         UpdateLog(QStringLiteral("cnl6"));
     }
     UpdateLog(QStringLiteral("TF605_Sign:") + b->Caption());
@@ -210,8 +210,7 @@ void TF605_Sign::BtnClick(TTouchControl* Sender)
 
 void TF605_Sign::tmr_CloseTimer()
 {
-    // A signature window hidden behind another cannot be signed.
-    raise();
+    // The customer may leave without signing: the close button comes after a while.
     if (++piCount >= kTicksToClose)
         btn_Close->show();
 }

@@ -49,7 +49,7 @@ TF606_BackupCard::TF606_BackupCard(Currency cardAmount, QWidget* parent) : QDial
     close->Tag = -1;
     close->SetCaption(QStringLiteral("X"));
     close->setGeometry(480, 4, 36, 36);
-    close->OnClick = [this](TTouchControl*) { reject(); };
+    close->OnClick = [this](TTouchControl*) { done(mrCancel); };
 
     edt_CardNo = new QLineEdit(this);
     edt_CardNo->setObjectName(QStringLiteral("edt_CardNo"));
@@ -115,17 +115,17 @@ void TF606_BackupCard::Record()
         return;
     }
     edt_CardNo->clear();
-    accept();
+    done(mrOk);
 }
 
 void TF606_BackupCard::DropForced()
 {
     if (!DM->vtb_SST.Active() || DM->vtb_SST.IsEmpty()) {
-        reject();
+        done(mrCancel);
         return;
     }
     if (PosDialog(QStringLiteral("강제처리 내역을 전부  취소하시겠습니까?"), dtYesNo) != mrYes)
         return;
     ForcedCard::DropAll();
-    reject();
+    done(mrCancel);
 }
