@@ -83,7 +83,7 @@ bool TDM::RequestApproval(qint8 aType, Currency acAmount, Currency acVat, const 
         UpdateLog(QStringLiteral("중복확인3-1"));
         const QString van = gConfig.VANName[gConfig.VANIndex];
         if (van != u"KISVAN" || !DMSST) {
-            UpdateLog(QStringLiteral("TDM.RequestApproval: no approval routine for the card network \"%1\"").arg(van));
+            UpdateLog(QStringLiteral("VANModule(%1) Error.").arg(van));   // no approval routine for it
             asMsg = QStringLiteral("카드사(VAN) 승인 모듈이 없어 승인요청을 할 수 없습니다. 관리자에게 문의하여 주세요.");
             return refused();
         }

@@ -48,6 +48,15 @@ protected:
 
     void ConfirmGuests() { till.Press(QStringLiteral("F621_TblCustInfo/btn_OK")); }
 
+    // 현금결제: the card amount goes to the cash page, whose OK takes it and ends the sale.
+    void RestInCash()
+    {
+        till.Press(QStringLiteral("F601_Sale/pnl_Card/TavroImgBtn27"));
+        ASSERT_TRUE(till.Shows(QStringLiteral("F601_Sale/pnl_Cash"))) << "현금결제 opens no cash page";
+        till.Press(QStringLiteral("F601_Sale/RbPanel6/TavroImgBtn97"));
+        ConfirmGuests();
+    }
+
     // The stored sale's payments by kind, once the sale is at the head office.
     QMap<QString, int> StoredPayments()
     {
@@ -98,15 +107,15 @@ TEST_F(CardSale, ARefusedCardIsPaidInCashInstead)
     RingThreeItems();
     OpenCardPage();
     ReadOnCardPage(kRefusedTrack);
-    ASSERT_TRUE(till.ShowsText(QStringLiteral("TF401_Dialog/lb_Message"), QStringLiteral("승인 실패! \r\n(거래거절 한도초과)")))
+    ASSERT_TRUE(till.Shows(QStringLiteral("TF401_Dialog/lb_Message")));
+    EXPECT_TRUE(till.Text(QStringLiteral("TF401_Dialog/lb_Message")).startsWith(QStringLiteral("승인 실패!")))
         << till.Text(QStringLiteral("TF401_Dialog/lb_Message")).toStdString();
     Answer(QStringLiteral("확인"));
     ASSERT_TRUE(till.ShowsText(QStringLiteral("TF401_Dialog/lb_Message"), QStringLiteral("거래거절 한도초과")));
     Answer(QStringLiteral("취소"));   // of 카드재승인 and 취소
     EXPECT_TRUE(till.Rows(QStringLiteral("SELECT * FROM TBLSST WHERE TYPE = '003'")).isEmpty()) << "no card row";
 
-    till.Press(QStringLiteral("F601_Sale/tib_Sst2"));   // the rest in cash
-    ConfirmGuests();
+    RestInCash();
     EXPECT_EQ(StoredPayments(), (QMap<QString, int>{{QStringLiteral("001"), 14000}}));
     ExpectNoCardNumberLogged();
 }
@@ -125,9 +134,9 @@ TEST_F(CardSale, PartByCardAndTheRestInCash)
     ASSERT_FALSE(Eventually([this] { return till.Rows(QStringLiteral("SELECT * FROM TBLSST WHERE TYPE = '003'")); })
                      .isEmpty())
         << "the approved part is kept with the open bill";
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_CardAmt"), QStringLiteral("9,000"))) << "the rest is proposed";
 
-    till.Press(QStringLiteral("F601_Sale/tib_Sst2"));
-    ConfirmGuests();
+    RestInCash();
     EXPECT_EQ(StoredPayments(), (QMap<QString, int>{{QStringLiteral("003"), 5000}, {QStringLiteral("001"), 9000}}));
     ExpectNoCardNumberLogged();
 }

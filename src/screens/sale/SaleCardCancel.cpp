@@ -60,6 +60,7 @@ bool TF601_Sale::CardCancelRow()
     edt_CardAmt->setText(edt_SSTED->text());
     edt_CardInfo->clear();
     edt_MoneyChange(edt_CardAmt);
+    lf_recompute_complex();
     Progress().Hide();
     return true;
 }

@@ -180,6 +180,7 @@ bool TF601_Sale::CardRequest(TCardEntry entry)
     } else {
         edt_MoneyChange(edt_Point);
     }
+    lf_recompute_complex();   // what is settled and left; the card amount proposes the rest
     if (screen)
         UpdateLog(QStringLiteral(" q2"));
     UpdateLog(QStringLiteral("중복확인:%1_%2_").arg(Header("RECVAMT").wholeWon()).arg(Header("BILL_AMT").wholeWon()));

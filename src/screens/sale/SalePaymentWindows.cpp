@@ -41,8 +41,13 @@ bool BakeryMode()
 QString SwipedNumber(const QString& swipe)
 {
     const qsizetype separator = swipe.indexOf(u'=');
-    // Screens show a card number masked only.
-    return separator < 0 || !CM ? QString() : CM->MarkCustInfo(swipe.left(separator));
+    return separator < 0 ? QString() : swipe.left(separator);
+}
+
+// Screens show a card number masked only.
+QString MaskedCardNumber(const QString& number)
+{
+    return number.isEmpty() || !CM ? QString() : CM->MarkCustInfo(number);
 }
 
 void BookCash(const char* type, const char* label, Currency amount, bool counted)
@@ -79,7 +84,7 @@ void TF601_Sale::lf_showwindow_card()
     edt_EXTED->setText(rest);
     edt_CardAmt->setText(rest);
     if (direct_gb == u"Di")
-        edt_CardInfo->setText(SwipedNumber(psTmpCard1));
+        edt_CardInfo->setText(MaskedCardNumber(SwipedNumber(psTmpCard1)));
     pgc_SaleMenu->setCurrentIndex(3);
     QCoreApplication::processEvents();
     UpdateLog(QStringLiteral(" 7q"));
