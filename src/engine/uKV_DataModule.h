@@ -684,20 +684,24 @@ public:
 
     // ---- Card approval (records/Approval*.cpp) ----
     // Requests to the card-payment network (VAN) and the corrections of
-    // payment rows around them (records/ApprovalRequest.cpp). No VAN link
-    // exists on this platform yet: every request that would reach the network
-    // is refused with the reason in its message and one log line, and books
-    // nothing. What needs no network is done in full.
+    // payment rows around them (records/ApprovalRequest.cpp). A request goes
+    // to the approval routine of the configured network (TDMSST, payment/);
+    // a network without a routine gets no request and the answer is false.
     // aType: 0 card approval, 1 its cancellation, 2 cash receipt (asTp "1":
-    // for a bank transfer), 3 its cancellation, 5/6 point save and cancel,
-    // 7/8 point use and cancel, 9 cheque inquiry, 11..14 membership
-    // discounts. An approval books its payment row itself ("003" card, "002"
-    // cash receipt, "004" with asTp "1"); asMsg answers the network's message
-    // or the reason of the refusal. Never throws.
+    // for a bank transfer), 3 its cancellation, 4 point inquiry, 5/6 point
+    // save and cancel, 7/8 point use and cancel, 9 cheque inquiry, 11..14
+    // membership discounts. An approval books its payment row itself ("003"
+    // card, "002" cash receipt, "004" with asTp "1"); asMsg answers the
+    // network's message. bDirSign false: the card's issuer limit
+    // (lf_IsNoneSignCard) decides whether a signature is taken. Never throws.
     bool RequestApproval(qint8 aType, Currency acAmount, Currency acVat, const QString& asCard,
                          const QString& asMonth, const QString& asOgAvn, const QString& asOgDt,
                          const QString& asPwd, const QString& asTp, bool bDirSign, const QDateTime& aSaleDt,
                          QString& asMsg);
+    // True when the store's no-signature limit of the issuer of the card's
+    // first six digits (F0080, F0081) is not below the amount in won.
+    // Throws on a failed query.
+    bool lf_IsNoneSignCard(const QString& ascard, Currency acamount);
     // Cancels every standing approval among the bill's payment rows (card
     // "003", cash receipt "002", transfer "004", point card "012"/"013",
     // membership "019"/"022"); true when none stands or all were cancelled,

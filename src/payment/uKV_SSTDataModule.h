@@ -1,6 +1,29 @@
 #pragma once
 // TDMSST: the card-network data module (approval requests of each network).
-// One instance, DMSST, created after TDM, TDMU and TSYNCDM.
-class TDMSST {};
+// One instance, DMSST, created after TDM, TDMU and TSYNCDM. Only
+// TDM::RequestApproval calls the approval routines, one at a time, on the
+// interface thread, with the current bill's tables open.
+#include "platform/Currency.h"
+
+#include <QDateTime>
+#include <QString>
+
+class TDMSST {
+public:
+    // The KIS routine (KisApproval.cpp) for request kinds 0 to 9: builds the
+    // request record, calls "Nacf_Sign_Approval" of the loaded library, reads
+    // the answer and on approval books the payment row through TDM::UpsertSST
+    // ("003" card, "002"/"004" cash receipt, "013"/"012" points; amounts
+    // negated for cancels). Point inquiries fill aCurr and aTtl. True when
+    // approved and the row is booked; when the row cannot be booked the
+    // approval is cancelled at once and the answer is false. asMsg answers
+    // the network's text. Never throws.
+    bool RequestApproval_KIS(qint8 aType, Currency acAmount, Currency acVat, const QString& asCard,
+                             const QString& asMonth, const QString& asOgAvn, const QString& asOgDt,
+                             const QString& asPwd, const QString& asTp, bool bDirSign, const QDateTime& aSaleDt,
+                             QString& asMsg, int& aCurr, int& aTtl);
+    // The customer's signature on the pad for the amount; true when signed.
+    bool GetSign(Currency acAmount, const QString& asCard, const QString& asMonth);
+};
 
 extern TDMSST* DMSST;

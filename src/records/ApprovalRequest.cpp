@@ -1,11 +1,10 @@
-// TDM: requests to the card-payment network and the payment corrections
-// around them. No VAN link exists on this platform yet, so a request that
-// would reach the network is refused: the reason goes to the caller's
-// message and one log line (kind and amount only, never card data), and no
-// payment row is booked. The corrections that need no network run in full.
+// TDM: requests to the card-payment network, handed to the routine of the
+// configured network, and the payment corrections around them.
 #include "engine/uKV_DataModule.h"
 
 #include "config/MyConfig.h"
+#include "payment/uKV_SSTDataModule.h"
+#include "platform/RowSet.h"
 #include "platform/SystemClock.h"
 #include "platform/Log.h"
 #include "shell/PosDialog.h"
@@ -15,10 +14,6 @@
 #include <vector>
 
 namespace {
-
-const QString kOfflineRefusal = QStringLiteral("서버 또는 인터넷 장애로 승인요청을 할 수 없습니다.");
-const QString kNoLinkRefusal =
-    QStringLiteral("카드사(VAN) 승인 연동이 설치되어 있지 않아 승인요청을 할 수 없습니다. 관리자에게 문의하여 주세요.");
 
 // Approved payment kinds and the request that cancels each.
 struct TCancelKind {
@@ -54,18 +49,53 @@ QString TwoDigits(int n)
 
 } // namespace
 
-bool TDM::RequestApproval(qint8 aType, Currency acAmount, Currency /*acVat*/, const QString& /*asCard*/,
-                          const QString& /*asMonth*/, const QString& /*asOgAvn*/, const QString& /*asOgDt*/,
-                          const QString& /*asPwd*/, const QString& asTp, bool /*bDirSign*/,
-                          const QDateTime& /*aSaleDt*/, QString& asMsg)
+bool TDM::lf_IsNoneSignCard(const QString& ascard, Currency acamount)
 {
-    asMsg = gConfig.CnChkSerIn ? kNoLinkRefusal : kOfflineRefusal;
-    UpdateLog(QStringLiteral("TDM.RequestApproval refused: kind %1%2, amount %3: %4")
-                  .arg(int(aType))
-                  .arg(asTp.isEmpty() ? QString() : QStringLiteral("/") + asTp)
-                  .arg(acAmount.wholeWon())
-                  .arg(asMsg));
-    return false;
+    // The issuer's smallest no-signature limit for the card's first six digits.
+    const TRowSet rows = LocalQuery(
+        QStringLiteral("SELECT F0080.eslmtamt AS LIMITAMT, COUNT(*) AS CARDCHK FROM F0080 JOIN F0081 "
+                       "ON F0080.esbacd = F0081.eebacd WHERE F0080.escmcd = :A_CMCD AND F0080.esbuut = :A_BUUT "
+                       "AND F0081.eecard = :A_CARD GROUP BY F0080.eslmtamt ORDER BY F0080.eslmtamt"),
+        {Param(QStringLiteral("A_CMCD"), gConfig.CompanyCode), Param(QStringLiteral("A_BUUT"), gConfig.StoreCode),
+         Param(QStringLiteral("A_CARD"), ascard.left(6))});
+    return !rows.IsEmpty() && rows.FieldByName(QStringLiteral("LIMITAMT")).AsInteger() >= acamount.wholeWon();
+}
+
+bool TDM::RequestApproval(qint8 aType, Currency acAmount, Currency acVat, const QString& asCard,
+                          const QString& asMonth, const QString& asOgAvn, const QString& asOgDt,
+                          const QString& asPwd, const QString& asTp, bool bDirSign,
+                          const QDateTime& aSaleDt, QString& asMsg)
+{
+    // The trail of a request that got no approval: kind and amount, never card data.
+    const auto refused = [&] {
+        UpdateLog(QStringLiteral("TDM.RequestApproval refused: kind %1%2, amount %3")
+                      .arg(int(aType))
+                      .arg(asTp.isEmpty() ? QString() : QStringLiteral("/") + asTp)
+                      .arg(acAmount.wholeWon()));
+        return false;
+    };
+    int current = 0;
+    int total = 0;
+    try {
+        UpdateLog(QStringLiteral("중복확인3"));
+        if (!bDirSign)
+            bDirSign = lf_IsNoneSignCard(asCard, acAmount);
+        UpdateLog(QStringLiteral("중복확인3-1"));
+        const QString van = gConfig.VANName[gConfig.VANIndex];
+        if (van != u"KISVAN" || !DMSST) {
+            UpdateLog(QStringLiteral("VANModule(%1) Error.").arg(van));   // no approval routine for it
+            asMsg = QStringLiteral("카드사(VAN) 승인 모듈이 없어 승인요청을 할 수 없습니다. 관리자에게 문의하여 주세요.");
+            return refused();
+        }
+        const bool approved = DMSST->RequestApproval_KIS(aType, acAmount, acVat, asCard, asMonth, asOgAvn, asOgDt,
+                                                         asPwd, asTp, bDirSign, aSaleDt, asMsg, current, total);
+        UpdateLog(QStringLiteral("중복확인3-2"));
+        return approved || refused();
+    } catch (const std::exception& e) {
+        UpdateLog(QStringLiteral("중복확인3-7"));
+        UpdateLog(QStringLiteral("TDM.RequestApproval Error:") + QString::fromUtf8(e.what()));
+        return refused();
+    }
 }
 
 bool TDM::ReturnRequest(QString& aMsg, bool /*abOption*/)
@@ -86,6 +116,11 @@ bool TDM::ReturnRequest(QString& aMsg, bool /*abOption*/)
                                  row.AsString(QStringLiteral("APPROVAL_NO")), row.AsString(QStringLiteral("SSTDATE")),
                                  QString(), QLatin1String(kind->tp), false, Clock().now(), aMsg))
                 return false;
+            // The cancelled payment stands no more: it and its cancellation go together.
+            sst.SetRecNo(n);
+            sst.Edit();
+            sst.FieldByName("CNCLAPR").SetAsBoolean(true);
+            sst.Post();
         }
         return true;
     } catch (const std::exception& e) {

@@ -4,6 +4,7 @@
 // customer page is moved in when the page opens.
 #include "screens/sale/u601_Sale.h"
 
+#include "controls/TavroGrid.h"
 #include "controls/TavroImgBtn.h"
 
 #include <QComboBox>
@@ -101,4 +102,21 @@ void TF601_Sale::BuildCardPage()
     mmo_Card->setObjectName(QStringLiteral("mmo_Card"));
     mmo_Card->setGeometry(334, 420, 147, 296);
     mmo_Card->setReadOnly(true);
+}
+
+void TF601_Sale::BuildCardRowsGrid()
+{
+    // The card text is not shown: a card row's CARD_NO holds the number.
+    TavroGrid4 = new TTavroGrid(card_Cal);
+    TavroGrid4->setObjectName(QStringLiteral("TavroGrid4"));
+    TavroGrid4->setGeometry(8, 200, 509, 174);
+    TavroGrid4->SetOptions(TTCustomDBGrid::dgTitles | TTCustomDBGrid::dgColLines | TTCustomDBGrid::dgRowLines
+                           | TTCustomDBGrid::dgRowSelect | TTCustomDBGrid::dgAlwaysShowSelection);
+    TavroGrid4->setFont(TouchFont(12));
+    TDBGridColumns& columns = TavroGrid4->Columns();
+    columns.Add(QStringLiteral("SEQ"), QStringLiteral("No"), 40);
+    columns.Add(QStringLiteral("TYPE"), QStringLiteral("구분"), 60);
+    columns.Add(QStringLiteral("APPROVAL_NO"), QStringLiteral("승인번호"), 130);
+    columns.Add(QStringLiteral("QTY"), QStringLiteral("수량"), 60);
+    columns.Add(QStringLiteral("AMOUNT"), QStringLiteral("금액"), 120);
 }

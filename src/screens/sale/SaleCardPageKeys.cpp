@@ -7,12 +7,14 @@
 #include "controls/TavroGrid.h"
 #include "controls/TavroImgBtn.h"
 #include "engine/uKV_DataModule.h"
+#include "payment/ui/u606_BackupCard.h"
 #include "platform/SystemClock.h"
 #include "screens/sale/SaleCashPage.h"
 #include "screens/sale/SaleFlags.h"
 #include "platform/Log.h"
 #include "shell/ModalResult.h"
 #include "shell/PosDialog.h"
+#include "shell/ui/ModalSeam.h"
 #include "platform/TextHelpers.h"
 
 #include <QComboBox>
@@ -46,49 +48,29 @@ bool TF601_Sale::CardApproval()
         PosDialog(QStringLiteral("카드번호를 확인해주세요."), dtOK, 2000);
         return false;
     }
-    DM->TempVat = Header("VTAMT");
-    if (++Card_dbchk > 1)
-        return false;   // an approval is running; it owns the counter
-    QString message;
-    const bool approved = DM->RequestApproval(0, Typed(edt_CardAmt), Currency(), psCardNo, cbx_CardMonth->currentText(),
-                                              QString(), QString(), QString(), QString(), tib_DirSign->Down(),
-                                              Clock().now(), message);
-    if (!approved) {
-        mmo_Card->appendPlainText(message);
-        psTmpCard1.clear();
-        UpdateLog(QStringLiteral("error44"));
-        if (!message.isEmpty()) {
-            switch (PosDialog(message, dtCard)) {
-            case mrOk:   // cash for the rest
-                Card_dbchk = 0;
-                TavroMouseUp(TavroImgBtn19, Qt::LeftButton, {}, 0, 0);
-                break;
-            case mrYes:   // approve again
-                Card_dbchk = 0;
-                TavroMouseUp(TavroImgBtn42, Qt::LeftButton, {}, 0, 0);
-                return false;   // the new attempt leaves its own trail
-            default:
-                Card_dbchk = 0;
-                return false;
-            }
-        }
-        Card_dbchk = 0;
-        return true;
+    return CardRequest(TCardEntry::Key);
+}
+
+bool TF601_Sale::ForcedCardRecord()
+{
+    constexpr quint8 kManagerRight = 6;
+    const Currency amount = Typed(edt_CardAmt);
+    if (amount == Currency()) {
+        PosDialog(QStringLiteral("결제금액을 적어 주세요."), dtOK, 2000);
+        return false;
     }
-    mmo_Card->appendPlainText(message);
-    UpdateLog(QStringLiteral("중복확인1"));
-    DM->SaveSaleSst();
-    edt_CardAmt->setText(QStringLiteral("0"));
-    edt_CardInfo->clear();
-    Release(btn_Simple);
-    Release(tib_DirSign);
-    UpdateLog(QStringLiteral("중복확인:%1_%2_").arg(Header("RECVAMT").wholeWon()).arg(Header("BILL_AMT").wholeWon()));
-    if (Header("RECVAMT") >= Header("BILL_AMT")) {
-        UpdateLog(QStringLiteral("중복확인2"));
-        EndWhenCovered(*this);
+    // A payment without an approval is the manager's to record.
+    const bool granted = DM->CheckLogin(kManagerRight, true);
+    const bool backedUp =
+        granted && PosDialog(QStringLiteral("BackUp 단말기에서 신용카드 승인 받으셨습니까?"), dtYesNo) == mrYes;
+    if (backedUp) {
+        TF606_BackupCard window(amount, this);
+        if (ShowModal(&window) == mrOk)
+            aCardBackup = true;
+        edt_MoneyChange(edt_Point);
     }
-    Card_dbchk = 0;
-    return true;
+    DM->UnCheckLogin();
+    return backedUp;
 }
 
 bool TF601_Sale::CardAmountInCash()

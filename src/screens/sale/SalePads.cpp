@@ -38,7 +38,7 @@ bool TypeKey(QLineEdit* edit, int tag)
 // and leave no trail.
 bool NotBuiltKey(int tag)
 {
-    return (tag >= 551 && tag <= 553) || tag == 563 || tag == 564 || tag == 568 || tag == 569
+    return (tag >= 551 && tag <= 553) || tag == 568 || tag == 569
         || (tag >= 570 && tag <= 573) || (tag >= 575 && tag <= 599) || (tag >= 601 && tag <= 604) || tag == 608
         || tag == 609 || tag == 5970 || tag == 5971;
 }
@@ -97,6 +97,12 @@ void TF601_Sale::TavroMouseUp(TTouchControl* Sender, Qt::MouseButton, Qt::Keyboa
             break;
         case 560:
             run = Ran(CardAmountInCash());
+            break;
+        case 563:
+            run = Ran(ForcedCardRecord());
+            break;
+        case 564:
+            run = Ran(CardCancelRow());
             break;
         case 566:
             run = Ran(CardApproval());

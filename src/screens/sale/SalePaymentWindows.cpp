@@ -5,6 +5,7 @@
 
 #include "config/MyConfig.h"
 #include "controls/TavroDBEdit.h"
+#include "controls/TavroGrid.h"
 #include "controls/TavroImgBtn.h"
 #include "engine/uKV_DataModule.h"
 #include "platform/SystemClock.h"
@@ -13,6 +14,7 @@
 #include "platform/Log.h"
 #include "shell/ModalResult.h"
 #include "shell/PosDialog.h"
+#include "shell/uKV_Common.h"
 #include "platform/TextHelpers.h"
 #include "shell/ui/ModalSeam.h"
 
@@ -42,6 +44,12 @@ QString SwipedNumber(const QString& swipe)
     return separator < 0 ? QString() : swipe.left(separator);
 }
 
+// Screens show a card number masked only.
+QString MaskedCardNumber(const QString& number)
+{
+    return number.isEmpty() || !CM ? QString() : CM->MarkCustInfo(number);
+}
+
 void BookCash(const char* type, const char* label, Currency amount, bool counted)
 {
     DM->UpsertSST(QLatin1String(type), QStringLiteral("1"), QString(), QString::fromUtf8(label), QString(), QString(),
@@ -65,6 +73,8 @@ void TF601_Sale::lf_showwindow_card()
     pnl_NumPad->move(7, 420);
     pnl_NumPad->show();
     card_Cal->move(7, 383);
+    if (TavroGrid4->DataSource() != &DM->vtb_SST)
+        TavroGrid4->SetDataSource(&DM->vtb_SST);
     if (auto* okCard = findChild<TTavroImgBtn*>(QStringLiteral("btn_OKCard")))
         okCard->SetCaption(QStringLiteral("OK 캐쉬백"));
     EDT_DUTCH->setText(QStringLiteral("0"));
@@ -74,7 +84,7 @@ void TF601_Sale::lf_showwindow_card()
     edt_EXTED->setText(rest);
     edt_CardAmt->setText(rest);
     if (direct_gb == u"Di")
-        edt_CardInfo->setText(SwipedNumber(psTmpCard1));
+        edt_CardInfo->setText(MaskedCardNumber(SwipedNumber(psTmpCard1)));
     pgc_SaleMenu->setCurrentIndex(3);
     QCoreApplication::processEvents();
     UpdateLog(QStringLiteral(" 7q"));

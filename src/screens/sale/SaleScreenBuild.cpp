@@ -400,5 +400,6 @@ void TF601_Sale::BuildSlidePanels()
         edit->setProperty(kHeaderField, QLatin1String(field));
         y += 52;
     }
+    BuildCardRowsGrid();
     card_Cal->hide();
 }

@@ -20,6 +20,7 @@
 #include "shell/ui/ModalSeam.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QComboBox>
 #include <QLineEdit>
@@ -453,6 +454,10 @@ bool TF601_Sale::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::KeyPress:
+        lastInput_.restart();
+        if (CardSwipeKey(watched, static_cast<QKeyEvent*>(event)))
+            return true;
+        break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseMove:
     case QEvent::TouchBegin:

@@ -305,11 +305,29 @@ public:
     TTavroImgBtn* TavroImgBtn40 = nullptr; // 564 card cancellation
     TTavroImgBtn* TavroImgBtn39 = nullptr; // 563 forced card record
     TTavroImgBtn* TavroImgBtn27 = nullptr; // 560 pay the card amount in cash
+    TTavroGrid* TavroGrid4 = nullptr;      // the bill's payment rows, under the complex payment totals
+    void BuildCardRowsGrid();
     bool CardApproval();
+    bool CardCancelRow();                  // 564: cancels the approval of the payment row chosen in TavroGrid4
     bool CardAmountInCash();
     bool CardOkKey();
     bool CardCancelKey();
+    // 563: a card approved on a backup terminal, recorded as a forced row by
+    // TF606_BackupCard; needs the card amount and the manager right.
+    bool ForcedCardRecord();
     void CardMonths(int tag);              // -2 .. -5
+    // Card data through the keyboard wedge (SaleCardSwipe.cpp): the screen
+    // buffer (keys of the bill grid and of the window; a track of 25 or more
+    // characters holding "=" opens the card page and is approved when the
+    // bill holds anything) and the page buffer of edt_CardInfo (Enter
+    // approves). True when the key was taken. The track never shows: the
+    // card data edit shows the masked number.
+    bool CardSwipeKey(QObject* watched, class QKeyEvent* key);
+    // One card approval of the card page's amount for psCardNo: from the
+    // approval key, a swipe on the screen or Enter on the card data edit.
+    // psCardNo is wiped when the request is over (kept for a re-approval).
+    enum class TCardEntry { Key, Screen, Page };
+    bool CardRequest(TCardEntry entry);
 
 private:
     // The pads' generic keys; OK and cancel answer as the commands do.

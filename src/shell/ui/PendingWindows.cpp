@@ -1,6 +1,5 @@
 #include "shell/ui/PendingWindows.h"
 
-TF605_Sign* F605_Sign = nullptr;
 TF603_SubMonitor* F603_SubMonitor = nullptr;
 
 PendingWindow::PendingWindow(QWidget* parent) : QDialog(parent)

@@ -27,7 +27,6 @@ class TF602_GIFTCARDDELIVERY : public PendingWindow { Q_OBJECT public: using Pen
 class TF602_GIFTCARDINVENTORY : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 class TF670_Coupon : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 class TF626_Member : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
-class TF605_Sign : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 class TF604_Table2 : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 class TF627_Prepay : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 class TF619_GIFTICON : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
@@ -39,5 +38,4 @@ class TF691ser_dn : public PendingWindow { Q_OBJECT public: using PendingWindow:
 class TF999_TableTest : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 
 // Instances the other screens name.
-extern TF605_Sign* F605_Sign;
 extern TF603_SubMonitor* F603_SubMonitor;

@@ -4,6 +4,7 @@
 #include "engine/uKV_DataModule.h"
 #include "localdb/uKV_DataModuleU.h"
 #include "payment/uKV_SSTDataModule.h"
+#include "payment/ui/u605_Sign.h"
 #include "config/InstallSettings.h"
 #include "platform/Log.h"
 #include "shell/Processes.h"
@@ -152,6 +153,8 @@ void ProgramStartUp::CreateWindow(const QString& className)
         InstallPosDialogWindow(F401_Dialog);
     if (className == QLatin1String("TF402_StateDlg"))
         InstallProgress(F402_StateDlg);
+    if (className == QLatin1String("TF605_Sign"))
+        InstallSignPad(F605_Sign);
     windows_.append(w);
 }
 
@@ -175,6 +178,7 @@ void ProgramStartUp::FreeWindows()
 {
     InstallPosDialogWindow(nullptr);
     InstallProgress(nullptr);
+    InstallSignPad(nullptr);
     for (auto it = windows_.rbegin(); it != windows_.rend(); ++it)
         delete *it;
     windows_.clear();

@@ -55,7 +55,7 @@ TEST_P(SaleCashApproval, ARequestIsRefusedWithItsReasonAndBooksNothing)
         EXPECT_FALSE(DM->RequestApproval(0, Currency(15000), Currency(1364), QStringLiteral("9410123456789012=2512"),
                                          QStringLiteral("00"), QString(), QString(), QString(), QString(), false,
                                          QDateTime::currentDateTime(), message));
-        EXPECT_TRUE(message.contains(online ? QStringLiteral("VAN") : QStringLiteral("서버 또는 인터넷 장애")))
+        EXPECT_TRUE(message.contains(QStringLiteral("VAN")))   // no card network routine on the test terminal
             << message.toStdString();
         EXPECT_TRUE(DM->vtb_SST.IsEmpty());
     }

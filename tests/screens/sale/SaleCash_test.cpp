@@ -156,7 +156,8 @@ TEST_P(SaleCash, TheCashReceiptRequestOfflineIsRefusedAndBooksNothing)
     EXPECT_TRUE(Rows().isEmpty());
     EXPECT_EQ(Header("RECVAMT"), Currency());
     EXPECT_EQ(Lines(), bill);
-    EXPECT_TRUE(s.mmo_Cash->toPlainText().contains(QStringLiteral("서버 또는 인터넷 장애")))
+    // No card network routine here (the test terminal has none).
+    EXPECT_TRUE(s.mmo_Cash->toPlainText().contains(QStringLiteral("VAN")))
         << s.mmo_Cash->toPlainText().toStdString();
     EXPECT_TRUE(s.tib_CashRequest->isEnabled());
     EXPECT_EQ(s.Bill_dbchk, 0);

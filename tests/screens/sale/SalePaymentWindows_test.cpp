@@ -101,7 +101,7 @@ TEST_P(PaymentWindows, TheCardPageAsksForTheRestOfTheBill)
     EXPECT_EQ(Text("edt_CardAmt"), QStringLiteral("15,000"));
     EXPECT_EQ(Text("edt_EXTED"), QStringLiteral("15,000"));
     EXPECT_EQ(Text("EDT_DUTCH"), QStringLiteral("0"));
-    EXPECT_EQ(Text("edt_CardInfo"), QStringLiteral("9410123456789012"));
+    EXPECT_EQ(Text("edt_CardInfo"), QStringLiteral("9410-1234-****-9012")) << "a card number shows masked";
     EXPECT_EQ(Sale().pgc_SaleMenu->currentIndex(), 3);
     const QStringList lines = LogLines();
     for (const char* marker : {" 5q", " 7q", " 8q"})

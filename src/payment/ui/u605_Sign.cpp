@@ -1,0 +1,216 @@
+#include "payment/ui/u605_Sign.h"
+
+#include "config/MyConfig.h"
+#include "controls/TavroImgBtn.h"
+#include "controls/TavroTrnBtn.h"
+#include "controls/TouchPainting.h"
+#include "platform/Log.h"
+#include "platform/TextHelpers.h"
+#include "shell/ModalResult.h"
+#include "shell/PosDialog.h"
+#include "shell/Progress.h"
+#include "shell/ui/ModalSeam.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+
+TF605_Sign* F605_Sign = nullptr;
+
+namespace {
+
+constexpr int kDataWidth = 128;
+constexpr int kDataHeight = 64;
+constexpr int kTicksToClose = 100;   // 10 s of the 100 ms timer
+
+} // namespace
+
+TSignArea::TSignArea(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("pnl_Sign"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TSignArea::Clear()
+{
+    picture_ = QImage(size(), QImage::Format_RGB32);
+    picture_.fill(Qt::white);
+    signed_ = false;
+    update();
+}
+
+void TSignArea::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.drawImage(0, 0, picture_);
+    p.setPen(QColor(0xC8, 0xC8, 0xC8));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void TSignArea::mousePressEvent(QMouseEvent* event)
+{
+    last_ = event->position().toPoint();
+    DrawTo(last_);
+}
+
+void TSignArea::mouseMoveEvent(QMouseEvent* event)
+{
+    if (event->buttons() & Qt::LeftButton)
+        DrawTo(event->position().toPoint());
+}
+
+void TSignArea::DrawTo(QPoint at)
+{
+    if (picture_.size() != size())
+        Clear();
+    QPainter p(&picture_);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawLine(last_, at);
+    last_ = at;
+    signed_ = true;
+    update();
+}
+
+TF605_Sign::TF605_Sign(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("F605_Sign"));
+    // Kept above every other window while it waits for the signature.
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    setFixedSize(446, 346);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+
+    auto* title = new QLabel(QStringLiteral("서명해 주십시오"), this);
+    title->setObjectName(QStringLiteral("Image1"));
+    title->setGeometry(0, 0, 446, 48);
+    title->setAlignment(Qt::AlignCenter);
+    title->setFont(TouchFont(16, true));
+    lbl_Amount = new QLabel(this);
+    lbl_Amount->setObjectName(QStringLiteral("lbl_Amount"));
+    lbl_Amount->setGeometry(20, 50, 406, 30);
+    lbl_Amount->setAlignment(Qt::AlignCenter);
+    lbl_Amount->setFont(TouchFont(12, true));
+
+    pnl_Sign = new TSignArea(this);
+    pnl_Sign->setGeometry(20, 86, 406, 180);
+    pnl_Sign->Clear();
+
+    const auto button = [this](TTavroImgBtn* b, const QString& name, int tag, const QString& caption, QRect at) {
+        b->setObjectName(name);
+        b->Tag = tag;
+        b->SetCaption(caption);
+        b->setGeometry(at);
+        b->setFont(TouchFont(12, true));
+        b->OnClick = [this](TTouchControl* s) { BtnClick(s); };
+        return b;
+    };
+    TavroImgBtn1 = button(new TTavroImgBtn(this), QStringLiteral("TavroImgBtn1"), 1001, QStringLiteral("확인"),
+                          {110, 280, 110, 52});
+    TavroImgBtn2 = button(new TTavroImgBtn(this), QStringLiteral("TavroImgBtn2"), 1002, QStringLiteral("취소"),
+                          {226, 280, 110, 52});
+    btn_Close = new TTavroTrnBtn(this);
+    btn_Close->setObjectName(QStringLiteral("btn_Close"));
+    btn_Close->Tag = 605;
+    btn_Close->SetCaption(QStringLiteral("X"));
+    btn_Close->setGeometry(406, 6, 34, 34);
+    btn_Close->OnClick = [this](TTouchControl*) { done(mrCancel); };
+    btn_Close->hide();
+
+    tmr_Close = new QTimer(this);
+    tmr_Close->setInterval(100);
+    connect(tmr_Close, &QTimer::timeout, this, [this] { tmr_CloseTimer(); });
+}
+
+bool TF605_Sign::GetSign(Currency amount, const QString& /*card*/, const QString& month)
+{
+    if (gConfig.VANSignPort[gConfig.VANIndex].isEmpty()) {
+        PosDialog(QStringLiteral("전자서명패드 포트번호가 설정되지 않아 카드결제를 진행 할 수 없습니다!"), dtOK, 1000);
+        return false;
+    }
+    if (isVisible()) {
+        CancelSign();
+        done(mrCancel);
+    }
+    Progress().Hide();
+    gbSignMode = 0;
+    gcAmount = amount;
+    gsCardMth = month;
+    pnl_Sign->Clear();
+    lbl_Amount->setText(QStringLiteral("금액 : %1원   할부 : %2")
+                            .arg(IntCmStr(amount),
+                                 month.isEmpty() || month == u"00" ? QStringLiteral("일시불")
+                                                                   : month + QStringLiteral("개월")));
+    return ShowModal(this) == mrOk;
+}
+
+QByteArray TF605_Sign::SignData(int& flag)
+{
+    flag = pnl_Sign->Signed() ? 1 : 0;
+    if (!flag)
+        return {};
+    const QImage small = pnl_Sign->Picture()
+                             .scaled(kDataWidth, kDataHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                             .convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
+    QByteArray data;
+    data.reserve(kDataWidth * kDataHeight / 8);
+    for (int y = 0; y < kDataHeight; ++y)
+        data.append(reinterpret_cast<const char*>(small.constScanLine(y)), kDataWidth / 8);
+    return data;
+}
+
+bool TF605_Sign::SignBmp(const QString& file)
+{
+    if (!pnl_Sign->Signed())
+        return false;
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    return pnl_Sign->Picture().save(file, "BMP");
+}
+
+void TF605_Sign::CancelSign()
+{
+    pnl_Sign->Clear();
+}
+
+void TF605_Sign::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    move(570, 400);
+    piCount = 0;
+    btn_Close->hide();
+    tmr_Close->start();
+    activateWindow();
+}
+
+void TF605_Sign::done(int result)
+{
+    tmr_Close->stop();
+    btn_Close->hide();
+    QDialog::done(result);
+}
+
+void TF605_Sign::BtnClick(TTouchControl* Sender)
+{
+    auto* b = static_cast<TTavroImgBtn*>(Sender);
+    if (b->Tag == 1001) {
+        done(mrOk);
+    } else {
+        CancelSign();
+        UpdateLog(QStringLiteral("cnl5"));
+        done(mrCancel);
+        UpdateLog(QStringLiteral("cnl6"));
+    }
+    UpdateLog(QStringLiteral("TF605_Sign:") + b->Caption());
+}
+
+void TF605_Sign::tmr_CloseTimer()
+{
+    // The customer may leave without signing: the close button comes after a while.
+    if (++piCount >= kTicksToClose)
+        btn_Close->show();
+}
