@@ -3,6 +3,7 @@
 // has its final class name so that the start-up, the dialogs that look windows
 // up by class and the test seam already work with it; a screen moves out of
 // this file into its own unit when it is built.
+#include "controls/display/u603_SubMonitor.h"
 #include "screens/sale/dialogs/u610_PrintOption.h"
 #include "screens/sale/dialogs/u611_ItemModify.h"
 #include "screens/sale/dialogs/u612_CourceModify.h"
@@ -31,7 +32,6 @@ class TF604_Table2 : public PendingWindow { Q_OBJECT public: using PendingWindow
 class TF627_Prepay : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 class TF619_GIFTICON : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 class TF607_POINTCARD : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
-class TF603_SubMonitor : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 class TF661_Settle : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 class Tf302_ConfigEnv : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 class TF700_StatisticMain : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
