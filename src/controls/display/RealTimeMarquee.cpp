@@ -440,21 +440,19 @@ void TRealTimeMarquee::RecalcPositions()
     }
     if (m_newestIndex >= count)
         m_newestIndex = count - 1;
-    while (m_newestIndex > 0 && !m_items.Items(m_newestIndex)->Prepared())
-        --m_newestIndex;
     const int client = ClientSize();
     int index = m_newestIndex;
     int offset = m_newestOffset;
     int visible = 1;
     int wrapsBack = 0;
-    // Counting back from the newest: every item still at least partly inside.
+    // Counting back from the newest: every item still at least partly inside,
+    // never before the first pass. Items render here when they must (the
+    // interface thread is the only one).
     for (int guard = 0; guard < 100000; ++guard) {
         if (index == 0 && wrapsBack + 1 >= m_loopsStarted)
             break;
         const int prev = index == 0 ? count - 1 : index - 1;
         TMarqueeItem* prevItem = m_items.Items(prev);
-        if (!prevItem->Prepared())
-            break;
         const int gap = index == 0 ? m_gapLoops : m_gapItems;
         const int prevOffset = offset + gap + prevItem->GetSize();
         if (prevOffset >= client + prevItem->GetSize())
