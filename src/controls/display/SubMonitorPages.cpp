@@ -151,7 +151,7 @@ void TF603_SubMonitor::BuildTotals(QWidget* page, const QRect& area)
         {"거 스 름 돈", "CHANGE", "원"},
     };
     const int rowHeight = area.height() / 7;
-    const int px = std::max(11, rowHeight * 55 / 100);
+    const int px = std::max(11, rowHeight * 45 / 100);
     const int cw = area.width() * 42 / 100, ew = area.width() * 44 / 100;
     int y = 0;
     for (const TRowDef& r : rows) {
@@ -178,7 +178,7 @@ void TF603_SubMonitor::BuildMember(QWidget* page, const QRect& area)
         {"선입금 잔액", "PREPAY", "원"},
     };
     const int rowHeight = area.height() / 7;
-    const int px = std::max(11, rowHeight * 55 / 100);
+    const int px = std::max(11, rowHeight * 45 / 100);
     const int cw = area.width() * 42 / 100, ew = area.width() * 44 / 100;
     int y = 0;
     for (const TRowDef& r : rows) {

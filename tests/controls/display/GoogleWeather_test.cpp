@@ -107,6 +107,8 @@ public:
         });
         port = server.bind_to_any_port("127.0.0.1");
         thread = std::thread([this] { server.listen_after_bind(); });
+        while (!server.is_running())   // a stop before the loop runs would be lost
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ~WeatherServer()
     {

@@ -97,8 +97,9 @@ TEST(SimpleHTML, DecodeWebCharRows)
     for (const CharCase& c : cases) {
         QChar out;
         EXPECT_EQ(DecodeWebChar(QString::fromUtf8(c.code), out), c.ok) << c.code;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(out, QChar(c.ch)) << c.code;
+        }
     }
 }
 

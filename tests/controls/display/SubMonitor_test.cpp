@@ -34,6 +34,7 @@ protected:
         gConfig.SubDispRes = QLatin1Char('2');
         gConfig.CnChkSerIn = false;
         QDir(gsHomeDir).mkpath(QStringLiteral("media"));
+        ASSERT_TRUE(DM->ItemClear(false, false));   // an empty bill with its header row, as a sale starts
     }
 
     void TearDown() override
