@@ -15,6 +15,7 @@
 #include "StaffPasswords.h"
 #include "TerminalScope.h"
 #include "UpdateSite.h"
+#include "WeatherService.h"
 #include "WorkerPool.h"
 #include "platform/ProcedureRunner.h"
 #include "platform/Signature.h"
@@ -205,6 +206,7 @@ void HeadOfficeServer::Route()
     server_->Post("/BIN", [this](const httplib::Request& q, httplib::Response& r, const httplib::ContentReader& c) {
         AnswerBin(q, r, c);
     });
+    server_->Get("/ig/api", AnswerWeather);
     server_->Get("/.*", [this](const httplib::Request& q, httplib::Response& r) { AnswerSite(q, r); });
     server_->set_logger([](const httplib::Request& q, const httplib::Response& r) {
         LogRequest(QString::fromStdString(q.get_header_value("User-Agent")),

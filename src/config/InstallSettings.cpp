@@ -182,6 +182,11 @@ bool readPortalPage(const QString& value, TInstallSettings& s)
     return readPage(value, s.PortalPage);
 }
 
+bool readWeatherUrl(const QString& value, TInstallSettings& s)
+{
+    return readPage(value, s.WeatherUrl);
+}
+
 bool readLinkPeers(const QString& value, TInstallSettings& s)
 {
     QStringList peers;
@@ -229,6 +234,7 @@ const TInstallKey kInstallKeys[] = {
     {"CompanionProgram", nullptr, "", readCompanionProgram},
     {"RemoteSupportPage", nullptr, "", readRemoteSupportPage},
     {"PortalPage", nullptr, "", readPortalPage},
+    {"WeatherUrl", nullptr, "", readWeatherUrl},
 };
 
 void logError(const QString& message)

@@ -71,6 +71,9 @@ struct TInstallSettings {
     // The main menu's two web pages (http or https); default empty: none.
     QString RemoteSupportPage;
     QString PortalPage;
+    // The customer display's weather service, ending in "/ig/api?weather"
+    // (the location follows "="); http or https; default empty: no lookup.
+    QString WeatherUrl;
 };
 
 extern TInstallSettings gInstall;

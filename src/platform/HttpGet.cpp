@@ -20,8 +20,10 @@ QByteArray HttpGet(const QString& url, int timeoutMs, const THttpProgress& progr
     client.set_connection_timeout(timeout);
     client.set_read_timeout(timeout);
     client.set_write_timeout(timeout);
-    const std::string path = u.path(QUrl::FullyEncoded).isEmpty() ? std::string("/")
-                                                                  : u.path(QUrl::FullyEncoded).toStdString();
+    std::string path = u.path(QUrl::FullyEncoded).isEmpty() ? std::string("/")
+                                                            : u.path(QUrl::FullyEncoded).toStdString();
+    if (u.hasQuery())
+        path += '?' + u.query(QUrl::FullyEncoded).toStdString();
     httplib::Progress onProgress = [&progress](uint64_t received, uint64_t total) {
         return !progress || progress(qint64(received), qint64(total));
     };

@@ -4,6 +4,7 @@
 // up by class and the test seam already work with it; a screen moves out of
 // this file into its own unit when it is built.
 #include "screens/backoffice/u638_AttendModify.h"
+#include "controls/display/u603_SubMonitor.h"
 #include "screens/sale/dialogs/u610_PrintOption.h"
 #include "screens/sale/dialogs/u611_ItemModify.h"
 #include "screens/sale/dialogs/u612_CourceModify.h"
@@ -31,7 +32,6 @@ class TF604_Table2 : public PendingWindow { Q_OBJECT public: using PendingWindow
 class TF627_Prepay : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 class TF619_GIFTICON : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 class TF607_POINTCARD : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
-class TF603_SubMonitor : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 class Tf302_ConfigEnv : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 class TF700_StatisticMain : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 class TF691ser_dn : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };

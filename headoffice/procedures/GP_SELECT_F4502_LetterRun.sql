@@ -1,0 +1,5 @@
+-- The store's notice for its customer displays (the newest first).
+SELECT CACMCD, CABUUT, CADATE, CASUBJ, CACMMT
+FROM F4502
+WHERE CACMCD = :COMPCODE AND CABUUT = :STORECODE
+ORDER BY CADATE DESC;
