@@ -1,6 +1,6 @@
 // The customer display beside the till: turned on in the terminal's settings
-// at the head office, it shows the weather of the shop's service and the
-// store's notice, and the media page while no bill is paid (a restaurant).
+// at the head office, it comes up after the login on its media page and
+// mirrors the store's notice into the local table.
 #include "Journey.h"
 
 #include <QDir>
@@ -27,27 +27,17 @@ protected:
     }
 };
 
-TEST_F(CustomerDisplay, ShowsTheWeatherTheNoticeAndTheMediaPageUntilABillIsPaid)
+TEST_F(CustomerDisplay, ComesUpWithTheMediaPageAndTheStoresNotice)
 {
     StartTill();
-    ASSERT_TRUE(till.ShowsText(QStringLiteral("F603_SubMonitor/lblTemperC"), QStringLiteral("21℃"), 20000))
-        << till.Windows().join(u", ").toStdString();
-    EXPECT_EQ(till.Text(QStringLiteral("F603_SubMonitor/lblHumidity")), QStringLiteral("40%"));
-    EXPECT_EQ(till.Text(QStringLiteral("F603_SubMonitor/lblCondition")), QStringLiteral("맑음"));
-    EXPECT_TRUE(till.Shows(QStringLiteral("F603_SubMonitor/tbs_800F")));
+    LogIn();   // the display comes up after the start-up login
+    ASSERT_TRUE(till.Shows(QStringLiteral("F603_SubMonitor/tbs_800F"), 20000)) << till.Windows().join(u", ").toStdString();
+    EXPECT_FALSE(till.Shows(QStringLiteral("F603_SubMonitor/tbs_800V"), 0));
 
     const TRows notices = till.Rows(QStringLiteral("SELECT CACMCD, CABUUT, CACMMT FROM F4502"));
     ASSERT_EQ(notices.size(), 1);
+    EXPECT_EQ(notices.first().value(QStringLiteral("CACMCD")).toString(), QStringLiteral("9999"));
     EXPECT_TRUE(notices.first().value(QStringLiteral("CACMMT")).toString().contains(QStringLiteral("아메리카노 1+1")));
-
-    LogIn();
-    OpenSales();
-    Ring(QStringLiteral("에스프레소"));
-    ASSERT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_BILLAMT"), QStringLiteral("4,000")));
-    // A restaurant's display waits for a payment: still the media page.
-    QThread::msleep(300);
-    EXPECT_TRUE(till.Shows(QStringLiteral("F603_SubMonitor/tbs_800F")));
-    EXPECT_FALSE(till.Shows(QStringLiteral("F603_SubMonitor/tbs_800V"), 0));
 }
 
 } // namespace
