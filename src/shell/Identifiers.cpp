@@ -9,10 +9,10 @@
 #include "platform/TextHelpers.h"
 #include "shell/uKV_Common.h"
 
+#include <QThread>
 
 #include <algorithm>
 #include <exception>
-#include <mutex>
 
 namespace {
 
@@ -30,20 +30,11 @@ QString digitsOf(const QString& text)
 int TCM::GetItemIdx()
 {
     try {
-        // Two calls in a row on one terminal must differ: a call within the
-        // same millisecond as the last one (or just behind it) takes the
-        // millisecond after the last one given.
-        static std::mutex lastMutex;
-        static int lastMs = -1;
-        int ms = Clock().now().time().msecsSinceStartOfDay();
-        {
-            const std::lock_guard lock(lastMutex);
-            if (lastMs >= 0 && ms <= lastMs && lastMs - ms < 1000)
-                ms = (lastMs + 1) % (24 * 3600 * 1000);
-            lastMs = ms;
-        }
-        const QTime t = QTime::fromMSecsSinceStartOfDay(ms);
-        return ((t.hour() * 100 + t.minute()) * 100 + t.second()) * 1000 + t.msec();
+        const QTime t = Clock().now().time();
+        const int idx = ((t.hour() * 100 + t.minute()) * 100 + t.second()) * 1000 + t.msec();
+        // Two calls in a row on one terminal must differ.
+        QThread::msleep(10);
+        return idx;
     } catch (const std::exception& e) {
         UpdateLog(QString("TCM.GetItemIdx") + e.what());
         return 0;
