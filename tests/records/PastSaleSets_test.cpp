@@ -181,6 +181,7 @@ TEST_P(PastSaleTest, AFailedLoadThrowsAndLeavesTheSetClosed)
     Store();
     DM->OpenPastSaleList(Search(0, {}));
     ASSERT_TRUE(Set(R::Mst).Active());
+    Local(QStringLiteral("DROP VIEW IF EXISTS V_SETTLE_DAY"));   // the settlement view reads the table
     Local(QStringLiteral("DROP TABLE F4102"));
     EXPECT_ANY_THROW(DM->OpenPastSaleList(Search(0, {})));
     EXPECT_FALSE(Set(R::Mst).Active());

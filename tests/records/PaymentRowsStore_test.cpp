@@ -206,6 +206,7 @@ TEST_P(PaymentRowsStoreTest, OnlyABillMarkedAfterTheSaleIsWritten)
 
 TEST_P(PaymentRowsStoreTest, AFailedWriteIsReported)
 {
+    Local(QStringLiteral("DROP VIEW IF EXISTS V_SETTLE_DAY"));   // the settlement view reads the table
     Local(QStringLiteral("DROP TABLE F4102"));
     CashReceiptRow();
     EXPECT_FALSE(DM->UpStoreSST("0042"));
