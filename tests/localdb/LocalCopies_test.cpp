@@ -194,7 +194,10 @@ TEST_P(LocalCopiesTest, SettingsRowsReplaceEveryTerminalOfEveryStore)
 
     ASSERT_TRUE(DM->Loc_Loadf0000()) << Home().Log().toStdString();
 
-    const TRowSet rows = LocalRows(QStringLiteral("SELECT SCCMCD, SCBUUT, SCPOID, VANName, VATRatio FROM F0000 ORDER BY SCPOID"));
+    // The demo store's own terminals come along too; the stray local store is gone.
+    EXPECT_EQ(LocalText(QStringLiteral("SELECT COUNT(*) FROM F0000 WHERE SCBUUT = '1111'")), QStringLiteral("0"));
+    const TRowSet rows = LocalRows(QStringLiteral("SELECT SCCMCD, SCBUUT, SCPOID, VANName, VATRatio FROM F0000 "
+                                                  "WHERE SCPOID IN ('98', '99') ORDER BY SCPOID"));
     ASSERT_EQ(rows.RowCount(), 2);
     EXPECT_EQ(rows.Value(0, QStringLiteral("SCPOID")).toString(), QStringLiteral("98"));
     EXPECT_EQ(rows.Value(0, QStringLiteral("VANName")).toString(), QStringLiteral("VAN-98"));
