@@ -19,6 +19,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QWidget>
+#include <optional>
 
 namespace {
 
@@ -158,9 +159,17 @@ const QWidget* BlockingWindow(const QWidget* w)
     return modal;
 }
 
-void Tap(QWidget* w)
+// A press and release at `at` (the middle when none is given), sent to the
+// innermost widget there, as a finger on the glass would.
+void Tap(QWidget* w, std::optional<QPoint> at = std::nullopt)
 {
-    const QPointF local(w->width() / 2.0, w->height() / 2.0);
+    if (at) {
+        if (QWidget* inner = w->childAt(*at)) {
+            at = inner->mapFrom(w, *at);
+            w = inner;
+        }
+    }
+    const QPointF local = at ? QPointF(*at) : QPointF(w->width() / 2.0, w->height() / 2.0);
     const QPointF global = w->mapToGlobal(local);
     QPointer<QWidget> guard(w);
     QMouseEvent press(QEvent::MouseButtonPress, local, local, global, Qt::LeftButton, Qt::LeftButton,
@@ -280,7 +289,10 @@ QJsonObject Answer(const QJsonObject& request)
             return Fail(QStringLiteral("not pressable: ") + w->objectName());
         if (const QWidget* blocker = BlockingWindow(w))
             return Fail(QStringLiteral("behind the modal window ") + blocker->objectName());
-        Later(w, Tap);
+        std::optional<QPoint> at;
+        if (request.contains(QStringLiteral("x")))
+            at = QPoint(request.value(QStringLiteral("x")).toInt(), request.value(QStringLiteral("y")).toInt());
+        Later(w, [at](QWidget* target) { Tap(target, at); });
     } else if (cmd == u"close") {
         Later(w->window(), [](QWidget* window) { window->close(); });
     } else if (cmd == u"grab") {

@@ -10,6 +10,7 @@
 //   {"cmd":"find","path":P}                one widget: class, text, enabled...
 //   {"cmd":"children","path":P}            the named widgets under P
 //   {"cmd":"click","path":P}               a finger's tap in P's middle
+//   {"cmd":"click","path":P,"x":X,"y":Y}   a tap at that point of P (a grid's row)
 //   {"cmd":"type","path":P,"text":T}       key presses of T into P (or the focus)
 //   {"cmd":"key","path":P,"key":K}         one key: Return, Escape, Backspace, ...
 //   {"cmd":"close","path":P}               the window's close button

@@ -140,7 +140,7 @@ QJsonObject TillProcess::Find(const QString& path, int timeoutMs)
     }
 }
 
-void TillProcess::Press(const QString& path)
+void TillProcess::Press(const QString& path, std::optional<QPoint> at)
 {
     const QDeadlineTimer deadline(kStepTimeoutMs);
     for (;;) {
@@ -151,7 +151,12 @@ void TillProcess::Press(const QString& path)
             return;
         }
         if (widget.value(QStringLiteral("enabled")).toBool()) {
-            const QJsonObject answer = Request({{QStringLiteral("cmd"), QStringLiteral("click")}, {QStringLiteral("path"), path}});
+            QJsonObject click{{QStringLiteral("cmd"), QStringLiteral("click")}, {QStringLiteral("path"), path}};
+            if (at) {
+                click.insert(QStringLiteral("x"), at->x());
+                click.insert(QStringLiteral("y"), at->y());
+            }
+            const QJsonObject answer = Request(click);
             EXPECT_TRUE(answer.value(QStringLiteral("ok")).toBool())
                 << path.toStdString() << ": " << answer.value(QStringLiteral("error")).toString().toStdString();
             return;

@@ -9,11 +9,13 @@
 #include <QJsonObject>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 
 #include <memory>
+#include <optional>
 
 class TillProcess {
 public:
@@ -38,7 +40,8 @@ public:
 
     // Steps. A path names a widget as DriveChannel.h says. Each step fails
     // the running test when its widget does not appear in time.
-    void Press(const QString& path);
+    // A tap in the widget's middle, or at `at` (e.g. on one row of a grid).
+    void Press(const QString& path, std::optional<QPoint> at = std::nullopt);
     void Type(const QString& text, const QString& path = {});
     void Key(const QString& key, const QString& path = {});
     void Close(const QString& window);
