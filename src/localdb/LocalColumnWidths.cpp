@@ -18,6 +18,7 @@ constexpr TWidth kWidths[] = {
     {"TBLMST", "ADDRESS", 150},   {"TBLMST_BACKUP", "ADDRESS", 150},
     {"TBLDTL", "VOUCHER_ST", 20}, {"TBLDTL_BACKUP", "VOUCHER_ST", 20},
     {"TBLDTL", "VOUCHER_ED", 20}, {"TBLDTL_BACKUP", "VOUCHER_ED", 20},
+    {"TBLSST", "CARD_NO", 200},   // enciphered
 };
 
 } // namespace

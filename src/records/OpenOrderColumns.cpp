@@ -1,5 +1,9 @@
 #include "records/OpenOrderColumns.h"
 
+#include "config/InstallSettings.h"
+#include "platform/Cipher.h"
+
+#include <algorithm>
 #include <stdexcept>
 
 namespace OpenOrderColumns {
@@ -46,10 +50,30 @@ const QStringList kOrd = Names(
 
 } // namespace OpenOrderColumns
 
+namespace {
+const QString kSealMark = QStringLiteral("enc:");
+} // namespace
+
+QString SealCardNo(const QString& text)
+{
+    // Points, phone numbers and masked numbers pass as they are.
+    const auto digits = std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); });
+    if (digits < 13 || text.contains(u'*'))
+        return text;
+    return kSealMark + Encrypt(SystemCipherKey(), text);
+}
+
+QString OpenCardNo(const QString& stored)
+{
+    return stored.startsWith(kSealMark) ? Decrypt(SystemCipherKey(), stored.mid(kSealMark.size())) : stored;
+}
+
 QVariant ColumnValue(TVirtualTable& table, const TRecordView& row, const QString& column)
 {
     if (row.IsNull(column))
         return {};
+    if (column == kCardNoColumn)
+        return SealCardNo(row.AsString(column));
     switch (table.FieldByName(column).DataType()) {
     case TFieldType::Smallint:
     case TFieldType::Integer:

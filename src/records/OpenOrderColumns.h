@@ -29,8 +29,17 @@ extern const QStringList kOrd;
 
 } // namespace OpenOrderColumns
 
+// A payment row's card number (with its expiry when a later cancel needs it)
+// lies in TBLSST only enciphered by the string cipher, marked "enc:"; the
+// other texts of CARD_NO (points, phone numbers, masked numbers) as they are.
+// Both throw when the cipher library is not loaded and a card number is met;
+// OpenCardNo gives "" for a sealed text it cannot read.
+inline const QString kCardNoColumn = QStringLiteral("CARD_NO");
+QString SealCardNo(const QString& text);
+QString OpenCardNo(const QString& stored);
+
 // The value of a stored row's field for the column of the same name. PTEXT,
-// money in memory, is a whole-number column.
+// money in memory, is a whole-number column; CARD_NO is sealed.
 QVariant ColumnValue(TVirtualTable& table, const TRecordView& row, const QString& column);
 
 // Values of a stored row of table for an append to columns: a column named in

@@ -33,9 +33,14 @@ TRowSet SelectRows(TOrderSql& sql, const QString& table, const QStringList& colu
 // the same-named fields of the row being edited.
 void CopyColumns(TVirtualTable& table, const TRowSet& rows, const QStringList& columns, const QStringList& skipped)
 {
-    for (const QString& column : columns)
-        if (!skipped.contains(column))
+    for (const QString& column : columns) {
+        if (skipped.contains(column))
+            continue;
+        if (column == kCardNoColumn)
+            table.FieldByName(column).SetAsString(OpenCardNo(rows.FieldByName(column).AsString()));
+        else
             SetFromColumn(table.FieldByName(column), rows.FieldByName(column));
+    }
 }
 
 // Appends one row per selected row: the numbers of the new row (floor 0 and

@@ -131,9 +131,10 @@ TEST_F(CardSale, PartByCardAndTheRestInCash)
     ASSERT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_CardAmt"), QStringLiteral("5,000")))
         << till.Text(QStringLiteral("F601_Sale/edt_CardAmt")).toStdString();
     ReadOnCardPage(kTrack);
-    ASSERT_FALSE(Eventually([this] { return till.Rows(QStringLiteral("SELECT * FROM TBLSST WHERE TYPE = '003'")); })
-                     .isEmpty())
-        << "the approved part is kept with the open bill";
+    const TRows kept = Eventually([this] { return till.Rows(QStringLiteral("SELECT CARD_NO FROM TBLSST WHERE TYPE = '003'")); });
+    ASSERT_FALSE(kept.isEmpty()) << "the approved part is kept with the open bill";
+    const QString keptCard = kept.first().value(QStringLiteral("CARD_NO")).toString();
+    EXPECT_TRUE(keptCard.startsWith(QStringLiteral("enc:")) && !keptCard.contains(kCard)) << "kept enciphered";
     EXPECT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_CardAmt"), QStringLiteral("9,000"))) << "the rest is proposed";
 
     RestInCash();

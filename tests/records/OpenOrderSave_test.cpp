@@ -1,4 +1,5 @@
 #include "OpenOrderFixture.h"
+#include "platform/CipherTestHome.h"
 
 #include <functional>
 
@@ -185,6 +186,41 @@ TEST_P(OpenOrderSave, PaymentRowsWithoutNumberTakeTheirPosition)
         EXPECT_EQ(LocalScalar(QStringLiteral("SELECT COUNT(*) FROM TBLSST WHERE SEQ = %1").arg(seq)).toInt(), 1) << seq;
     EXPECT_TRUE(Home().Log().contains("TDM.SaveSaleSst -Log:3"));
     EXPECT_TRUE(Home().Log().contains("TDM.SaveSaleSst 1Log:7"));
+}
+
+// A card kept for a later cancel never lies in the local table in the clear;
+// the other texts of the column stay readable as they are.
+TEST_P(OpenOrderSave, CardNumbersAreStoredEncipheredAndLoadedBack)
+{
+    TCipherTestHome cipher;   // puts the installation settings back too
+    ASSERT_TRUE(cipher.installAndLoad());
+    gInstall.CipherKey = QStringLiteral("TestKey12345");
+    BuildBill(1, 1);
+    DM->vtb_SST.EmptyTable();
+    const QStringList cards{QStringLiteral("9410123456789012=2512"), QStringLiteral("010-1234-5678"),
+                            QStringLiteral("9410-12**-****-3456"), QString()};
+    for (int seq = 1; seq <= cards.size(); ++seq) {
+        DM->vtb_SST.Append();
+        SetNumbers(DM->vtb_SST, 1, 1);
+        DM->vtb_SST.FieldByName("SEQ").SetAsInteger(seq);
+        DM->vtb_SST.FieldByName("TYPE").SetAsString("003");
+        DM->vtb_SST.FieldByName("CARD_NO").SetAsString(cards[seq - 1]);
+        DM->vtb_SST.Post();
+    }
+    ASSERT_TRUE(DM->SaveSaleSst()) << Home().Log().toStdString();
+
+    const QString sealed = LocalScalar(QStringLiteral("SELECT CARD_NO FROM TBLSST WHERE SEQ = 1")).toString();
+    EXPECT_TRUE(sealed.startsWith(QStringLiteral("enc:"))) << sealed.toStdString();
+    EXPECT_FALSE(sealed.contains(QStringLiteral("9410123456789012")));
+    for (int seq = 2; seq <= cards.size(); ++seq)
+        EXPECT_EQ(LocalScalar(QStringLiteral("SELECT CARD_NO FROM TBLSST WHERE SEQ = %1").arg(seq)).toString(), cards[seq - 1]);
+
+    DM->vtb_SST.EmptyTable();
+    ASSERT_TRUE(DM->LoadSaleSst(1, 1, false)) << Home().Log().toStdString();
+    QStringList loaded;
+    for (DM->vtb_SST.First(); !DM->vtb_SST.Eof(); DM->vtb_SST.Next())
+        loaded << DM->vtb_SST.FieldByName("CARD_NO").AsString();
+    EXPECT_EQ(loaded, cards);
 }
 
 TEST_P(OpenOrderSave, DeliveryRowIsKeptPerTableAndOnlyForPickupSales)
