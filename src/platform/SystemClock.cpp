@@ -1,4 +1,5 @@
 #include "platform/SystemClock.h"
+#include "platform/ClockGeneration.h"
 
 #include <atomic>
 #include <ctime>
@@ -6,6 +7,7 @@
 namespace {
 
 std::atomic<SystemClock*> installed{nullptr};
+std::atomic<int> generation{0};
 
 SystemClock& realClock()
 {
@@ -46,4 +48,10 @@ SystemClock& Clock()
 void InstallClock(SystemClock* c)
 {
     installed.store(c, std::memory_order_release);
+    generation.fetch_add(1, std::memory_order_acq_rel);
+}
+
+int ClockGeneration()
+{
+    return generation.load(std::memory_order_acquire);
 }

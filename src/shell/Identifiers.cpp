@@ -4,15 +4,16 @@
 #include "config/MyConfig.h"
 #include "platform/SystemClock.h"
 #include "platform/Cipher.h"
+#include "platform/ClockGeneration.h"
 #include "config/InstallSettings.h"
 #include "platform/Log.h"
 #include "platform/TextHelpers.h"
 #include "shell/uKV_Common.h"
 
-#include <QThread>
 
 #include <algorithm>
 #include <exception>
+#include <mutex>
 
 namespace {
 
@@ -30,11 +31,26 @@ QString digitsOf(const QString& text)
 int TCM::GetItemIdx()
 {
     try {
-        const QTime t = Clock().now().time();
-        const int idx = ((t.hour() * 100 + t.minute()) * 100 + t.second()) * 1000 + t.msec();
-        // Two calls in a row on one terminal must differ.
-        QThread::msleep(10);
-        return idx;
+        // Two calls in a row on one terminal must differ: a call within the
+        // same millisecond as the last one (or just behind it) takes the
+        // millisecond after the last one given. A clock installed anew
+        // forgets the last one.
+        static std::mutex lastMutex;
+        static int lastMs = -1;
+        static int lastGeneration = -1;
+        int ms = Clock().now().time().msecsSinceStartOfDay();
+        {
+            const std::lock_guard lock(lastMutex);
+            if (lastGeneration != ClockGeneration()) {
+                lastGeneration = ClockGeneration();
+                lastMs = -1;
+            }
+            if (lastMs >= 0 && ms <= lastMs && lastMs - ms < 1000)
+                ms = (lastMs + 1) % (24 * 3600 * 1000);
+            lastMs = ms;
+        }
+        const QTime t = QTime::fromMSecsSinceStartOfDay(ms);
+        return ((t.hour() * 100 + t.minute()) * 100 + t.second()) * 1000 + t.msec();
     } catch (const std::exception& e) {
         UpdateLog(QString("TCM.GetItemIdx") + e.what());
         return 0;

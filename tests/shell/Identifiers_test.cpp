@@ -56,6 +56,17 @@ TEST(GetItemIdx, TwoCallsInARowDiffer)
     EXPECT_NE(cm.GetItemIdx(), cm.GetItemIdx());
 }
 
+// Calls within one millisecond take the following ones, in the same form.
+TEST_F(IdentifiersClockTest, CallsWithinOneMillisecondTakeTheNextOnes)
+{
+    at(QTime(9, 5, 7, 998));
+    EXPECT_EQ(cm.GetItemIdx(), 90507998);
+    EXPECT_EQ(cm.GetItemIdx(), 90507999);
+    EXPECT_EQ(cm.GetItemIdx(), 90508000);
+    at(QTime(9, 5, 9, 0));
+    EXPECT_EQ(cm.GetItemIdx(), 90509000);
+}
+
 TEST_F(IdentifiersClockTest, GetMsgIdxIsPosIdDigitAndDayFraction)
 {
     const struct {

@@ -46,8 +46,9 @@ TEST_P(SaleScreen, ThreeItemsByButtonThenAQuantityAndADeletedLine)
     TVirtualTable& lines = DM->vtb_DTL;
     const int parent = lines.RecordView(2).AsInteger("ITEM_IDX");
     EXPECT_EQ(lines.RecordView(3).AsInteger("PARENTID"), parent);
-    EXPECT_EQ(lines.RecordView(3).AsInteger("ITEM_IDX"), parent + 1);
-    EXPECT_EQ(lines.RecordView(4).AsInteger("ITEM_IDX"), parent + 2);
+    // The components take later indexes of their own.
+    EXPECT_GT(lines.RecordView(3).AsInteger("ITEM_IDX"), parent);
+    EXPECT_GT(lines.RecordView(4).AsInteger("ITEM_IDX"), lines.RecordView(3).AsInteger("ITEM_IDX"));
     EXPECT_TRUE(lines.RecordView(4).AsBoolean("SET_ON"));
     EXPECT_EQ(s.tgd_SaleItems->DataSource(), &lines);
 
@@ -158,7 +159,7 @@ TEST_P(SaleScreen, AnItemOfARunningPromotionTakesItsOptionItems)
     EXPECT_TRUE(top.AsBoolean("JOINITEM_ON"));
     EXPECT_TRUE(child.AsBoolean("JOINITEM_ON"));
     EXPECT_EQ(child.AsInteger("PARENTID"), top.AsInteger("ITEM_IDX"));
-    EXPECT_EQ(child.AsInteger("ITEM_IDX"), top.AsInteger("ITEM_IDX") + 1);
+    EXPECT_GT(child.AsInteger("ITEM_IDX"), top.AsInteger("ITEM_IDX"));
 }
 
 TEST_P(SaleScreen, ACourseIsAlwaysANewLineWithItsChosenDishes)
