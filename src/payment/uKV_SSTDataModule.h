@@ -22,6 +22,13 @@ public:
                              const QString& asMonth, const QString& asOgAvn, const QString& asOgDt,
                              const QString& asPwd, const QString& asTp, bool bDirSign, const QDateTime& aSaleDt,
                              QString& asMsg, int& aCurr, int& aTtl);
+    // The KSNET routine (KsApproval.cpp), kinds 0 to 9 through
+    // "RequestApproval" of "KSNet_ADSL.dll"; the same rows and answers as KIS.
+    // A refusal shows no dialog: asMsg carries the network's reason.
+    bool RequestApproval_KS(qint8 aType, Currency acAmount, Currency acVat, const QString& asCard,
+                            const QString& asMonth, const QString& asOgAvn, const QString& asOgDt,
+                            const QString& asPwd, const QString& asTp, bool bDirSign, const QDateTime& aSaleDt,
+                            QString& asMsg, int& aCurr, int& aTtl);
     // The customer's signature on the pad for the amount; true when signed.
     bool GetSign(Currency acAmount, const QString& asCard, const QString& asMonth);
 };
