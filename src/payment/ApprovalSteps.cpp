@@ -73,7 +73,7 @@ bool BookPaymentRow(const TPaymentRow& row)
     return DM->UpsertSST(row.type, QStringLiteral("1"), row.cashType, card, Bare(row.date), CardExpiry(row.card),
                          Bare(row.approvalNo), Bare(row.issuerCode), Bare(row.issuerName), Bare(row.acquirerCode),
                          Bare(row.acquirerName), gConfig.VANNumber[gConfig.VANIndex], gConfig.CnUserID, QString(),
-                         row.amount, row.vat, 0, 1, row.saved, row.used, row.current, 0, monthOk ? months : 0,
+                         row.amount, row.vat, 0, row.quantity, row.saved, row.used, row.current, 0, monthOk ? months : 0,
                          row.computOn, false);
 }
 

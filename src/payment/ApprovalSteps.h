@@ -41,6 +41,7 @@ struct TPaymentRow {
     int saved = 0, used = 0, current = 0;
     QString month;         // DVDT as a number, 0 when it is none
     bool computOn = true;
+    int quantity = 1;
 };
 
 // Writes the row through TDM::UpsertSST; blanks are removed from the answer's

@@ -29,6 +29,16 @@ public:
                             const QString& asMonth, const QString& asOgAvn, const QString& asOgDt,
                             const QString& asPwd, const QString& asTp, bool bDirSign, const QDateTime& aSaleDt,
                             QString& asMsg, int& aCurr, int& aTtl);
+    // The NICE routine (NiceApproval.cpp) through "Pos_Send" of
+    // "NicePosV700.dll": cards and cash receipts (0 to 3), the cheque inquiry
+    // (9) and the mobile membership (10 to 14); the point kinds build no
+    // request. Computes the request VAT into TDM::TempVat itself. When the
+    // library lost the answer (-7, -8) the reversal is sent before the staff
+    // are told. On approval asMsg is "메세지 수신 완료".
+    bool RequestApproval_NICE(qint8 aType, Currency acAmount, Currency acVat, const QString& asCard,
+                              const QString& asMonth, const QString& asOgAvn, const QString& asOgDt,
+                              const QString& asPwd, const QString& asTp, bool bDirSign, const QDateTime& aSaleDt,
+                              QString& asMsg, int& aCurr, int& aTtl);
     // The customer's signature on the pad for the amount; true when signed.
     bool GetSign(Currency acAmount, const QString& asCard, const QString& asMonth);
 };
