@@ -145,8 +145,8 @@ TEST_P(NiceApproval, MembershipInquiryAndDiscountRows)
     EXPECT_EQ(row.AsInteger("OK_USED"), 2000);
     EXPECT_EQ(row.AsInteger("OK_CURR"), 7000);
 
-    ASSERT_TRUE(DMSST->RequestApproval_NICE(14, Currency(20000), Currency(), QStringLiteral("1234567890"),
-                                            row.AsString("APPROVAL_NO"), {}, QStringLiteral("20261216"),
+    ASSERT_TRUE(DMSST->RequestApproval_NICE(14, Currency(20000), Currency(), QStringLiteral("1234567890"), {},
+                                            row.AsString("APPROVAL_NO"), QStringLiteral("20261216"),
                                             QStringLiteral("SK"), {}, true, QDateTime::currentDateTime(), text,
                                             current, total));
     row = LastRow();
