@@ -5,6 +5,7 @@
 #include "payment/CardText.h"
 #include "payment/SignPad.h"
 #include "payment/VanRecordFields.h"
+#include "platform/Log.h"
 #include "platform/SystemClock.h"
 #include "shell/PosDialog.h"
 #include "shell/Progress.h"

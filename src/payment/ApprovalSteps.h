@@ -31,15 +31,15 @@ bool IsCancelKind(qint8 kind);
 // The values of one approval's payment row that differ between networks;
 // BookPaymentRow adds the rest (VAN terminal, user, quantity, ...).
 struct TPaymentRow {
-    QString type;
-    QString cashType;
-    QString card;          // as requested; only the number and expiry are kept
-    QString date;          // SSTDATE
-    QString approvalNo;
-    QString issuerCode, issuerName, acquirerCode, acquirerName;
-    Currency amount, vat;  // already negated for a cancel
+    QString type{};
+    QString cashType{};
+    QString card{};        // as requested; only the number and expiry are kept
+    QString date{};        // SSTDATE
+    QString approvalNo{};
+    QString issuerCode{}, issuerName{}, acquirerCode{}, acquirerName{};
+    Currency amount{}, vat{};   // already negated for a cancel
     int saved = 0, used = 0, current = 0;
-    QString month;         // DVDT as a number, 0 when it is none
+    QString month{};       // DVDT as a number, 0 when it is none
     bool computOn = true;
     int quantity = 1;
 };

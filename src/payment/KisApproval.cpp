@@ -61,8 +61,10 @@ struct TExchange {
 // The payment row of an approved kind (none for the inquiries 4 and 9).
 bool BookRow(const TKisRequest& r, const TKisAnswer& a, Currency amount, Currency vat)
 {
-    TPaymentRow row{PaymentTypeOf(r.kind, r.tp), CashTypeOf(r.kind, r.month), r.card, a.approvalDate,
-                    a.approvalNo, a.issuerCode, a.issuerName, a.acquirerCode, a.acquirerName, amount, vat};
+    TPaymentRow row{.type = PaymentTypeOf(r.kind, r.tp), .cashType = CashTypeOf(r.kind, r.month), .card = r.card,
+                    .date = a.approvalDate, .approvalNo = a.approvalNo, .issuerCode = a.issuerCode,
+                    .issuerName = a.issuerName, .acquirerCode = a.acquirerCode, .acquirerName = a.acquirerName,
+                    .amount = amount, .vat = vat};
     if (r.kind >= 4) {
         row.saved = KisNumber(a.points) * (IsCancelKind(r.kind) ? -1 : 1);
         row.used = KisNumber(a.usable);

@@ -59,9 +59,10 @@ qint8 CancelOf(qint8 kind)
 
 TPaymentRow RowOf(const TKsRequest& r, const TKsAnswer& a, Currency amount, Currency vat)
 {
-    TPaymentRow row{PaymentTypeOf(r.kind, r.tp), CashTypeOf(r.kind, r.month), r.card,
-                    QStringLiteral("20") + a.date, a.approvalNo, a.issuerCode, a.issuerName, a.acquirerCode,
-                    a.acquirerName, amount, vat};
+    TPaymentRow row{.type = PaymentTypeOf(r.kind, r.tp), .cashType = CashTypeOf(r.kind, r.month), .card = r.card,
+                    .date = QStringLiteral("20") + a.date, .approvalNo = a.approvalNo, .issuerCode = a.issuerCode,
+                    .issuerName = a.issuerName, .acquirerCode = a.acquirerCode, .acquirerName = a.acquirerName,
+                    .amount = amount, .vat = vat};
     if (r.kind >= 5) {
         row.saved = IsCancelKind(r.kind) ? -a.points : a.points;
         row.used = a.usable;

@@ -69,9 +69,10 @@ constexpr TFailure kFailures[] = {
 TPaymentRow CardRow(const TNiceRequest& r, const TNiceAnswer& a, const QString& tp)
 {
     const bool cancel = r.kind == 1 || r.kind == 3;
-    TPaymentRow row{PaymentTypeOf(r.kind, tp), CashTypeOf(r.kind, r.month), r.card, QStringLiteral("20") + a.date,
-                    a.approvalNo, a.issuerCode, a.issuerName, a.acquirerCode, a.acquirerName,
-                    cancel ? -r.amount : r.amount, cancel ? -r.vat : r.vat};
+    TPaymentRow row{.type = PaymentTypeOf(r.kind, tp), .cashType = CashTypeOf(r.kind, r.month), .card = r.card,
+                    .date = QStringLiteral("20") + a.date, .approvalNo = a.approvalNo, .issuerCode = a.issuerCode,
+                    .issuerName = a.issuerName, .acquirerCode = a.acquirerCode, .acquirerName = a.acquirerName,
+                    .amount = cancel ? -r.amount : r.amount, .vat = cancel ? -r.vat : r.vat};
     row.month = r.month;
     return row;
 }
@@ -81,9 +82,10 @@ TPaymentRow MembershipRow(const TNiceRequest& r, const TNiceAnswer& a)
     const bool cancel = r.kind == 12 || r.kind == 14;
     const int sign = cancel ? -1 : 1;
     const Currency price = r.kind <= 12 ? Currency(a.discount) : r.amount;
-    TPaymentRow row{r.kind <= 12 ? QStringLiteral("019") : QStringLiteral("022"), QString(), r.card.left(16), a.date,
-                    a.approvalNo, a.issuerCode, a.issuerName, a.acquirerCode, a.acquirerName, price * sign,
-                    r.vat * sign};
+    TPaymentRow row{.type = r.kind <= 12 ? QStringLiteral("019") : QStringLiteral("022"), .card = r.card.left(16),
+                    .date = a.date, .approvalNo = a.approvalNo, .issuerCode = a.issuerCode,
+                    .issuerName = a.issuerName, .acquirerCode = a.acquirerCode, .acquirerName = a.acquirerName,
+                    .amount = price * sign, .vat = r.vat * sign};
     row.used = a.discount * sign;
     row.current = a.current;
     row.month = r.month;
