@@ -39,6 +39,13 @@ public:
                               const QString& asMonth, const QString& asOgAvn, const QString& asOgDt,
                               const QString& asPwd, const QString& asTp, bool bDirSign, const QDateTime& aSaleDt,
                               QString& asMsg, int& aCurr, int& aTtl);
+    // The KOCES routine (KocesApproval.cpp): kinds 0 to 9 through the entries
+    // of "AuthComm.dll", the signature through "KocesSignPad.dll". Point
+    // inquiries and cheques count as approved only by the answer code.
+    bool RequestApproval_KOC(qint8 aType, Currency acAmount, Currency acVat, const QString& asCard,
+                             const QString& asMonth, const QString& asOgAvn, const QString& asOgDt,
+                             const QString& asPwd, const QString& asTp, bool bDirSign, const QDateTime& aSaleDt,
+                             QString& asMsg, int& aCurr, int& aTtl);
     // The customer's signature on the pad for the amount; true when signed.
     bool GetSign(Currency acAmount, const QString& asCard, const QString& asMonth);
 };

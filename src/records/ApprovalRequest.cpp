@@ -53,6 +53,8 @@ TApprovalRoutine RoutineOf(const QString& van)
         return &TDMSST::RequestApproval_KIS;
     if (van == u"KSVAN")
         return &TDMSST::RequestApproval_KS;
+    if (van == u"KOCES")
+        return &TDMSST::RequestApproval_KOC;
     if (van == u"NICEVAN")
         return &TDMSST::RequestApproval_NICE;
     return nullptr;
