@@ -46,6 +46,15 @@ public:
                              const QString& asMonth, const QString& asOgAvn, const QString& asOgDt,
                              const QString& asPwd, const QString& asTp, bool bDirSign, const QDateTime& aSaleDt,
                              QString& asMsg, int& aCurr, int& aTtl);
+    // The SMARTRO routine (SmartroApproval.cpp): kinds 0 to 9 as named packet
+    // structures through our SMARTRO component (SmartroPacket.h).
+    bool RequestApproval_SMARTRO(qint8 aType, Currency acAmount, Currency acVat, const QString& asCard,
+                                 const QString& asMonth, const QString& asOgAvn, const QString& asOgDt,
+                                 const QString& asPwd, const QString& asTp, bool bDirSign, const QDateTime& aSaleDt,
+                                 QString& asMsg, int& aCurr, int& aTtl);
+    // The acquirer's name of a SMARTRO acquirer code (compared as a number);
+    // "기타" for any other.
+    static QString SMARTRO_BACDNM(const QString& code);
     // The customer's signature on the pad for the amount; true when signed.
     bool GetSign(Currency acAmount, const QString& asCard, const QString& asMonth);
 };

@@ -57,6 +57,8 @@ TApprovalRoutine RoutineOf(const QString& van)
         return &TDMSST::RequestApproval_KOC;
     if (van == u"NICEVAN")
         return &TDMSST::RequestApproval_NICE;
+    if (van == u"SMARTRO")
+        return &TDMSST::RequestApproval_SMARTRO;
     return nullptr;
 }
 

@@ -92,6 +92,9 @@ protected:
                 EXPECT_FALSE(line.contains(number)) << line.toStdString();
     }
 
+    // The simulator library, open for the test.
+    void* Library() const { return library_; }
+
     FakePad pad;
     QString message;
 
