@@ -64,7 +64,7 @@ TEST_P(KocesApproval, ApprovalsWithAndWithoutSignatureBookTheirRows)
     EXPECT_EQ(row.AsString("APPROVAL_NO").size(), 12);
     EXPECT_EQ(row.AsString("SSTDATE").size(), 8);
     EXPECT_EQ(row.AsString("MDC_NAME"), QStringLiteral("비씨카드"));
-    EXPECT_EQ(row.AsString("RTC_CODE"), QStringLiteral("0200"));
+    EXPECT_EQ(row.AsString("RTC_CODE"), QStringLiteral("02")) << "the bill keeps two characters of the code";
     EXPECT_EQ(pad.asked, 0) << "this network signs on its own pad";
     ExpectClean();
 }

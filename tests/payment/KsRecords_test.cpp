@@ -188,10 +188,10 @@ TEST(KsRecords, TheLoggedFormMasksTheCardAndBlanksThePassword)
     EXPECT_EQ(MaskedKsRequest(BuildKsRequest(cash), mask).mid(4 + 29, 37), QByteArray("MASKED").leftJustified(37, ' '));
 
     TKsRequest point = Request(7);
-    point.pwd = QStringLiteral("1234");
+    point.pwd = QStringLiteral("9876");
     const QByteArray masked = MaskedKsRequest(BuildKsRequest(point), mask);
     EXPECT_EQ(masked.size(), 139);
-    EXPECT_FALSE(masked.contains("1234")) << masked.constData();
+    EXPECT_FALSE(masked.contains("9876")) << masked.constData();
     EXPECT_FALSE(masked.contains("9410123456789012"));
 }
 

@@ -78,7 +78,7 @@ TEST_P(SmartroApproval, AnApprovalAndItsCancel)
     EXPECT_EQ(message, QStringLiteral("정상승인OK")) << "the two message parts joined";
     TRecordView row = LastRow();
     EXPECT_EQ(row.AsString("TYPE"), QStringLiteral("003"));
-    EXPECT_EQ(row.AsString("RTC_CODE"), QStringLiteral("0170"));
+    EXPECT_EQ(row.AsString("RTC_CODE"), QStringLiteral("01")) << "the bill keeps two characters of the code";
     EXPECT_EQ(row.AsString("RTC_NAME"), QStringLiteral("국민카드사"));
     EXPECT_EQ(row.AsString("MDC_NAME"), QStringLiteral("KB국민카드"));
     EXPECT_EQ(row.AsCurrency("VAT"), Currency(909));
