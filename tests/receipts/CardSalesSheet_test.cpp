@@ -32,7 +32,7 @@ TEST(CardSalesSheet, TheSumsPrintInTheirColumns)
     };
     const QStringList lines = CardSalesSheet(kFrom, kTo, kPrinted, sums);
     ASSERT_EQ(lines.size(), 11);
-    EXPECT_EQ(lines[2], QStringLiteral(" 기    간: 2026-12-01 ~ 2026-12-16").leftJustified(42, u' '));
+    EXPECT_EQ(lines[2], QStringLiteral(" 기    간: 2026-12-01 ~ 2026-12-16") + QString(8, u' ')) << "42 bytes";
     EXPECT_EQ(lines[7], QStringLiteral("비씨카드      1,234       5     12,345,678"));
     for (const QString& line : lines.mid(1))
         EXPECT_EQ(CodePage::byteLength(line), line.isEmpty() ? 0 : 42) << line.toStdString();
