@@ -5,12 +5,10 @@
 #include "config/MyConfig.h"
 #include "devices/VanLibraries.h"
 #include "engine/uKV_DataModule.h"
-#include "payment/CardText.h"
+#include "payment/ApprovalSteps.h"
 #include "payment/KisRecords.h"
-#include "payment/SignPad.h"
 #include "platform/CodePage.h"
 #include "platform/Log.h"
-#include "platform/SystemClock.h"
 #include "platform/TextHelpers.h"
 #include "shell/PosDialog.h"
 #include "shell/Progress.h"
@@ -30,20 +28,10 @@ using TKisEntry = int (*)(char* request, int requestSize, const char16_t* signMa
 constexpr int kBufferBytes = 1024;
 constexpr int kSignBytes = 2048;
 
-bool IsCancel(qint8 kind)
-{
-    return kind == 1 || kind == 3 || kind == 6 || kind == 8;
-}
-
 // The request that takes an approval of this kind back, or -1.
 qint8 CancelOf(qint8 kind)
 {
     return kind == 0 || kind == 2 || kind == 5 || kind == 7 ? qint8(kind + 1) : qint8(-1);
-}
-
-QString Mask(const QString& card)
-{
-    return CM ? CM->MarkCustInfo(card) : QStringLiteral("****");
 }
 
 // The buffers of one library call; the request (card data) is wiped when
@@ -70,54 +58,21 @@ struct TExchange {
     QByteArray Answer() const { return QByteArray(answer.data(), qsizetype(strnlen(answer.data(), kBufferBytes))); }
 };
 
-// Hides the progress window on every way out.
-struct TProgressShown {
-    TProgressShown()
-    {
-        Progress().Show();
-        Progress().SetTitle(QStringLiteral("승인 요청중"));
-    }
-    ~TProgressShown() { Progress().Hide(); }
-    static void Step(const QString& text, int position)
-    {
-        Progress().SetBigStat(text, 100);
-        Progress().SetBigPos(position, 1);
-    }
-};
-
 // The payment row of an approved kind (none for the inquiries 4 and 9).
 bool BookRow(const TKisRequest& r, const TKisAnswer& a, Currency amount, Currency vat)
 {
-    const auto bare = [](QString s) { return s.remove(u' '); };
-    QString type;
-    QString cashType;
-    int saved = 0;
-    int used = 0;
-    int current = 0;
-    switch (r.kind) {
-    case 0: case 1:
-        type = QStringLiteral("003");
-        break;
-    case 2: case 3:
-        type = r.tp.isEmpty() ? QStringLiteral("002") : QStringLiteral("004");
-        cashType = r.month == u"00" ? QStringLiteral("0") : QStringLiteral("1");
-        break;
-    default:
-        type = r.kind == 5 || r.kind == 6 ? QStringLiteral("013") : QStringLiteral("012");
-        saved = KisNumber(a.points) * (IsCancel(r.kind) ? -1 : 1);
-        used = KisNumber(a.usable);
-        current = KisNumber(a.accumulated);
-        break;
+    TPaymentRow row{.type = PaymentTypeOf(r.kind, r.tp), .cashType = CashTypeOf(r.kind, r.month), .card = r.card,
+                    .date = a.approvalDate, .approvalNo = a.approvalNo, .issuerCode = a.issuerCode,
+                    .issuerName = a.issuerName, .acquirerCode = a.acquirerCode, .acquirerName = a.acquirerName,
+                    .amount = amount, .vat = vat};
+    if (r.kind >= 4) {
+        row.saved = KisNumber(a.points) * (IsCancelKind(r.kind) ? -1 : 1);
+        row.used = KisNumber(a.usable);
+        row.current = KisNumber(a.accumulated);
     }
-    bool monthOk = false;
-    const int months = r.month.toInt(&monthOk);
-    // Only the card number and its expiry are kept for a later cancel.
-    const QString card = bare(CardNumberAndExpiry(r.card.left(39)));
-    return DM->UpsertSST(type, QStringLiteral("1"), cashType, card, bare(a.approvalDate), CardExpiry(r.card),
-                         bare(a.approvalNo), bare(a.issuerCode), bare(a.issuerName), bare(a.acquirerCode),
-                         bare(a.acquirerName), gConfig.VANNumber[gConfig.VANIndex], gConfig.CnUserID, QString(),
-                         amount, vat, 0, 1, saved, used, current, 0, monthOk ? months : 0,
-                         r.kind != 5 && r.kind != 6, false);
+    row.month = r.month;
+    row.computOn = r.kind != 5 && r.kind != 6;
+    return BookPaymentRow(row);
 }
 
 } // namespace
@@ -134,26 +89,12 @@ bool TDMSST::RequestApproval_KIS(qint8 aType, Currency acAmount, Currency acVat,
     }
     TExchange exchange;
     if (aType == 0 && !bDirSign) {
-        ISignPad* pad = SignPad();
-        const auto notSigned = [pad] {
-            PosDialog(QStringLiteral("전자서명이 취소 되었습니다!"), dtInfo, 2000);
-            if (pad)
-                pad->CancelSign();
+        const std::optional<QByteArray> data = TakeSignature(acAmount, asCard, asMonth, true);
+        if (!data)
             return false;
-        };
-        if (!GetSign(acAmount, asCard, asMonth))
-            return notSigned();
-        int flag = 0;
-        const QByteArray data = pad->SignData(flag);
-        pad->SignBmp(gsHomeDir + QStringLiteral("sign/sign_") + Clock().now().toString(QStringLiteral("yyyyMMddhhmmss"))
-                     + QStringLiteral(".bmp"));
-        // A signature the pad cannot vouch for is no signature.
-        if (data.isEmpty() || flag != 1)
-            return notSigned();
-        exchange.signLength = int(std::min<qsizetype>(data.size(), kSignBytes));
-        std::memcpy(exchange.sign.data(), data.constData(), size_t(exchange.signLength));
+        exchange.signLength = int(std::min<qsizetype>(data->size(), kSignBytes));
+        std::memcpy(exchange.sign.data(), data->constData(), size_t(exchange.signLength));
         exchange.mark = u"K";
-        pad->CancelSign();
     }
 
     const TProgressShown progress;
@@ -162,8 +103,8 @@ bool TDMSST::RequestApproval_KIS(qint8 aType, Currency acAmount, Currency acVat,
     TKisRequest r{aType, acAmount, acVat, asCard, asMonth, asOgAvn, asOgDt, asPwd, asTp, aSaleDt, gConfig.PosID,
                   CM ? CM->GetMsgIdx() : QStringLiteral("000000"), gConfig.VANNumber[gConfig.VANIndex]};
     QByteArray record = BuildKisRequest(r);
-    const QByteArray logged = MaskedKisRequest(record, Mask);
-    if (IsCancel(aType)) {
+    const QByteArray logged = MaskedKisRequest(record, MaskCard);
+    if (IsCancelKind(aType)) {
         acAmount = -acAmount;
         acVat = -acVat;
     }
@@ -173,12 +114,8 @@ bool TDMSST::RequestApproval_KIS(qint8 aType, Currency acAmount, Currency acVat,
                   dtOK, 3000);
         return false;
     }
-    const QString cardNumber = asCard.left(asCard.indexOf(u'=') < 0 ? asCard.size() : asCard.indexOf(u'='));
     const auto maskedAnswer = [&](const QByteArray& answer) {
-        QString text = CodePage::fromCp949(answer);
-        if (cardNumber.size() >= 6)
-            text.replace(cardNumber, Mask(cardNumber));
-        return text;
+        return MaskCardIn(CodePage::fromCp949(answer), asCard);
     };
     try {
         TProgressShown::Step(QStringLiteral("전문 전송, 수신대기중..."), 25);

@@ -1,5 +1,6 @@
 #include "payment/KisRecords.h"
 
+#include "payment/VanRecordFields.h"
 #include "platform/CodePage.h"
 
 namespace {
@@ -9,32 +10,15 @@ constexpr int kCardAt = kHeadBytes + 1;
 constexpr int kCardBytes = 39;
 constexpr int kPasswordAt = kCardAt + kCardBytes + 2 + 8 + 10 + 8 + 6 + 14;
 
-// A text field: cut to its width without splitting a character, blanks after.
-QByteArray Text(const QString& text, int width)
-{
-    QByteArray bytes = CodePage::cutBytes(CodePage::toCp949(text), width);
-    return bytes.leftJustified(width, ' ');
-}
-
-QByteArray Blanks(int width)
-{
-    return QByteArray(width, ' ');
-}
+using VanRecord::Blanks;
+using VanRecord::Field;
+using VanRecord::SixCharacterDate;
+using VanRecord::Text;
 
 // Whole won, the fraction cut off, eight digits.
 QByteArray Amount(Currency amount)
 {
-    return QByteArray::number(amount.truncWon().wholeWon()).rightJustified(8, '0');
-}
-
-QString SixCharacterDate(const QString& date)
-{
-    return date.size() > 6 ? date.mid(2, 6) : date;
-}
-
-QString Field(const QByteArray& answer, int position, int width)
-{
-    return CodePage::fromCp949(answer.mid(position - 1, width));
+    return VanRecord::Amount(amount, 8);
 }
 
 } // namespace
@@ -116,7 +100,5 @@ TKisAnswer ParseKisAnswer(const QByteArray& answer)
 
 int KisNumber(const QString& field)
 {
-    bool ok = false;
-    const int n = field.trimmed().toInt(&ok);
-    return ok ? n : 0;
+    return VanRecord::Number(field);
 }

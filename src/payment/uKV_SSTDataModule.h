@@ -22,6 +22,39 @@ public:
                              const QString& asMonth, const QString& asOgAvn, const QString& asOgDt,
                              const QString& asPwd, const QString& asTp, bool bDirSign, const QDateTime& aSaleDt,
                              QString& asMsg, int& aCurr, int& aTtl);
+    // The KSNET routine (KsApproval.cpp), kinds 0 to 9 through
+    // "RequestApproval" of "KSNet_ADSL.dll"; the same rows and answers as KIS.
+    // A refusal shows no dialog: asMsg carries the network's reason.
+    bool RequestApproval_KS(qint8 aType, Currency acAmount, Currency acVat, const QString& asCard,
+                            const QString& asMonth, const QString& asOgAvn, const QString& asOgDt,
+                            const QString& asPwd, const QString& asTp, bool bDirSign, const QDateTime& aSaleDt,
+                            QString& asMsg, int& aCurr, int& aTtl);
+    // The NICE routine (NiceApproval.cpp) through "Pos_Send" of
+    // "NicePosV700.dll": cards and cash receipts (0 to 3), the cheque inquiry
+    // (9) and the mobile membership (10 to 14); the point kinds build no
+    // request. Computes the request VAT into TDM::TempVat itself. When the
+    // library lost the answer (-7, -8) the reversal is sent before the staff
+    // are told. On approval asMsg is "메세지 수신 완료".
+    bool RequestApproval_NICE(qint8 aType, Currency acAmount, Currency acVat, const QString& asCard,
+                              const QString& asMonth, const QString& asOgAvn, const QString& asOgDt,
+                              const QString& asPwd, const QString& asTp, bool bDirSign, const QDateTime& aSaleDt,
+                              QString& asMsg, int& aCurr, int& aTtl);
+    // The KOCES routine (KocesApproval.cpp): kinds 0 to 9 through the entries
+    // of "AuthComm.dll", the signature through "KocesSignPad.dll". Point
+    // inquiries and cheques count as approved only by the answer code.
+    bool RequestApproval_KOC(qint8 aType, Currency acAmount, Currency acVat, const QString& asCard,
+                             const QString& asMonth, const QString& asOgAvn, const QString& asOgDt,
+                             const QString& asPwd, const QString& asTp, bool bDirSign, const QDateTime& aSaleDt,
+                             QString& asMsg, int& aCurr, int& aTtl);
+    // The SMARTRO routine (SmartroApproval.cpp): kinds 0 to 9 as named packet
+    // structures through our SMARTRO component (SmartroPacket.h).
+    bool RequestApproval_SMARTRO(qint8 aType, Currency acAmount, Currency acVat, const QString& asCard,
+                                 const QString& asMonth, const QString& asOgAvn, const QString& asOgDt,
+                                 const QString& asPwd, const QString& asTp, bool bDirSign, const QDateTime& aSaleDt,
+                                 QString& asMsg, int& aCurr, int& aTtl);
+    // The acquirer's name of a SMARTRO acquirer code (compared as a number);
+    // "기타" for any other.
+    static QString SMARTRO_BACDNM(const QString& code);
     // The customer's signature on the pad for the amount; true when signed.
     bool GetSign(Currency acAmount, const QString& asCard, const QString& asMonth);
 };

@@ -42,6 +42,26 @@ bool Standing(const TRecordView& row)
         && !row.AsBoolean(QStringLiteral("CNCLAPR")) && row.AsCurrency(QStringLiteral("AMOUNT")) > Currency();
 }
 
+using TApprovalRoutine = bool (TDMSST::*)(qint8, Currency, Currency, const QString&, const QString&, const QString&,
+                                          const QString&, const QString&, const QString&, bool, const QDateTime&,
+                                          QString&, int&, int&);
+
+// The approval routine of the configured network, or null for a network without one.
+TApprovalRoutine RoutineOf(const QString& van)
+{
+    if (van == u"KISVAN")
+        return &TDMSST::RequestApproval_KIS;
+    if (van == u"KSVAN")
+        return &TDMSST::RequestApproval_KS;
+    if (van == u"KOCES")
+        return &TDMSST::RequestApproval_KOC;
+    if (van == u"NICEVAN")
+        return &TDMSST::RequestApproval_NICE;
+    if (van == u"SMARTRO")
+        return &TDMSST::RequestApproval_SMARTRO;
+    return nullptr;
+}
+
 QString TwoDigits(int n)
 {
     return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
@@ -82,12 +102,13 @@ bool TDM::RequestApproval(qint8 aType, Currency acAmount, Currency acVat, const 
             bDirSign = lf_IsNoneSignCard(asCard, acAmount);
         UpdateLog(QStringLiteral("중복확인3-1"));
         const QString van = gConfig.VANName[gConfig.VANIndex];
-        if (van != u"KISVAN" || !DMSST) {
+        const TApprovalRoutine routine = RoutineOf(van);
+        if (!routine || !DMSST) {
             UpdateLog(QStringLiteral("VANModule(%1) Error.").arg(van));   // no approval routine for it
             asMsg = QStringLiteral("카드사(VAN) 승인 모듈이 없어 승인요청을 할 수 없습니다. 관리자에게 문의하여 주세요.");
             return refused();
         }
-        const bool approved = DMSST->RequestApproval_KIS(aType, acAmount, acVat, asCard, asMonth, asOgAvn, asOgDt,
+        const bool approved = (DMSST->*routine)(aType, acAmount, acVat, asCard, asMonth, asOgAvn, asOgDt,
                                                          asPwd, asTp, bDirSign, aSaleDt, asMsg, current, total);
         UpdateLog(QStringLiteral("중복확인3-2"));
         return approved || refused();

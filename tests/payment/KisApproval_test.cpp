@@ -5,6 +5,7 @@
 
 #include "../../libs/kisvan/KisSimulator.h"
 #include "devices/VanLibraries.h"
+#include "FakeSignPad.h"
 #include "payment/SignPad.h"
 #include "payment/uKV_SSTDataModule.h"
 #include "shell/ModalAnswers.h"
@@ -24,34 +25,6 @@ QString Track(const char* cardNumber)
 {
     return QLatin1String(cardNumber) + QStringLiteral("=25121010000");
 }
-
-// The pad: signs with the bytes and flag it is given, and counts its uses.
-class FakePad : public ISignPad {
-public:
-    bool GetSign(Currency, const QString&, const QString&) override
-    {
-        ++asked;
-        return sign;
-    }
-    QByteArray SignData(int& f) override
-    {
-        f = flag;
-        return data;
-    }
-    bool SignBmp(const QString& file) override
-    {
-        pictures << file;
-        return true;
-    }
-    void CancelSign() override { ++cancelled; }
-
-    bool sign = true;
-    int flag = 1;
-    QByteArray data = QByteArray(300, '\x5a');
-    int asked = 0;
-    int cancelled = 0;
-    QStringList pictures;
-};
 
 class KisApproval : public LocalTerminalTest {
 protected:

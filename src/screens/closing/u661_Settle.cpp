@@ -10,6 +10,7 @@
 #include "screens/closing/u609_StartCash.h"
 #include "screens/closing/u610_CountCash.h"
 #include "screens/closing/u661_Settle_Magam.h"
+#include "screens/closing/u665_CardMechu.h"
 #include "shell/ModalResult.h"
 #include "shell/PosDialog.h"
 #include "shell/ui/ModalSeam.h"
@@ -137,7 +138,7 @@ TF661_Settle::TF661_Settle(QWidget* parent) : QDialog(parent)
     setFont(QFont(kFontFamily, 11));
 
     auto* title = new QLabel(QStringLiteral("정산"), this);
-    title->setGeometry(20, 10, 200, 40);
+    title->setGeometry(20, 10, 90, 40);
     title->setFont(QFont(kFontFamily, 20, QFont::Bold));
     title->setStyleSheet(QStringLiteral("color: white;"));
     const auto infoLabel = [this](const QString& name, const QString& text, const QRect& place) {
@@ -169,6 +170,15 @@ TF661_Settle::TF661_Settle(QWidget* parent) : QDialog(parent)
         UpdateLog(kLogPrefix + btn_MechulForm->text());
     });
     connect(btnClose, &QPushButton::clicked, this, [this] { btnCloseClick(); });
+    btn_CardMechuForm = MakeButton(this, QStringLiteral("btn_CardMechuForm"), 401, QStringLiteral("카드 매출"), kKeyFace,
+                                   {110, 10, 110, 42});
+    connect(btn_CardMechuForm, &QPushButton::clicked, this, [this] {
+        TF665_CardMechu report(this);
+        F665_CardMechu = &report;
+        ShowModal(&report);
+        F665_CardMechu = nullptr;
+        UpdateLog(kLogPrefix + btn_CardMechuForm->text());
+    });
 
     pgc_Settle = new QStackedWidget(this);
     pgc_Settle->setObjectName(QStringLiteral("pgc_Settle"));

@@ -29,6 +29,7 @@ public:
     QPushButton* btnClose;
     QPushButton* btn_JengSanForm;   // page "정산 내역"
     QPushButton* btn_MechulForm;    // page "세부 내역"
+    QPushButton* btn_CardMechuForm; // opens the card-sales report
     QLabel* lab_magamdate;
     QLabel* lab_YengepDateOpen;
     QLabel* lab_YengepDateClose;

@@ -1,13 +1,15 @@
 // The cash page's keys of neighbouring services: OK Cashbag points, the
-// cheque inquiry and the mobile-carrier membership. Their dialogs are not on
-// this terminal yet; what needs no dialog is done.
+// cheque inquiry and the mobile-carrier membership. The points and membership
+// dialogs are not on this terminal yet; what needs no dialog is done.
 #include "screens/sale/u601_Sale.h"
 
 #include "controls/TavroImgBtn.h"
 #include "engine/uKV_DataModule.h"
+#include "payment/ui/u633_QueryCheck.h"
 #include "screens/sale/SaleCashPage.h"
 #include "shell/ModalResult.h"
 #include "shell/PosDialog.h"
+#include "shell/ui/ModalSeam.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -38,7 +40,9 @@ bool TF601_Sale::OKCashbagPoints()
 
 bool TF601_Sale::ChequeInquiry()
 {
-    return true;   // the cheque inquiry dialog is not on this terminal yet
+    TF633_QueryCheck inquiry(this);
+    ShowModal(&inquiry);
+    return true;
 }
 
 bool TF601_Sale::CarrierMembership()

@@ -4,9 +4,16 @@
 #include "screens/closing/u661_Settle.h"
 
 #include "config/MyConfig.h"
+#include "screens/closing/u665_CardMechu.h"
 #include "shell/BusinessDayTest.h"
+#include "shell/ModalAnswers.h"
+#include "shell/ModalResult.h"
 
+#include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
 
 namespace {
 
@@ -91,6 +98,26 @@ TEST_P(SettleScreen, ClosingTheScreenPutsTheTerminalsBusinessDateBack)
     screen->btnCloseClick();
     EXPECT_EQ(gConfig.StartDate.date(), Day());
     EXPECT_FALSE(screen->isVisible());
+}
+
+TEST_P(SettleScreen, TheCardSalesButtonOpensTheReportOfTheDaysCards)
+{
+    gConfig.localyn = QStringLiteral("1");
+    Sale(1, 15000, "003");
+    Sale(2, 5000, "001");
+    screen = std::make_unique<TF661_Settle>();
+    int rows = -1;
+    ModalAnswers::Script script;
+    ModalAnswers::Push("TF665_CardMechu", mrCancel, [this, &rows](QObject* w) {
+        auto* report = static_cast<TF665_CardMechu*>(w);
+        report->date_Search1->setDate(Day());
+        report->date_Search2->setDate(Day());
+        report->Search();
+        rows = report->grid_CardMechu->rowCount();
+    });
+    screen->btn_CardMechuForm->click();
+    EXPECT_EQ(rows, 1) << "the card payment, summed under its issuer";
+    EXPECT_EQ(LogLines().filter(QStringLiteral("TF661_Settle:카드 매출")).size(), 1);
 }
 
 KV_DATABASE_TEST_SUITE(SettleScreen);
