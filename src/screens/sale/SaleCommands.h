@@ -9,7 +9,7 @@ class TTouchButton;
 
 namespace SaleCommands {
 
-// Line and order commands: 715 packaging, 716 deposit items, 808 VAT
+// Line and order commands: 713 the order key of a restored order, 715 packaging, 716 deposit items, 808 VAT
 // exclusion, 819 take-out, 820 one plus one, 724 order complete.
 TF601_Sale::TRun LineCommand(TF601_Sale& sale, TTouchButton& button);
 

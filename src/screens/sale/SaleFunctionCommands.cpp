@@ -106,6 +106,7 @@ TF601_Sale::TRun TF601_Sale::RunCommand(TTouchButton* button)
     }
     case 804:
         return RunMiddleSettlement(this) ? TRun::Done : TRun::Stopped;
+    case 713:
     case 715:
     case 716:
     case 724:
