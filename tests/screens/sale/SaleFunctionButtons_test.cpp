@@ -257,6 +257,20 @@ TEST_P(SaleFunctionButtons, OnlyStaffWithTheItemRightPlaceItems)
     EXPECT_TRUE(Sale().item_Reg.isEmpty());
 }
 
+TEST_P(SaleFunctionButtons, OrderCompleteNeedsLinesAndATable)
+{
+    ModalAnswers::Script script;
+    Run(724, QStringLiteral("주문완료"));
+    EXPECT_EQ(ModalAnswers::AskedMessages(), QStringList{QStringLiteral("주문 건수가 한건도 없습니다.")});
+    EXPECT_FALSE(Logged(QStringLiteral("주문완료")));
+
+    Sell({"000001"});
+    Run(724, QStringLiteral("주문완료"));
+    EXPECT_EQ(ModalAnswers::AskedMessages().last(), QStringLiteral("테이블창에서 테이블을 선택해주세요."));
+    EXPECT_TRUE(Logged(QStringLiteral("주문완료")));
+    EXPECT_TRUE(Sale().isVisible()) << "a counter bill stays on the screen";
+}
+
 KV_DATABASE_TEST_SUITE(SaleFunctionButtons);
 
 }  // namespace
