@@ -33,7 +33,7 @@ TEST_F(TillCommands, AnItemRegisteredAtAnEmptyButtonRingsUpAndSells)
     SubMenu(15);   // 제품등록
     ASSERT_TRUE(till.ShowsText(QStringLiteral("TF401_Dialog/lb_Message"),
                                QStringLiteral("제품을 등록할 버튼의 위치를 선택 하여 주세요.")));
-    Answer(QStringLiteral("확인"));
+    ASSERT_TRUE(till.Gone(QStringLiteral("TF401_Dialog"))) << "the notice closes by itself";
     till.Press(QStringLiteral("F601_Sale/pnl_Items/btn_Items10"));
     ASSERT_TRUE(till.Shows(QStringLiteral("F712_ItemReg"))) << till.Windows().join(u", ").toStdString();
     till.Type(QStringLiteral("소금빵"), QStringLiteral("F712_ItemReg/ed_item"));
