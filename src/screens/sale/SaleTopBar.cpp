@@ -10,6 +10,7 @@
 #include "screens/sale/u601_Sale.h"
 #include "shell/PosDialog.h"
 
+#include <QEvent>
 #include <QLabel>
 
 #include <array>
@@ -21,6 +22,26 @@ TTouchButton* WeatherButton(TF601_Sale& sale)
 {
     return sale.findChild<TTouchButton*>(QStringLiteral("ttb_Weather"));
 }
+
+// A tap on a notice line. The window of one notice is not built yet: a line
+// with a notice says so and leaves no trail; an empty line only logs.
+class TNoticeLineTap : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease)
+            if (auto* line = qobject_cast<QLabel*>(watched)) {
+                if (line->property("Tag").toInt() > 0)
+                    PosDialog(QStringLiteral("준비 중인 기능입니다."), dtInfo, 2000);
+                else
+                    UpdateLog(QStringLiteral("F601_Sale:") + line->text());
+            }
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 }  // namespace
 
@@ -52,6 +73,12 @@ void WeatherClick(TF601_Sale& sale, TTouchButton& button)
 
 void FillNotices(TF601_Sale& sale)
 {
+    if (!sale.findChild<QObject*>(QStringLiteral("noticeLineTap"), Qt::FindDirectChildrenOnly)) {
+        auto* tap = new TNoticeLineTap(&sale);
+        tap->setObjectName(QStringLiteral("noticeLineTap"));
+        for (QLabel* line : sale.lbNotice)
+            line->installEventFilter(tap);
+    }
     for (QLabel* line : sale.lbNotice) {
         line->clear();
         line->setProperty("Tag", 0);
