@@ -235,6 +235,12 @@ TEST_P(SaleFunctionButtons, TheNoticeButtonShowsTheHeadOfficesNotices)
     EXPECT_EQ(Sale().lbNotice[2]->property("Tag").toInt(), 1);
     EXPECT_TRUE(Sale().lbNotice[3]->text().isEmpty());
     EXPECT_EQ(Sale().lbNotice[5]->property("Tag").toInt(), 0);
+    ModalAnswers::Script script;
+    Tap(Sale().lbNotice[0]);
+    EXPECT_EQ(ModalAnswers::AskedMessages(), QStringList{QStringLiteral("준비 중인 기능입니다.")})
+        << "the window of one notice is not built";
+    Tap(Sale().lbNotice[4]);
+    EXPECT_TRUE(Logged(QString())) << "an empty line still logs";
     Tap(notices);
     EXPECT_EQ(Sale().pnl_Notice->height(), 0);
 }
