@@ -2,6 +2,7 @@
 
 #include "config/MyConfig.h"
 #include "engine/uKV_DataModule.h"
+#include "localdb/MasterTablesFill.h"
 #include "platform/Log.h"
 #include "platform/ProcParams.h"
 #include "platform/RowSet.h"
@@ -66,11 +67,6 @@ void Shift(QSqlQuery& q, const TItemPlace& place, int fromSeq, int step, const Q
                         "WHERE IMCMCD = ? AND IMBUUT = ? AND IMPGKI = ? AND IMPMKI = ? AND IMSEQ >= ?"),
          {step, date, time, gConfig.CompanyCode, gConfig.StoreCode, place.groupA, place.groupB, fromSeq});
 }
-
-const char* const kMasterColumns[] = {
-    "IMCMCD", "IMBUUT", "IMITNB", "IMITTY", "IMNAME", "IMSNAM", "IMSTDT", "IMEDDT", "IMPGKI", "IMPMKI", "IMPRC1",
-    "IMPRC2", "imtprc", "imyprc1", "IMHJFL", "IMHIFL", "IMPORT", "IMJUFL", "IMPSFL", "IMJUPR", "IMSEQ", "IMUSFL",
-    "IMCOUNTFL", "IMLADT", "IMTXGU", "IMSTGU", "IMLDAN", "IMBDFL", "IMSDFL", "IMPOFL", "IMOPLO", "IMEVFL"};
 
 }  // namespace
 
@@ -148,39 +144,22 @@ bool TItemButtonStore::InsertItem(const TItemPlace& place, bool occupied, bool b
 bool TItemButtonStore::RefreshMaster(const TItemPlace& place)
 {
     try {
-        QStringList names;
-        for (const char* c : kMasterColumns)
-            names << QLatin1String(c);
         TRowSet rows = dm_.LocalQuery(
-            QStringLiteral("SELECT %1 FROM F0200 WHERE IMCMCD = :A_CMCD AND IMBUUT = :A_BUUT AND IMPGKI = :A_PGKI "
-                           "AND IMPMKI = :A_PMKI ORDER BY IMSEQ")
-                .arg(names.join(QStringLiteral(", "))),
+            QStringLiteral("SELECT * FROM F0200 WHERE IMCMCD = :A_CMCD AND IMBUUT = :A_BUUT AND IMPGKI = :A_PGKI "
+                           "AND IMPMKI = :A_PMKI ORDER BY IMSEQ"),
             {Param(QStringLiteral("@A_CMCD"), gConfig.CompanyCode), Param(QStringLiteral("@A_BUUT"), gConfig.StoreCode),
              Param(QStringLiteral("@A_PGKI"), place.groupA), Param(QStringLiteral("@A_PMKI"), place.groupB)});
         TVirtualTable& items = dm_.vtb_ITM;
         items.SetFiltered(false);
+        TRowFiller filler(items, rows.Columns());
         for (rows.First(); !rows.Eof(); rows.Next()) {
-            const QString code = rows.FieldByName(QStringLiteral("IMITNB")).AsString();
-            const bool off = rows.FieldByName(QStringLiteral("IMUSFL")).AsInteger() != 0;
-            const bool found = items.Locate(QStringLiteral("IMITNB"), code);
-            if (off) {
-                if (found)
-                    items.Delete();   // switched off: no button shows it any more
-                continue;
-            }
-            if (found)
-                items.Edit();
-            else
-                items.Append();
-            for (const QString& column : names) {
-                const QVariant value = rows.FieldByName(column).Value();
-                TField field = items.FieldByName(column);
-                if (column == u"IMSTGU" && value.toString().isEmpty())
-                    field.SetAsString(QStringLiteral(" "));
-                else
-                    field.SetValue(value);
-            }
-            items.Post();
+            // A master row is replaced whole; an item switched off or not
+            // sold at the terminal shows on no button.
+            if (items.Locate(QStringLiteral("IMITNB"), rows.FieldByName(QStringLiteral("IMITNB")).AsString()))
+                items.Delete();
+            if (rows.FieldByName(QStringLiteral("IMUSFL")).AsInteger() == 0
+                && rows.FieldByName(QStringLiteral("IMPSFL")).AsInteger() == 1)
+                filler.Append(rows);
         }
         return true;
     } catch (const std::exception& ex) {

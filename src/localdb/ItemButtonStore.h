@@ -43,8 +43,9 @@ public:
     // one place down) and, unless `blank`, puts a new item there under the
     // next free item code (GF_GET_ItemCode_local), which goes to newCode.
     bool InsertItem(const TItemPlace& place, bool occupied, bool blank, const TItemEntry& entry, QString* newCode);
-    // Copies the items of the place's groups from F0200 into vtb_ITM:
-    // existing master rows are updated, new ones appended.
+    // Copies the items of the place's groups from F0200 into vtb_ITM: each
+    // master row is replaced by its F0200 row; items switched off or not
+    // sold at the terminal leave the master.
     bool RefreshMaster(const TItemPlace& place);
 
 private:
