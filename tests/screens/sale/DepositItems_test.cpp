@@ -5,6 +5,7 @@
 
 #include "controls/TavroImgBtn.h"
 #include "controls/TavroTrnBtn.h"
+#include "controls/TouchPainting.h"
 #include "screens/sale/dialogs/u614_EnviTax.h"
 #include "shell/ModalResult.h"
 
@@ -83,7 +84,7 @@ TEST_P(DepositItems, ALongNameIsDrawnSmallerAndCancelRegistersNothing)
     AddDeposit(QStringLiteral("9001"), QStringLiteral("일회용컵보증금01"), 300, 1);   // 16 bytes
     TF614_EnviTax w(&Sale());
     w.FormShow();
-    EXPECT_EQ(w.Envi[0]->font().pointSize(), 10);
+    EXPECT_EQ(FontPoints(w.Envi[0]->font()), 10);
     Press(w, "btn_Sale");
     Press(w, "btn_Cancel");
     EXPECT_EQ(w.result(), mrNo);
