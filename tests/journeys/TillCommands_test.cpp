@@ -36,13 +36,13 @@ TEST_F(TillCommands, AnItemRegisteredAtAnEmptyButtonRingsUpAndSells)
     ASSERT_TRUE(till.Gone(QStringLiteral("TF401_Dialog"))) << "the notice closes by itself";
     till.Press(QStringLiteral("F601_Sale/pnl_Items/btn_Items10"));
     ASSERT_TRUE(till.Shows(QStringLiteral("F712_ItemReg"))) << till.Windows().join(u", ").toStdString();
-    till.Type(QStringLiteral("소금빵"), QStringLiteral("F712_ItemReg/ed_item"));
+    till.Type(QStringLiteral("소금롤빵"), QStringLiteral("F712_ItemReg/ed_item"));
     till.Type(QStringLiteral("3500"), QStringLiteral("F712_ItemReg/edt_imprc1"));
     till.Press(QStringLiteral("F712_ItemReg/btn_Shopcall"));
     ASSERT_TRUE(till.Gone(QStringLiteral("F712_ItemReg")));
 
     const TRows item = till.Rows(QStringLiteral("SELECT IMITNB, IMPRC1, IMSEQ, IMLDAN, LOCAL_UPDATEGBN FROM F0200 "
-                                                "WHERE IMNAME = '소금빵'"));
+                                                "WHERE IMNAME = '소금롤빵'"));
     ASSERT_EQ(item.size(), 1);
     EXPECT_EQ(item.first().value(QStringLiteral("IMSEQ")).toInt(), 10);
     EXPECT_EQ(item.first().value(QStringLiteral("IMPRC1")).toInt(), 3500);
@@ -51,14 +51,14 @@ TEST_F(TillCommands, AnItemRegisteredAtAnEmptyButtonRingsUpAndSells)
     const QString code = item.first().value(QStringLiteral("IMITNB")).toString();
     EXPECT_FALSE(code.startsWith(u'7'));
 
-    Ring(QStringLiteral("소금빵"));
+    Ring(QStringLiteral("소금롤빵"));
     EXPECT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_BILLAMT"), QStringLiteral("3,500")))
         << till.Text(QStringLiteral("F601_Sale/edt_BILLAMT")).toStdString();
     Complete();
     const TRows lines = Eventually([this] { return office.Rows(QStringLiteral("SELECT SDITNB, SDQTY FROM F4101")); });
     ASSERT_EQ(lines.size(), 1);
     EXPECT_EQ(lines.first().value(QStringLiteral("SDITNB")).toString(), code);
-    EXPECT_TRUE(PrintedUntilCut().contains(CodePage::toCp949(QStringLiteral("소금빵"))));
+    EXPECT_TRUE(PrintedUntilCut().contains(CodePage::toCp949(QStringLiteral("소금롤빵"))));
 }
 
 TEST_F(TillCommands, CupDepositsAreSoldAndRefundedOnTheBill)
@@ -66,7 +66,7 @@ TEST_F(TillCommands, CupDepositsAreSoldAndRefundedOnTheBill)
     StartTill();
     LogIn();
     OpenSales();
-    Ring(QStringLiteral("아메리카노"));
+    Ring(QStringLiteral("에스프레소"));
     SubMenu(9);   // 환경분담금
     ASSERT_TRUE(till.ShowsText(QStringLiteral("F614_EnviTax/btn_Envi1"), QStringLiteral("일회용컵 보증금")));
     till.Press(QStringLiteral("F614_EnviTax/btn_Envi1"));
@@ -76,8 +76,8 @@ TEST_F(TillCommands, CupDepositsAreSoldAndRefundedOnTheBill)
     till.Press(QStringLiteral("F614_EnviTax/btn_Return"));   // a bottle given back
     till.Press(QStringLiteral("F614_EnviTax/btn_Ok"));
     ASSERT_TRUE(till.Gone(QStringLiteral("F614_EnviTax")));
-    // 4,500 + 2 x 300 - 1 x 100
-    EXPECT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_BILLAMT"), QStringLiteral("5,000")))
+    // 4,000 + 2 x 300 - 1 x 100
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_BILLAMT"), QStringLiteral("4,500")))
         << till.Text(QStringLiteral("F601_Sale/edt_BILLAMT")).toStdString();
     Complete();
     const TRows lines = Eventually(
@@ -95,15 +95,15 @@ TEST_F(TillCommands, CountStartKeepsTheBillsQuantitiesAsRemainingStock)
     StartTill();
     LogIn();
     OpenSales();
-    Ring(QStringLiteral("아메리카노"));
-    Ring(QStringLiteral("아메리카노"));
+    Ring(QStringLiteral("에스프레소"));
+    Ring(QStringLiteral("에스프레소"));
     Ring(QStringLiteral("콜드브루"));
     SubMenu(10);   // 카운트시작
     const TRows counters = Eventually([this] {
         return till.Rows(QStringLiteral("SELECT ITMCD, ACOUNT FROM TBLSTC WHERE ATYPE = 0 ORDER BY ITMCD"));
     });
     ASSERT_EQ(counters.size(), 2);
-    EXPECT_EQ(counters[0].value(QStringLiteral("ITMCD")).toString(), QStringLiteral("1001"));
+    EXPECT_EQ(counters[0].value(QStringLiteral("ITMCD")).toString(), QStringLiteral("1002"));
     EXPECT_EQ(counters[0].value(QStringLiteral("ACOUNT")).toInt(), 2);
     EXPECT_EQ(counters[1].value(QStringLiteral("ACOUNT")).toInt(), 1);
     EXPECT_TRUE(till.Log().contains(QStringLiteral("F601_Sale:카운트시작")));
