@@ -48,7 +48,8 @@ void InTransaction(QSqlDatabase db, Work work)
     }
 }
 
-QVariant Money(Currency c) { return c.toText(); }
+// Prices are whole won; the local columns may be integers.
+QVariant Money(Currency c) { return qlonglong(c.wholeWon()); }
 
 QVariant Flag(bool b) { return b ? 1 : 0; }
 

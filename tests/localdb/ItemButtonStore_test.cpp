@@ -57,7 +57,7 @@ TEST_P(ItemButtonStore, SwitchingAnItemOffMovesTheItemsBehindItUp)
 {
     TItemEntry off = Entry(QStringLiteral("빵2 단종"));
     off.inUse = false;
-    ASSERT_TRUE(Store().ChangeItem(At(2), QStringLiteral("001002"), off));
+    ASSERT_TRUE(Store().ChangeItem(At(2), QStringLiteral("001002"), off)) << Home().Log().toStdString();
     EXPECT_EQ(Page(), (QStringList{"001001 1 ", "001002 2 2", "001003 2 2"}));
     EXPECT_EQ(LocalScalar(QStringLiteral("SELECT IMUSFL FROM F0200 WHERE IMITNB = '001002'")).toInt(), 1);
     EXPECT_EQ(LocalScalar(QStringLiteral("SELECT IMSJDT FROM F0200 WHERE IMITNB = '001003'")).toString(), "20261216");
@@ -71,7 +71,8 @@ TEST_P(ItemButtonStore, SwitchingAnItemOffMovesTheItemsBehindItUp)
 TEST_P(ItemButtonStore, ANewItemAtAnOccupiedPlaceMovesThoseBehindItDown)
 {
     QString code;
-    ASSERT_TRUE(Store().InsertItem(At(2), true, false, Entry(QStringLiteral("소금빵"), 3500), &code));
+    ASSERT_TRUE(Store().InsertItem(At(2), true, false, Entry(QStringLiteral("소금빵"), 3500), &code))
+        << Home().Log().toStdString();
     EXPECT_EQ(code, QStringLiteral("001004"));
     EXPECT_EQ(Page(), (QStringList{"001001 1 ", "001004 2 1", "001002 3 2", "001003 4 2"}));
     const TRowSet row = LocalRows(QStringLiteral("SELECT IMNAME, IMSNAM, IMPRC1, IMLDAN, IMEDDT, IMSTDT, IMPSFL, IMUSFL "
