@@ -6,6 +6,8 @@
 
 #include "platform/CodePage.h"
 
+#include <QDeadlineTimer>
+
 namespace {
 
 class TillCommands : public Journey {
@@ -99,14 +101,16 @@ TEST_F(TillCommands, CountStartKeepsTheBillsQuantitiesAsRemainingStock)
     Ring(QStringLiteral("에스프레소"));
     Ring(QStringLiteral("콜드브루"));
     SubMenu(10);   // 카운트시작
-    const TRows counters = Eventually([this] {
-        return till.Rows(QStringLiteral("SELECT ITMCD, ACOUNT FROM TBLSTC WHERE ATYPE = 0 ORDER BY ITMCD"));
-    });
+    // The command's trail comes once it has run to its end.
+    const QDeadlineTimer deadline(15000);
+    while (!till.Log().contains(QStringLiteral("F601_Sale:카운트시작")) && !deadline.hasExpired())
+        QThread::msleep(50);
+    ASSERT_TRUE(till.Log().contains(QStringLiteral("F601_Sale:카운트시작")));
+    const TRows counters = till.Rows(QStringLiteral("SELECT ITMCD, ACOUNT FROM TBLSTC WHERE ATYPE = 0 ORDER BY ITMCD"));
     ASSERT_EQ(counters.size(), 2);
     EXPECT_EQ(counters[0].value(QStringLiteral("ITMCD")).toString(), QStringLiteral("1002"));
     EXPECT_EQ(counters[0].value(QStringLiteral("ACOUNT")).toInt(), 2);
     EXPECT_EQ(counters[1].value(QStringLiteral("ACOUNT")).toInt(), 1);
-    EXPECT_TRUE(till.Log().contains(QStringLiteral("F601_Sale:카운트시작")));
 }
 
 }  // namespace
