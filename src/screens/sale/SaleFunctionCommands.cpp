@@ -1,6 +1,7 @@
 // The function commands by Tag: the line keys, the payment commands (cash,
 // complete, card, the payment right), the past receipts and the open-item
-// correction of a line, and the top bar's sub menu.
+// correction of a line; the line-flag and counter commands run in
+// SaleCommands.h.
 #include "screens/sale/u601_Sale.h"
 #include "screens/closing/MiddleSettlement.h"
 
@@ -11,6 +12,7 @@
 #include "screens/backoffice/u639_MemberNotice.h"
 #include "screens/receipts/u608_Receipt.h"
 #include "screens/sale/SaleCashPage.h"
+#include "screens/sale/SaleCommands.h"
 #include "screens/sale/SaleFlags.h"
 #include "screens/sale/dialogs/u613_TempItems.h"
 #include "platform/Log.h"
@@ -104,6 +106,27 @@ TF601_Sale::TRun TF601_Sale::RunCommand(TTouchButton* button)
     }
     case 804:
         return RunMiddleSettlement(this) ? TRun::Done : TRun::Stopped;
+    case 713:
+    case 715:
+    case 716:
+    case 724:
+    case 808:
+    case 819:
+    case 820:
+        return SaleCommands::LineCommand(*this, *button);
+    case 714:
+    case 809:
+    case 810:
+    case 811:
+    case 813:
+    case 814:
+    case 815:
+    case 817:
+    case 818:
+    case 831:
+    case 832:
+    case 833:
+        return SaleCommands::CounterCommand(*this, *button);
     default:
         return IsCommand(tag) ? TRun::NotBuilt : TRun::Done;
     }
@@ -255,25 +278,4 @@ TF601_Sale::TRun TF601_Sale::OpenItemCommand()
     lines.Post();
     lines.Locate(QStringLiteral("ITEM_IDX"), line);
     return TRun::Done;
-}
-
-void TF601_Sale::ttbTopMenuClick(TTouchControl* Sender)
-{
-    auto* button = static_cast<TTouchButton*>(Sender);
-    const bool subMenuOpen = pbSubMenu;
-    CloseSubMenu();
-    switch (button->Tag) {
-    case 603:
-        if (!subMenuOpen) {
-            pnl_SubMenu->resize(pnl_SubMenu->width(), 256);
-            pnl_SubMenu->raise();
-            pbSubMenu = true;
-        }
-        item_Reg.clear();
-        break;
-    default:
-        PosDialog(QStringLiteral("준비 중인 기능입니다."), dtInfo, 2000);
-        return;   // weather and notices are not built yet: no trail
-    }
-    UpdateLog(QStringLiteral("F601_Sale:") + button->Caption());
 }

@@ -7,6 +7,9 @@
 #include "engine/uKV_DataModule.h"
 #include "screens/sale/SaleFlags.h"
 #include "screens/sale/dialogs/u611_ItemModify.h"
+#include "screens/sale/dialogs/DialogParts.h"
+#include "screens/sale/dialogs/u612_CourceModify.h"
+#include "config/MyConfig.h"
 #include "platform/Log.h"
 #include "shell/ModalResult.h"
 #include "shell/PosDialog.h"
@@ -19,6 +22,10 @@
 
 #include <exception>
 #include <memory>
+
+namespace {
+bool ChangeCourse(TF601_Sale& sale);
+}
 
 void TF601_Sale::tibMenuBtnClick(TTouchControl* Sender)
 {
@@ -92,9 +99,10 @@ bool TF601_Sale::PressLineCommand(int tag)
             PosDialog(QStringLiteral("삭제중 에러가 발생했습니다. 관리자에게 문의하세요."), dtInfo, 5000);
         return true;
     case 705: {
-        if (!lines.Active() || lines.IsEmpty()
-            || lines.FieldByName(QStringLiteral("SERV_ON")).AsBoolean())
-            return true;   // course lines change through the course dialog, not offered here
+        if (!lines.Active() || lines.IsEmpty())
+            return true;
+        if (lines.FieldByName(QStringLiteral("SERV_ON")).AsBoolean())
+            return ChangeCourse(*this);
         std::unique_ptr<TF611_ItemModify> own;
         TF611_ItemModify* dialog = F611_ItemModify;
         if (!dialog) {
@@ -126,3 +134,60 @@ bool TF601_Sale::PressLineCommand(int tag)
         return false;
     }
 }
+
+namespace {
+
+// A course line (or one of its dishes): the course dialog in change mode;
+// dishes taken away leave the bill, dishes chosen anew join it.
+bool ChangeCourse(TF601_Sale& sale)
+{
+    TVirtualTable& lines = DM->vtb_DTL;
+    const int parent = lines.FieldByName(QStringLiteral("PARENTID")).AsInteger();
+    if (parent != 0)
+        lines.Locate(QStringLiteral("ITEM_IDX"), parent);
+    TVirtualTable& items = DM->vtb_ITM;
+    items.SetFiltered(false);
+    std::unique_ptr<TF612_CourceModify> own;
+    TF612_CourceModify* dialog = F612_CourceModify;
+    if (!dialog) {
+        own = std::make_unique<TF612_CourceModify>(&sale);
+        dialog = own.get();
+    }
+    dialog->gsItemCode = lines.FieldByName(QStringLiteral("ITEM_CODE")).AsString();
+    dialog->piItemIdx = lines.FieldByName(QStringLiteral("ITEM_IDX")).AsInteger();
+    dialog->edt_Qty->setText(QString::number(lines.FieldByName(QStringLiteral("ITEM_QTY")).AsFloat()));
+    dialog->edt_Name->setText(lines.FieldByName(QStringLiteral("ITEM_NAME")).AsString());
+    dialog->edt_Price->setText(IntCmStr(lines.FieldByName(QStringLiteral("ITEM_PRICE")).AsCurrency()));
+    dialog->pbMode = true;
+    if (ShowModal(dialog) != mrOk)
+        return true;
+    const int course = dialog->piItemIdx;
+    const int courses = dialog->CourseQty();
+    for (int r = 0; r < TF612_CourceModify::kGroups; ++r)
+        for (int c = 0; c < TF612_CourceModify::kDishes; ++c) {
+            const TKeywordImgBtn* dish = dialog->btn_Menu[size_t(r * TF612_CourceModify::kDishes + c)];
+            if (!dish)
+                continue;
+            if (!dish->Down() && dish->Tag != 0) {
+                if (lines.Locate(QStringLiteral("ITEM_IDX"), dish->Tag))
+                    DM->ItemDeleteA(false);
+            } else if (dish->Down() && dish->Tag == 0 && !dish->HelpKeyword.isEmpty()
+                       && items.Locate(QStringLiteral("IMITNB"), dish->HelpKeyword)) {
+                const bool cookOption = items.FieldByName(QStringLiteral("IMJOFL")).AsBoolean();
+                DM->RegItemSales(dish->HelpKeyword, items.FieldByName(QStringLiteral("IMNAME")).AsString(), QString(),
+                                 cookOption ? dialog->gsItemCode : QString(), gConfig.CurrCasher, Currency(),
+                                 Currency(), Currency(), Currency(), 0,
+                                 dish->HelpContext != 0 ? dish->HelpContext : courses, 0, 0, gConfig.CurrSection, 0,
+                                 0, true, true, false, true, false, false, false, false, false, false, false, false,
+                                 false, course + r * 10 + c + 1, course, 1, r + 1);
+            }
+        }
+    if (lines.Locate(QStringLiteral("ITEM_IDX"), course)) {
+        lines.Edit();
+        lines.FieldByName(QStringLiteral("ITEM_QTY")).SetAsFloat(courses);
+        lines.Post();
+    }
+    return true;
+}
+
+}  // namespace

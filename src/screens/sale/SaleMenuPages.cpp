@@ -11,6 +11,7 @@
 #include "engine/uKV_DataModule.h"
 #include "platform/CodePage.h"
 #include "platform/RowSet.h"
+#include "screens/sale/SaleTopBar.h"
 #include "screens/sale/dialogs/U624_CookOption.h"
 #include "platform/Log.h"
 #include "shell/ModalResult.h"
@@ -191,6 +192,11 @@ bool TF601_Sale::SpreadMenuBtns()
                 b->Tag = gConfig.DispCountAmt ? 815 : 814;
                 b->SetCaption(gConfig.DispCountAmt ? QStringLiteral("판매수해제") : QStringLiteral("판매수시작"));
             }
+            // The guest count is a window of its own, not a dispatcher command.
+            if (b->Tag == 822)
+                b->OnClick = [this](TTouchControl*) { SaleTopBar::GuestCount(*this); };
+            else
+                b->OnClick = [this](TTouchControl* s) { tibMenuBtnClick(s); };
         }
         for (int i = 0; i < 20; ++i) {
             ttb_Sub[i]->Tag = gConfig.fbst[i];

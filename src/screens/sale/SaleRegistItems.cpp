@@ -1,6 +1,7 @@
 // Item registration: one item from the item master onto the bill, with its
 // set components or option items as child lines, through TDM::RegItemSales.
 #include "screens/sale/u601_Sale.h"
+#include "screens/sale/SaleItemButtons.h"
 
 #include "config/MyConfig.h"
 #include "engine/uKV_DataModule.h"
@@ -124,14 +125,18 @@ bool TF601_Sale::RegistItems(const QString& asItemCode, const QString& asBarcode
         items.SetFiltered(false);
         const bool byCode = !asItemCode.isEmpty();
         const bool placing = item_Reg == QLatin1String("itemreg");
+        if (placing && asBarcode.isEmpty() && (!byCode || !LocateItem(asItemCode)))
+            return SaleItemButtons::Register(*this, QString(), aDvQty);   // a new item at an empty button
         if (byCode ? !LocateItem(asItemCode) : !items.Locate(QStringLiteral("IMBAR"), asBarcode))
-            return false;   // a new item for item placement is not offered on this screen
+            return false;
         const QString code = Item("IMITNB").AsString();
         const QString kind = Item("IMSTGU").AsString();
         if (kind == QLatin1String("2"))
             return true;
         if (kind == QLatin1String("3"))
             return RegistCourse(code);
+        if (placing && byCode && kind != QLatin1String("1") && !DM->CheckOPOItm(code))
+            return SaleItemButtons::Register(*this, code, aDvQty);
 
         if (kind == QLatin1String("1")) {
             TLineArgs set = OrdinaryArgs(code, byCode ? 0 : aDvQty);

@@ -9,6 +9,7 @@
 #include "controls/TavroWaitTable.h"
 #include "controls/TouchPainting.h"
 #include "engine/uKV_DataModule.h"
+#include "screens/sale/SaleTopBar.h"
 
 #include <QLabel>
 #include <QStackedWidget>
@@ -101,29 +102,36 @@ void TF601_Sale::BuildTopBar()
     lb_Time = Label(Image1, QStringLiteral("lb_Time"), QString(), {282, 2, 80, 19}, Qt::AlignVCenter, white);
     Label(Image1, QStringLiteral("Label74"), QStringLiteral("매  출 일:"), {100, 22, 80, 19}, Qt::AlignVCenter, white);
     lb_SalDate = Label(Image1, QStringLiteral("lb_SalDate"), QString(), {180, 22, 100, 19}, Qt::AlignVCenter, white);
-    lb_MngName = Label(Image1, QStringLiteral("lb_MngName"), QString(), {370, 2, 120, 38}, Qt::AlignVCenter, white);
-    Label(Image1, QStringLiteral("lb_CustTitle"), QStringLiteral("객수"), {495, 2, 40, 38}, Qt::AlignVCenter, white);
-    lb_CustCount = Label(Image1, QStringLiteral("lb_CustCount"), QString(), {535, 2, 60, 38},
+    lb_MngName = Label(Image1, QStringLiteral("lb_MngName"), QString(), {370, 2, 80, 38}, Qt::AlignVCenter, white);
+    Label(Image1, QStringLiteral("lb_CustTitle"), QStringLiteral("객수"), {452, 2, 34, 38}, Qt::AlignVCenter, white);
+    lb_CustCount = Label(Image1, QStringLiteral("lb_CustCount"), QString(), {486, 2, 50, 38},
                          Qt::AlignRight | Qt::AlignVCenter, white);
-    img_Cn = Label(Image1, QStringLiteral("img_Cn"), QStringLiteral("● ON"), {605, 2, 60, 38}, Qt::AlignVCenter,
+    img_Cn = Label(Image1, QStringLiteral("img_Cn"), QStringLiteral("● ON"), {540, 2, 52, 38}, Qt::AlignVCenter,
                    QColor(120, 230, 120));
-    img_Cn2 = Label(Image1, QStringLiteral("img_Cn2"), QStringLiteral("● OFF"), {605, 2, 60, 38}, Qt::AlignVCenter,
+    img_Cn2 = Label(Image1, QStringLiteral("img_Cn2"), QStringLiteral("● OFF"), {540, 2, 52, 38}, Qt::AlignVCenter,
                     QColor(240, 120, 120));
-    Label72 = Label(Image1, QStringLiteral("Label72"), QString(), {668, 2, 50, 38}, Qt::AlignRight | Qt::AlignVCenter,
+    Label72 = Label(Image1, QStringLiteral("Label72"), QString(), {594, 2, 40, 38}, Qt::AlignRight | Qt::AlignVCenter,
                     QColor(200, 200, 200));
+    auto* weather = CommandButton(Image1, QStringLiteral("ttb_Weather"), 602, QStringLiteral("맑음"), {636, 4, 82, 35},
+                                  kCommandFace);
+    auto* notices = CommandButton(Image1, QStringLiteral("ttb_Alm"), 606, QStringLiteral("공지"), {894, 4, 40, 35},
+                                  kCommandFace);
+    for (TTavroImgBtn* b : {weather, notices})
+        b->OnClick = [this](TTouchControl* s) { ttbTopMenuClick(s); };
     btn_rowLineAdd = CommandButton(Image1, QStringLiteral("btn_rowLineAdd"), 602602, QStringLiteral("단추가"),
                                    {722, 4, 80, 35}, kCommandFace);
     btn_rowLineAdd->hide();
     tib_KichenSend = CommandButton(Image1, QStringLiteral("tib_KichenSend"), 601, QStringLiteral("주방전송"),
-                                   {806, 4, 100, 35}, kCommandFace);
+                                   {806, 4, 84, 35}, kCommandFace);
     tib_KichenSend->SetGroupIndex(601);
     tib_KichenSend->SetAllowAllUp(true);
+    tib_KichenSend->OnClick = [this](TTouchControl*) { CloseSubMenu(); };
     tib_KichenSend->OnMouseUp = [this](TTouchControl*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
-        tib_KichenSend->SetCaption(tib_KichenSend->Down() ? QStringLiteral("주방전송") : QStringLiteral("전송않음"));
+        SaleTopBar::KitchenSendSwitch(*tib_KichenSend);
     };
     TavroTrnBtn3 = new TTavroTrnBtn(Image1);
     TavroTrnBtn3->setObjectName(QStringLiteral("TavroTrnBtn3"));
-    TavroTrnBtn3->setGeometry(912, 4, 100, 35);
+    TavroTrnBtn3->setGeometry(938, 4, 80, 35);
     TavroTrnBtn3->Tag = 605;
     TavroTrnBtn3->SetCaption(QStringLiteral("닫  기"));
     TavroTrnBtn3->SetColorForeground(0x2B39C0);
@@ -367,6 +375,11 @@ void TF601_Sale::BuildSlidePanels()
                       {2 + (k % 5) * 95, 2 + (k / 5) * 63, 93, 61}, kCommandFace)
             ->OnClick = [this](TTouchControl* s) { tibMenuBtnClick(s); };
     pnl_Weather = Panel(this, QStringLiteral("pnl_Weather"), {740, 43, 280, 0}, kPanelColour);
+    const char* const weathers[9] = {"맑음", "구름조금", "구름많음", "흐림", "흐리고비", "비", "소나기", "눈", "눈비"};
+    for (int k = 0; k < 9; ++k)
+        CommandButton(pnl_Weather, QStringLiteral("ttb_Weather%1").arg(k), k, QString::fromUtf8(weathers[k]),
+                      {4 + (k % 3) * 92, 4 + (k / 3) * 152, 88, 148}, kCommandFace)
+            ->OnClick = [this](TTouchControl* s) { SaleTopBar::WeatherClick(*this, *static_cast<TTouchButton*>(s)); };
     pnl_Sub1 = Panel(this, QStringLiteral("pnl_Sub1"), {539, 300, 0, 70}, kPanelColour);
     pnl_ConvertPoint = Panel(this, QStringLiteral("pnl_ConvertPoint"), {539, 112, 0, 200}, kPanelColour);
     pnl_Notice = Panel(this, QStringLiteral("pnl_Notice"), {365, 43, 420, 0}, kPanelColour);

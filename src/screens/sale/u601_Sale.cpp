@@ -1,4 +1,5 @@
 #include "screens/sale/u601_Sale.h"
+#include "screens/sale/SaleTopBar.h"
 
 #include "config/MyConfig.h"
 #include "controls/TavroDBEdit.h"
@@ -362,6 +363,7 @@ void TF601_Sale::FormShow()
     move(0, 0);
     tib_KichenSend->SetDown(gConfig.PrCookery);
     tib_KichenSend->SetCaption(gConfig.PrCookery ? QStringLiteral("주방전송") : QStringLiteral("전송않음"));
+    SaleTopBar::UpdateWeather(*this);
     gb_kprintflag = false;
     SpreadMmoBtns();
     tgd_SaleItems->setFocus();

@@ -1,0 +1,26 @@
+#pragma once
+// The function commands that work on the current line, the counter and the
+// item master, run by the dispatcher (SaleFunctionCommands.cpp) after its
+// common steps. Each answers how it ended: Done (the dispatcher logs the
+// caption), Stopped (a refusal: no trail) or NotBuilt.
+#include "screens/sale/u601_Sale.h"
+
+class TTouchButton;
+
+namespace SaleCommands {
+
+// Line and order commands: 713 the order key of a restored order, 715 packaging, 716 deposit items, 808 VAT
+// exclusion, 819 take-out, 820 one plus one, 724 order complete.
+TF601_Sale::TRun LineCommand(TF601_Sale& sale, TTouchButton& button);
+
+// Counter commands: 714 the drawer, 809/813 the price set, 810/811/817/818
+// the remaining-stock counters, 814/815 the sales counters, 831/832/833 the
+// item master from the till.
+TF601_Sale::TRun CounterCommand(TF601_Sale& sale, TTouchButton& button);
+
+// The item-master right (write right on "F02_ITEMENTRY" of the logged-in or
+// temporarily logged-in staff member, asked of the head office). A refusal,
+// an offline head office included, shows "품목등록 권한이 없습니다.".
+bool MayChangeItems();
+
+}  // namespace SaleCommands

@@ -1,0 +1,22 @@
+#pragma once
+// The top bar of the sale screen and its small switches: the weather choice,
+// the notice lines, the kitchen-send switch and the guest-count command.
+class TF601_Sale;
+class TTouchButton;
+
+namespace SaleTopBar {
+
+// The weather button's caption from gConfig.Weather ("0" .. "8"); any other
+// value leaves it. False only after a caught failure.
+bool UpdateWeather(TF601_Sale& sale);
+// A weather button of the weather panel (Tag 0 .. 8) was chosen.
+void WeatherClick(TF601_Sale& sale, TTouchButton& button);
+// Fills the notice lines from the head office's notices (six at most).
+void FillNotices(TF601_Sale& sale);
+// The kitchen-send switch after it toggled itself: down sends kitchen tickets.
+void KitchenSendSwitch(TTouchButton& button);
+// The guest-count command (bound to a function button configured 822): on a
+// bakery terminal that asks the guests of every bill, the guest window.
+void GuestCount(TF601_Sale& sale);
+
+}  // namespace SaleTopBar

@@ -1,0 +1,282 @@
+// The function buttons as the cashier presses them: the layout of the
+// configurable buttons, the line-flag commands, the counters of the item
+// buttons, the price set, the top bar's weather, notices and kitchen switch,
+// and the item-master right of the registration commands.
+#include "SaleCashFixture.h"
+
+#include "config/MyConfig.h"
+#include "screens/sale/SaleTopBar.h"
+#include "shell/ModalResult.h"
+
+#include <QLabel>
+
+namespace {
+
+constexpr int kSubCount = 20;
+
+class SaleFunctionButtons : public SaleCashTest {
+protected:
+    // The sub-menu button n configured with `tag` and `caption`, laid out again.
+    TTavroImgBtn* SubButton(int n, int tag, const QString& caption)
+    {
+        gConfig.fbst[n] = tag;
+        gConfig.fbsn[n] = caption;
+        EXPECT_TRUE(Sale().SpreadMenuBtns());
+        return Sale().ttb_Sub[n];
+    }
+
+    // Presses a command as the sub menu's button n carries it.
+    void Run(int tag, const QString& caption = QStringLiteral("명령"), int n = 0)
+    {
+        Sale().tibMenuBtnClick(SubButton(n, tag, caption));
+    }
+
+    bool Logged(const QString& caption) { return LogLines().contains(QStringLiteral("F601_Sale:") + caption); }
+
+    QStringList Counters(bool sales)
+    {
+        QStringList out;
+        TRowSet rows = LocalRows(QStringLiteral("SELECT ITMCD, ACOUNT FROM TBLSTC WHERE ATYPE = %1 ORDER BY ITMCD")
+                                     .arg(sales ? 1 : 0));
+        for (rows.First(); !rows.Eof(); rows.Next())
+            out << QStringLiteral("%1 %2").arg(rows.FieldByName(QStringLiteral("ITMCD")).AsString())
+                       .arg(rows.FieldByName(QStringLiteral("ACOUNT")).AsInteger());
+        return out;
+    }
+
+    QString Line(const char* field) { return DM->vtb_DTL.FieldByName(QLatin1String(field)).AsString(); }
+};
+
+TEST_P(SaleFunctionButtons, ThePriceSetToggleShowsTheSetNotAppliedOnMainButtonsOnly)
+{
+    gConfig.PriceMode = 1;
+    gConfig.fbmt[0] = 809;
+    gConfig.fbmn[0] = QStringLiteral("판매2적용");
+    gConfig.fbst[0] = 809;
+    gConfig.fbsn[0] = QStringLiteral("판매2");
+    ASSERT_TRUE(Sale().SpreadMenuBtns());
+    EXPECT_EQ(Sale().tib_prc[0]->Tag, 813);
+    EXPECT_EQ(Sale().tib_prc[0]->Caption(), QStringLiteral("판매1적용"));
+    EXPECT_EQ(Sale().ttb_Sub[0]->Tag, 809);
+    EXPECT_EQ(Sale().ttb_Sub[0]->Caption(), QStringLiteral("판매2"));
+
+    // Pressed twice, price set 1 applies again.
+    Sale().tibMenuBtnClick(Sale().tib_prc[0]);
+    EXPECT_EQ(gConfig.PriceMode, 0);
+    EXPECT_EQ(Sale().tib_prc[0]->Tag, 809);
+    Sale().tibMenuBtnClick(Sale().tib_prc[0]);
+    EXPECT_EQ(gConfig.PriceMode, 1);
+    EXPECT_EQ(Sale().tib_prc[0]->Caption(), QStringLiteral("판매1적용"));
+}
+
+TEST_P(SaleFunctionButtons, TheGuestCountButtonOpensTheGuestWindowWithoutADispatcherLine)
+{
+    gConfig.fbmt[1] = 822;
+    gConfig.fbmn[1] = QStringLiteral("객수창");
+    gConfig.AlwaysCustCount = true;
+    gConfig.UseCustSection = true;
+    ASSERT_TRUE(Sale().SpreadMenuBtns());
+    ModalAnswers::Script script;
+    ModalAnswers::Push(QStringLiteral("TF621_TblCustInfo"), mrCancel);
+    Tap(Sale().tib_prc[1]);
+    EXPECT_TRUE(ModalAnswers::Missing().isEmpty());
+    EXPECT_FALSE(gConfig.UseCustSection);
+    EXPECT_FALSE(Logged(QStringLiteral("객수창")));
+}
+
+TEST_P(SaleFunctionButtons, NumbersWithoutACommandOnlyLogAndUnbuiltOnesSaySo)
+{
+    ModalAnswers::Script script;
+    for (int tag : {0, 807, 830, 835})
+        Run(tag, QStringLiteral("없음%1").arg(tag));
+    for (int tag : {0, 807, 830, 835})
+        EXPECT_TRUE(Logged(QStringLiteral("없음%1").arg(tag))) << tag;
+    EXPECT_TRUE(ModalAnswers::AskedMessages().isEmpty());
+
+    Run(812, QStringLiteral("세트설정"));
+    EXPECT_EQ(ModalAnswers::AskedMessages(), QStringList{QStringLiteral("준비 중인 기능입니다.")});
+    EXPECT_FALSE(Logged(QStringLiteral("세트설정"))) << "a command not built leaves no trail";
+}
+
+TEST_P(SaleFunctionButtons, TakeOutTurnsTheLineToTakeOutAndBack)
+{
+    ModalAnswers::Script script;
+    Run(819, QStringLiteral("Take Out"));
+    EXPECT_EQ(ModalAnswers::AskedMessages(), QStringList{QStringLiteral("메뉴를 먼저 골라주세요-555")});
+    EXPECT_FALSE(Logged(QStringLiteral("Take Out")));
+
+    Sell({"000001"});
+    Run(819, QStringLiteral("Take Out"));
+    EXPECT_TRUE(DM->vtb_DTL.FieldByName(QStringLiteral("takeoutflag")).AsBoolean());
+    EXPECT_EQ(Line("MEGU"), QStringLiteral("001"));
+    Run(819, QStringLiteral("Take Out"));
+    EXPECT_FALSE(DM->vtb_DTL.FieldByName(QStringLiteral("takeoutflag")).AsBoolean());
+    EXPECT_EQ(Line("MEGU"), QStringLiteral("000"));
+    EXPECT_TRUE(Logged(QStringLiteral("Take Out")));
+}
+
+TEST_P(SaleFunctionButtons, FlagCommandsToggleTheCurrentLine)
+{
+    struct Case {
+        int tag;
+        const char* flag;
+    };
+    ModalAnswers::Script script;
+    Sell({"000001"});
+    for (const Case& c : {Case{715, "PACK_ON"}, Case{808, "VAT_ON"}, Case{820, "SV_ON"}}) {
+        const bool before = DM->vtb_DTL.FieldByName(QLatin1String(c.flag)).AsBoolean();
+        Run(c.tag);
+        EXPECT_NE(DM->vtb_DTL.FieldByName(QLatin1String(c.flag)).AsBoolean(), before) << c.tag;
+        Run(c.tag);
+        EXPECT_EQ(DM->vtb_DTL.FieldByName(QLatin1String(c.flag)).AsBoolean(), before) << c.tag;
+    }
+}
+
+TEST_P(SaleFunctionButtons, CountStartStoresEachLineAsARemainingCountAndClearsTheBill)
+{
+    ModalAnswers::Script script;
+    Sell({"000001", "000001", "000006", "000005"});
+    Run(810, QStringLiteral("카운트시작"));
+    EXPECT_TRUE(gConfig.DispCountStock);
+    EXPECT_EQ(Counters(false), (QStringList{"000001 2", "000005 1", "000006 1"}));
+    EXPECT_FALSE(DM->IsSaleItemData(2)) << "the bill is cleared";
+    EXPECT_TRUE(Logged(QStringLiteral("카운트시작")));
+
+    Run(810, QStringLiteral("카운트시작"));
+    EXPECT_EQ(ModalAnswers::AskedMessages().last(), QStringLiteral("현재 남은수량 카운트 중입니다."));
+
+    Run(811, QStringLiteral("카운트해제"));
+    EXPECT_FALSE(gConfig.DispCountStock);
+    Run(811, QStringLiteral("카운트해제"));
+    EXPECT_EQ(ModalAnswers::AskedMessages().last(), QStringLiteral("남은 수량 카운트 중이 아닙니다."));
+}
+
+TEST_P(SaleFunctionButtons, CountDeleteOnAnEmptyBillAsksBeforeDeletingEveryCounter)
+{
+    ModalAnswers::Script script;
+    Sell({"000001", "000006"});
+    Run(817, QStringLiteral("카운트추가"));
+    ASSERT_EQ(Counters(false).size(), 2);
+
+    ModalAnswers::Push(QStringLiteral("PosDialog"), mrNo);
+    Run(818, QStringLiteral("카운트삭제"));
+    EXPECT_EQ(Counters(false).size(), 2) << "no keeps every counter";
+    EXPECT_FALSE(Logged(QStringLiteral("카운트삭제")));
+
+    Sell({"000006"});
+    Run(818, QStringLiteral("카운트삭제"));
+    EXPECT_EQ(Counters(false), QStringList{"000001 1"}) << "with lines only their items' counters go";
+
+    ModalAnswers::Push(QStringLiteral("PosDialog"), mrYes);
+    Run(818, QStringLiteral("카운트삭제"));
+    EXPECT_TRUE(Counters(false).isEmpty());
+}
+
+TEST_P(SaleFunctionButtons, SalesCountersSwapTheButtonAndStopDeletesThem)
+{
+    ModalAnswers::Script script;
+    TTavroImgBtn* button = SubButton(3, 814, QStringLiteral("판매수시작"));
+    Sale().tibMenuBtnClick(button);
+    EXPECT_TRUE(gConfig.DispCountAmt);
+    EXPECT_EQ(button->Tag, 815);
+    EXPECT_EQ(button->Caption(), QStringLiteral("판매수해제"));
+    Local(QStringLiteral("INSERT INTO TBLSTC (ITMCD, ATYPE, ACOUNT) VALUES ('000001', 1, 3)"));
+
+    Sale().tibMenuBtnClick(button);
+    EXPECT_FALSE(gConfig.DispCountAmt);
+    EXPECT_EQ(button->Tag, 814);
+    EXPECT_EQ(button->Caption(), QStringLiteral("판매수시작"));
+    EXPECT_TRUE(Counters(true).isEmpty());
+
+    button->Tag = 815;   // a stop while nothing counts
+    Sale().tibMenuBtnClick(button);
+    EXPECT_EQ(ModalAnswers::AskedMessages().last(), QStringLiteral("판매량 카운트 중이 아닙니다."));
+}
+
+TEST_P(SaleFunctionButtons, TheWeatherWordFollowsTheSetting)
+{
+    auto* weather = Sale().findChild<TTouchButton*>(QStringLiteral("ttb_Weather"));
+    ASSERT_TRUE(weather);
+    Tap(weather);
+    EXPECT_EQ(Sale().pnl_Weather->height(), 465);
+    Tap(Sale().findChild<TTouchButton*>(QStringLiteral("ttb_Weather5")));
+    EXPECT_EQ(gConfig.Weather, QChar(u'5'));
+    EXPECT_EQ(weather->Caption(), QStringLiteral("비"));
+    EXPECT_EQ(Sale().pnl_Weather->height(), 0);
+
+    gConfig.Weather = QChar(u'9');
+    ASSERT_TRUE(SaleTopBar::UpdateWeather(Sale()));
+    EXPECT_EQ(weather->Caption(), QStringLiteral("비")) << "an unknown code leaves the word";
+}
+
+TEST_P(SaleFunctionButtons, TheKitchenSwitchDownThenUpStopsKitchenTickets)
+{
+    ModalAnswers::Script script;
+    TTavroImgBtn* send = Sale().tib_KichenSend;
+    send->SetDown(false);
+    Tap(send);
+    EXPECT_TRUE(gConfig.PrCookery);
+    EXPECT_EQ(send->Caption(), QStringLiteral("주방전송"));
+    Tap(send);
+    EXPECT_FALSE(gConfig.PrCookery);
+    EXPECT_EQ(send->Caption(), QStringLiteral("전송않음"));
+    EXPECT_EQ(ModalAnswers::AskedMessages(),
+              (QStringList{QStringLiteral("주방전송을 사용합니다."), QStringLiteral("주방전송을 사용하지 않습니다.")}));
+}
+
+TEST_P(SaleFunctionButtons, TheNoticeButtonShowsTheHeadOfficesNotices)
+{
+    StartOnline();
+    auto* notices = Sale().findChild<TTouchButton*>(QStringLiteral("ttb_Alm"));
+    ASSERT_TRUE(notices);
+    Tap(notices);
+    EXPECT_EQ(Sale().pnl_Notice->height(), 190);
+    EXPECT_EQ(Sale().lbNotice[0]->text(), QStringLiteral("3. 카드단말기 점검"));
+    EXPECT_EQ(Sale().lbNotice[2]->property("Tag").toInt(), 1);
+    EXPECT_TRUE(Sale().lbNotice[3]->text().isEmpty());
+    EXPECT_EQ(Sale().lbNotice[5]->property("Tag").toInt(), 0);
+    ModalAnswers::Script script;
+    Tap(Sale().lbNotice[0]);
+    EXPECT_EQ(ModalAnswers::AskedMessages(), QStringList{QStringLiteral("준비 중인 기능입니다.")})
+        << "the window of one notice is not built";
+    Tap(Sale().lbNotice[4]);
+    EXPECT_TRUE(Logged(QString())) << "an empty line still logs";
+    Tap(notices);
+    EXPECT_EQ(Sale().pnl_Notice->height(), 0);
+}
+
+TEST_P(SaleFunctionButtons, OnlyStaffWithTheItemRightPlaceItems)
+{
+    StartOnline();
+    ModalAnswers::Script script;
+    gConfig.CnUserID = QStringLiteral("00000200");
+    Run(832, QStringLiteral("제품등록"));
+    EXPECT_TRUE(Sale().item_Reg.isEmpty());
+    EXPECT_EQ(ModalAnswers::AskedMessages(), QStringList{QStringLiteral("품목등록 권한이 없습니다.")});
+    EXPECT_FALSE(Logged(QStringLiteral("제품등록")));
+
+    gConfig.CnUserID = QStringLiteral("00000100");
+    Run(832, QStringLiteral("제품등록"));
+    EXPECT_EQ(Sale().item_Reg, QStringLiteral("itemreg"));
+    EXPECT_EQ(ModalAnswers::AskedMessages().last(), QStringLiteral("제품을 등록할 버튼의 위치를 선택 하여 주세요."));
+    Run(833, QStringLiteral("제품해제"));
+    EXPECT_TRUE(Sale().item_Reg.isEmpty());
+}
+
+TEST_P(SaleFunctionButtons, OrderCompleteNeedsLinesAndATable)
+{
+    ModalAnswers::Script script;
+    Run(724, QStringLiteral("주문완료"));
+    EXPECT_EQ(ModalAnswers::AskedMessages(), QStringList{QStringLiteral("주문 건수가 한건도 없습니다.")});
+    EXPECT_FALSE(Logged(QStringLiteral("주문완료")));
+
+    Sell({"000001"});
+    Run(724, QStringLiteral("주문완료"));
+    EXPECT_EQ(ModalAnswers::AskedMessages().last(), QStringLiteral("테이블창에서 테이블을 선택해주세요."));
+    EXPECT_TRUE(Logged(QStringLiteral("주문완료")));
+    EXPECT_TRUE(Sale().isVisible()) << "a counter bill stays on the screen";
+}
+
+KV_DATABASE_TEST_SUITE(SaleFunctionButtons);
+
+}  // namespace
