@@ -9,6 +9,7 @@
 #include "engine/uKV_DataModule.h"
 #include "screens/backoffice/u636_EailyExpense.h"
 #include "screens/backoffice/u639_MemberNotice.h"
+#include "screens/backoffice/ProductRegisterCommand.h"
 #include "screens/receipts/u608_Receipt.h"
 #include "screens/sale/SaleCashPage.h"
 #include "screens/sale/SaleFlags.h"
@@ -104,6 +105,8 @@ TF601_Sale::TRun TF601_Sale::RunCommand(TTouchButton* button)
     }
     case 804:
         return RunMiddleSettlement(this) ? TRun::Done : TRun::Stopped;
+    case 825:
+        return ProductRegisterCommand(*this) ? TRun::Done : TRun::Stopped;
     default:
         return IsCommand(tag) ? TRun::NotBuilt : TRun::Done;
     }

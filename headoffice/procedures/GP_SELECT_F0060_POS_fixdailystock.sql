@@ -1,0 +1,12 @@
+-- The groups of a stock count: large sale classes (A_DJGU "1"), large
+-- production classes ("3") or order patterns ("9"); gubun is the grouping.
+SELECT g.GKGKID AS gkid, MAX(g.GKNAME) AS gkid_name, CAST(:A_DJGU AS VARCHAR(1)) AS gubun, MIN(g.GKSEQ) AS seq
+FROM F0060 g
+WHERE g.GKCMCD = :A_CMCD AND g.GKBUUT = :A_BUUT AND COALESCE(g.GKUSFL, 0) = 0
+  AND g.GKDJGU = CASE WHEN :A_DJGU = '1' THEN '0' ELSE :A_DJGU END AND :A_DJGU IN ('1', '3')
+GROUP BY g.GKGKID
+UNION ALL
+SELECT p.PTCODE, p.PTNAME, '9', p.PTSEQ
+FROM F3290 p
+WHERE p.PTCMCD = :A_CMCD AND p.PTBUUT = :A_BUUT AND :A_DJGU = '9'
+ORDER BY 4, 1;
