@@ -4,6 +4,7 @@
 #include "controls/TavroMenuBtn.h"
 #include "engine/uKV_DataModule.h"
 #include "platform/Log.h"
+#include "platform/RowSet.h"
 #include "screens/backoffice/u665_ProductRegister.h"
 #include "screens/sale/u601_Sale.h"
 #include "shell/ModalResult.h"

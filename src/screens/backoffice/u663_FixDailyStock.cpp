@@ -50,6 +50,7 @@ TF663_FixDailyStock::TF663_FixDailyStock(QWidget* parent) : QDialog(parent)
     BTN_PURCHASE = Button(QStringLiteral("BTN_PURCHASE"), QStringLiteral("발주패턴"), tagPurchase, {190, 60, 86, 50},
                           true, [this] { BTN_POSClick(tagPurchase); });
 
+    // A touch or Enter on a class list chooses the class.
     const auto grid = [this](const QString& name, const QRect& place, TVirtualTable& table) {
         auto* g = new TTavroGrid(this);
         g->setObjectName(name);
@@ -63,9 +64,17 @@ TF663_FixDailyStock::TF663_FixDailyStock(QWidget* parent) : QDialog(parent)
     GRID_GRAND = grid(QStringLiteral("GRID_GRAND"), {10, 120, 266, 200}, CDS_GRAND);
     GRID_GRAND->Columns().Add(QStringLiteral("GKID_NAME"), QStringLiteral("대 분 류"), 260);
     GRID_GRAND->OnCellClick = [this](TColumn&) { GRID_GRANDCellClick(); };
+    GRID_GRAND->OnKeyDown = [this](TTCustomDBGrid*, int& key, Qt::KeyboardModifiers) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            GRID_GRANDCellClick();
+    };
     GRID_MIDDLE = grid(QStringLiteral("GRID_MIDDLE"), {10, 380, 266, 320}, CDS_MIDDLE);
     GRID_MIDDLE->Columns().Add(QStringLiteral("MKID_NAME"), QStringLiteral("중 분 류"), 260);
     GRID_MIDDLE->OnCellClick = [this](TColumn&) { GRID_MIDDLECellClick(); };
+    GRID_MIDDLE->OnKeyDown = [this](TTCustomDBGrid*, int& key, Qt::KeyboardModifiers) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            GRID_MIDDLECellClick();
+    };
 
     VIR_TABLE.AddField(QStringLiteral("SEQ"), TFieldType::Integer);
     VIR_TABLE.AddField(QStringLiteral("ITNB"), TFieldType::String, 20);

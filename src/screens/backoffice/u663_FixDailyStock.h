@@ -6,10 +6,13 @@
 // stock-issue document (asked first, told after, the list cleared). "인쇄"
 // prints a count sheet with blanks for counting by hand. Head office only.
 #include "controls/TavroGrid.h"
+#include "platform/ProcParams.h"
 #include "platform/RowSet.h"
 #include "platform/VirtualTable.h"
 
 #include <QDialog>
+
+#include <functional>
 
 class QPushButton;
 
