@@ -83,11 +83,13 @@ TEST_P(StatisticReports, TerminalFilterSendsTheChosenTerminalAndAllSendsNothing)
     TF704_SETTLESUMMARY screen;
     screen.show();
     EXPECT_EQ(screen.PosCode(), QString());
-    const int terminal = screen.combo_posno->findText(QStringLiteral("98"));
-    ASSERT_GT(terminal, 0);
+    // The demo store's other terminal, which sold nothing.
+    ASSERT_EQ(screen.combo_posno->count(), 3);
+    const int terminal = screen.combo_posno->itemText(1) == u"99" ? 2 : 1;
+    const QString other = screen.combo_posno->itemText(terminal);
     screen.combo_posno->setCurrentIndex(terminal);
     emit screen.combo_posno->activated(terminal);
-    EXPECT_EQ(screen.PosCode(), QStringLiteral("98"));
+    EXPECT_EQ(screen.PosCode(), other);
     screen.Press(screen.btn_MechulSumsearch);
     EXPECT_EQ(screen.cds_F8500_SalesSettleSummary.RecordCount(), 0);
     screen.combo_posno->setCurrentIndex(0);
