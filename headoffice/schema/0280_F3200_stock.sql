@@ -47,6 +47,32 @@ CREATE TABLE F3201 (
 );
 CREATE INDEX F3201_ITEM ON F3201 (DDCMCD, DDBUUT, DDITNB);
 
+-- Stock of an item at its last stock-taking before the stored adjustments
+-- (its book stock is this less every adjustment stored since, F3201), with
+-- the unit and size it is counted in.
+CREATE TABLE F3210 (
+    JGCMCD VARCHAR(4) NOT NULL,
+    JGBUUT VARCHAR(4) NOT NULL,
+    JGITNB VARCHAR(6) NOT NULL,
+    JGQTY DOUBLE PRECISION,
+    JGUNIT VARCHAR(20),
+    JGSIZE VARCHAR(20),
+    PRIMARY KEY (JGCMCD, JGBUUT, JGITNB)
+);
+
+-- Production classes of the stock count: a large class has PCMKID '', its
+-- middle classes PCGKID and their own PCMKID; items name them by IMSDKI and
+-- IMSJKI.
+CREATE TABLE F3220 (
+    PCCMCD VARCHAR(4) NOT NULL,
+    PCBUUT VARCHAR(4) NOT NULL,
+    PCGKID VARCHAR(3) NOT NULL,
+    PCMKID VARCHAR(3) NOT NULL,
+    PCNAME VARCHAR(50),
+    PCSEQ INTEGER,
+    PRIMARY KEY (PCCMCD, PCBUUT, PCGKID, PCMKID)
+);
+
 -- Order patterns: named lists of items counted together.
 CREATE TABLE F3290 (
     PTCMCD VARCHAR(4) NOT NULL,

@@ -54,7 +54,7 @@ protected:
         ASSERT_FALSE(PrintedUntilCut().isEmpty()) << "no receipt";
     }
 
-    void Stock(const QString& what) { till.Press(QStringLiteral("TF663_FixDailyStock/") + what); }
+    void Stock(const QString& what) { till.Press(QStringLiteral("F663_FixDailyStock/") + what); }
 };
 
 TEST_F(Statistics, PosReportOfTheDaysSalesAndAStockCountStored)
@@ -62,28 +62,28 @@ TEST_F(Statistics, PosReportOfTheDaysSalesAndAStockCountStored)
     StartTill();
     LogIn();
     OpenSales();
-    CashSale({u"아메리카노"});          // 4,500
-    CashSale({u"소금빵", u"소금빵"});   // 6,000
+    CashSale({u"에스프레소"});             // 4,000
+    CashSale({u"콜드브루", u"콜드브루"});   // 10,000
     CloseSales();
 
     till.Press(QStringLiteral("F201_Main/TavroTrnBtn5"));   // 통 계
-    ASSERT_NO_FATAL_FAILURE(AnswerUntil(QStringLiteral("TF700_StatisticMain")));
-    till.Press(QStringLiteral("TF700_StatisticMain/btn_BtnStatistic10"));   // 리 포 트
-    ASSERT_NO_FATAL_FAILURE(AnswerUntil(QStringLiteral("TF711_RepotPrint")));
-    // It opens on today's first class: the coffee, the one 아메리카노.
-    EXPECT_TRUE(till.ShowsText(QStringLiteral("TF711_RepotPrint/edt_PanmeSu"), QStringLiteral("1")));
-    EXPECT_TRUE(till.ShowsText(QStringLiteral("TF711_RepotPrint/edt_PanmeMoney"), QStringLiteral("4,500")));
-    till.Press(QStringLiteral("TF711_RepotPrint/btn_ChulPanPrint"));
+    ASSERT_NO_FATAL_FAILURE(AnswerUntil(QStringLiteral("F700_StatisticMain")));
+    till.Press(QStringLiteral("F700_StatisticMain/btn_BtnStatistic10"));   // 리 포 트
+    ASSERT_NO_FATAL_FAILURE(AnswerUntil(QStringLiteral("F711_RepotPrint")));
+    // It opens on today's first class, the espresso drinks: all three cups.
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("F711_RepotPrint/edt_PanmeSu"), QStringLiteral("3")));
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("F711_RepotPrint/edt_PanmeMoney"), QStringLiteral("14,000")));
+    till.Press(QStringLiteral("F711_RepotPrint/btn_ChulPanPrint"));
     ExpectGolden(PrintedUntilCut(), QStringLiteral("pos_report_items"));
-    till.Press(QStringLiteral("TF711_RepotPrint/btnClose"));
-    ASSERT_NO_FATAL_FAILURE(AnswerUntil(QStringLiteral("TF700_StatisticMain")));
+    till.Press(QStringLiteral("F711_RepotPrint/btnClose"));
+    ASSERT_NO_FATAL_FAILURE(AnswerUntil(QStringLiteral("F700_StatisticMain")));
 
-    till.Press(QStringLiteral("TF700_StatisticMain/btn_BtnStatistic1"));   // 매출 현황
-    ASSERT_NO_FATAL_FAILURE(AnswerUntil(QStringLiteral("TF701_SalePresent")));
-    till.Press(QStringLiteral("TF701_SalePresent/btn_Mechulsearch"));
-    till.Press(QStringLiteral("TF701_SalePresent/btnClose"));
-    ASSERT_NO_FATAL_FAILURE(AnswerUntil(QStringLiteral("TF700_StatisticMain")));
-    till.Press(QStringLiteral("TF700_StatisticMain/btnClose"));
+    till.Press(QStringLiteral("F700_StatisticMain/btn_BtnStatistic1"));   // 매출 현황
+    ASSERT_NO_FATAL_FAILURE(AnswerUntil(QStringLiteral("F701_SalePresent")));
+    till.Press(QStringLiteral("F701_SalePresent/btn_Mechulsearch"));
+    till.Press(QStringLiteral("F701_SalePresent/btnClose"));
+    ASSERT_NO_FATAL_FAILURE(AnswerUntil(QStringLiteral("F700_StatisticMain")));
+    till.Press(QStringLiteral("F700_StatisticMain/btnClose"));
     ASSERT_NO_FATAL_FAILURE(AnswerUntil(QStringLiteral("F201_Main")));
 
     // The stock count from the settlement screen: the morning delivery's
@@ -91,11 +91,11 @@ TEST_F(Statistics, PosReportOfTheDaysSalesAndAStockCountStored)
     till.Press(QStringLiteral("F201_Main/TavroTrnBtn3"));   // 정 산
     ASSERT_NO_FATAL_FAILURE(AnswerUntil(QStringLiteral("TF661_Settle")));
     till.Press(QStringLiteral("TF661_Settle/btn_DangilJegoEdt"));
-    ASSERT_NO_FATAL_FAILURE(AnswerUntil(QStringLiteral("TF663_FixDailyStock")));
+    ASSERT_NO_FATAL_FAILURE(AnswerUntil(QStringLiteral("F663_FixDailyStock")));
     Stock(QStringLiteral("BTN_PURCHASE"));
-    ASSERT_TRUE(till.Shows(QStringLiteral("TF663_FixDailyStock/GRID_GRAND")));
+    ASSERT_TRUE(till.Shows(QStringLiteral("F663_FixDailyStock/GRID_GRAND")));
     till.Request({{QStringLiteral("cmd"), QStringLiteral("key")},
-                  {QStringLiteral("path"), QStringLiteral("TF663_FixDailyStock/GRID_GRAND")},
+                  {QStringLiteral("path"), QStringLiteral("F663_FixDailyStock/GRID_GRAND")},
                   {QStringLiteral("key"), QStringLiteral("Return")}});
     Stock(QStringLiteral("BTN_PRINT"));
     const QByteArray sheet = PrintedUntilCut();
@@ -117,7 +117,7 @@ TEST_F(Statistics, PosReportOfTheDaysSalesAndAStockCountStored)
     ASSERT_EQ(header.size(), 1);
     EXPECT_EQ(header[0].value(QStringLiteral("DHNUMB")).toInt(), 1);
     EXPECT_EQ(header[0].value(QStringLiteral("DHPGID")).toString(), QStringLiteral("F663_FixDailyStock"));
-    ASSERT_NO_FATAL_FAILURE(AnswerUntil(QStringLiteral("TF663_FixDailyStock")));
+    ASSERT_NO_FATAL_FAILURE(AnswerUntil(QStringLiteral("F663_FixDailyStock")));
 }
 
 } // namespace
