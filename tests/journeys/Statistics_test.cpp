@@ -4,6 +4,8 @@
 // settlement screen.
 #include "Journey.h"
 
+#include "platform/CodePage.h"
+
 #include <QDeadlineTimer>
 #include <QJsonObject>
 
@@ -54,6 +56,14 @@ protected:
         ASSERT_FALSE(PrintedUntilCut().isEmpty()) << "no receipt";
     }
 
+    // The weekday in the printed date changes from day to day: a fixed mark.
+    static QByteArray WithoutWeekday(QByteArray printout)
+    {
+        for (const char16_t* day : {u"(일)", u"(월)", u"(화)", u"(수)", u"(목)", u"(금)", u"(토)"})
+            printout.replace(CodePage::toCp949(QString::fromUtf16(day)), "(<W>)");
+        return printout;
+    }
+
     void Stock(const QString& what) { till.Press(QStringLiteral("F663_FixDailyStock/") + what); }
 };
 
@@ -99,7 +109,7 @@ TEST_F(Statistics, PosReportOfTheDaysSalesAndAStockCountStored)
                   {QStringLiteral("key"), QStringLiteral("Return")}});
     Stock(QStringLiteral("BTN_PRINT"));
     const QByteArray sheet = PrintedUntilCut();
-    ExpectGolden(sheet, QStringLiteral("stock_count_sheet"));
+    ExpectGolden(WithoutWeekday(sheet), QStringLiteral("stock_count_sheet"));
     for (const char* key : {"btn_3", "btn_8", "btn_Enter", "btn_4", "btn_1", "btn_Enter"})
         Stock(QLatin1String(key));
     Stock(QStringLiteral("btn_Ok"));
