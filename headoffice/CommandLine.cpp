@@ -8,7 +8,7 @@ const char* const HeadOfficeUsage =
     "usage: kv_headoffice --port N [--bind ADDRESS] (--db FILE.db | --pg \"host=.. port=.. dbname=.. user=.. "
     "password=..\")\n"
     "       --procedures DIR --site DIR [--schema DIR] [--secret-file FILE]\n"
-    "       [--demo-terminal-key-file FILE] [--port-file FILE] [--threads N]\n"
+    "       [--demo-terminal-key-file FILE] [--port-file FILE] [--threads N] [--demo-sales-days N]\n"
     "       [--signing-key-file FILE] [--pg-reader-user NAME]\n";
 
 namespace {
@@ -92,7 +92,7 @@ HeadOfficeCommandLine ParseHeadOfficeCommandLine(const QStringList& arguments)
         QStringLiteral("--pg"),          QStringLiteral("--procedures"),  QStringLiteral("--site"),
         QStringLiteral("--schema"),      QStringLiteral("--secret-file"), QStringLiteral("--demo-terminal-key-file"),
         QStringLiteral("--port-file"),   QStringLiteral("--threads"),     QStringLiteral("--signing-key-file"),
-        QStringLiteral("--pg-reader-user"),
+        QStringLiteral("--pg-reader-user"), QStringLiteral("--demo-sales-days"),
     };
     QHash<QString, QString> given;
     for (qsizetype i = 0; i < arguments.size(); i += 2) {
@@ -124,6 +124,8 @@ HeadOfficeCommandLine ParseHeadOfficeCommandLine(const QStringList& arguments)
     o.signingKeyFile = given.value(QStringLiteral("--signing-key-file"));
     if (given.contains(QStringLiteral("--threads")))
         o.workerThreads = Number(given.value(QStringLiteral("--threads")), 1, 256, QStringLiteral("--threads"));
+    if (given.contains(QStringLiteral("--demo-sales-days")))
+        line.demoSalesDays = Number(given.value(QStringLiteral("--demo-sales-days")), 0, 3660, QStringLiteral("--demo-sales-days"));
     line.portFile = given.value(QStringLiteral("--port-file"));
 
     const bool sqlite = given.contains(QStringLiteral("--db"));

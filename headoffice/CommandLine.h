@@ -21,6 +21,7 @@
 struct HeadOfficeCommandLine {
     HeadOfficeOptions options;
     QString portFile;
+    int demoSalesDays = 0;   // --demo-sales-days: demo sales history (DemoSales.h) up to today
 };
 
 class UsageError : public std::invalid_argument {

@@ -9,10 +9,12 @@
 #include "PostgresFreeViews.h"
 #include "RequestLimits.h"
 #include "RequestLog.h"
+#include "SalesReports.h"
 #include "ServerSecret.h"
 #include "ServerTime.h"
 #include "SiteFiles.h"
 #include "StaffPasswords.h"
+#include "StockCount.h"
 #include "TerminalScope.h"
 #include "UpdateSite.h"
 #include "WeatherService.h"
@@ -111,6 +113,8 @@ void HeadOfficeServer::Start()
     RegisterAttendance();
     RegisterExpenseStatistics();
     RegisterNoticeBoard();
+    RegisterSalesReports();
+    RegisterStockCount();
 
     const int workers = std::max(1, options_.workerThreads);
     workers_ = std::make_unique<WorkerPool>(size_t(workers), [this] { StartWorker(); }, [this] { EndWorker(); });

@@ -1,6 +1,8 @@
 // kv_headoffice: the head-office stand-in (see HeadOfficeServer.h). Runs until
 // SIGINT or SIGTERM, then finishes the requests being served and ends.
 #include "CommandLine.h"
+#include "DemoSales.h"
+#include "platform/LocalDatabase.h"
 
 #include <QCoreApplication>
 #include <QSaveFile>
@@ -17,6 +19,18 @@ void WritePortFile(const QString& path, int port)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray::number(port) + '\n') < 0 || !file.commit())
         throw std::runtime_error(("cannot write the port file " + path).toStdString());
+}
+
+// Before the port file tells anyone the stand-in is ready.
+void AddDemoSalesHistory(const HeadOfficeCommandLine& line)
+{
+    const QString name = QStringLiteral("demo-sales");
+    QSqlDatabase db = OpenDatabase(line.options.database, name, line.options.sqliteFolder);
+    const int added = AddDemoSales(db, QDate::currentDate(), line.demoSalesDays, 40);
+    db = QSqlDatabase();
+    CloseDatabase(name);
+    if (added > 0)
+        std::fprintf(stderr, "kv_headoffice: added %d demo sales\n", added);
 }
 
 }  // namespace
@@ -44,6 +58,8 @@ int main(int argc, char** argv)
     HeadOfficeServer server(line.options);
     try {
         server.Start();
+        if (line.demoSalesDays > 0)
+            AddDemoSalesHistory(line);
         if (!line.portFile.isEmpty())
             WritePortFile(line.portFile, server.Port());
     } catch (const std::exception& e) {

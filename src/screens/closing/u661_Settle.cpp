@@ -6,6 +6,7 @@
 #include "platform/SystemClock.h"
 #include "platform/TextHelpers.h"
 #include "receipts/ClosingSheets.h"
+#include "screens/backoffice/u663_FixDailyStock.h"
 #include "screens/closing/SettleStore.h"
 #include "screens/closing/u609_StartCash.h"
 #include "screens/closing/u610_CountCash.h"
@@ -216,8 +217,8 @@ TF661_Settle::TF661_Settle(QWidget* parent) : QDialog(parent)
                                          {x, 682, 158, 70});
         x += 168;
         connect(button, &QPushButton::clicked, this, [this, button] { btn_JmdmsyClick(button); });
-        // The reprint, the stock count and the cheque list are other screens, not built yet.
-        button->setEnabled(b.tag != tagReprint && b.tag != tagStock && b.tag != tagCheques);
+        // The reprint and the cheque list are other screens, not built yet.
+        button->setEnabled(b.tag != tagReprint && b.tag != tagCheques);
         if (b.tag == tagPrint)
             btn_MechulPrint = button;
         else if (b.tag == tagClosing)
@@ -328,6 +329,9 @@ void TF661_Settle::btn_JmdmsyClick(QPushButton* sender)
                                         : SettlementSheet::Detail(SettleStore::SheetHead(), figure));
         } else if (tag == tagFloat) {
             TF609_StartCash screen(this);
+            ShowModal(&screen);
+        } else if (tag == tagStock) {
+            TF663_FixDailyStock screen(this);
             ShowModal(&screen);
         } else if (tag == tagClosing) {
             ClosingRun();

@@ -10,6 +10,7 @@
 #include "engine/uKV_DataModule.h"
 #include "screens/backoffice/u636_EailyExpense.h"
 #include "screens/backoffice/u639_MemberNotice.h"
+#include "screens/backoffice/ProductRegisterCommand.h"
 #include "screens/receipts/u608_Receipt.h"
 #include "screens/sale/SaleCashPage.h"
 #include "screens/sale/SaleCommands.h"
@@ -127,6 +128,8 @@ TF601_Sale::TRun TF601_Sale::RunCommand(TTouchButton* button)
     case 832:
     case 833:
         return SaleCommands::CounterCommand(*this, *button);
+    case 825:
+        return ProductRegisterCommand(*this) ? TRun::Done : TRun::Stopped;
     default:
         return IsCommand(tag) ? TRun::NotBuilt : TRun::Done;
     }

@@ -6,6 +6,7 @@
 #include "engine/uKV_DataModule.h"
 #include "platform/RowSet.h"
 #include "platform/SystemClock.h"
+#include "screens/backoffice/u700_StatisticMain.h"
 #include "screens/closing/u609_StartCash.h"
 #include "screens/closing/u661_Settle.h"
 #include "config/InstallSettings.h"

@@ -1,0 +1,11 @@
+-- The middle classes of a large sale ("1") or production ("3") class.
+SELECT m.MKGKID AS gkid, m.MKMKID AS mkid, MAX(m.MKNAME) AS mkid_name, MIN(m.MKSEQ) AS seq
+FROM F0061 m
+WHERE m.MKCMCD = :A_CMCD AND m.MKBUUT = :A_BUUT AND m.MKGKID = :A_GKID AND COALESCE(m.MKUSFL, 0) = 0
+  AND m.MKDJGU = '0' AND :A_DJGU = '1'
+GROUP BY m.MKGKID, m.MKMKID
+UNION ALL
+SELECT c.PCGKID, c.PCMKID, c.PCNAME, c.PCSEQ
+FROM F3220 c
+WHERE c.PCCMCD = :A_CMCD AND c.PCBUUT = :A_BUUT AND c.PCGKID = :A_GKID AND c.PCMKID <> '' AND :A_DJGU = '3'
+ORDER BY 4, 2;

@@ -1,0 +1,5 @@
+-- The middle sale classes of a large class (Edit2), or of all when it is empty.
+SELECT MKMKID, MAX(MKNAME) AS MKNAME FROM F0061
+WHERE MKCMCD = :COMPCODE AND MKBUUT = :STORECODE AND MKDJGU = '0' AND COALESCE(MKUSFL, 0) = 0
+  AND (COALESCE(:Edit2, '') = '' OR MKGKID = :Edit2)
+GROUP BY MKMKID ORDER BY MIN(MKSEQ), MKMKID;

@@ -1,0 +1,111 @@
+-- Stock-issue documents: a header per document (F3200), numbered per month
+-- and store, and its lines (F3201). A stock count stores one document whose
+-- lines are the adjustments (book stock minus counted stock).
+CREATE TABLE F3200 (
+    DHCMCD VARCHAR(4) NOT NULL,
+    DHBUUT VARCHAR(4) NOT NULL,
+    DHMONTH VARCHAR(6) NOT NULL,
+    DHNUMB INTEGER NOT NULL,
+    DHYEAR VARCHAR(4),
+    DHDATE VARCHAR(8),
+    DHADNB VARCHAR(8),
+    DHCHTY VARCHAR(3),
+    DHKSGU VARCHAR(3),
+    DHTXGU VARCHAR(1),
+    DHGEFL SMALLINT,
+    DHSBFL SMALLINT,
+    DHSEME VARCHAR(3),
+    DHBIGO VARCHAR(200),
+    DHGAMT NUMERIC(19,4),
+    DHTAX NUMERIC(19,4),
+    DHAMT NUMERIC(19,4),
+    DHDAMT NUMERIC(19,4),
+    DHPOID VARCHAR(2),
+    DHCHDA VARCHAR(8),
+    DHWORK VARCHAR(8),
+    DHPGID VARCHAR(40),
+    DHLADT TIMESTAMP,
+    PRIMARY KEY (DHCMCD, DHBUUT, DHMONTH, DHNUMB)
+);
+
+CREATE TABLE F3201 (
+    DDCMCD VARCHAR(4) NOT NULL,
+    DDBUUT VARCHAR(4) NOT NULL,
+    DDMONTH VARCHAR(6) NOT NULL,
+    DDNUMB INTEGER NOT NULL,
+    DDSEQ INTEGER NOT NULL,
+    DDITNB VARCHAR(6),
+    DDUNIT VARCHAR(20),
+    DDQTY DOUBLE PRECISION,
+    DDAMT NUMERIC(19,4),
+    DDUPRC NUMERIC(19,4),
+    DDSQTY DOUBLE PRECISION,
+    DDWORK VARCHAR(8),
+    DDPGID VARCHAR(40),
+    DDLADT TIMESTAMP,
+    PRIMARY KEY (DDCMCD, DDBUUT, DDMONTH, DDNUMB, DDSEQ)
+);
+CREATE INDEX F3201_ITEM ON F3201 (DDCMCD, DDBUUT, DDITNB);
+
+-- Stock of an item at its last stock-taking before the stored adjustments
+-- (its book stock is this less every adjustment stored since, F3201), with
+-- the unit and size it is counted in.
+CREATE TABLE F3210 (
+    JGCMCD VARCHAR(4) NOT NULL,
+    JGBUUT VARCHAR(4) NOT NULL,
+    JGITNB VARCHAR(6) NOT NULL,
+    JGQTY DOUBLE PRECISION,
+    JGUNIT VARCHAR(20),
+    JGSIZE VARCHAR(20),
+    PRIMARY KEY (JGCMCD, JGBUUT, JGITNB)
+);
+
+-- Production classes of the stock count: a large class has PCMKID '', its
+-- middle classes PCGKID and their own PCMKID; items name them by IMSDKI and
+-- IMSJKI.
+CREATE TABLE F3220 (
+    PCCMCD VARCHAR(4) NOT NULL,
+    PCBUUT VARCHAR(4) NOT NULL,
+    PCGKID VARCHAR(3) NOT NULL,
+    PCMKID VARCHAR(3) NOT NULL,
+    PCNAME VARCHAR(50),
+    PCSEQ INTEGER,
+    PRIMARY KEY (PCCMCD, PCBUUT, PCGKID, PCMKID)
+);
+
+-- Order patterns: named lists of items counted together.
+CREATE TABLE F3290 (
+    PTCMCD VARCHAR(4) NOT NULL,
+    PTBUUT VARCHAR(4) NOT NULL,
+    PTCODE VARCHAR(3) NOT NULL,
+    PTNAME VARCHAR(50),
+    PTSEQ INTEGER,
+    PRIMARY KEY (PTCMCD, PTBUUT, PTCODE)
+);
+CREATE TABLE F3291 (
+    PICMCD VARCHAR(4) NOT NULL,
+    PIBUUT VARCHAR(4) NOT NULL,
+    PICODE VARCHAR(3) NOT NULL,
+    PIITNB VARCHAR(6) NOT NULL,
+    PISEQ INTEGER,
+    PRIMARY KEY (PICMCD, PIBUUT, PICODE, PIITNB)
+);
+
+-- Kitchen cancellations: a line taken back after its kitchen ticket went out
+-- (KCGUBN "취소" before the sale ended, "반품" after), with its time.
+CREATE TABLE F4107 (
+    KCCMCD VARCHAR(4) NOT NULL,
+    KCBUUT VARCHAR(4) NOT NULL,
+    KCPOID VARCHAR(2) NOT NULL,
+    KCDATE VARCHAR(8) NOT NULL,
+    KCSEQ INTEGER NOT NULL,
+    KCITNB VARCHAR(6),
+    KCGUBN VARCHAR(4),
+    KCQTY DOUBLE PRECISION,
+    KCLADT TIMESTAMP,
+    PRIMARY KEY (KCCMCD, KCBUUT, KCPOID, KCDATE, KCSEQ)
+);
+
+-- The reports read a store's sales by business date.
+CREATE INDEX F4100_REPORT ON F4100 (SHCMCD, SHBUUT, SHDATE);
+CREATE INDEX F4101_REPORT ON F4101 (SDCMCD, SDBUUT, SDDATE);

@@ -1,0 +1,133 @@
+// The day's figures from the back office: two sales rung up and paid, the
+// statistics menu's POS report printed, the sales overview searched, and a
+// stock count of the morning delivery's pattern printed and stored from the
+// settlement screen.
+#include "Journey.h"
+
+#include "platform/CodePage.h"
+
+#include <QDeadlineTimer>
+#include <QJsonObject>
+
+namespace {
+
+class Statistics : public Journey {
+protected:
+    // Answers what comes up (questions with their first button, logins with
+    // the manager's) until `window` is on top.
+    void AnswerUntil(const QString& window)
+    {
+        const QDeadlineTimer deadline(60000);
+        while (!deadline.hasExpired() && till.Running()) {
+            const QString top = till.Windows().value(0);
+            if (top == window)
+                return;
+            if (top == u"TF401_Dialog") {
+                for (const char* button : {"TF401_Dialog/btn_Yes", "TF401_Dialog/btn_OK"})
+                    if (till.Shows(QLatin1String(button), 200)) {
+                        till.Press(QLatin1String(button));
+                        break;
+                    }
+            } else if (top == u"TF501_Login") {
+                LogInAgain();
+            }
+            QThread::msleep(50);
+        }
+        FAIL() << "no " << window.toStdString() << "; open: " << till.Windows().join(u", ").toStdString();
+    }
+
+    void LogInAgain()
+    {
+        till.Press(QStringLiteral("TF501_Login/edt_ID"));
+        for (const QChar digit : QStringLiteral("100"))
+            till.Press(QStringLiteral("TF501_Login/text=") + digit);
+        till.Press(QStringLiteral("TF501_Login/text=ENTER"));
+        for (const QChar digit : QStringLiteral("1234"))
+            till.Press(QStringLiteral("TF501_Login/text=") + digit);
+        till.Press(QStringLiteral("TF501_Login/text=확 인"));
+    }
+
+    void CashSale(std::initializer_list<const char16_t*> items)
+    {
+        for (const char16_t* item : items)
+            Ring(QString::fromUtf16(item));
+        till.Press(QStringLiteral("F601_Sale/tib_Sst2"));
+        till.Press(QStringLiteral("F621_TblCustInfo/btn_OK"));
+        ASSERT_FALSE(PrintedUntilCut().isEmpty()) << "no receipt";
+    }
+
+    // The weekday in the printed date changes from day to day: a fixed mark.
+    static QByteArray WithoutWeekday(QByteArray printout)
+    {
+        for (const char16_t* day : {u"(일)", u"(월)", u"(화)", u"(수)", u"(목)", u"(금)", u"(토)"})
+            printout.replace(CodePage::toCp949(QString::fromUtf16(day)), "(<W>)");
+        return printout;
+    }
+
+    void Stock(const QString& what) { till.Press(QStringLiteral("F663_FixDailyStock/") + what); }
+};
+
+TEST_F(Statistics, PosReportOfTheDaysSalesAndAStockCountStored)
+{
+    StartTill();
+    LogIn();
+    OpenSales();
+    CashSale({u"에스프레소"});             // 4,000
+    CashSale({u"콜드브루", u"콜드브루"});   // 10,000
+    CloseSales();
+
+    till.Press(QStringLiteral("F201_Main/TavroTrnBtn5"));   // 통 계
+    ASSERT_NO_FATAL_FAILURE(AnswerUntil(QStringLiteral("F700_StatisticMain")));
+    till.Press(QStringLiteral("F700_StatisticMain/btn_BtnStatistic10"));   // 리 포 트
+    ASSERT_NO_FATAL_FAILURE(AnswerUntil(QStringLiteral("F711_RepotPrint")));
+    // It opens on today's first class, the espresso drinks: all three cups.
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("F711_RepotPrint/edt_PanmeSu"), QStringLiteral("3")));
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("F711_RepotPrint/edt_PanmeMoney"), QStringLiteral("14,000")));
+    till.Press(QStringLiteral("F711_RepotPrint/btn_ChulPanPrint"));
+    ExpectGolden(PrintedUntilCut(), QStringLiteral("pos_report_items"));
+    till.Press(QStringLiteral("F711_RepotPrint/btnClose"));
+    ASSERT_NO_FATAL_FAILURE(AnswerUntil(QStringLiteral("F700_StatisticMain")));
+
+    till.Press(QStringLiteral("F700_StatisticMain/btn_BtnStatistic1"));   // 매출 현황
+    ASSERT_NO_FATAL_FAILURE(AnswerUntil(QStringLiteral("F701_SalePresent")));
+    till.Press(QStringLiteral("F701_SalePresent/btn_Mechulsearch"));
+    till.Press(QStringLiteral("F701_SalePresent/btnClose"));
+    ASSERT_NO_FATAL_FAILURE(AnswerUntil(QStringLiteral("F700_StatisticMain")));
+    till.Press(QStringLiteral("F700_StatisticMain/btnClose"));
+    ASSERT_NO_FATAL_FAILURE(AnswerUntil(QStringLiteral("F201_Main")));
+
+    // The stock count from the settlement screen: the morning delivery's
+    // pattern, the first two items counted 38 (book 40) and 41.
+    till.Press(QStringLiteral("F201_Main/TavroTrnBtn3"));   // 정 산
+    ASSERT_NO_FATAL_FAILURE(AnswerUntil(QStringLiteral("TF661_Settle")));
+    till.Press(QStringLiteral("TF661_Settle/btn_DangilJegoEdt"));
+    ASSERT_NO_FATAL_FAILURE(AnswerUntil(QStringLiteral("F663_FixDailyStock")));
+    Stock(QStringLiteral("BTN_PURCHASE"));
+    ASSERT_TRUE(till.Shows(QStringLiteral("F663_FixDailyStock/GRID_GRAND")));
+    till.Request({{QStringLiteral("cmd"), QStringLiteral("key")},
+                  {QStringLiteral("path"), QStringLiteral("F663_FixDailyStock/GRID_GRAND")},
+                  {QStringLiteral("key"), QStringLiteral("Return")}});
+    Stock(QStringLiteral("BTN_PRINT"));
+    const QByteArray sheet = PrintedUntilCut();
+    ExpectGolden(WithoutWeekday(sheet), QStringLiteral("stock_count_sheet"));
+    for (const char* key : {"btn_3", "btn_8", "btn_Enter", "btn_4", "btn_1", "btn_Enter"})
+        Stock(QLatin1String(key));
+    Stock(QStringLiteral("btn_Ok"));
+    ASSERT_TRUE(till.Shows(QStringLiteral("TF401_Dialog/btn_Yes")));
+    till.Press(QStringLiteral("TF401_Dialog/btn_Yes"));
+    const TRows lines = Eventually([this] {
+        return office.Rows(QStringLiteral("SELECT DDSEQ, DDITNB, DDQTY, DDUNIT FROM F3201 ORDER BY DDSEQ"));
+    });
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0].value(QStringLiteral("DDITNB")).toString(), QStringLiteral("3001"));
+    EXPECT_EQ(lines[0].value(QStringLiteral("DDQTY")).toDouble(), 2.0);
+    EXPECT_EQ(lines[1].value(QStringLiteral("DDITNB")).toString(), QStringLiteral("3002"));
+    EXPECT_EQ(lines[1].value(QStringLiteral("DDQTY")).toDouble(), -1.0);
+    const TRows header = office.Rows(QStringLiteral("SELECT DHNUMB, DHCHTY, DHPGID FROM F3200"));
+    ASSERT_EQ(header.size(), 1);
+    EXPECT_EQ(header[0].value(QStringLiteral("DHNUMB")).toInt(), 1);
+    EXPECT_EQ(header[0].value(QStringLiteral("DHPGID")).toString(), QStringLiteral("F663_FixDailyStock"));
+    ASSERT_NO_FATAL_FAILURE(AnswerUntil(QStringLiteral("F663_FixDailyStock")));
+}
+
+} // namespace
