@@ -49,6 +49,13 @@ protected:
         till.Press(QStringLiteral("TF401_Dialog/btn_Yes"));
     }
 
+    // The drawer's openings of the day, as the head office counts them.
+    int DrawerOpenings()
+    {
+        const TRows rows = office.Rows(QStringLiteral("SELECT COALESCE(SUM(CBCNT), 0) AS N FROM F4700"));
+        return rows.isEmpty() ? -1 : rows.first().value(QStringLiteral("N")).toInt();
+    }
+
     TRows Sales() { return office.Rows(QStringLiteral("SELECT SHNUMB, SHPNTY, SHAMT, SHMENUMB FROM F4100 ORDER BY SHNUMB")); }
     TRows Payments(int number)
     {
@@ -63,10 +70,11 @@ TEST_F(SaleReturn, ACashSaleIsReturnedStoredAndItsReturnReceiptPrinted)
     LogIn();
     OpenSales();
     CashSale();
-    const int drawer = office.Count(QStringLiteral("F4700"));
+    const int drawer = DrawerOpenings();
     ReturnLastSale();
 
     ASSERT_TRUE(till.ShowsText(QStringLiteral("TF401_Dialog/lb_Message"), QStringLiteral("반품 처리가 완료되었습니다.")));
+    Answer(QStringLiteral("확인"));
     const TRows sales = Sales();
     ASSERT_EQ(sales.size(), 2);
     EXPECT_EQ(sales[1].value(QStringLiteral("SHPNTY")).toString(), QStringLiteral("010"));
@@ -77,15 +85,15 @@ TEST_F(SaleReturn, ACashSaleIsReturnedStoredAndItsReturnReceiptPrinted)
     EXPECT_EQ(payments[0].value(QStringLiteral("SSKYTY")).toString(), QStringLiteral("001"));
     EXPECT_EQ(payments[0].value(QStringLiteral("SSAMT")).toInt(), -9000);
     EXPECT_EQ(office.Count(QStringLiteral("F4101"), QStringLiteral("SDNUMB = 2 AND SDQTY < 0")), 2);
-    EXPECT_EQ(office.Count(QStringLiteral("F4700")), drawer + 1) << "cash was given back: the drawer opened";
+    EXPECT_EQ(DrawerOpenings(), drawer + 1) << "cash was given back: the drawer opened";
 
     ExpectGolden(PrintedUntilCut(), QStringLiteral("return_cash"));
-    EXPECT_TRUE(till.Log().contains(QStringLiteral("TF608_Receipt:반   품")));
 
     // The sale is returned once only.
     till.Press(QStringLiteral("F608_Receipt/TavroImgBtn6"));
     EXPECT_TRUE(till.ShowsText(QStringLiteral("TF401_Dialog/lb_Message"), QStringLiteral("반품 영수증은 반품할 수 없습니다.")))
         << "the list shows the return receipt first";
+    EXPECT_TRUE(till.Log().contains(QStringLiteral("TF608_Receipt:반   품")));
 }
 
 TEST_F(SaleReturn, ACardSaleIsReturnedAfterTheCardIsReadAgain)
@@ -94,7 +102,7 @@ TEST_F(SaleReturn, ACardSaleIsReturnedAfterTheCardIsReadAgain)
     LogIn();
     OpenSales();
     CardSale();
-    const int drawer = office.Count(QStringLiteral("F4700"));
+    const int drawer = DrawerOpenings();
     ReturnLastSale();
 
     ASSERT_TRUE(till.Shows(QStringLiteral("F674_CompareCard"))) << "no re-swipe window; open: "
@@ -109,6 +117,7 @@ TEST_F(SaleReturn, ACardSaleIsReturnedAfterTheCardIsReadAgain)
     ASSERT_TRUE(till.ShowsText(QStringLiteral("TF401_Dialog/lb_Message"), QStringLiteral("반품 처리가 완료되었습니다."),
                                20000))
         << till.Text(QStringLiteral("TF401_Dialog/lb_Message")).toStdString();
+    Answer(QStringLiteral("확인"));
     const TRows sales = Sales();
     ASSERT_EQ(sales.size(), 2);
     EXPECT_EQ(sales[1].value(QStringLiteral("SHAMT")).toInt(), -9000);
@@ -117,7 +126,7 @@ TEST_F(SaleReturn, ACardSaleIsReturnedAfterTheCardIsReadAgain)
     EXPECT_EQ(payments[0].value(QStringLiteral("SSKYTY")).toString(), QStringLiteral("003"));
     EXPECT_EQ(payments[0].value(QStringLiteral("SSAMT")).toInt(), -9000);
     EXPECT_EQ(till.Log().count(QStringLiteral("TDM.RequestApproval refused")), 0) << "the cancel was approved";
-    EXPECT_EQ(office.Count(QStringLiteral("F4700")), drawer) << "no cash: the drawer stays shut";
+    EXPECT_EQ(DrawerOpenings(), drawer) << "no cash: the drawer stays shut";
     EXPECT_FALSE(PrintedUntilCut().isEmpty()) << "the return receipt";
     EXPECT_FALSE(till.Log().contains(kCard)) << "a card number in the log";
 }
@@ -128,7 +137,7 @@ TEST_F(SaleReturn, AReturnTheHeadOfficeCannotStoreIsNeitherPrintedNorReportedDon
     LogIn();
     OpenSales();
     CashSale();
-    const int drawer = office.Count(QStringLiteral("F4700"));
+    const int drawer = DrawerOpenings();
     office.Write(QStringLiteral("CREATE TRIGGER refuse_returns BEFORE INSERT ON F4100 "
                                 "WHEN NEW.SHPGID = 'F608_receipt(Return)' BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     ReturnLastSale();
@@ -141,7 +150,7 @@ TEST_F(SaleReturn, AReturnTheHeadOfficeCannotStoreIsNeitherPrintedNorReportedDon
     EXPECT_EQ(office.Count(QStringLiteral("F4102")), 1);
     EXPECT_FALSE(till.Log().contains(QStringLiteral("TF608_Receipt:반   품")));
     EXPECT_TRUE(till.Log().contains(QStringLiteral("TF608_Receipt.lf_process_return Error:")));
-    EXPECT_EQ(office.Count(QStringLiteral("F4700")), drawer) << "no money went out";
+    EXPECT_EQ(DrawerOpenings(), drawer) << "no money went out";
 }
 
 }  // namespace

@@ -31,7 +31,9 @@ TEST_F(WaitingOrder, ABillIsParkedWithItsSlipAndBroughtBack)
     EXPECT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_BILLAMT"), QStringLiteral("0"))) << "the screen is free";
     ExpectGolden(PrintedUntilCut(), QStringLiteral("waiting_slip"));
 
-    // An empty bill cannot be parked.
+    // An empty bill cannot be parked (the page closed with the parking).
+    if (!till.Shows(QStringLiteral("F601_Sale/tbl_Wait2"), 1000))
+        till.Press(QStringLiteral("F601_Sale/tib_Prc7"));
     till.Press(QStringLiteral("F601_Sale/tbl_Wait2"));
     ASSERT_TRUE(till.ShowsText(QStringLiteral("TF401_Dialog/lb_Message"), QStringLiteral("기록할 내역이 없습니다.")));
     Answer(QStringLiteral("확인"));

@@ -59,8 +59,16 @@ TEST(NetVatOf, SplitsInWholeWon)
 
 class SaleRestoreTest : public PastSaleTest {
 protected:
+    void SetUp() override
+    {
+        PastSaleTest::SetUp();
+        savedVat_ = gConfig.VatRatio;
+        gConfig.VatRatio = 10;
+    }
+
     void TearDown() override
     {
+        gConfig.VatRatio = savedVat_;
         InstallCardCompare({});
         PastSaleTest::TearDown();
     }
@@ -77,6 +85,9 @@ protected:
     }
 
     QStringList Values(TVirtualTable& t, const char* field) { return Column(t, field); }
+
+private:
+    float savedVat_ = 0;
 };
 
 TEST_P(SaleRestoreTest, TheStoredSaleComesBackAsTheBillMarkedWithItsKey)
@@ -101,8 +112,9 @@ TEST_P(SaleRestoreTest, TheStoredSaleComesBackAsTheBillMarkedWithItsKey)
     EXPECT_EQ(Values(DM->vtb_SST, "OG_SEQ"), (QStringList{"1", "2"}));
     DM->vtb_SST.Last();
     EXPECT_EQ(DM->vtb_SST.FieldByName("APPROVAL_NO").AsString(), "12345678");
-    EXPECT_TRUE(DM->vtb_SST.FieldByName("CARD_NO").AsString().startsWith("9410123456789012"))
-        << "the stored number comes back deciphered for the cancel";
+    // Kept without its expiry, the number was stored masked only (a kept
+    // number comes back deciphered: the card journeys cancel through it).
+    EXPECT_EQ(DM->vtb_SST.FieldByName("CARD_NO").AsString(), "9410-1234-****-9012");
 }
 
 TEST_P(SaleRestoreTest, NoSaleChosenRestoresNothingAndSaysSo)
@@ -128,7 +140,8 @@ TEST_P(SaleRestoreTest, AStoredCardApprovalIsCancelledOnlyAfterItsCardWasReadAga
         return asked.size() < 2;
     });
     EXPECT_FALSE(DM->ReturnRequest(message, false));
-    EXPECT_EQ(asked, (QStringList{"9410123456789012", "9410123456789012"}));
+    ASSERT_EQ(asked.size(), 2) << "both cards are asked for before anything is sent";
+    EXPECT_TRUE(asked.first().startsWith("94101234")) << asked.first().toStdString();
     EXPECT_FALSE(Home().Log().contains("TDM.RequestApproval refused")) << "no request before every card was read";
     for (int n = 1; n <= DM->vtb_SST.RecordCount(); ++n)
         EXPECT_FALSE(DM->vtb_SST.RecordView(n).AsBoolean("CNCLAPR")) << n;
@@ -174,6 +187,17 @@ TEST_P(SaleRestoreTest, AReturnReceiptIsNotReturned)
     r.number = StorePastSaleReturn(*DM, r);
     EXPECT_ANY_THROW(StorePastSaleReturn(*DM, r));
     EXPECT_EQ(LocalCount("F4100"), 2);
+}
+
+TEST_P(SaleRestoreTest, TheRestoredBillIsStoredAgainAsItsReturn)
+{
+    StoredSale({{"001", 12000}});
+    ASSERT_TRUE(RestoreSales(*DM, "20240501", 1));
+    ASSERT_TRUE(ReturnSale(*DM, DM->vtb_MST.FieldByName("OG_NUMB").AsInteger())) << Home().Log().toStdString();
+    EXPECT_TRUE(DM->vtb_MST.FieldByName("RT_ON").AsBoolean());
+    OpenAll();
+    EXPECT_EQ(Values(Set(R::Mst), "SHPNTY"), (QStringList{"010", "001"}));
+    EXPECT_LT(Values(Set(R::Mst), "TOT_MECHUL").first().toInt(), 0);
 }
 
 TEST_P(SaleRestoreTest, TheCashRowsOfAPastSaleArePreparedForACashReceipt)

@@ -82,16 +82,19 @@ void TF674_CompareCard::showEvent(QShowEvent* event)
 
 bool TF674_CompareCard::CardRead()
 {
-    const QString number = NumberOf(psTmpCard);
+    // Taken before the pause below, in which the next swipe may arrive.
+    QString read = psTmpCard;
+    psTmpCard.fill(u'0');
+    psTmpCard.clear();
+    const QString number = NumberOf(read);
     lb_CardNo2->setText(Masked(number));
     UpdateLog(QStringLiteral("TF674_CompareCard:") + Masked(number));
     const bool match = !psCardNo.isEmpty() && number == NumberOf(psCardNo);
     lb_State->setText(match ? QStringLiteral("일치") : QStringLiteral("불일치"));
-    Delay(100);
     if (match)
-        pssaveCard = psTmpCard;
-    psTmpCard.fill(u'0');
-    psTmpCard.clear();
+        pssaveCard = read;
+    read.fill(u'0');
+    Delay(100);
     if (match)
         done(mrOk);
     return match;
