@@ -3,7 +3,9 @@
 #include "engine/uKV_DataModule.h"
 
 #include "config/MyConfig.h"
+#include "payment/CardCompare.h"
 #include "payment/uKV_SSTDataModule.h"
+#include "shell/uKV_Common.h"
 #include "platform/RowSet.h"
 #include "platform/SystemClock.h"
 #include "platform/Log.h"
@@ -23,7 +25,7 @@ struct TCancelKind {
 };
 constexpr TCancelKind kCancelKinds[] = {
     {"003", 1, ""}, {"002", 3, ""}, {"004", 3, "1"}, {"012", 8, "1"},
-    {"013", 6, ""}, {"019", 12, ""}, {"022", 14, ""},
+    {"013", 6, ""}, {"019", 12, "1"}, {"022", 14, "1"},
 };
 
 const TCancelKind* CancelKindOf(const QString& type)
@@ -119,32 +121,91 @@ bool TDM::RequestApproval(qint8 aType, Currency acAmount, Currency acVat, const 
     }
 }
 
-bool TDM::ReturnRequest(QString& aMsg, bool /*abOption*/)
+bool TDM::ReturnRequest(QString& aMsg, bool abOption)
 {
-    // The bill being paid and the sale being returned both stand in vtb_SST.
+    // The bill being served names its rows by SEQ, a restored sale by the
+    // sequence it was stored under.
+    const QString key = abOption ? QStringLiteral("SEQ") : QStringLiteral("OG_SEQ");
+    std::vector<QString> swipes;   // wiped on every way out
+    const auto wipe = [&] {
+        for (QString& s : swipes)
+            s.fill(u'0');
+    };
     try {
         TVirtualTable& sst = vtb_SST;
         if (!sst.Active())
             return true;
-        for (int n = 1; n <= sst.RecordCount(); ++n) {
+        sst.SetFiltered(false);
+        std::vector<int> taken;
+        for (int n = 1; n <= sst.RecordCount() && taken.size() < 31; ++n) {
             const TRecordView row = sst.RecordView(n);
-            const TCancelKind* kind = CancelKindOf(row.AsString(QStringLiteral("TYPE")));
-            if (!kind || !Standing(row))
+            if (CancelKindOf(row.AsString(QStringLiteral("TYPE"))) && Standing(row))
+                taken.push_back(row.AsInteger(key));
+        }
+        // A stored sale's card is read again before anything is cancelled.
+        std::vector<std::pair<QString, QString>> cards;   // stored number, text read
+        if (!abOption) {
+            for (int k : taken) {
+                if (k == 0 || !sst.Locate(key, k) || sst.FieldByName("TYPE").AsString() != u"003")
+                    continue;
+                const QString stored = sst.FieldByName("CARD_NO").AsString();
+                QString swiped;
+                if (!CompareCard(CM ? CM->DivideCardNo(stored, 1) : stored, swiped)) {
+                    swiped.fill(u'0');
+                    aMsg = QStringLiteral("카드 확인이 취소되어 결제를 취소하지 않았습니다.");
+                    return false;
+                }
+                cards.emplace_back(stored, swiped);
+                swipes.push_back(swiped);
+                swiped.fill(u'0');
+            }
+        }
+        bool result = true;
+        std::vector<TVirtualTable::TBookmark> leaving;
+        for (int k : taken) {
+            if (k == 0 || !sst.Locate(key, k))
                 continue;
-            if (!RequestApproval(kind->request, row.AsCurrency(QStringLiteral("AMOUNT")),
-                                 row.AsCurrency(QStringLiteral("VAT")), row.AsString(QStringLiteral("CARD_NO")),
-                                 TwoDigits(row.AsInteger(QStringLiteral("DVDT"))),
-                                 row.AsString(QStringLiteral("APPROVAL_NO")), row.AsString(QStringLiteral("SSTDATE")),
-                                 QString(), QLatin1String(kind->tp), false, Clock().now(), aMsg))
-                return false;
-            // The cancelled payment stands no more: it and its cancellation go together.
-            sst.SetRecNo(n);
+            const QString type = sst.FieldByName("TYPE").AsString();
+            const TCancelKind* kind = CancelKindOf(type);
+            const QString stored = sst.FieldByName("CARD_NO").AsString();
+            QString card = stored;
+            if (type == u"003" && !abOption)
+                for (const auto& [number, read] : cards)
+                    if (number == stored)
+                        card = read;
+            const QString month = type == u"002" ? QStringLiteral("0") + sst.FieldByName("CASHTYPE").AsString()
+                                                 : TwoDigits(sst.FieldByName("DVDT").AsInteger());
+            const bool approved = RequestApproval(kind->request, sst.FieldByName("AMOUNT").AsCurrency(),
+                                                  sst.FieldByName("VAT").AsCurrency(), card, month,
+                                                  sst.FieldByName("APPROVAL_NO").AsString(),
+                                                  sst.FieldByName("SSTDATE").AsString(), QString(),
+                                                  QLatin1String(kind->tp), false, Clock().now(), aMsg);
+            card.fill(u'0');
+            if (!approved) {
+                result = false;
+                break;
+            }
+            // The network booked its cancellation row; the cancelled row is
+            // found again by its key.
+            if (!sst.Locate(key, k))
+                continue;
             sst.Edit();
             sst.FieldByName("CNCLAPR").SetAsBoolean(true);
             sst.Post();
+            // Only the bill being served is an open order; a restored sale
+            // never writes over the order that now sits at its old table.
+            if (abOption)
+                SaveSaleSst();
+            if (type == u"003" || type == u"019" || type == u"022")
+                leaving.push_back(sst.GetBookmark());
         }
-        return true;
+        for (TVirtualTable::TBookmark row : leaving)
+            if (sst.GotoBookmark(row))
+                DelSST(sst.FieldByName("SEQ").AsInteger());
+        wipe();
+        return result;
     } catch (const std::exception& e) {
+        wipe();
         aMsg = QString::fromUtf8(e.what());
         UpdateLog(QStringLiteral("TDM.ReturnRequest Error:") + aMsg);
         return false;

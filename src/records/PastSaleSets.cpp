@@ -38,7 +38,9 @@ const std::vector<TColumn>& Columns(TRole role)
         {"CH2", T::Integer, 0},       {"CH3", T::Integer, 0},       {"CH4", T::Integer, 0},
         {"CH5", T::Integer, 0},       {"CH6", T::Integer, 0},       {"CH7", T::Integer, 0},
         {"CH8", T::Integer, 0},       {"CH9", T::Integer, 0},       {"CHA", T::Integer, 0},
-        {"checkcard", T::Integer, 0}};
+        {"checkcard", T::Integer, 0}, {"SHENTT", T::DateTime, 0}, {"SHGOTY", T::String, 3},
+        {"SHGOAG", T::String, 3},     {"SHFCNT", T::Integer, 0},    {"SHMCNT", T::Integer, 0},
+        {"SHCCNT", T::Integer, 0}};
     static const std::vector<TColumn> dtl{
         {"SDSEQ", T::Integer, 0},    {"sditnb", T::String, 6},    {"itnb_name", T::String, 200},
         {"SDPRC", T::Currency, 0},   {"SDQTY", T::Float, 0},      {"SDIQTY", T::Float, 0},
@@ -47,7 +49,8 @@ const std::vector<TColumn>& Columns(TRole role)
         {"SDKSGU", T::String, 3},    {"SDOCFL", T::Smallint, 0},  {"SDPRC1", T::Currency, 0},
         {"SDPRC2", T::Currency, 0},  {"SDPRC3", T::Currency, 0},  {"SDGAMT", T::Currency, 0},
         {"SDTAX", T::Currency, 0},   {"SDJORI", T::String, 3},    {"SDPSRT", T::Float, 0},
-        {"SDUNIT", T::String, 3},    {"SDCUQY", T::Float, 0}};
+        {"SDUNIT", T::String, 3},    {"SDCUQY", T::Float, 0},     {"DAMT", T::Currency, 0},
+        {"IMHIFL", T::Smallint, 0},  {"IMPOFL", T::Smallint, 0}};
     static const std::vector<TColumn> sst{
         {"SSSEQ", T::Integer, 0},    {"SSSIFL", T::Smallint, 0},  {"ssgubn", T::String, 1},
         {"SSKYTY", T::String, 3},    {"SSSYTY", T::String, 1},    {"SSCARD1", T::String, 20},

@@ -2,8 +2,8 @@
 // The past receipts screen: the stored sales of one business date of this
 // terminal, narrowed by a search word, an hour and a payment kind, the
 // selected sale shown as its receipt, and the commands on a past sale
-// (reprint, simple receipt, customer; the return, order conversion,
-// recalculation, cash receipt and later points commands are not built yet).
+// (reprint, simple receipt, customer, return, order conversion,
+// recalculation, cash receipt; the later points command is not built yet).
 // Created once at start-up, shown modally; results: 1 order converted,
 // 2 closed, 6 cash receipt prepared, 10 recalculated.
 //
@@ -73,6 +73,14 @@ public:
     // after a failure (logged "TDM.PrintReceipt Error:").
     bool PrintReceipt(char aOption, bool abSimple);
 
+    // Stores the return of the selected sale (head office or local); its
+    // number in piReturnNumb. False after a logged failure
+    // ("TF608_Receipt.lf_process_return Error:").
+    bool lf_process_return();
+    int piReturnNumb = 0;
+    // True when a gift certificate sold by the selected sale has been used.
+    bool lf_check_giftcarduse();
+
     // Handlers, public for the callers and the tests.
     void FormShow();
     void FormClose();
@@ -101,6 +109,19 @@ private:
     void LogPress(const QString& text);
     void CustomerCommand(const QString& caption);
     bool PastSaleRight();
+    // The past-sale commands (u608_ReceiptReturn.cpp, u608_ReceiptPastCommands.cpp).
+    void ReturnCommand(const QString& caption);
+    void OrderConvertCommand(const QString& caption);
+    void RecomputeCommand(const QString& caption);
+    void CashBillCommand();
+    bool Refuse(const QString& message);
+    bool RestoreAndCancel(const QString& failurePrefix, int delay);
+    void StoreFailed();
+
+public:
+    // The list reloaded at the business date, the return receipt of
+    // piReturnNumb selected, shown and printed.
+    void ReloadAfterReturn();
 };
 
 // The second start-up instance; it works as the past receipts screen.

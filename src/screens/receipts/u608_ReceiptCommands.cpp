@@ -1,8 +1,7 @@
 // The past receipts screen's commands (BtnClick): search, reprint, simple
-// receipt and customer. Order conversion (702), recalculation (703) and the
-// return (707) are not built yet and do nothing; the cash receipt (705) and
-// the later points (708) are not built yet either, but already ask for the
-// past-receipts right, as every command that changes a past sale does.
+// receipt, customer, and the commands on a past sale (return, order
+// conversion, recalculation, cash receipt). The later points (708) are not
+// built yet: they ask for the past-receipts right and give it up again.
 #include "screens/receipts/u608_Receipt.h"
 
 #include "config/MyConfig.h"
@@ -60,7 +59,18 @@ void TF608_Receipt::BtnClick(TTouchControl* Sender)
             PrintReceipt(1, Sender->Tag == 706);
         LogPress(caption);
         break;
+    case 702:
+        OrderConvertCommand(caption);
+        break;
+    case 703:
+        RecomputeCommand(caption);
+        break;
     case 705:
+        CashBillCommand();
+        break;
+    case 707:
+        ReturnCommand(caption);
+        break;
     case 708:
         // Not built yet; the right is asked and given up again.
         if (PastSaleRight())
@@ -69,7 +79,7 @@ void TF608_Receipt::BtnClick(TTouchControl* Sender)
     case 709:
         CustomerCommand(caption);
         break;
-    default:   // 702, 703, 707 not built yet; 0 unlabelled
+    default:   // 0 unlabelled
         break;
     }
 }

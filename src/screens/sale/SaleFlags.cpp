@@ -4,3 +4,4 @@ bool gbPartSst = false;
 bool gbCashBill = false;
 bool gb_kprintflag = false;
 bool gbinternetcheck = false;
+bool gb_recompute = false;

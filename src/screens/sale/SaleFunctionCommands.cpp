@@ -82,6 +82,8 @@ TF601_Sale::TRun TF601_Sale::RunCommand(TTouchButton* button)
     if (tag >= 701 && tag <= 707)
         return PressLineCommand(tag) ? TRun::Done : TRun::Stopped;
     switch (tag) {
+    case 717:
+        return WaitingOrdersCommand();
     case 721:
         return ReceiptsCommand();
     case 731:

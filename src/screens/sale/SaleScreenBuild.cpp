@@ -204,6 +204,7 @@ void TF601_Sale::BuildPages()
         tile->setObjectName(QStringLiteral("tbl_Wait%1").arg(k + 1));
         tile->setGeometry(4 + (k % 4) * 120, 10 + (k / 4) * 130, 116, 120);
     }
+    BuildWaitPage();
 }
 
 void TF601_Sale::BuildItemPage()

@@ -186,6 +186,12 @@ public:
     // Brings back the counter's open order (an interrupted bill) when the
     // bill in memory is empty; true when it was loaded.
     bool RestoreSaleData();
+    // Waiting orders (SaleWaitOrders.cpp): floor 101, tables 1 to 8.
+    TTavroImgBtn *tib_CancelWait = nullptr, *tib_ReceiptWait = nullptr;
+    void tbl_WaitMouseUp(TTouchControl* Sender);
+    bool SpreadTableData();   // redraws the tiles; always false
+    bool PrintWaitRcpt(int aTblNo);
+    int lf_maxno(int aFlNo, int aTblNo);   // the largest line sequence of that open order, 0 without lines
     void OnActivation();
     void OnDeactivation();
     void tmr_idleTimer();
@@ -407,6 +413,8 @@ private:
     void SetPageButton(TTavroMenuBtn* button, int tag);
     bool PressLineCommand(int tag);
     TRun RunCommand(TTouchButton* button);   // the command of the button's Tag
+    void BuildWaitPage();
+    TRun WaitingOrdersCommand();   // 717
     // The payment commands and the screens they open (SaleFunctionCommands.cpp).
     TRun CashCommand(TTouchButton* button);
     TRun CardCommand(TTouchButton* button);

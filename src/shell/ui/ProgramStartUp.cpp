@@ -5,6 +5,8 @@
 #include "localdb/uKV_DataModuleU.h"
 #include "payment/uKV_SSTDataModule.h"
 #include "payment/ui/u605_Sign.h"
+#include "payment/ui/u674_CompareCard.h"
+#include "payment/CardCompare.h"
 #include "config/InstallSettings.h"
 #include "platform/Log.h"
 #include "shell/Processes.h"
@@ -153,8 +155,10 @@ void ProgramStartUp::CreateWindow(const QString& className)
         InstallPosDialogWindow(F401_Dialog);
     if (className == QLatin1String("TF402_StateDlg"))
         InstallProgress(F402_StateDlg);
-    if (className == QLatin1String("TF605_Sign"))
+    if (className == QLatin1String("TF605_Sign")) {
         InstallSignPad(F605_Sign);
+        InstallCardCompare(CompareCardWindow);
+    }
     windows_.append(w);
 }
 
@@ -179,6 +183,7 @@ void ProgramStartUp::FreeWindows()
     InstallPosDialogWindow(nullptr);
     InstallProgress(nullptr);
     InstallSignPad(nullptr);
+    InstallCardCompare({});
     for (auto it = windows_.rbegin(); it != windows_.rend(); ++it)
         delete *it;
     windows_.clear();

@@ -301,12 +301,12 @@ TEST_P(ReceiptScreenTest, TheCustomerCommandOpensTheMemberDesk)
 
 // A cash receipt and later points change a past sale: they ask for the same
 // right as the other past-sale commands and give it up again.
-TEST_P(ReceiptScreenTest, CashReceiptAndLaterPointsAskForThePastSaleRight)
+TEST_P(ReceiptScreenTest, LaterPointsAskForThePastSaleRight)
 {
     PlainBill({{"001", 20000}});
     Store();
     Screen().FormShow();
-    for (TTavroImgBtn* command : {Screen().TavroImgBtn4, Screen().TavroImgBtn8}) {
+    for (TTavroImgBtn* command : {Screen().TavroImgBtn8}) {
         gConfig.PmsKAUG = false;
         ModalAnswers::Clear();
         ModalAnswers::Begin();
@@ -322,6 +322,64 @@ TEST_P(ReceiptScreenTest, CashReceiptAndLaterPointsAskForThePastSaleRight)
         EXPECT_TRUE(gConfig.CnTempID.isEmpty());
         EXPECT_FALSE(gConfig.PmtKAUG);
     }
+}
+
+// 반품 on the selected sale: what is asked, what is stored.
+TEST_P(ReceiptScreenTest, AReturnIsStoredOnYesAndRefusedForReturnsAndReturnedSales)
+{
+    gConfig.PmsKAUG = true;            // the past-receipts right
+    gConfig.NextDayFlag = QChar(u'1');   // the return goes under the business date
+    PlainBill({{"001", 20000}});
+    Store();
+    Screen().FormShow();
+    {
+        ModalAnswers::Script script;
+        Click(Screen().TavroImgBtn6);   // answered No
+        ASSERT_FALSE(ModalAnswers::AskedMessages().isEmpty());
+        EXPECT_TRUE(ModalAnswers::AskedMessages().first().endsWith("결제건을 반품하시겠습니까?"));
+        EXPECT_EQ(LocalCount("F4100"), 1) << "No stores nothing";
+        EXPECT_TRUE(DM->vtb_DTL.IsEmpty()) << "the bill is emptied before the question";
+    }
+    {
+        ModalAnswers::Script script;
+        ModalAnswers::Push("PosDialog", mrYes);
+        Click(Screen().TavroImgBtn6);
+        EXPECT_TRUE(ModalAnswers::AskedMessages().contains("반품 처리가 완료되었습니다."))
+            << Text(ModalAnswers::AskedMessages());
+        EXPECT_EQ(LocalCount("F4100", "SHPNTY = '010' AND SHAMT < 0"), 1);
+        EXPECT_TRUE(DM->vtb_DTL.IsEmpty());
+        EXPECT_TRUE(Printed().join(u'\n').contains("반품  영수증")) << "the return's own receipt";
+    }
+    const struct {
+        bool last;
+        const char* message;
+    } refusals[] = {{false, "반품 영수증은 반품할 수 없습니다."}, {true, "이미 반품된 영수증입니다."}};
+    for (const auto& r : refusals) {
+        Screen().SearChRcpt();
+        if (r.last)
+            List().Last();
+        ModalAnswers::Script script;
+        Click(Screen().TavroImgBtn6);
+        EXPECT_EQ(ModalAnswers::AskedMessages(), QStringList{QString::fromUtf8(r.message)});
+    }
+    EXPECT_EQ(LocalCount("F4100"), 2);
+}
+
+TEST_P(ReceiptScreenTest, ACardOnlySaleHasNoCashForACashReceipt)
+{
+    PlainBill({{"003", 12000}});
+    Store();
+    Screen().FormShow();
+    ModalAnswers::Script script;
+    Click(Screen().TavroImgBtn4);   // 현금영수증, no right asked
+    EXPECT_EQ(ModalAnswers::AskedMessages(), QStringList{"판매창에 등록된 메뉴가 있으면 현금영수증 처리를 할 수 없습니다."});
+    ModalAnswers::Clear();
+    ModalAnswers::Begin();
+    DM->ItemClear(false, false);
+    Click(Screen().TavroImgBtn4);
+    EXPECT_EQ(ModalAnswers::AskedMessages(), QStringList{"현금영수증을 신청할 내역이 없습니다."});
+    EXPECT_FALSE(gbCashBill);
+    EXPECT_EQ(Screen().result(), 0) << "the screen stays";
 }
 
 } // namespace
