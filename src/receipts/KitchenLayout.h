@@ -1,0 +1,37 @@
+#pragma once
+// The kitchen tickets' layouts: an order's data (KitchenTicket.h) becomes the
+// store copy and one ticket per kitchen printer that has lines. Lines are
+// measured in code page 949 bytes and may carry ESC/POS bytes (ESC ! n).
+// Nothing here throws or reads a setting.
+#include "receipts/KitchenTicket.h"
+
+#include <map>
+
+struct TKitchenPrintout {
+    QStringList store;       // the store copy (or the bill)
+    int storeLines = 0;      // order lines on the store copy
+    // Printer number (1 to 20) to its ticket; only printers with lines.
+    std::map<int, QStringList> tickets;
+};
+
+struct TKitchenLayoutSettings {
+    bool bellRange = false;       // startbell or endbell set: the bell goes on the title
+    bool bakeryKitchen = false;   // counter kitchen: a new round's store copy has no table line
+};
+
+namespace KitchenText {
+inline const QString kDoubleHeight = QStringLiteral("\x1b!\x10");
+inline const QString kNormal = QStringLiteral("\x1b!") + QChar(0);
+// " 취소", " 포장", " 신규" or " 추가".
+QString Mark(const TKitchenOrder& order, const TKitchenLine& line);
+// The quantity as IntCmStr writes it: whole, with thousands separators.
+QString Quantity(double qty);
+// "[주방 주문서]" or "[주방 주문서(재전송)]" (options 1 and 5), with the
+// bell when a bell range is set and the order has one.
+QString KitchenTitle(const TKitchenOrder& order, int option, bool bellRange);
+bool IsResend(int option);
+bool IsBill(int option);   // 3 and 6
+} // namespace KitchenText
+
+// The default layout, 42 columns.
+TKitchenPrintout KitchenDefaultLayout(const TKitchenOrder& order, int option, const TKitchenLayoutSettings& settings);

@@ -1,0 +1,84 @@
+#include "screens/kitchen/KitchenTickets.h"
+
+#include "config/MyConfig.h"
+#include "controls/TavroTable.h"
+#include "engine/uKV_DataModule.h"
+#include "link/TerminalLink.h"
+#include "platform/Log.h"
+#include "receipts/KitchenPrint.h"
+#include "receipts/SeatMoveSlip.h"
+#include "screens/tables/u604_Table.h"
+
+#include <stdexcept>
+
+namespace {
+
+bool OnMap(int floor, int table)
+{
+    return floor >= 1 && floor <= TF604_Table::kFloors && table >= 1 && table <= TF604_Table::kTablesPerFloor;
+}
+
+// The tile's name; a table the map does not show prints as its numbers.
+QString TableNameOf(int floor, int table)
+{
+    if (F604_Table && OnMap(floor, table))
+        if (const TTavroTable* tile = F604_Table->Tile(floor, table))
+            return tile->TableName();
+    return QStringLiteral("%1-%2").arg(floor).arg(table);
+}
+
+qint8 RoundOption(QChar mode)
+{
+    if (!gConfig.PrOrdRcpt)
+        return 0;
+    return mode == u'3' ? 4 : 3;   // layout 3 prints its bill apart
+}
+
+void PrintRound(const TKitchenRound&)
+{
+    const QChar mode = gConfig.PrCookeryMode;
+    PrintKitchenFromBill(*DM, mode, RoundOption(mode), &TableNameOf);
+}
+
+// The main terminal has the saved-order forms of layouts 1 and 2 and the
+// default one for a sub terminal.
+bool PrintForSubTerminal(QChar mode, qint8 floor, qint8 table, qint8 option)
+{
+    const QChar layout = mode == u'1' || mode == u'2' ? mode : QChar(u'0');
+    return PrintKitchenFromSaved(*DM, layout, floor, table, option, &TableNameOf);
+}
+
+bool PrtChngTbl(qint16 aFromFn, qint16 aFromTn, qint16 aToFn, qint16 aToTn)
+{
+    try {
+        const TTavroTable* from = F604_Table && OnMap(aFromFn, aFromTn) ? F604_Table->Tile(aFromFn, aFromTn) : nullptr;
+        const TTavroTable* to = F604_Table && OnMap(aToFn, aToTn) ? F604_Table->Tile(aToFn, aToTn) : nullptr;
+        if (!from || !to)
+            throw std::runtime_error("the table map's tiles are not loaded");
+        PrintSeatMoveSlip(from->TableName(), to->TableName());
+        return true;
+    } catch (const std::exception& e) {
+        UpdateLog(QStringLiteral("TF604_Table.PrtChngTbl Error(%1,%2,%3,%4):").arg(aFromFn).arg(aFromTn).arg(aToFn).arg(aToTn)
+                  + QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+} // namespace
+
+void InstallKitchenTickets(TF604_Table& table)
+{
+    table.PrintKitchenTickets = &PrintRound;
+    gLinkPrinting.PrintKitchenRcpt = &PrintForSubTerminal;
+    gLinkPrinting.PrtChngTbl = &PrtChngTbl;
+}
+
+void PrintCounterKitchenTickets(int orderNo)
+{
+    const QChar mode = gConfig.PrCookeryMode;
+    const qint8 option = gConfig.PrOrdRcpt ? 3 : 0;
+    if (mode == u'5')
+        PrintKitchenFromBill(*DM, mode, option, &TableNameOf, orderNo);
+    if (gConfig.PrBakeryKitchen)
+        PrintKitchenFromBill(*DM, mode, option, &TableNameOf, orderNo);
+}

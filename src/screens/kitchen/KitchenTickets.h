@@ -1,0 +1,15 @@
+#pragma once
+// Who prints which kitchen tickets: the table map's order round, the end of a
+// counter sale, and the main terminal for a sub terminal's request over the
+// link (CKPRC). Each picks the layout by gConfig.PrCookeryMode and the option
+// by gConfig.PrOrdRcpt (3 adds the bill, else 0); the table names are the
+// table map's tiles.
+class TF604_Table;
+
+// Installs the table map's round printer and the link's printers (the
+// seat-move slip too); the table map calls it once it exists.
+void InstallKitchenTickets(TF604_Table& table);
+
+// The kitchen tickets of a counter sale just stored, with its kitchen order
+// number; after the customer receipt, before the bill is cleared.
+void PrintCounterKitchenTickets(int orderNo);
