@@ -23,7 +23,7 @@ void Queue(TMyPrintThread& thread, const QStringList& lines, int copies)
 // characters and a print thread with a port.
 TMyPrintThread* KitchenPrinter(int n)
 {
-    if (gConfig.PeCookeryPort[n].length() <= 3)
+    if (gConfig.PeCookeryPort[n - 1].length() <= 3)
         return nullptr;
     TMyPrintThread* thread = gCookeryThread[n];
     return thread && !thread->PortName().isEmpty() ? thread : nullptr;

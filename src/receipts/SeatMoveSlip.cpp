@@ -22,7 +22,7 @@ void PrintSeatMoveSlip(const QString& fromTable, const QString& toTable)
     const QStringList lines = SeatMoveSlipLines(fromTable, toTable);
     for (int n = 1; n <= kKitchenPrinters; ++n) {
         TMyPrintThread* thread = gCookeryThread[n];
-        if (gConfig.PeCookeryPort[n].length() <= 3 || !thread || thread->PortName().isEmpty())
+        if (gConfig.PeCookeryPort[n - 1].length() <= 3 || !thread || thread->PortName().isEmpty())
             continue;
         thread->Count = 1;
         if (!thread->StoreCaches(lines))

@@ -1,0 +1,5 @@
+-- The demo restaurant terminal (11) prints its order rounds in the kitchen:
+-- kitchen printing on, the default ticket layout, kitchen printer 1 on COM2.
+UPDATE F0000 SET PRCookery = 1, SCKMTY = '0',
+    PortCookery = 'COM2||||||||||||||||||||', BaudrateCookery = '9600||||||||||||||||||||'
+WHERE SCCMCD = '9999' AND SCBUUT = '9999' AND SCPOID = '11';
