@@ -6,11 +6,6 @@ namespace {
 
 constexpr int kWidth = 42;
 
-QString Rule(QChar c)
-{
-    return QString(kWidth, c);
-}
-
 const QString kCountHead = QStringLiteral("  메뉴명                         수량 구분");
 const QString kPriceHead = QStringLiteral("  메뉴명                  수량    금  액  ");
 
@@ -47,55 +42,6 @@ void AddOrderLine(QStringList& out, const TKitchenOrder& order, const TKitchenLi
         out << QStringLiteral("  *** ") + line.cookType;
 }
 
-QString StoreTitle(int option)
-{
-    if (KitchenText::IsBill(option))
-        return QStringLiteral("계  산  서");
-    return KitchenText::IsResend(option) ? QStringLiteral("매장 주문서(재전송)") : QStringLiteral("매장 주문서");
-}
-
-QStringList StoreCopy(const TKitchenOrder& order, int option, const TKitchenLayoutSettings& settings, int& count)
-{
-    const bool bill = KitchenText::IsBill(option);
-    QStringList out{strPadC(StoreTitle(option), kWidth), QStringLiteral(" ")};
-    const bool newRound = option == 0 || option == 4;
-    if (!(newRound && settings.bakeryKitchen && !order.saved))
-        out << TableLine(order);
-    out << TimeLine(order);
-    if (!bill)
-        out << GuestLine(order);
-    out << Rule(u'=') << (bill ? kPriceHead : kCountHead) << Rule(u'-');
-    count = 0;
-    for (const TKitchenLine& line : order.lines) {
-        ++count;
-        if (bill) {
-            out << strPadR(line.name, 26) + u' ' + strPadL(KitchenText::Quantity(line.qty), 4) + u' '
-                       + strPadL(IntCmStr(line.amount), 10);
-            if (!line.cookType.isEmpty())
-                out << QStringLiteral("  *** ") + line.cookType;
-        } else {
-            AddOrderLine(out, order, line, false);
-        }
-    }
-    if (count == 0)
-        return out;
-    if (newRound) {
-        out << Rule(u'=');
-        if (!order.tableMemos.isEmpty()) {
-            for (const QString& memo : order.tableMemos)
-                out << QStringLiteral("* ") + memo;
-            out << Rule(u'=');
-        }
-    } else if (bill) {
-        const QString pad(18, u' ');
-        out << Rule(u'-') << QStringLiteral("공급가액 :") + pad + strPadL(IntCmStr(order.supply), 13)
-            << QStringLiteral("부가세액 :") + pad + strPadL(IntCmStr(order.vat), 13)
-            << QStringLiteral("주문금액 :") + pad + strPadL(IntCmStr(order.billAmount), 13) << Rule(u'=')
-            << QStringLiteral("* 감사합니다.");
-    }
-    return out;
-}
-
 } // namespace
 
 namespace KitchenText {
@@ -108,6 +54,11 @@ bool IsResend(int option)
 bool IsBill(int option)
 {
     return option == 3 || option == 6;
+}
+
+bool IsNewRound(int option)
+{
+    return option == 0 || option == 4;
 }
 
 QString Mark(const TKitchenOrder& order, const TKitchenLine& line)
@@ -132,21 +83,91 @@ QString KitchenTitle(const TKitchenOrder& order, int option, bool bellRange)
     return title;
 }
 
+QString Rule(QChar c)
+{
+    return QString(kWidth, c);
+}
+
+QString StoreTitle(int option)
+{
+    if (IsBill(option))
+        return QStringLiteral("계  산  서");
+    return IsResend(option) ? QStringLiteral("매장 주문서(재전송)") : QStringLiteral("매장 주문서");
+}
+
+QStringList StoreHead(const TKitchenOrder& order, int option, const TKitchenLayoutSettings& settings,
+                      const QString& title)
+{
+    QStringList out{strPadC(title, kWidth), QStringLiteral(" ")};
+    if (!(IsNewRound(option) && settings.bakeryKitchen && !order.saved))
+        out << TableLine(order);
+    out << TimeLine(order);
+    if (!IsBill(option))
+        out << GuestLine(order);
+    out << Rule(u'=') << (IsBill(option) ? kPriceHead : kCountHead) << Rule(u'-');
+    return out;
+}
+
+QStringList StoreClosing(const TKitchenOrder& order, int option)
+{
+    QStringList out;
+    if (IsNewRound(option)) {
+        out << Rule(u'=');
+        if (!order.tableMemos.isEmpty()) {
+            for (const QString& memo : order.tableMemos)
+                out << QStringLiteral("* ") + memo;
+            out << Rule(u'=');
+        }
+    } else if (IsBill(option)) {
+        const QString pad(18, u' ');
+        out << Rule(u'-') << QStringLiteral("공급가액 :") + pad + strPadL(IntCmStr(order.supply), 13)
+            << QStringLiteral("부가세액 :") + pad + strPadL(IntCmStr(order.vat), 13)
+            << QStringLiteral("주문금액 :") + pad + strPadL(IntCmStr(order.billAmount), 13) << Rule(u'=')
+            << QStringLiteral("* 감사합니다.");
+    }
+    return out;
+}
+
+QStringList KitchenHead(const TKitchenOrder& order, const QString& centredTitle)
+{
+    return {kDoubleHeight, centredTitle, TableLine(order), TimeLine(order), GuestLine(order),
+            Rule(u'='),    kCountHead,   Rule(u'-')};
+}
+
+QStringList KitchenClosing(const TKitchenOrder& order)
+{
+    QStringList out;
+    if (!order.tableMemos.isEmpty()) {
+        out << Rule(u'-') << QStringLiteral(" ** 주방메모 ** ");
+        for (const QString& memo : order.tableMemos)
+            out << QStringLiteral("* ") + memo;
+    }
+    out << Rule(u'=') << kNormal;
+    return out;
+}
+
 } // namespace KitchenText
 
 TKitchenPrintout KitchenDefaultLayout(const TKitchenOrder& order, int option, const TKitchenLayoutSettings& settings)
 {
+    using namespace KitchenText;
     TKitchenPrintout printout;
-    printout.store = StoreCopy(order, option, settings, printout.storeLines);
+    printout.store = StoreHead(order, option, settings, StoreTitle(option));
+    for (const TKitchenLine& line : order.lines) {
+        ++printout.storeLines;
+        if (IsBill(option)) {
+            printout.store << strPadR(line.name, 26) + u' ' + strPadL(Quantity(line.qty), 4) + u' '
+                                  + strPadL(IntCmStr(line.amount), 10);
+            if (!line.cookType.isEmpty())
+                printout.store << QStringLiteral("  *** ") + line.cookType;
+        } else {
+            AddOrderLine(printout.store, order, line, false);
+        }
+    }
+    if (printout.storeLines > 0)
+        printout.store << StoreClosing(order, option);
 
-    const QStringList head{KitchenText::kDoubleHeight,
-                           strPadC(KitchenText::KitchenTitle(order, option, settings.bellRange), kWidth),
-                           TableLine(order),
-                           TimeLine(order),
-                           GuestLine(order),
-                           Rule(u'='),
-                           kCountHead,
-                           Rule(u'-')};
+    const QStringList head = KitchenHead(order, strPadC(KitchenTitle(order, option, settings.bellRange), kWidth));
     for (const TKitchenLine& line : order.lines) {
         if (!line.cook)
             continue;
@@ -155,13 +176,7 @@ TKitchenPrintout KitchenDefaultLayout(const TKitchenOrder& order, int option, co
             ticket = head;
         AddOrderLine(ticket, order, line, true);
     }
-    QStringList closing;
-    if (!order.tableMemos.isEmpty()) {
-        closing << Rule(u'-') << QStringLiteral(" ** 주방메모 ** ");
-        for (const QString& memo : order.tableMemos)
-            closing << QStringLiteral("* ") + memo;
-    }
-    closing << Rule(u'=') << KitchenText::kNormal;
+    const QStringList closing = KitchenClosing(order);
     for (auto& [printer, ticket] : printout.tickets)
         ticket << closing;
     return printout;

@@ -17,6 +17,7 @@ struct TKitchenPrintout {
 struct TKitchenLayoutSettings {
     bool bellRange = false;       // startbell or endbell set: the bell goes on the title
     bool bakeryKitchen = false;   // counter kitchen: a new round's store copy has no table line
+    bool restaurant = false;      // restaurant terminal (PosMode "4"): merged names are narrower
 };
 
 namespace KitchenText {
@@ -31,7 +32,27 @@ QString Quantity(double qty);
 QString KitchenTitle(const TKitchenOrder& order, int option, bool bellRange);
 bool IsResend(int option);
 bool IsBill(int option);   // 3 and 6
+bool IsNewRound(int option);   // 0 and 4
+
+// The blocks the 42-column layouts share.
+QString Rule(QChar c);
+QString StoreTitle(int option);   // "매장 주문서", "매장 주문서(재전송)" or "계  산  서"
+// The store copy's head: the title centred, a blank line, table, time and
+// guests as the option has them, the column head between rules.
+QStringList StoreHead(const TKitchenOrder& order, int option, const TKitchenLayoutSettings& settings,
+                      const QString& title);
+// After the store copy's lines: table memos (new round) or totals (bill).
+QStringList StoreClosing(const TKitchenOrder& order, int option);
+// A ticket's head: double height, the title as given (already centred),
+// table, time and guests, the column head between rules.
+QStringList KitchenHead(const TKitchenOrder& order, const QString& centredTitle);
+// A ticket's end: the table memos, the closing rule, normal print.
+QStringList KitchenClosing(const TKitchenOrder& order);
 } // namespace KitchenText
 
 // The default layout, 42 columns.
 TKitchenPrintout KitchenDefaultLayout(const TKitchenOrder& order, int option, const TKitchenLayoutSettings& settings);
+// Layout 2: the default layout with equal lines merged (same item, printer,
+// cook type, state and parent in the same merge group) and their quantities
+// added; a merged line shows the first line's memos.
+TKitchenPrintout KitchenLayout2(const TKitchenOrder& order, int option, const TKitchenLayoutSettings& settings);

@@ -68,12 +68,14 @@ TKitchenLayout KitchenLayoutOf(QChar mode)
 {
     if (mode < u'1' || mode > u'8')
         return &KitchenDefaultLayout;
+    if (mode == u'2')
+        return &KitchenLayout2;
     return nullptr;
 }
 
 TKitchenLayoutSettings KitchenLayoutSettings()
 {
-    return {gConfig.startbell != 0 || gConfig.endbell != 0, gConfig.PrBakeryKitchen};
+    return {gConfig.startbell != 0 || gConfig.endbell != 0, gConfig.PrBakeryKitchen, gConfig.PosMode == u'4'};
 }
 
 void HandOverKitchen(const TKitchenPrintout& printout, int option, TKitchenCopies copies)

@@ -58,6 +58,8 @@ TKitchenLine ReadLine(const TRow& row)
     line.price = row.money("ITEM_PRICE");
     line.amount = row.money("TTAMT");
     line.closeNo = row.integer("CLOSE_NO");
+    line.kitchenGroup = row.integer("TPSEQ");
+    line.storeGroup = row.integer("TMSEQ");
     line.cookType = row.text("COOKTYPE");   // the code until Finish names it
     line.configuredPrinter = row.flag("CPCHON") ? row.integer("CPNODE") : 0;
     return line;
@@ -200,7 +202,7 @@ TKitchenOrder KitchenOrderFromSaved(TDM& dm, int floor, int table, int option, c
 
     TRowSet rows = dm.LocalQuery(
         QStringLiteral("SELECT ITEM_IDX, ITEM_CODE, ITEM_NAME, ITEM_QTY, PARENTID, COOK_ON, CANCEL_ON, PACK_ON, "
-                       "SET_ON, SERV_ON, ITEM_PRICE, TTAMT, CLOSE_NO, COOKTYPE, CPCHON, CPNODE FROM TBLDTL "
+                       "SET_ON, SERV_ON, ITEM_PRICE, TTAMT, CLOSE_NO, COOKTYPE, CPCHON, CPNODE, TPSEQ, TMSEQ FROM TBLDTL "
                        "WHERE FL_NO = :A_FL AND TBL_NO = :A_TB ORDER BY ITEM_SEQ, ITEM_IDX"),
         Key(floor, table));
     std::vector<TReadLine> all;

@@ -38,6 +38,10 @@ struct TKitchenLine {
     QString cookType;        // the cook type's name; empty: none
     QStringList memos;       // the line's own memos, in order
     int closeNo = 0;
+    // Merge groups the sale engine keeps: of the kitchen (TPSEQ) and of the
+    // store copy (TMSEQ).
+    int kitchenGroup = 0;
+    int storeGroup = 0;
     // Printer 1 to 20 the line's ticket goes to: the configured one, with 0
     // or below (and numbers past the last printer, which has no port) taken
     // as printer 1, so that no dish is lost to the kitchen.

@@ -4,6 +4,7 @@
 #include "receipts/KitchenLayout.h"
 
 #include "platform/CodePage.h"
+#include "platform/TextHelpers.h"
 #include "support/TestPaths.h"
 
 #include <QFile>
@@ -163,6 +164,80 @@ TEST(KitchenTicketRouting, PrinterNumbersOutsideTheRangeGoToPrinterOne)
         line.configuredPrinter = configured;
         EXPECT_EQ(line.Printer(), printer) << configured;
     }
+}
+
+} // namespace
+
+namespace {
+
+// Two sets that both hold a soup, the soup alone twice in one merge group and
+// once with another cook type, a cancelled dish of -2, two weighed halves.
+TKitchenOrder MergeOrder()
+{
+    TKitchenOrder order = TableOrder();
+    order.tableMemos.clear();
+    auto line = [](int idx, const char* code, const char* name, double qty, int group) {
+        TKitchenLine l = Line(name, qty, 1, idx);
+        l.code = QString::fromLatin1(code);
+        l.kitchenGroup = group;
+        l.storeGroup = group;
+        return l;
+    };
+    TKitchenLine setA = line(1, "S01", "점심 세트", 1, 1);
+    setA.setOn = true;
+    setA.price = Currency(9000);
+    TKitchenLine soupA = line(2, "A01", "된장찌개", 1, 1);
+    soupA.parentId = 1;
+    soupA.setOn = true;
+    TKitchenLine setB = line(3, "S02", "저녁 세트", 1, 1);
+    setB.setOn = true;
+    setB.price = Currency(12000);
+    TKitchenLine soupB = line(4, "A01", "된장찌개", 1, 1);
+    soupB.parentId = 3;
+    soupB.setOn = true;
+    TKitchenLine soup1 = line(5, "A01", "된장찌개", 1, 2);
+    soup1.memos << QStringLiteral("덜 짜게");
+    TKitchenLine soup2 = line(6, "A01", "된장찌개", 2, 2);
+    soup2.memos << QStringLiteral("안 보임");
+    TKitchenLine soup3 = line(7, "A01", "된장찌개", 1, 2);
+    soup3.cookType = QStringLiteral("매운맛");
+    TKitchenLine cancelled = line(8, "B01", "김치전", -2, 2);
+    cancelled.cancelled = true;
+    TKitchenLine half1 = line(9, "C01", "모둠 회", 0.5, 3);
+    TKitchenLine half2 = line(10, "C01", "모둠 회", 0.5, 3);
+    order.lines = {setA, soupA, setB, soupB, soup1, soup2, soup3, cancelled, half1, half2};
+    order.parents = {setA, setB};
+    return order;
+}
+
+TEST(KitchenLayout2, EqualLinesMergeAsGolden)
+{
+    const std::pair<const char*, int> cases[] = {{"kitchen_layout2_new", 0}, {"kitchen_layout2_bill", 3}};
+    for (const auto& [name, option] : cases) {
+        const TKitchenPrintout out = KitchenLayout2(MergeOrder(), option, {false, false, true});
+        ExpectGolden(QString::fromUtf8(name) + QStringLiteral("_store"), out.store);
+        ASSERT_EQ(out.tickets.size(), 1u);
+        ExpectGolden(QString::fromUtf8(name) + QStringLiteral("_p1"), out.tickets.at(1));
+    }
+}
+
+TEST(KitchenLayout2, MergedLinesAsPrinted)
+{
+    const QStringList ticket = KitchenLayout2(MergeOrder(), 0, {false, false, true}).tickets.at(1);
+    const QString text = ticket.join(u'\n');
+    EXPECT_EQ(ticket.value(1), strPadC(QStringLiteral("[주방 주문서]"), 22));
+    // One soup line per set, the two plain soups of group 2 as one line of 3
+    // with the first one's memo; the other cook type apart.
+    EXPECT_EQ(text.count(QStringLiteral(" -된장찌개")), 2);
+    EXPECT_TRUE(text.contains(strPadR(QStringLiteral("된장찌개"), 27) + QStringLiteral("   3 신규")));
+    EXPECT_TRUE(text.contains(QStringLiteral("  *메모 : 덜 짜게")));
+    EXPECT_FALSE(text.contains(QStringLiteral("안 보임")));
+    EXPECT_TRUE(text.contains(QStringLiteral("  *** 매운맛")));
+    EXPECT_TRUE(text.contains(strPadR(QStringLiteral("김치전"), 27) + QStringLiteral("   2 취소")));
+    EXPECT_TRUE(text.contains(strPadR(QStringLiteral("모둠 회"), 27) + QStringLiteral("   1 신규")))
+        << "two halves make one";
+    // The bill leaves the cancelled line off.
+    EXPECT_FALSE(KitchenLayout2(MergeOrder(), 3, {}).store.join(u'\n').contains(QStringLiteral("김치전")));
 }
 
 } // namespace
