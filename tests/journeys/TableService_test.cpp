@@ -4,6 +4,8 @@
 // order rounds print on the kitchen printer (COM2, a pseudo-terminal).
 #include "Journey.h"
 
+#include "platform/CodePage.h"
+
 #include <QDeadlineTimer>
 
 namespace {
@@ -47,6 +49,14 @@ protected:
         ASSERT_TRUE(till.Gone(QStringLiteral("F601_Sale")));
         ASSERT_TRUE(till.Shows(QStringLiteral("TF401_Dialog/lb_Message")));
         Answer(QStringLiteral("확인"));
+    }
+
+    // A dish of the meals' page; meals go to the kitchen.
+    void Meal(const QString& caption)
+    {
+        till.Press(QStringLiteral("F601_Sale/pnl_TypeA/text=식사"));
+        till.Press(QStringLiteral("F601_Sale/pnl_TypeB/text=찌개/덮밥"));
+        Ring(caption);
     }
 
     Pty kitchen;
@@ -141,25 +151,35 @@ TEST_F(TableService, OrderRoundsPrintTheirKitchenTickets)
     till.Type(QStringLiteral("2"), QStringLiteral("F621_TblCustInfo/edt_People"));
     till.Press(QStringLiteral("F621_TblCustInfo/btn_OK"));
     ASSERT_TRUE(till.Shows(QStringLiteral("F601_Sale")));
-    Ring(QStringLiteral("에스프레소"));
-    Ring(QStringLiteral("콜드브루"));
+    Meal(QStringLiteral("김치찌개"));
+    Meal(QStringLiteral("비빔밥"));
     SendRound();
 
-    // The first round: both dishes, new.
+    // The first round: both dishes, new, in the kitchen; at the counter the
+    // round's bill with the tickets, then the table's bill from its saved
+    // order (the terminal prints the bill with every round).
     const QByteArray first = KitchenTicket();
     ASSERT_FALSE(first.isEmpty()) << "no kitchen ticket; the till's log:\n" << till.Log().toStdString();
     ExpectGolden(first, QStringLiteral("table_kitchen_first_round"));
+    ExpectGolden(PrintedUntilCut(), QStringLiteral("table_round_bill_first_round"));
+    const QByteArray tableBill = PrintedUntilCut();
+    ExpectGolden(tableBill, QStringLiteral("table_bill_first_round"));
+    EXPECT_TRUE(tableBill.contains(CodePage::toCp949(QStringLiteral("                     부 가 세        1,545"))))
+        << "VAT of 17,000 won VAT included";
     EXPECT_EQ(Eventually([this] { return Lines(); }).size(), 2);
 
     // A second round at the same table: only the added dish, marked so.
     till.Press(QStringLiteral("F604_Table/tile_1_3"));
     till.Press(QStringLiteral("F604_POPUPMENU/BTN_ADD"));
     ASSERT_TRUE(till.Shows(QStringLiteral("F601_Sale")));
-    Ring(QStringLiteral("에스프레소"));
+    Meal(QStringLiteral("된장찌개"));
     SendRound();
     const QByteArray second = KitchenTicket();
     ASSERT_FALSE(second.isEmpty()) << "no kitchen ticket for the second round";
     ExpectGolden(second, QStringLiteral("table_kitchen_second_round"));
+    PrintedUntilCut();   // the round's own bill
+    EXPECT_TRUE(PrintedUntilCut().contains(CodePage::toCp949(QStringLiteral("                     주문금액       25,000"))))
+        << "the table's bill holds all three dishes";
     EXPECT_EQ(Lines().size(), 3);
     EXPECT_EQ(Header().first().value(QStringLiteral("LAST_OCNT")).toInt(), 2);
     EXPECT_TRUE(KitchenTicket(1000).isEmpty()) << "one ticket per round";

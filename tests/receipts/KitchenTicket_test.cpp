@@ -4,8 +4,12 @@
 #include "records/OpenOrderFixture.h"
 
 #include "receipts/KitchenTicket.h"
+#include "receipts/ReceiptStaff.h"
+#include "receipts/TableBill.h"
 
 namespace {
+
+using TFields = std::vector<std::pair<QString, QVariant>>;
 
 class KitchenTicketTest : public OpenOrderTest {
 protected:
@@ -54,7 +58,7 @@ protected:
     }
 
     // A kitchen line of the bill's table.
-    static void Dish(int idx, const char* code, int closeNo, const TFieldValues& more = {})
+    static void Dish(int idx, const char* code, int closeNo, const TFields& more = {})
     {
         TVirtualTable& t = DM->vtb_DTL;
         t.Append();
@@ -178,6 +182,28 @@ TEST_P(KitchenTicketTest, SavedOrderResendTakesTheLastRoundOnly)
     EXPECT_EQ(Indexes(KitchenOrderFromSaved(*DM, 1, 7, 6, &Name, now_)), (QList<int>{1, 2, 3}));
     EXPECT_TRUE(KitchenOrderFromSaved(*DM, 1, 7, 0, &Name, now_).lines.empty());
     EXPECT_TRUE(KitchenOrderFromSaved(*DM, 3, 3, 6, &Name, now_).lines.empty()) << "a free table";
+}
+
+TEST_P(KitchenTicketTest, TableBillNamesTheOrdererWhenTheStaffListsHaveThem)
+{
+    Head(1, 8, 0);
+    Dish(1, "A01", 0, {{"ITEM_PRICE", 11000}, {"VAT_ON", true}, {"INCVAT_ON", true}, {"CASHER", "0007"}});
+    ASSERT_TRUE(DM->CloseSales()) << Home().Log().toStdString();
+    const QStringList savedIds = pslAdnb, savedNames = pslName;
+    pslAdnb = QStringList{QStringLiteral("0001"), QStringLiteral("0007")};
+    pslName = QStringList{QStringLiteral("가"), QStringLiteral("나직원")};
+    const TTableBill known = TableBillFromSaved(*DM, 1, 8, QStringLiteral("8번"), now_);
+    pslAdnb = QStringList{QStringLiteral("0001")};
+    pslName = QStringList{QStringLiteral("가")};
+    const TTableBill added = TableBillFromSaved(*DM, 1, 8, QStringLiteral("8번"), now_);
+    pslAdnb = savedIds;
+    pslName = savedNames;
+
+    EXPECT_EQ(known.orderer, QStringLiteral("나직원"));
+    EXPECT_TRUE(added.orderer.isEmpty()) << "staff added since start-up: no name, the bill still prints";
+    ASSERT_EQ(known.lines.size(), 1u);
+    EXPECT_EQ(known.lines[0].price, Currency(11000));
+    EXPECT_TRUE(TableBillLines(known).join(u'\n').contains(QStringLiteral("부 가 세        1,000")));
 }
 
 KV_DATABASE_TEST_SUITE(KitchenTicketTest);

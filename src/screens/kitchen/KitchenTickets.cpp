@@ -7,6 +7,7 @@
 #include "platform/Log.h"
 #include "receipts/KitchenPrint.h"
 #include "receipts/SeatMoveSlip.h"
+#include "receipts/TableBill.h"
 #include "screens/tables/u604_Table.h"
 
 #include <stdexcept>
@@ -81,4 +82,9 @@ void PrintCounterKitchenTickets(int orderNo)
         PrintKitchenFromBill(*DM, mode, option, &TableNameOf, orderNo);
     if (gConfig.PrBakeryKitchen)
         PrintKitchenFromBill(*DM, mode, option, &TableNameOf, orderNo);
+}
+
+bool PrintTableBill(int floor, int table)
+{
+    return PrintTableBill(*DM, floor, table, TableNameOf(floor, table));
 }

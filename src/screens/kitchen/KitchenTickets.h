@@ -13,3 +13,7 @@ void InstallKitchenTickets(TF604_Table& table);
 // The kitchen tickets of a counter sale just stored, with its kitchen order
 // number; after the customer receipt, before the bill is cleared.
 void PrintCounterKitchenTickets(int orderNo);
+
+// The table bill of a table's saved order on the receipt printer; false,
+// logged, after a failure.
+bool PrintTableBill(int floor, int table);
