@@ -5,6 +5,7 @@
 #include "engine/uKV_DataModule.h"
 #include "link/TerminalLink.h"
 #include "platform/Log.h"
+#include "receipts/EventCouponSlip.h"
 #include "receipts/KitchenPrint.h"
 #include "receipts/SeatMoveSlip.h"
 #include "receipts/TableBill.h"
@@ -65,6 +66,19 @@ bool PrtChngTbl(qint16 aFromFn, qint16 aFromTn, qint16 aToFn, qint16 aToTn)
     }
 }
 
+// An event runs today and the sale reaches its limit.
+bool EventCouponDue()
+{
+    TVirtualTable& evt = DM->vtb_evt_coupon;
+    if (!gConfig.CnChkSerIn || !evt.Active() || evt.IsEmpty())
+        return false;
+    if (evt.FieldByName(QStringLiteral("ECSTTM")).AsString() == u"2400")
+        return false;
+    const qint64 paid = DM->vtb_MST.FieldByName(QStringLiteral("BILL_AMT")).AsCurrency().wholeWon()
+                      - DM->vtb_MST.FieldByName(QStringLiteral("PTAMT")).AsCurrency().wholeWon();
+    return paid >= evt.FieldByName(QStringLiteral("ECLMTAMT")).AsInteger();
+}
+
 } // namespace
 
 void InstallKitchenTickets(TF604_Table& table)
@@ -74,10 +88,12 @@ void InstallKitchenTickets(TF604_Table& table)
     gLinkPrinting.PrtChngTbl = &PrtChngTbl;
 }
 
-void PrintCounterKitchenTickets(int orderNo)
+void PrintAfterStoredSale(int orderNo)
 {
-    const QChar mode = gConfig.PrCookeryMode;
     const qint8 option = gConfig.PrOrdRcpt ? 3 : 0;
+    if (EventCouponDue())
+        PrintEventRcpt_00(*DM, char(option));
+    const QChar mode = gConfig.PrCookeryMode;
     if (mode == u'5')
         PrintKitchenFromBill(*DM, mode, option, &TableNameOf, orderNo);
     if (gConfig.PrBakeryKitchen)

@@ -10,9 +10,11 @@ class TF604_Table;
 // seat-move slip too); the table map calls it once it exists.
 void InstallKitchenTickets(TF604_Table& table);
 
-// The kitchen tickets of a counter sale just stored, with its kitchen order
-// number; after the customer receipt, before the bill is cleared.
-void PrintCounterKitchenTickets(int orderNo);
+// After the customer receipt of a sale just stored, before the bill is
+// cleared: the event coupons the sale earns (an event running today, the
+// sale reaching its limit, the terminal online), then the kitchen tickets
+// of a counter sale with its kitchen order number.
+void PrintAfterStoredSale(int orderNo);
 
 // The table bill of a table's saved order on the receipt printer; false,
 // logged, after a failure.

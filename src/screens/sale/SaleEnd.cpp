@@ -249,7 +249,7 @@ bool TF601_Sale::DoSale(const QString& asOption, const QString& asCasher)
         if (result && gConfig.PrBakeryKitchen)
             aKitCnt = dm.kitchenCnt(0);
         if (result)
-            PrintCounterKitchenTickets(aKitCnt);
+            PrintAfterStoredSale(aKitCnt);
         if (result) {
             ReleaseTable(dm);
             AfterStore(dm, *this);
