@@ -10,6 +10,9 @@
 struct TKitchenPrintout {
     QStringList store;       // the store copy (or the bill)
     int storeLines = 0;      // order lines on the store copy
+    // False when the store list is only for the preview (layout 1's item
+    // tickets of lines without a kitchen printer).
+    bool printStore = true;
     // Printer number (1 to 20) to its ticket; only printers with lines.
     std::map<int, QStringList> tickets;
 };
@@ -18,6 +21,7 @@ struct TKitchenLayoutSettings {
     bool bellRange = false;       // startbell or endbell set: the bell goes on the title
     bool bakeryKitchen = false;   // counter kitchen: a new round's store copy has no table line
     bool restaurant = false;      // restaurant terminal (PosMode "4"): merged names are narrower
+    bool orderTerminal = false;   // café order terminal (PosMode "3"): layout 1 sends nothing to the kitchen
 };
 
 namespace KitchenText {
@@ -52,6 +56,11 @@ QStringList KitchenClosing(const TKitchenOrder& order);
 
 // The default layout, 42 columns.
 TKitchenPrintout KitchenDefaultLayout(const TKitchenOrder& order, int option, const TKitchenLayoutSettings& settings);
+// Layout 1: one small ticket (21 columns) per kitchen line, each with its
+// own head and a cut; a line without a kitchen printer becomes such a ticket
+// on the store list, which is only shown in the preview; the bill (options 3
+// and 6) is the store copy that prints.
+TKitchenPrintout KitchenLayout1(const TKitchenOrder& order, int option, const TKitchenLayoutSettings& settings);
 // Layout 2: the default layout with equal lines merged (same item, printer,
 // cook type, state and parent in the same merge group) and their quantities
 // added; a merged line shows the first line's memos.

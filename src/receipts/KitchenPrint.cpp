@@ -68,6 +68,8 @@ TKitchenLayout KitchenLayoutOf(QChar mode)
 {
     if (mode < u'1' || mode > u'8')
         return &KitchenDefaultLayout;
+    if (mode == u'1')
+        return &KitchenLayout1;
     if (mode == u'2')
         return &KitchenLayout2;
     return nullptr;
@@ -75,12 +77,13 @@ TKitchenLayout KitchenLayoutOf(QChar mode)
 
 TKitchenLayoutSettings KitchenLayoutSettings()
 {
-    return {gConfig.startbell != 0 || gConfig.endbell != 0, gConfig.PrBakeryKitchen, gConfig.PosMode == u'4'};
+    return {gConfig.startbell != 0 || gConfig.endbell != 0, gConfig.PrBakeryKitchen, gConfig.PosMode == u'4',
+            gConfig.PosMode == u'3'};
 }
 
 void HandOverKitchen(const TKitchenPrintout& printout, int option, TKitchenCopies copies)
 {
-    if (copies.store > 0 && ((printout.storeLines > 0 && option < 4) || option == 6)) {
+    if (printout.printStore && copies.store > 0 && ((printout.storeLines > 0 && option < 4) || option == 6)) {
         if (!gReceiptThread)
             throw std::runtime_error("the receipt printer is not started");
         Queue(*gReceiptThread, printout.store, copies.store);

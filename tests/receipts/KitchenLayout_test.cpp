@@ -241,3 +241,67 @@ TEST(KitchenLayout2, MergedLinesAsPrinted)
 }
 
 } // namespace
+
+namespace {
+
+// Three dishes for printer 2 (the second a set's child), one for no printer.
+TKitchenOrder SmallTicketOrder()
+{
+    TKitchenOrder order = TableOrder();
+    order.tableMemos.clear();
+    TKitchenLine set = Line("점심 세트", 1, 2, 1);
+    set.setOn = true;
+    set.price = Currency(9000);
+    TKitchenLine child = Line("김치찌개", 1, 2, 2);
+    child.setOn = true;
+    child.parentId = 1;
+    TKitchenLine cancelled = Line("파전", -1, 2, 3);
+    cancelled.cancelled = true;
+    cancelled.cookType = QStringLiteral("바삭");
+    TKitchenLine counter = Line("식혜", 1, 0, 4);
+    order.lines = {set, child, cancelled, counter};
+    order.parents = {set};
+    return order;
+}
+
+TEST(KitchenLayout1, SmallTicketsAsGolden)
+{
+    struct Case {
+        const char* name;
+        int option;
+        bool saved;
+    };
+    const Case cases[] = {{"kitchen_layout1_new", 0, false}, {"kitchen_layout1_request", 5, true},
+                          {"kitchen_layout1_bill", 3, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TKitchenOrder order = SmallTicketOrder();
+        order.saved = c.saved;
+        const TKitchenPrintout out = KitchenLayout1(order, c.option, {});
+        ASSERT_EQ(out.tickets.size(), 1u);
+        ExpectGolden(QString::fromUtf8(c.name) + QStringLiteral("_p2"), out.tickets.at(2));
+        ExpectGolden(QString::fromUtf8(c.name) + QStringLiteral("_store"), out.store);
+        EXPECT_EQ(out.printStore, c.option == 3);
+    }
+}
+
+TEST(KitchenLayout1, OneItemTicketPerLine)
+{
+    const TKitchenPrintout out = KitchenLayout1(SmallTicketOrder(), 0, {});
+    const QStringList& ticket = out.tickets.at(2);
+    EXPECT_EQ(ticket.count(QStringLiteral("\x1bi")), 2) << "a cut between the three item tickets";
+    EXPECT_EQ(ticket.last(), QStringLiteral("\x1b!") + QChar(0));
+    EXPECT_EQ(ticket.filter(QStringLiteral("[주방 주문서]")).size(), 3);
+    EXPECT_TRUE(ticket.contains(strPadR(QStringLiteral("점심 세트"), 20) + u':')) << "the child names its set";
+    EXPECT_TRUE(ticket.contains(QStringLiteral("***바삭"))) << "a cancelled line's cook type";
+    EXPECT_TRUE(out.store.join(u'\n').contains(QStringLiteral("식혜"))) << "no printer: on the store list";
+    EXPECT_FALSE(ticket.join(u'\n').contains(QStringLiteral("식혜")));
+    for (const QString& line : ticket)
+        EXPECT_LE(CodePage::byteLength(line), 22) << line.toStdString();
+
+    TKitchenLayoutSettings orderTerminal;
+    orderTerminal.orderTerminal = true;
+    EXPECT_TRUE(KitchenLayout1(SmallTicketOrder(), 0, orderTerminal).tickets.empty());
+}
+
+} // namespace
