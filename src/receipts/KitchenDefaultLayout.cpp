@@ -9,6 +9,17 @@ constexpr int kWidth = 42;
 const QString kCountHead = QStringLiteral("  메뉴명                         수량 구분");
 const QString kPriceHead = QStringLiteral("  메뉴명                  수량    금  액  ");
 
+QString ItemLine(const TKitchenOrder& order, const TKitchenLine& line, bool indentChild)
+{
+    const QString name = (indentChild && line.parentId > 0 ? QStringLiteral("  -") : QString()) + line.name;
+    return strPadR(name, 32) + u' ' + strPadL(KitchenText::Quantity(line.qty), 4)
+         + KitchenText::Mark(order, line);
+}
+
+} // namespace
+
+namespace KitchenText {
+
 QString TableLine(const TKitchenOrder& order)
 {
     return QStringLiteral("    테  이  블  : ") + order.tableName;
@@ -24,13 +35,6 @@ QString GuestLine(const TKitchenOrder& order)
     return QStringLiteral("    테이블 객수 : %1/%2/%3").arg(order.men).arg(order.women).arg(order.guests);
 }
 
-QString ItemLine(const TKitchenOrder& order, const TKitchenLine& line, bool indentChild)
-{
-    const QString name = (indentChild && line.parentId > 0 ? QStringLiteral("  -") : QString()) + line.name;
-    return strPadR(name, 32) + u' ' + strPadL(KitchenText::Quantity(line.qty), 4)
-         + KitchenText::Mark(order, line);
-}
-
 // The item line, its memos (not for a cancelled line) and its cook type.
 void AddOrderLine(QStringList& out, const TKitchenOrder& order, const TKitchenLine& line, bool indentChild)
 {
@@ -41,10 +45,6 @@ void AddOrderLine(QStringList& out, const TKitchenOrder& order, const TKitchenLi
     if (!line.cookType.isEmpty())
         out << QStringLiteral("  *** ") + line.cookType;
 }
-
-} // namespace
-
-namespace KitchenText {
 
 bool IsResend(int option)
 {

@@ -13,6 +13,8 @@ struct TKitchenPrintout {
     // False when the store list is only for the preview (layout 1's item
     // tickets of lines without a kitchen printer).
     bool printStore = true;
+    // The tickets print on the receipt printer (layout 5), not in the kitchen.
+    bool ticketsAtCounter = false;
     // Printer number (1 to 20) to its ticket; only printers with lines.
     std::map<int, QStringList> tickets;
 };
@@ -52,6 +54,12 @@ QStringList StoreClosing(const TKitchenOrder& order, int option);
 QStringList KitchenHead(const TKitchenOrder& order, const QString& centredTitle);
 // A ticket's end: the table memos, the closing rule, normal print.
 QStringList KitchenClosing(const TKitchenOrder& order);
+// The default layout's lines of one order line: item line (children
+// indented when indentChild), memos (not for a cancelled line), cook type.
+void AddOrderLine(QStringList& out, const TKitchenOrder& order, const TKitchenLine& line, bool indentChild);
+QString TableLine(const TKitchenOrder& order);
+QString TimeLine(const TKitchenOrder& order);
+QString GuestLine(const TKitchenOrder& order);
 } // namespace KitchenText
 
 // The default layout, 42 columns.
@@ -61,6 +69,10 @@ TKitchenPrintout KitchenDefaultLayout(const TKitchenOrder& order, int option, co
 // on the store list, which is only shown in the preview; the bill (options 3
 // and 6) is the store copy that prints.
 TKitchenPrintout KitchenLayout1(const TKitchenOrder& order, int option, const TKitchenLayoutSettings& settings);
+// Layout 5: the default layout's lines under other heads, for a shop whose
+// kitchen order prints on the counter's receipt printer: every printer's
+// ticket goes there; the store copy is only shown in the preview.
+TKitchenPrintout KitchenLayout5(const TKitchenOrder& order, int option, const TKitchenLayoutSettings& settings);
 // Layout 2: the default layout with equal lines merged (same item, printer,
 // cook type, state and parent in the same merge group) and their quantities
 // added; a merged line shows the first line's memos.

@@ -38,6 +38,11 @@ TKitchenCopies NodeCopies()
     return {1, 1};
 }
 
+QString Orderer()
+{
+    return gConfig.CurrCasherName.isEmpty() ? gConfig.CnUserName : gConfig.CurrCasherName;
+}
+
 QString LayoutName(QChar mode)
 {
     return mode >= u'1' && mode <= u'8' ? QString(mode) : QStringLiteral("default");
@@ -72,6 +77,8 @@ TKitchenLayout KitchenLayoutOf(QChar mode)
         return &KitchenLayout1;
     if (mode == u'2')
         return &KitchenLayout2;
+    if (mode == u'5')
+        return &KitchenLayout5;
     return nullptr;
 }
 
@@ -83,6 +90,15 @@ TKitchenLayoutSettings KitchenLayoutSettings()
 
 void HandOverKitchen(const TKitchenPrintout& printout, int option, TKitchenCopies copies)
 {
+    if (printout.ticketsAtCounter) {
+        if (option == 6)
+            return;
+        if (!gReceiptThread)
+            throw std::runtime_error("the receipt printer is not started");
+        for (const auto& [n, ticket] : printout.tickets)
+            Queue(*gReceiptThread, ticket, copies.kitchen);
+        return;
+    }
     if (printout.printStore && copies.store > 0 && ((printout.storeLines > 0 && option < 4) || option == 6)) {
         if (!gReceiptThread)
             throw std::runtime_error("the receipt printer is not started");
@@ -102,7 +118,10 @@ bool PrintKitchenFromBill(TDM& dm, QChar mode, qint8 aOption, const TTableNameOf
     try {
         TKitchenOrder order = KitchenOrderFromBill(dm, aOption, tableName, Clock().now());
         order.orderNo = orderNo;
+        order.orderer = Orderer();
         const TKitchenPrintout printout = LayoutFor(mode)(order, aOption, KitchenLayoutSettings());
+        if (printout.ticketsAtCounter && printout.tickets.empty())
+            return false;   // nothing for the kitchen
         TKitchenCopies copies = NodeCopies();
         if (gConfig.PrPreview) {
             if (IKitchenPreview* preview = KitchenPreview()) {
@@ -110,6 +129,8 @@ bool PrintKitchenFromBill(TDM& dm, QChar mode, qint8 aOption, const TTableNameOf
                 copies = preview->PreviewKitchen(printout.store, first, copies).value_or(TKitchenCopies{});
             }
         }
+        if (printout.ticketsAtCounter)   // the preview only shows them
+            copies = {0, gConfig.countbill};
         HandOverKitchen(printout, aOption, copies);
         return true;
     } catch (const std::exception& e) {
@@ -122,7 +143,8 @@ bool PrintKitchenFromSaved(TDM& dm, QChar mode, qint8 aFl_No, qint8 aTbl_No, qin
                            const TTableNameOf& tableName)
 {
     try {
-        const TKitchenOrder order = KitchenOrderFromSaved(dm, aFl_No, aTbl_No, aOption, tableName, Clock().now());
+        TKitchenOrder order = KitchenOrderFromSaved(dm, aFl_No, aTbl_No, aOption, tableName, Clock().now());
+        order.orderer = Orderer();
         HandOverKitchen(LayoutFor(mode)(order, aOption, KitchenLayoutSettings()), aOption, {1, 1});
         return true;
     } catch (const std::exception& e) {

@@ -59,7 +59,8 @@ struct TKitchenOrder {
     // The vibrating-bell number of the bill in memory; a saved order keeps
     // none (the bill in memory is another table's), so it prints without.
     QString bell;
-    int orderNo = 0;           // the kitchen order number of a counter sale
+    int orderNo = 0;           // the kitchen order number (a counter sale's, or the sale screen's next)
+    QString orderer;           // who took the order: the cashier, else the logged-in user
     Currency supply, vat, billAmount;   // TTAMT, VTAMT, BILL_AMT of the header
     QDateTime orderTime;
     std::vector<TKitchenLine> lines;   // the lines the option selects, in bill order

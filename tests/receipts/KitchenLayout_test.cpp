@@ -305,3 +305,27 @@ TEST(KitchenLayout1, OneItemTicketPerLine)
 }
 
 } // namespace
+
+namespace {
+
+TEST(KitchenLayout5, CounterTicketsAsGolden)
+{
+    TKitchenOrder order = TableOrder();
+    order.orderNo = 18;
+    order.orderer = QStringLiteral("홍길동");
+    TKitchenPrintout out = KitchenLayout5(order, 0, {});
+    EXPECT_TRUE(out.ticketsAtCounter);
+    EXPECT_FALSE(out.printStore);
+    ASSERT_EQ(out.tickets.size(), 2u) << "printers 1 and 3 both print at the counter";
+    EXPECT_EQ(out.tickets.at(1).value(0), QStringLiteral("\x1b!\x10"));
+    EXPECT_EQ(out.tickets.at(1).value(1), strPadC(QStringLiteral("순번:18   [주방 주문서]"), 42));
+    ExpectGolden(QStringLiteral("kitchen_layout5_new_p1"), out.tickets.at(1));
+    ExpectGolden(QStringLiteral("kitchen_layout5_new_p3"), out.tickets.at(3));
+
+    order.saved = true;
+    out = KitchenLayout5(order, 1, {});
+    EXPECT_EQ(out.tickets.at(1).value(2), QStringLiteral("테  이   블 : 5번"));
+    ExpectGolden(QStringLiteral("kitchen_layout5_resend_p1"), out.tickets.at(1));
+}
+
+} // namespace

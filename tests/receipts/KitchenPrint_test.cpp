@@ -164,6 +164,22 @@ TEST_F(KitchenPrintTest, ThePreviewChoosesTheCopies)
     EXPECT_EQ(Tickets(receipt_), 2);
 }
 
+TEST_F(KitchenPrintTest, LayoutFivePrintsEveryTicketAtTheCounter)
+{
+    gConfig.countbill = 2;
+    ASSERT_TRUE(PrintKitchenFromBill(*DM, QChar(u'5'), 0, &Name, 42));
+    const QByteArray counter = Printed(receipt_);
+    EXPECT_EQ(Tickets(receipt_), 2) << "printers 1 and 3, each in one job of two copies";
+    EXPECT_EQ(counter.count(CodePage::toCp949(QStringLiteral("요리 1"))), 2);
+    EXPECT_EQ(counter.count(CodePage::toCp949(QStringLiteral("요리 2"))), 2);
+    EXPECT_TRUE(counter.contains(CodePage::toCp949(QStringLiteral("순번:42   [주방 주문서]"))));
+    EXPECT_EQ(Tickets(kitchen1_), 0);
+
+    DM->vtb_DTL.EmptyTable();
+    AddLine({{"ITEM_NAME", QStringLiteral("콜라")}, {"COOK_ON", false}});
+    EXPECT_FALSE(PrintKitchenFromBill(*DM, QChar(u'5'), 0, &Name, 43)) << "nothing for the kitchen";
+}
+
 TEST_F(KitchenPrintTest, AStoppedPrinterIsReportedAsAFailure)
 {
     kitchen3_.thread->Stop();

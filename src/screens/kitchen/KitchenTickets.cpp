@@ -9,7 +9,10 @@
 #include "receipts/KitchenPrint.h"
 #include "receipts/SeatMoveSlip.h"
 #include "receipts/TableBill.h"
+#include "screens/sale/u601_Sale.h"
 #include "screens/tables/u604_Table.h"
+
+#include <QLabel>
 
 #include <stdexcept>
 
@@ -36,10 +39,20 @@ qint8 RoundOption(QChar mode)
     return mode == u'3' ? 4 : 3;   // layout 3 prints its bill apart
 }
 
+// The sale screen's count of today's sales plus one: the order's number on
+// the layouts that print one.
+int NextOrderNo()
+{
+    if (!F601_Sale || !F601_Sale->lb_CustCount)
+        return 0;
+    const QString shown = F601_Sale->lb_CustCount->text().remove(u',').trimmed();
+    return shown.isEmpty() ? 0 : shown.toInt() + 1;
+}
+
 void PrintRound(const TKitchenRound&)
 {
     const QChar mode = gConfig.PrCookeryMode;
-    PrintKitchenFromBill(*DM, mode, RoundOption(mode), &TableNameOf);
+    PrintKitchenFromBill(*DM, mode, RoundOption(mode), &TableNameOf, NextOrderNo());
 }
 
 // The main terminal has the saved-order forms of layouts 1 and 2 and the
@@ -95,7 +108,7 @@ void PrintAfterStoredSale(int orderNo)
         PrintEventRcpt_00(*DM, char(option));
     const QChar mode = gConfig.PrCookeryMode;
     if (mode == u'5')
-        PrintKitchenFromBill(*DM, mode, option, &TableNameOf, orderNo);
+        PrintKitchenFromBill(*DM, mode, option, &TableNameOf, NextOrderNo());
     if (gConfig.PrBakeryKitchen)
         PrintKitchenFromBill(*DM, mode, option, &TableNameOf, orderNo);
 }
