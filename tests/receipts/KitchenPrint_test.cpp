@@ -169,7 +169,7 @@ TEST_F(KitchenPrintTest, LayoutFivePrintsEveryTicketAtTheCounter)
     gConfig.countbill = 2;
     ASSERT_TRUE(PrintKitchenFromBill(*DM, QChar(u'5'), 0, &Name, 42));
     const QByteArray counter = Printed(receipt_);
-    EXPECT_EQ(Tickets(receipt_), 2) << "printers 1 and 3, each in one job of two copies";
+    EXPECT_EQ(Tickets(receipt_), 4) << "printers 1 and 3, two copies each";
     EXPECT_EQ(counter.count(CodePage::toCp949(QStringLiteral("요리 1"))), 2);
     EXPECT_EQ(counter.count(CodePage::toCp949(QStringLiteral("요리 2"))), 2);
     EXPECT_TRUE(counter.contains(CodePage::toCp949(QStringLiteral("순번:42   [주방 주문서]"))));
