@@ -9,6 +9,7 @@
 #include "receipts/KitchenPrint.h"
 #include "receipts/SeatMoveSlip.h"
 #include "receipts/TableBill.h"
+#include "screens/kitchen/KitchenPreviewWindow.h"
 #include "screens/sale/u601_Sale.h"
 #include "screens/tables/u604_Table.h"
 
@@ -96,6 +97,8 @@ bool EventCouponDue()
 
 void InstallKitchenTickets(TF604_Table& table)
 {
+    static TKitchenPreviewWindow preview;
+    InstallKitchenPreview(&preview);
     table.PrintKitchenTickets = &PrintRound;
     gLinkPrinting.PrintKitchenRcpt = &PrintForSubTerminal;
     gLinkPrinting.PrtChngTbl = &PrtChngTbl;

@@ -6,8 +6,9 @@
 // table map's tiles.
 class TF604_Table;
 
-// Installs the table map's round printer and the link's printers (the
-// seat-move slip too); the table map calls it once it exists.
+// Installs the table map's round printer, the link's printers (the
+// seat-move slip too) and the kitchen preview window; the table map calls it
+// once it exists.
 void InstallKitchenTickets(TF604_Table& table);
 
 // After the customer receipt of a sale just stored, before the bill is
