@@ -184,7 +184,7 @@ TKitchenOrder KitchenOrderFromSaved(TDM& dm, int floor, int table, int option, c
     order.tableName = NameOf(tableName, floor, table);
     order.orderTime = now;
     const TRowSet head = dm.LocalQuery(
-        QStringLiteral("SELECT CUST_CNT, CUST_CNT2, CUST_CNT3, LAST_OCNT, TTAMT, VTAMT, BILL_AMT FROM TBLMST "
+        QStringLiteral("SELECT CUST_CNT, CUST_CNT2, CUST_CNT3, LAST_OCNT, TTAMT, VTAMT, BILL_AMT, VIBRATIONBELL FROM TBLMST "
                        " WHERE FL_NO = :A_FL AND TBL_NO = :A_TB"),
         Key(floor, table));
     int lastRound = 0;
@@ -197,6 +197,7 @@ TKitchenOrder KitchenOrderFromSaved(TDM& dm, int floor, int table, int option, c
         order.supply = f("TTAMT").AsCurrency();
         order.vat = f("VTAMT").AsCurrency();
         order.billAmount = f("BILL_AMT").AsCurrency();
+        order.bell = f("VIBRATIONBELL").AsString().trimmed();
     }
     order.firstRound = lastRound == 1;
 

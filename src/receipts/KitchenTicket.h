@@ -56,8 +56,7 @@ struct TKitchenOrder {
     int men = 0, women = 0, guests = 0;   // CUST_CNT2, CUST_CNT3, CUST_CNT
     // No round of this order was printed before: the lines are new (" 신규").
     bool firstRound = true;
-    // The vibrating-bell number of the bill in memory; a saved order keeps
-    // none (the bill in memory is another table's), so it prints without.
+    // The vibrating-bell number; a saved order's own, kept with it.
     QString bell;
     int orderNo = 0;           // the kitchen order number (a counter sale's, or the sale screen's next)
     QString orderer;           // who took the order: the cashier, else the logged-in user

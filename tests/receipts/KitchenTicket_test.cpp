@@ -166,7 +166,7 @@ TEST_P(KitchenTicketTest, SavedOrderResendTakesTheLastRoundOnly)
     TKitchenOrder first = KitchenOrderFromSaved(*DM, 1, 7, 5, &Name, now_);
     EXPECT_EQ(Indexes(first), (QList<int>{1, 2}));
     EXPECT_TRUE(first.firstRound) << "one round closed: the lines are new";
-    EXPECT_TRUE(first.bell.isEmpty()) << "the bill in memory is not this table's";
+    EXPECT_EQ(first.bell, QStringLiteral("12")) << "the table's own bell, kept with its order";
     EXPECT_EQ(first.lines[1].memos, QStringList{QStringLiteral("맵게")});
     EXPECT_EQ(first.lines[0].Printer(), 2);
 
@@ -175,7 +175,11 @@ TEST_P(KitchenTicketTest, SavedOrderResendTakesTheLastRoundOnly)
     Dish(3, "A01", 0);
     ASSERT_TRUE(DM->CloseSales()) << Home().Log().toStdString();
 
+    DM->vtb_MST.Edit();
+    DM->vtb_MST.FieldByName("vibrationbell").SetAsString(QStringLiteral("99"));   // another bill in memory
+    DM->vtb_MST.Post();
     const TKitchenOrder resend = KitchenOrderFromSaved(*DM, 1, 7, 1, &Name, now_);
+    EXPECT_EQ(resend.bell, QStringLiteral("12"));
     EXPECT_EQ(Indexes(resend), QList<int>{3});
     EXPECT_FALSE(resend.firstRound);
     EXPECT_EQ(resend.guests, 3);
