@@ -61,6 +61,11 @@ bool IsNewRound(int option)
     return option == 0 || option == 4;
 }
 
+bool ToKitchen(const TKitchenOrder& order, const TKitchenLine& line, int option)
+{
+    return line.cook && !(option == 3 && !order.saved && line.closeNo != 0);
+}
+
 QString Mark(const TKitchenOrder& order, const TKitchenLine& line)
 {
     if (line.cancelled)
@@ -169,7 +174,7 @@ TKitchenPrintout KitchenDefaultLayout(const TKitchenOrder& order, int option, co
 
     const QStringList head = KitchenHead(order, strPadC(KitchenTitle(order, option, settings.bellRange), kWidth));
     for (const TKitchenLine& line : order.lines) {
-        if (!line.cook)
+        if (!ToKitchen(order, line, option))
             continue;
         QStringList& ticket = printout.tickets[line.Printer()];
         if (ticket.isEmpty())

@@ -39,6 +39,10 @@ QString KitchenTitle(const TKitchenOrder& order, int option, bool bellRange);
 bool IsResend(int option);
 bool IsBill(int option);   // 3 and 6
 bool IsNewRound(int option);   // 0 and 4
+// The line goes on a kitchen ticket: a kitchen line, and with the bill of
+// the bill in memory (option 3) only one not sent before, so that a round
+// with its bill does not cook the earlier rounds again.
+bool ToKitchen(const TKitchenOrder& order, const TKitchenLine& line, int option);
 
 // The blocks the 42-column layouts share.
 QString Rule(QChar c);

@@ -108,7 +108,7 @@ TKitchenPrintout KitchenLayout1(const TKitchenOrder& order, int option, const TK
     const QStringList kitchenHead = KitchenTicketHead(order, option, settings);
     const QStringList storeHead = StoreTicketHead(order, option);
     for (const TKitchenLine& line : order.lines) {
-        if (line.cook) {
+        if (ToKitchen(order, line, option)) {
             if (line.configuredPrinter >= 1) {
                 QStringList& ticket = printout.tickets[line.Printer()];
                 ticket << kitchenHead;

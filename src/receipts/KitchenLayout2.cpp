@@ -104,7 +104,7 @@ TKitchenPrintout KitchenLayout2(const TKitchenOrder& order, int option, const TK
     TMergeBuffer kitchen, store;
     TKitchenPrintout printout;
     for (const TKitchenLine& line : order.lines) {
-        if (line.cook)
+        if (ToKitchen(order, line, option))
             kitchen.Add(Merged(order, line, State(order, line), line.Printer(),
                                order.saved ? line.storeGroup : line.kitchenGroup, settings.restaurant));
         if (bill && line.qty <= 0)

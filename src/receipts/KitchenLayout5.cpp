@@ -80,7 +80,7 @@ TKitchenPrintout KitchenLayout5(const TKitchenOrder& order, int option, const TK
 
     const QStringList head = KitchenHeadOf(order, option, settings.bellRange);
     for (const TKitchenLine& line : order.lines) {
-        if (!line.cook)
+        if (!ToKitchen(order, line, option))
             continue;
         QStringList& ticket = printout.tickets[line.Printer()];
         if (ticket.isEmpty())

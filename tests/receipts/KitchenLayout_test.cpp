@@ -2,6 +2,7 @@
 // golden/ (KV_UPDATE_GOLDEN=1 rewrites them): one file for the store copy and
 // one per kitchen printer of each case, and the lines' widths.
 #include "receipts/KitchenLayout.h"
+#include "receipts/KitchenPrint.h"
 
 #include "platform/CodePage.h"
 #include "platform/TextHelpers.h"
@@ -326,6 +327,27 @@ TEST(KitchenLayout5, CounterTicketsAsGolden)
     out = KitchenLayout5(order, 1, {});
     EXPECT_EQ(out.tickets.at(1).value(2), QStringLiteral("테  이   블 : 5번"));
     ExpectGolden(QStringLiteral("kitchen_layout5_resend_p1"), out.tickets.at(1));
+}
+
+} // namespace
+
+namespace {
+
+TEST(KitchenLayouts, ABillRoundSendsOnlyTheNewLinesToTheKitchen)
+{
+    TKitchenOrder order = TableOrder();
+    order.firstRound = false;
+    order.lines[0].closeNo = 1;   // the soup went to the kitchen in round 1
+    for (const TKitchenLayout layout : {&KitchenDefaultLayout, &KitchenLayout1, &KitchenLayout2, &KitchenLayout5}) {
+        const TKitchenPrintout bill = layout(order, 3, {});
+        ASSERT_TRUE(bill.tickets.count(1));
+        EXPECT_FALSE(bill.tickets.at(1).join(u'\n').contains(QStringLiteral("된장찌개")));
+        EXPECT_TRUE(bill.tickets.at(1).join(u'\n').contains(QStringLiteral("계란말이")));
+        EXPECT_TRUE(bill.store.join(u'\n').contains(QStringLiteral("된장찌개"))) << "the bill lists it";
+        order.saved = true;   // a saved order's resend sends what it selected
+        EXPECT_TRUE(layout(order, 1, {}).tickets.at(1).join(u'\n').contains(QStringLiteral("된장찌개")));
+        order.saved = false;
+    }
 }
 
 } // namespace
