@@ -76,6 +76,7 @@ bool TDMU::UpdateLocalTable()
         &TDMU::UpdateLTf4114,    &TDMU::UpdateLT201,      &TDMU::UpdateLTF4100T,   &TDMU::UpdateLTF4101T,
         &TDMU::UpdateLTF4102T,   &TDMU::UpdateLTF4104T,   &TDMU::UpdateLTF4106T,   &TDMU::UpdateLTF4400T,
         &TDMU::UpdateLT0000,     &TDMU::UpdateLTSettleDay,
+        &TDMU::UpdateLTKitchenBell,
     };
 
     bool complete = CreateInstalledTables();
@@ -292,6 +293,14 @@ bool TDMU::UpdateLTF4400T() { return RunStep(Lines("UpdateLF4400T"), {A::CreateT
 bool TDMU::UpdateLTSettleDay()
 {
     return RunStep(Lines("UpdateLSettleDay"), {A::CreateView(QStringLiteral("V_SETTLE_DAY"), kV_SETTLE_DAY)});
+}
+
+// The vibrating-bell number stays with a table's open order, so that its
+// tickets printed later (a resend, a sub terminal's request) carry it.
+bool TDMU::UpdateLTKitchenBell()
+{
+    return RunStep(Lines("UpdateLKitchenBell"), {addColumn("TBLMST", "VIBRATIONBELL", "VARCHAR(20)"),
+                                                  addColumn("TBLMST_BACKUP", "VIBRATIONBELL", "VARCHAR(20)")});
 }
 
 // Runs last: it changes tables that earlier steps create. The first refused

@@ -25,7 +25,7 @@
 #include <functional>
 #include <vector>
 
-inline constexpr qint8 kLocalSchemaVersion = 97;
+inline constexpr qint8 kLocalSchemaVersion = 98;
 
 class TDMU {
 public:
@@ -121,6 +121,7 @@ public:
     bool UpdateLTF4400T();
     bool UpdateLT0000();
     bool UpdateLTSettleDay();
+    bool UpdateLTKitchenBell();
 
     // Installs the local stored procedures that the updater fetched into
     // HomeDir "sql/": every script the head office lists in procedure_local

@@ -17,7 +17,7 @@
 namespace OpenOrderColumns {
 
 // TBLMST without SALELISTSEQ, which no in-memory field holds; also the
-// columns of TBLMST_BACKUP.
+// columns of TBLMST_BACKUP. VIBRATIONBELL holds vtb_MST.vibrationbell.
 extern const QStringList kMst;
 // TBLDTL, and TBLDTL_BACKUP column for column.
 extern const QStringList kDtl;

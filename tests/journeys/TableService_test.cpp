@@ -1,7 +1,12 @@
 // A waiter's table at the demo store's restaurant till (terminal 11): open a
 // free table for two guests, order two dishes, leave the order saved, come
-// back to it, and take the money; what the shop keeps at each step.
+// back to it, and take the money; what the shop keeps at each step. The
+// order rounds print on the kitchen printer (COM2, a pseudo-terminal).
 #include "Journey.h"
+
+#include "platform/CodePage.h"
+
+#include <QDeadlineTimer>
 
 namespace {
 
@@ -13,7 +18,51 @@ protected:
         if (HasFatalFailure())
             return;
         till.Install(office.Port(), office.TerminalKey(), office.UpdatePublicKey(), QStringLiteral("11"));
+        ASSERT_TRUE(kitchen.valid());
+        till.AssignPort(QStringLiteral("COM2"), kitchen.slave());
     }
+
+    // The kitchen printer's next ticket, up to and including its paper cut;
+    // empty when none comes in time.
+    QByteArray KitchenTicket(int timeoutMs = 20000)
+    {
+        static const QByteArray cut("\x1bi\r\n");
+        const QDeadlineTimer deadline(timeoutMs);
+        qsizetype at = -1;
+        while ((at = kitchen.received().indexOf(cut, kitchenRead_)) < 0 && !deadline.hasExpired()) {
+            kitchen.readAvailable();
+            QThread::msleep(20);
+        }
+        if (at < 0)
+            return {};
+        const QByteArray ticket = kitchen.received().mid(kitchenRead_, at + cut.size() - kitchenRead_);
+        kitchenRead_ = at + cut.size();
+        return ticket;
+    }
+
+    // The sale screen left with "인쇄하고저장": the round is saved and printed;
+    // the sub terminal's request to its absent main terminal is answered.
+    void SendRound()
+    {
+        till.Press(QStringLiteral("F601_Sale/TavroTrnBtn3"));
+        till.Press(QStringLiteral("F610_PRINTOPTION/BTN_YES"));
+        ASSERT_TRUE(till.Gone(QStringLiteral("F601_Sale")));
+        ASSERT_TRUE(till.Shows(QStringLiteral("TF401_Dialog/lb_Message")));
+        Answer(QStringLiteral("확인"));
+    }
+
+    // A dish of the meals (식사, 찌개/덮밥: its button and item page are the
+    // menu's places); meals go to the kitchen.
+    void Meal(const QString& caption)
+    {
+        till.Press(QStringLiteral("F601_Sale/pnl_TypeA/text=식사"));
+        till.Press(QStringLiteral("F601_Sale/pnl_TypeB/btn_MenuB7"));
+        till.Press(QStringLiteral("F601_Sale/pnl_Items/btn_Items25"));   // next page
+        Ring(caption);
+    }
+
+    Pty kitchen;
+    qsizetype kitchenRead_ = 0;
 
     void OpenMap()
     {
@@ -94,6 +143,48 @@ TEST_F(TableService, ATableIsOpenedOrderedLeftReopenedAndPaid)
     EXPECT_FALSE(freed.isEmpty()) << "the paid table's open order stays";
     EXPECT_EQ(Lines().size(), 0);
     EXPECT_TRUE(till.Log().contains(QStringLiteral("TF604_Table:3번")));
+}
+
+TEST_F(TableService, OrderRoundsPrintTheirKitchenTickets)
+{
+    OpenMap();
+    till.Press(QStringLiteral("F604_Table/tile_1_3"));
+    till.Press(QStringLiteral("F621_TblCustInfo/edt_People"));
+    till.Type(QStringLiteral("2"), QStringLiteral("F621_TblCustInfo/edt_People"));
+    till.Press(QStringLiteral("F621_TblCustInfo/btn_OK"));
+    ASSERT_TRUE(till.Shows(QStringLiteral("F601_Sale")));
+    Meal(QStringLiteral("김치찌개"));
+    Meal(QStringLiteral("비빔밥"));
+    SendRound();
+
+    // The first round: both dishes, new, in the kitchen; at the counter the
+    // round's bill with the tickets, then the table's bill from its saved
+    // order (the terminal prints the bill with every round).
+    const QByteArray first = KitchenTicket();
+    ASSERT_FALSE(first.isEmpty()) << "no kitchen ticket; the till's log:\n" << till.Log().toStdString();
+    ExpectGolden(first, QStringLiteral("table_kitchen_first_round"));
+    ExpectGolden(PrintedUntilCut(), QStringLiteral("table_round_bill_first_round"));
+    const QByteArray tableBill = PrintedUntilCut();
+    ExpectGolden(tableBill, QStringLiteral("table_bill_first_round"));
+    EXPECT_TRUE(tableBill.contains(CodePage::toCp949(QStringLiteral("                     부 가 세        1,545"))))
+        << "VAT of 17,000 won VAT included";
+    EXPECT_EQ(Eventually([this] { return Lines(); }).size(), 2);
+
+    // A second round at the same table: only the added dish, marked so.
+    till.Press(QStringLiteral("F604_Table/tile_1_3"));
+    till.Press(QStringLiteral("F604_POPUPMENU/BTN_ADD"));
+    ASSERT_TRUE(till.Shows(QStringLiteral("F601_Sale")));
+    Meal(QStringLiteral("된장찌개"));
+    SendRound();
+    const QByteArray second = KitchenTicket();
+    ASSERT_FALSE(second.isEmpty()) << "no kitchen ticket for the second round";
+    ExpectGolden(second, QStringLiteral("table_kitchen_second_round"));
+    PrintedUntilCut();   // the round's own bill
+    EXPECT_TRUE(PrintedUntilCut().contains(CodePage::toCp949(QStringLiteral("                     주문금액       25,000"))))
+        << "the table's bill holds all three dishes";
+    EXPECT_EQ(Lines().size(), 3);
+    EXPECT_EQ(Header().first().value(QStringLiteral("LAST_OCNT")).toInt(), 2);
+    EXPECT_TRUE(KitchenTicket(1000).isEmpty()) << "one ticket per round";
 }
 
 } // namespace

@@ -44,10 +44,10 @@ protected:
     }
 };
 
-TEST_P(LocalSchemaUpgrade, NewDatabaseEndsWithTheFullSchemaAtVersion97)
+TEST_P(LocalSchemaUpgrade, NewDatabaseEndsWithTheFullSchemaAtVersion98)
 {
     EXPECT_TRUE(Dmu().UpdateLocalTable());
-    EXPECT_EQ(gConfig.CnLocalVer, 97);
+    EXPECT_EQ(gConfig.CnLocalVer, 98);
     // Nine steps save after their success line; the upgrade saves once more.
     EXPECT_EQ(Saves(), 10);
 
@@ -106,7 +106,7 @@ TEST_P(LocalSchemaUpgrade, SecondRunAddsNothingAndKeepsTheRows)
     gConfig.CnLocalVer = 0;   // as after a lost ini file
     ClearLog();
     EXPECT_TRUE(Dmu().UpdateLocalTable());
-    EXPECT_EQ(gConfig.CnLocalVer, 97);
+    EXPECT_EQ(gConfig.CnLocalVer, 98);
 
     // Every step finds its objects and passes: the same lines as the first run.
     ExpectLog(FixtureLines(QStringLiteral("first_upgrade_log.txt")));
@@ -123,7 +123,7 @@ TEST_P(LocalSchemaUpgrade, SecondRunAddsNothingAndKeepsTheRows)
 // (here without a head office, so their list cannot be read).
 TEST_P(LocalSchemaUpgrade, CurrentVersionsOnlyLookForNewProcedures)
 {
-    for (const qint8 version : {qint8(97), qint8(127)}) {
+    for (const qint8 version : {qint8(98), qint8(127)}) {
         SCOPED_TRACE(int(version));
         ClearLog();
         gConfig.CnLocalVer = version;
@@ -138,7 +138,7 @@ TEST_P(LocalSchemaUpgrade, CurrentVersionsOnlyLookForNewProcedures)
     }
 }
 
-TEST_P(LocalSchemaUpgrade, EveryVersionBelow97Upgrades)
+TEST_P(LocalSchemaUpgrade, EveryVersionBelow98Upgrades)
 {
     const struct {
         qint8 version;
@@ -151,7 +151,7 @@ TEST_P(LocalSchemaUpgrade, EveryVersionBelow97Upgrades)
         gConfig.CnLocalVer = c.version;
         ClearLog();
         EXPECT_TRUE(Dmu().UpdateLocalTable());
-        EXPECT_EQ(gConfig.CnLocalVer, 97);
+        EXPECT_EQ(gConfig.CnLocalVer, 98);
         ASSERT_FALSE(LogLines().isEmpty());
         EXPECT_EQ(LogLines().first(), QLatin1String(c.firstLine));
     }
@@ -184,7 +184,7 @@ TEST_P(LocalSchemaUpgrade, OlderDatabaseGetsTheMissingColumnsAtTheEnd)
                         "VALUES ('1003', '0001', '01', '20240501', 1, '2024', '202405', '1')"));
 
     EXPECT_TRUE(Dmu().UpdateLocalTable());
-    EXPECT_EQ(gConfig.CnLocalVer, 97);
+    EXPECT_EQ(gConfig.CnLocalVer, 98);
     for (const QString& line : LogLines())
         EXPECT_FALSE(line.contains(QLatin1String("Error:"))) << line.toStdString();
 
@@ -276,7 +276,7 @@ TEST_P(LocalSchemaUpgrade, FailedStepKeepsTheVersionAndIsTriedAgain)
     Exec(QStringLiteral("DROP VIEW F4600"));
     ClearLog();
     EXPECT_TRUE(Dmu().UpdateLocalTable());
-    EXPECT_EQ(gConfig.CnLocalVer, 97);
+    EXPECT_EQ(gConfig.CnLocalVer, 98);
     EXPECT_EQ(ColumnNames(QStringLiteral("F4600")).size(), 128);
     EXPECT_TRUE(IndexExists(Connection(), QStringLiteral("ix_f4100")));
     EXPECT_TRUE(LogLines().contains(QStringLiteral("Local UpdateLF4600 Ver : 0->1")));

@@ -86,7 +86,10 @@ TEST(ReceiptGoldenFiles, EveryLineDecodesAndFitsIn42Columns)
     const QByteArray commands[] = {
         QByteArray("\x1c\x70\x01\x00", 4), QByteArray("\x1b\x21\x00", 3), QByteArray("\x1b\x61\x01", 3),
         QByteArray("\x1b\x61\x00", 3),     QByteArray("\x1d\x48\x02", 3), QByteArray("\x1d\x68\x31", 3),
-        QByteArray("\x1d\x77\x02", 3),     QByteArray("\x1d\x6b\x46\x10", 4), QByteArray("\x1b\x21\x10", 3),
+        QByteArray("\x1d\x77\x02", 3),     QByteArray("\x1d\x6b\x46\x10", 4),
+        // the kitchen tickets' and the coupon slip's
+        QByteArray("\x1b\x21\x10", 3), QByteArray("\x1b\x21\x30", 3), QByteArray("\x1b\x69", 2),
+        QByteArray("\x1d\x6b\x46\x0c", 4),
     };
     const QStringList names = QDir(SourcePath("/tests/receipts/golden"))
                                   .entryList({QStringLiteral("*.prn")}, QDir::Files);

@@ -34,7 +34,7 @@ protected:
         const QString name = table.Name();
         if (name == u"vtb_MST")
             return {"PRTAMT", "PRTVAT", "PRTTMT", "SETD_AMT", "REMD_AMT", "CUTD_AMT", "PPSUM", "STSUM",
-                    "DtlToPartA", "MBR_DCR", "autocutamt", "vibrationbell", "COUPON", "PSRT", "GRAD_NAME",
+                    "DtlToPartA", "MBR_DCR", "autocutamt", "COUPON", "PSRT", "GRAD_NAME",
                     "PTEXT"};
         if (name == u"vtb_DTL")
             return {"CMT1", "CMT2", "CLOSE_ON", "takeoutflag", "takeoutprice", "MEGU", "EVFL", "imldan",

@@ -12,6 +12,7 @@
 #include "platform/SystemClock.h"
 #include "records/SaleStore.h"
 #include "screens/sale/SaleEnd.h"
+#include "screens/kitchen/KitchenTickets.h"
 #include "screens/sale/SaleFlags.h"
 #include "platform/Log.h"
 #include "shell/PosDialog.h"
@@ -247,6 +248,8 @@ bool TF601_Sale::DoSale(const QString& asOption, const QString& asCasher)
 
         if (result && gConfig.PrBakeryKitchen)
             aKitCnt = dm.kitchenCnt(0);
+        if (result)
+            PrintAfterStoredSale(aKitCnt);
         if (result) {
             ReleaseTable(dm);
             AfterStore(dm, *this);

@@ -1,5 +1,7 @@
 #include "screens/tables/u604_Table.h"
 
+#include "screens/kitchen/KitchenTickets.h"
+
 #include "config/MyConfig.h"
 #include "controls/TavroImgBtn.h"
 #include "controls/TavroTable.h"
@@ -65,6 +67,7 @@ TF604_Table::TF604_Table(QWidget* parent) : QDialog(parent)
     tmr_Table->setInterval(15000);
     tmr_Table->setSingleShot(true);
     connect(tmr_Table, &QTimer::timeout, this, [this] { tmr_TableTimer(); });
+    InstallKitchenTickets(*this);
 }
 
 TF604_Table::~TF604_Table()

@@ -8,6 +8,7 @@
 #include "engine/uKV_DataModule.h"
 #include "platform/Log.h"
 #include "receipts/ReceiptStaff.h"
+#include "screens/kitchen/KitchenTickets.h"
 #include "screens/sale/SaleFlags.h"
 #include "screens/sale/dialogs/u621_TblCustInfo.h"
 #include "screens/sale/u601_Sale.h"
@@ -198,7 +199,11 @@ bool TF604_Table::SaveRound()
         dm.ItemClear(false, false);
         return true;
     }
-    return dm.CloseSales();
+    if (!dm.CloseSales())
+        return false;
+    if (gConfig.PrOrdRcpt)
+        PrintTableBill(dm.SavedFlNo, dm.SavedTblNo);
+    return true;
 }
 
 bool TF604_Table::GetCustInfo(qint16 aflno, qint16 atblno, qint16 atabletype)

@@ -1,0 +1,58 @@
+#pragma once
+// Printing the kitchen tickets: the order's data in the layout of the
+// kitchen-ticket mode (gConfig.PrCookeryMode), handed to the print spool: the
+// store copy to the receipt printer, each ticket to its kitchen printer.
+//
+// From the bill in memory (a round being closed, a counter sale): nothing
+// when kitchen printing is off (gConfig.PrCookery); gConfig.PrCookeryNode
+// chooses the copies ("1" store only, "2" kitchen only, else both) and the
+// preview (gConfig.PrPreview) may change them. From a saved order (a resend,
+// a sub terminal's request): one store copy and one of each ticket.
+//
+// Each returns true when the lines were handed over, false after a failure,
+// which is logged ("TF604_Table.PrintKitcheRcpt Error:" + message, the saved
+// order's "TF604_Table.PrintKitcheRcpt2 Error:"). A kitchen printer whose port
+// setting is 3 characters or shorter, or that has no print thread, gets
+// nothing and the others print.
+#include "receipts/KitchenLayout.h"
+
+#include <QChar>
+
+#include <optional>
+
+class TDM;
+
+// What the preview asks the staff: the copies of the store copy and of the
+// tickets, or nothing printed (nullopt).
+struct TKitchenCopies {
+    int store = 0;
+    int kitchen = 0;
+};
+class IKitchenPreview {
+public:
+    virtual ~IKitchenPreview() = default;
+    virtual std::optional<TKitchenCopies> PreviewKitchen(const QStringList& store, const QStringList& ticket,
+                                                         TKitchenCopies preset) = 0;
+};
+// The installed window; none installed: printed with the counted copies.
+IKitchenPreview* KitchenPreview();
+void InstallKitchenPreview(IKitchenPreview* preview);
+
+// The layout of a kitchen-ticket mode ('1' to '8'; anything else the
+// default). A mode whose layout this till does not have prints the default
+// one, and says so in the daily log.
+using TKitchenLayout = TKitchenPrintout (*)(const TKitchenOrder&, int option, const TKitchenLayoutSettings&);
+TKitchenLayout KitchenLayoutOf(QChar mode);
+
+// The bill in memory in the layout of mode; orderNo: the kitchen order
+// number of a counter sale (0 for a table).
+bool PrintKitchenFromBill(TDM& dm, QChar mode, qint8 aOption, const TTableNameOf& tableName, int orderNo = 0);
+// The saved open order of a table in the layout of mode.
+bool PrintKitchenFromSaved(TDM& dm, QChar mode, qint8 aFl_No, qint8 aTbl_No, qint8 aOption,
+                           const TTableNameOf& tableName);
+
+// The settings of the layouts (bell range, counter kitchen).
+TKitchenLayoutSettings KitchenLayoutSettings();
+// Hands a printout to the spool with these copies; throws std::runtime_error
+// when a printer's thread refuses the lines (it has stopped).
+void HandOverKitchen(const TKitchenPrintout& printout, int option, TKitchenCopies copies);

@@ -1,0 +1,122 @@
+#include "screens/kitchen/KitchenTickets.h"
+
+#include "config/MyConfig.h"
+#include "controls/TavroTable.h"
+#include "engine/uKV_DataModule.h"
+#include "link/TerminalLink.h"
+#include "platform/Log.h"
+#include "receipts/EventCouponSlip.h"
+#include "receipts/KitchenPrint.h"
+#include "receipts/SeatMoveSlip.h"
+#include "receipts/TableBill.h"
+#include "screens/kitchen/KitchenPreviewWindow.h"
+#include "screens/sale/u601_Sale.h"
+#include "screens/tables/u604_Table.h"
+
+#include <QLabel>
+
+#include <stdexcept>
+
+namespace {
+
+bool OnMap(int floor, int table)
+{
+    return floor >= 1 && floor <= TF604_Table::kFloors && table >= 1 && table <= TF604_Table::kTablesPerFloor;
+}
+
+// The tile's name; a table the map does not show prints as its numbers.
+QString TableNameOf(int floor, int table)
+{
+    if (F604_Table && OnMap(floor, table))
+        if (const TTavroTable* tile = F604_Table->Tile(floor, table))
+            return tile->TableName();
+    return QStringLiteral("%1-%2").arg(floor).arg(table);
+}
+
+qint8 RoundOption(QChar mode)
+{
+    if (!gConfig.PrOrdRcpt)
+        return 0;
+    return mode == u'3' ? 4 : 3;   // layout 3 prints its bill apart
+}
+
+// The sale screen's count of today's sales plus one: the order's number on
+// the layouts that print one.
+int NextOrderNo()
+{
+    if (!F601_Sale || !F601_Sale->lb_CustCount)
+        return 0;
+    const QString shown = F601_Sale->lb_CustCount->text().remove(u',').trimmed();
+    return shown.isEmpty() ? 0 : shown.toInt() + 1;
+}
+
+void PrintRound(const TKitchenRound&)
+{
+    const QChar mode = gConfig.PrCookeryMode;
+    PrintKitchenFromBill(*DM, mode, RoundOption(mode), &TableNameOf, NextOrderNo());
+}
+
+// The main terminal has the saved-order forms of layouts 1 and 2 and the
+// default one for a sub terminal.
+bool PrintForSubTerminal(QChar mode, qint8 floor, qint8 table, qint8 option)
+{
+    const QChar layout = mode == u'1' || mode == u'2' ? mode : QChar(u'0');
+    return PrintKitchenFromSaved(*DM, layout, floor, table, option, &TableNameOf);
+}
+
+bool PrtChngTbl(qint16 aFromFn, qint16 aFromTn, qint16 aToFn, qint16 aToTn)
+{
+    try {
+        const TTavroTable* from = F604_Table && OnMap(aFromFn, aFromTn) ? F604_Table->Tile(aFromFn, aFromTn) : nullptr;
+        const TTavroTable* to = F604_Table && OnMap(aToFn, aToTn) ? F604_Table->Tile(aToFn, aToTn) : nullptr;
+        if (!from || !to)
+            throw std::runtime_error("the table map's tiles are not loaded");
+        PrintSeatMoveSlip(from->TableName(), to->TableName());
+        return true;
+    } catch (const std::exception& e) {
+        UpdateLog(QStringLiteral("TF604_Table.PrtChngTbl Error(%1,%2,%3,%4):").arg(aFromFn).arg(aFromTn).arg(aToFn).arg(aToTn)
+                  + QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+// An event runs today and the sale reaches its limit.
+bool EventCouponDue()
+{
+    TVirtualTable& evt = DM->vtb_evt_coupon;
+    if (!gConfig.CnChkSerIn || !evt.Active() || evt.IsEmpty())
+        return false;
+    if (evt.FieldByName(QStringLiteral("ECSTTM")).AsString() == u"2400")
+        return false;
+    const qint64 paid = DM->vtb_MST.FieldByName(QStringLiteral("BILL_AMT")).AsCurrency().wholeWon()
+                      - DM->vtb_MST.FieldByName(QStringLiteral("PTAMT")).AsCurrency().wholeWon();
+    return paid >= evt.FieldByName(QStringLiteral("ECLMTAMT")).AsInteger();
+}
+
+} // namespace
+
+void InstallKitchenTickets(TF604_Table& table)
+{
+    static TKitchenPreviewWindow preview;
+    InstallKitchenPreview(&preview);
+    table.PrintKitchenTickets = &PrintRound;
+    gLinkPrinting.PrintKitchenRcpt = &PrintForSubTerminal;
+    gLinkPrinting.PrtChngTbl = &PrtChngTbl;
+}
+
+void PrintAfterStoredSale(int orderNo)
+{
+    const qint8 option = gConfig.PrOrdRcpt ? 3 : 0;
+    if (EventCouponDue())
+        PrintEventRcpt_00(*DM, char(option));
+    const QChar mode = gConfig.PrCookeryMode;
+    if (mode == u'5')
+        PrintKitchenFromBill(*DM, mode, option, &TableNameOf, NextOrderNo());
+    if (gConfig.PrBakeryKitchen)
+        PrintKitchenFromBill(*DM, mode, option, &TableNameOf, orderNo);
+}
+
+bool PrintTableBill(int floor, int table)
+{
+    return PrintTableBill(*DM, floor, table, TableNameOf(floor, table));
+}
