@@ -11,6 +11,7 @@
 
 #include <QLabel>
 #include <QTableWidget>
+#include <QTimer>
 
 namespace {
 
