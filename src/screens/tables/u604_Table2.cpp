@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <exception>
 
+TF604_Table2* F604_Table2 = nullptr;
+
 namespace {
 
 int Floors()
@@ -75,6 +77,12 @@ TF604_Table2::TF604_Table2(QWidget* parent) : QDialog(parent)
         pnl_S[size_t(f)]->setObjectName(QStringLiteral("pnl_S%1").arg(f + 1));
         pgcLayers->addWidget(pnl_S[size_t(f)]);
     }
+}
+
+TF604_Table2::~TF604_Table2()
+{
+    if (F604_Table2 == this)
+        F604_Table2 = nullptr;
 }
 
 bool TF604_Table2::LoadTable()

@@ -22,6 +22,7 @@ public:
     static constexpr int kTablesPerFloor = 64;
 
     explicit TF604_Table2(QWidget* parent = nullptr);
+    ~TF604_Table2() override;
 
     // In: the reservation's tables text; out after "입 력": the chosen tables.
     QString ps_Tables;
@@ -49,3 +50,6 @@ private:
     std::array<QWidget*, kFloors> pnl_S{};
     std::array<QPushButton*, kFloors * kTablesPerFloor> panels_{};
 };
+
+// The picker made at start-up; the reservation screen makes its own when there is none.
+extern TF604_Table2* F604_Table2;

@@ -122,7 +122,7 @@ TF620_BookList::TF620_BookList(QWidget* parent) : QDialog(parent)
         Search();
         tmr_Table->start();
     });
-    F604_Table2 = new TF604_Table2(this);
+    picker = F604_Table2 ? F604_Table2 : new TF604_Table2(this);
     fieldOrder_ = {edt_Search, edt_Customername, edt_Contact, edt_Number, edt_Reservation, memo_Memo};
     for (QWidget* field : fieldOrder_)
         field->installEventFilter(this);
@@ -487,12 +487,12 @@ void TF620_BookList::CancelClick()
 void TF620_BookList::TablesClick()
 {
     LogPress(this, btn_Tables->Caption());
-    F604_Table2->ps_Tables = edt_Reservation->text();
-    F604_Table2->LoadTable();
-    F604_Table2->FormShow();
-    ShowModal(F604_Table2);
-    F604_Table2->FreeTable();
-    edt_Reservation->setText(F604_Table2->ps_Tables);
+    picker->ps_Tables = edt_Reservation->text();
+    picker->LoadTable();
+    picker->FormShow();
+    ShowModal(picker);
+    picker->FreeTable();
+    edt_Reservation->setText(picker->ps_Tables);
 }
 
 void TF620_BookList::Page(int rows)

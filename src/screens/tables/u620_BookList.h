@@ -70,8 +70,8 @@ public:
     TTavroImgBtn* btn_Down;
     TTavroTrnBtn* TavroTrnBtn1;   // close
     QTimer* tmr_Table;
-    // The picker used by 테이블선택.
-    TF604_Table2* F604_Table2;
+    // The picker used by 테이블선택: the program's, else one of the screen's own.
+    TF604_Table2* picker;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

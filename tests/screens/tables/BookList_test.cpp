@@ -159,7 +159,7 @@ TEST_P(BookList, AReservationIsRegisteredWithItsTablesAndShownInRedNearItsTime)
 
     ModalAnswers::Push("PosDialog", mrOk);   // 예약이 완료되었습니다
     Tap(screen->btn_Regist);
-    EXPECT_EQ(ModalAnswers::AskedMessages().last(), QStringLiteral("예약이 완료되었습니다"));
+    EXPECT_EQ(ModalAnswers::AskedMessages().last(), QStringLiteral("예약이 완료되었습니다")) << LogLines().join('\n').toStdString();
     const TRowSet stored = LocalRows(QStringLiteral(
         "SELECT OBPOID, OBDATE, OBNUMB, OBJUMU, OBTEL, OBYEDT, OBYETM, OBCNT, OBFLAG, OBYTNB, OBBIGO, OBYMSG, OBWORK, "
         "OBPGID FROM F4104"));

@@ -61,7 +61,11 @@ TF621_TblCustInfo::TF621_TblCustInfo(QWidget* parent) : QDialog(parent)
         btn_Staff[size_t(k)] = ChoiceButton(QStringLiteral("btn_Staff%1").arg(k + 1), 20 + (k % 3) * 122, 370 + (k / 3) * 54);
         btn_Staff[size_t(k)]->SetGroupIndex(14);
         TKeywordImgBtn* staff = btn_Staff[size_t(k)];
-        staff->OnClick = [this, staff](TTouchControl*) { btn_StaffMouseUp(staff); };
+        // On release, once the button went down (or up) in its group.
+        staff->OnClick = nullptr;
+        staff->OnMouseUp = [this, staff](TTouchControl*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+            btn_StaffMouseUp(staff);
+        };
     }
     auto arrow = [this](const QString& name, const QString& caption, int tag, int x) {
         auto* button = new TTavroImgBtn(this);
@@ -181,6 +185,8 @@ void TF621_TblCustInfo::btn_StaffMouseUp(TKeywordImgBtn* button)
 {
     if (button->HelpKeyword.isEmpty()) {
         Raise(button);
+    } else if (!button->Down()) {
+        // raised again: nobody chosen by this touch
     } else if (gConfig.CbConvert) {
         const qsizetype at = pslAdnb.indexOf(button->HelpKeyword);
         const QString id = at < 0 ? QString() : pslID[at];
