@@ -223,6 +223,8 @@ bool TCM::InitConnection()
         SetIniDefaults(gConfig, IniInstallation(gInstall));
         if (!gInstall.TerminalNumber.isEmpty())
             gConfig.PosID = gInstall.TerminalNumber;
+        if (!gInstall.LinkRole.isEmpty())
+            gConfig.CnTcpTp = qint8(gInstall.LinkRole.toInt());
         return SaveConnection() && LoadConnection();
     } catch (const std::exception& e) {
         UpdateLog(QStringLiteral("환경 설정 초기화 에러: ") + QString::fromStdString(e.what()));

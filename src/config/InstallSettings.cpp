@@ -117,6 +117,15 @@ bool readTerminalNumber(const QString& value, TInstallSettings& s)
     return true;
 }
 
+bool readLinkRole(const QString& value, TInstallSettings& s)
+{
+    static const QRegularExpression kForm(QStringLiteral("^[012]?$"));
+    if (!kForm.match(value).hasMatch())
+        return false;
+    s.LinkRole = value;
+    return true;
+}
+
 bool readUpdatePublicKey(const QString& value, TInstallSettings& s)
 {
     if (!value.isEmpty()) {
@@ -226,6 +235,7 @@ const TInstallKey kInstallKeys[] = {
     {"HeadOfficePort", nullptr, kDefaultHeadOfficePort, readHeadOfficePort},
     {"TerminalKey", nullptr, "", readTerminalKey},
     {"TerminalNumber", nullptr, "99", readTerminalNumber},
+    {"LinkRole", nullptr, "", readLinkRole},
     {"UpdatePublicKey", nullptr, "", readUpdatePublicKey},
     {"LocalDbPassword", nullptr, "", readLocalDbPassword},
     {"CheckHost", nullptr, kDefaultCheckHost, readCheckHost},

@@ -43,6 +43,10 @@ struct TInstallSettings {
     QString TerminalKey;
     // The terminal's number within its store (two digits); default "99".
     QString TerminalNumber;
+    // The terminal's role in the terminal link that a new ini file starts
+    // with: "1" sub terminal, "2" main terminal (a till on its own is its
+    // shop's main terminal), "0" no link; default empty: a sub terminal.
+    QString LinkRole;
     // The Ed25519 public key that update downloads are checked against, as
     // base64 of its 32 bytes; default empty: none.
     QString UpdatePublicKey;

@@ -285,7 +285,13 @@ TTavroTable::TLayout TTavroTable::Layout() const
     const int bb = borderBack_, bd = boxDistance_, h = height();
     l.inset = bb + bd;
     const int w = width() - 2 * l.inset;
-    if (tableType_ == 2) {
+    l.compact = memo_->isVisibleTo(this) && memoTop_ > 2 * (l.inset + bd);
+    if (l.compact) {
+        const int band = memoTop_ - l.inset - 2 * bd;
+        l.rowCount = 1;
+        l.rowHeight = band * 9 / 20;
+        l.titleHeight = band - l.rowHeight;
+    } else if (tableType_ == 2) {
         l.rowCount = 2;
         l.rowHeight = (h - 2 * bb - 4 * bd) / 3 - 1;
         l.titleHeight = h - 2 * bb - 4 * bd - 2 * l.rowHeight;
@@ -312,6 +318,8 @@ TTavroTable::TLayout TTavroTable::Layout() const
         l.rowPoints = int(std::trunc((r - 4) * 4 / 5));
     else
         l.rowPoints = int(std::trunc(w * (r - 4) * 4 / 30 / r));
+    if (l.compact)   // amount and time side by side in one row
+        l.rowPoints = std::min(l.rowPoints, w / 15);
     return l;
 }
 
@@ -415,6 +423,18 @@ void TTavroTable::paintRows(QPainter& p, const TLayout& l)
     };
 
     const QStringList texts = RowTexts();
+    if (l.compact) {
+        const int top = l.rowTop[0];
+        const QRect band(QPoint(x1 + be + 2, top + be + e - 1), QPoint(width() - x1 - be - 2 - 1, top + r + e - 3));
+        if (be > 0)
+            DrawBox(p, QRect(QPoint(x1, top), QPoint(width() - x1 - 1, top + r - 1)), std::nullopt,
+                    ToQColor(colorExtraLine_), be);
+        p.setPen(textColour);
+        p.drawText(band, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, texts[0]);
+        if (HasOrderTime(enterTime_))
+            p.drawText(band, Qt::AlignRight | Qt::AlignTop | Qt::TextDontClip, texts[1]);
+        return;
+    }
     row(0, texts[0]);
     if (HasOrderTime(enterTime_))
         row(1, texts[1]);

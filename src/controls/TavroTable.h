@@ -190,6 +190,10 @@ public:
         int rowCount;              // amount and time rows, and the guest row but for type 2
         int rowTop[3];
         int titlePoints, rowPoints;
+        // With the order lines shown: the title and one row of amount (left)
+        // and time (right) share the band above the order lines, which
+        // cover the rest of the tile.
+        bool compact;
     };
     TLayout Layout() const;
     // The texts of the amount, time and guest rows as they are painted now;

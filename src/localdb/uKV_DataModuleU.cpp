@@ -90,6 +90,7 @@ bool TDMU::UpdateLocalTable()
     else
         UpdateLog(QStringLiteral("TDMU.UpdateLocalTable Error:the local schema is incomplete; version ")
                   + QString::number(int(gConfig.CnLocalVer)) + QStringLiteral(" stays"));
+    WidenColumns();   // also the tables the steps have just made
     UpdateLT86();
     saveConnection_();
     return complete;

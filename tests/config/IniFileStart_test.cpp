@@ -122,6 +122,17 @@ TEST_F(IniFileTest, WithoutInstallationValuesANewFileHasNoSecrets)
     EXPECT_EQ(stored("SYSTEM", "UPK"), QString());
 }
 
+TEST_F(IniFileTest, ANewFileTakesTheInstallationsLinkRole)
+{
+    ASSERT_TRUE(LoadInstallSettings(gsHomeDir));
+    gInstall.CipherKey = QLatin1String(kCipherKey);
+    EXPECT_EQ(gInstall.LinkRole, QString());
+    gInstall.LinkRole = QStringLiteral("2");   // a till on its own: its shop's main terminal
+    ASSERT_TRUE(cm.InitConnection());
+    EXPECT_EQ(gConfig.CnTcpTp, 2);
+    EXPECT_EQ(stored("SYSTEM", "TTP"), QStringLiteral("2"));
+}
+
 TEST_F(IniFileTest, ALaterStartReadsTheFileNotTheInstallation)
 {
     WriteInstallation(gsHomeDir);

@@ -497,3 +497,20 @@ TEST(TavroTableMemo, TrimStringCutsOnCharacterBoundaries)
         }
     }
 }
+
+TEST(TavroTable, ShownOrderLinesLeaveTheTitleAndOneRowAboveThem)
+{
+    TTavroTable t;
+    t.resize(190, 175);
+    t.SetMemoVisible(true);
+    t.SetMemoTopSpace(60);
+    const auto l = t.Layout();
+    EXPECT_TRUE(l.compact);
+    EXPECT_EQ(l.rowCount, 1);
+    EXPECT_LE(l.rowTop[0] + l.rowHeight, t.MemoTopSpace()) << "the amount and time stay clear of the order lines";
+    EXPECT_GT(l.titleHeight, l.rowHeight);
+    EXPECT_LE(l.rowPoints, 12);
+    t.SetMemoVisible(false);
+    EXPECT_FALSE(t.Layout().compact);
+    EXPECT_EQ(t.Layout().rowCount, 3);
+}

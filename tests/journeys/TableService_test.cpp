@@ -7,6 +7,7 @@
 #include "platform/CodePage.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 
 namespace {
 
@@ -20,6 +21,10 @@ protected:
         till.Install(office.Port(), office.TerminalKey(), office.UpdatePublicKey(), QStringLiteral("11"));
         ASSERT_TRUE(kitchen.valid());
         till.AssignPort(QStringLiteral("COM2"), kitchen.slave());
+        // As scripts/run sets it up: the restaurant's till is its shop's main terminal.
+        QFile install(till.Home() + QStringLiteral("/install.ini"));
+        ASSERT_TRUE(install.open(QIODevice::Append));
+        install.write("LinkRole=2\n");
     }
 
     // The kitchen printer's next ticket, up to and including its paper cut;
@@ -40,15 +45,12 @@ protected:
         return ticket;
     }
 
-    // The sale screen left with "인쇄하고저장": the round is saved and printed;
-    // the sub terminal's request to its absent main terminal is answered.
+    // The sale screen left with "인쇄하고저장": the round is saved and printed.
     void SendRound()
     {
         till.Press(QStringLiteral("F601_Sale/TavroTrnBtn3"));
         till.Press(QStringLiteral("F610_PRINTOPTION/BTN_YES"));
         ASSERT_TRUE(till.Gone(QStringLiteral("F601_Sale")));
-        ASSERT_TRUE(till.Shows(QStringLiteral("TF401_Dialog/lb_Message")));
-        Answer(QStringLiteral("확인"));
     }
 
     // A dish of the meals (식사, 찌개/덮밥: its button and item page are the
@@ -100,15 +102,11 @@ TEST_F(TableService, ATableIsOpenedOrderedLeftReopenedAndPaid)
     Ring(QStringLiteral("콜드브루"));
     EXPECT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_BILLAMT"), QStringLiteral("9,000")));
 
-    // Leaving the sale screen saves the round without printing. A new till is
-    // a sub terminal: it also asks its main terminal, which is not there, to
-    // print the tickets, and says so.
+    // Leaving the sale screen saves the round without printing; the main
+    // terminal asks no other terminal to print.
     till.Press(QStringLiteral("F601_Sale/TavroTrnBtn3"));
     till.Press(QStringLiteral("F610_PRINTOPTION/BTN_NO"));
     ASSERT_TRUE(till.Gone(QStringLiteral("F601_Sale")));
-    ASSERT_TRUE(till.Shows(QStringLiteral("TF401_Dialog/lb_Message")));
-    EXPECT_TRUE(till.Text(QStringLiteral("TF401_Dialog/lb_Message")).contains(QStringLiteral("주방출력을 할 수 없습니다")));
-    Answer(QStringLiteral("확인"));
     const TRows header = Eventually([this] { return Header(); });
     ASSERT_EQ(header.size(), 1);
     EXPECT_EQ(header.first().value(QStringLiteral("CUST_CNT")).toInt(), 2);
@@ -129,6 +127,15 @@ TEST_F(TableService, ATableIsOpenedOrderedLeftReopenedAndPaid)
     till.Press(QStringLiteral("F610_PRINTOPTION/BTN_IGNORE"));
     ASSERT_TRUE(till.Gone(QStringLiteral("F601_Sale")));
     EXPECT_EQ(Lines().size(), 2);
+
+    // The table's order list: its two lines and their total.
+    till.Press(QStringLiteral("F604_Table/tile_1_3"));
+    till.Press(QStringLiteral("F604_POPUPMENU/BTN_ORDERCONTENT"));
+    ASSERT_TRUE(till.Shows(QStringLiteral("F618_TblOrdList/grid")));
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("F618_TblOrdList/lb_Total"), QStringLiteral("9,000")));
+    till.Press(QStringLiteral("F618_TblOrdList/TavroTrnBtn1"));
+    ASSERT_TRUE(till.Gone(QStringLiteral("F618_TblOrdList")));
+    EXPECT_FALSE(till.Shows(QStringLiteral("TF401_Dialog/lb_Message"), 500)) << "no kitchen-link message on the main terminal";
 
     // Paid in cash from the pop-up: the sale is stored and the table is free.
     till.Press(QStringLiteral("F604_Table/tile_1_3"));
@@ -185,6 +192,43 @@ TEST_F(TableService, OrderRoundsPrintTheirKitchenTickets)
     EXPECT_EQ(Lines().size(), 3);
     EXPECT_EQ(Header().first().value(QStringLiteral("LAST_OCNT")).toInt(), 2);
     EXPECT_TRUE(KitchenTicket(1000).isEmpty()) << "one ticket per round";
+}
+
+TEST_F(TableService, AGuestReservesTwoTablesForTheEvening)
+{
+    OpenMap();
+    till.Press(QStringLiteral("F604_Table/BTN_BOOKLIST"));
+    ASSERT_TRUE(till.Shows(QStringLiteral("F620_BookList/btn_Book")));
+    till.Press(QStringLiteral("F620_BookList/btn_Book"));
+    till.Press(QStringLiteral("F620_BookList/edt_Customername"));
+    till.Type(QStringLiteral("홍길동"), QStringLiteral("F620_BookList/edt_Customername"));
+    till.Press(QStringLiteral("F620_BookList/edt_Contact"));
+    till.Type(QStringLiteral("01012345678"), QStringLiteral("F620_BookList/edt_Contact"));
+    till.Press(QStringLiteral("F620_BookList/edt_Number"));
+    till.Type(QStringLiteral("4"), QStringLiteral("F620_BookList/edt_Number"));
+    till.Type(QStringLiteral("3"), QStringLiteral("F620_BookList/combo_Alum"));
+
+    // The picker: tables 3 and 5 of the floor.
+    till.Press(QStringLiteral("F620_BookList/btn_Tables"));
+    ASSERT_TRUE(till.Shows(QStringLiteral("F604_Table2/Pnl_0_2")));
+    till.Press(QStringLiteral("F604_Table2/Pnl_0_2"));
+    till.Press(QStringLiteral("F604_Table2/Pnl_0_4"));
+    till.Press(QStringLiteral("F604_Table2/btn_Input"));
+    ASSERT_TRUE(till.Gone(QStringLiteral("F604_Table2")));
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("F620_BookList/edt_Reservation"), QStringLiteral("1\\3|1\\5")));
+
+    till.Press(QStringLiteral("F620_BookList/btn_Regist"));
+    const TRows booked = Eventually([this] {
+        return till.Rows(QStringLiteral("SELECT OBJUMU, OBTEL, OBCNT, OBYTNB, OBYMSG, OBPOID FROM F4104"));
+    });
+    ASSERT_EQ(booked.size(), 1) << till.Log().toStdString();
+    EXPECT_EQ(booked.first().value(QStringLiteral("OBJUMU")).toString(), QStringLiteral("홍길동"));
+    EXPECT_EQ(booked.first().value(QStringLiteral("OBTEL")).toString(), QStringLiteral("01012345678"));
+    EXPECT_EQ(booked.first().value(QStringLiteral("OBCNT")).toInt(), 4);
+    EXPECT_EQ(booked.first().value(QStringLiteral("OBYTNB")).toString(), QStringLiteral("1\\3|1\\5"));
+    EXPECT_EQ(booked.first().value(QStringLiteral("OBYMSG")).toInt(), 30);
+    EXPECT_EQ(booked.first().value(QStringLiteral("OBPOID")).toString(), QStringLiteral("11"));
+    EXPECT_TRUE(till.Log().contains(QStringLiteral("TF620_BookList:등 록")));
 }
 
 } // namespace

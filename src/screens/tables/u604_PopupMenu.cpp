@@ -10,6 +10,7 @@
 #include "screens/sale/dialogs/DialogParts.h"
 #include "screens/sale/u601_Sale.h"
 #include "screens/tables/TableOrders.h"
+#include "screens/tables/u604_TableRestore.h"
 #include "screens/tables/u618_TblOrdList.h"
 #include "screens/tables/u604_Table.h"
 #include "shell/ModalResult.h"
@@ -68,6 +69,9 @@ TF604_POPUPMENU::TF604_POPUPMENU(QWidget* parent) : QDialog(parent)
     BTN_ORDERCONTENT->OnClick = [this](TTouchControl*) { BTN_ORDERCONTENTClick(); };
     BTN_DELETE = Button(QStringLiteral("BTN_DELETE"), QStringLiteral("테이블 삭제"), 2, 0);
     BTN_DELETE->OnClick = [this](TTouchControl*) { BTN_DELETEClick(); };
+    BTN_TableRestore = Button(QStringLiteral("BTN_TableRestore"), QStringLiteral("테이블 복구"), 2, 2);
+    BTN_TableRestore->OnClick = [this](TTouchControl*) { BTN_TableRestoreClick(); };
+    BTN_TableRestore->hide();
 }
 
 TTavroImgBtn* TF604_POPUPMENU::Button(const QString& name, const QString& caption, int column, int row)
@@ -236,6 +240,19 @@ void TF604_POPUPMENU::BTN_ORDERCONTENTClick()
     list.gi_joinnb = qint16(pi_joinno);
     list.FormShow();
     ShowModal(&list);
+    DM->pi_joinnb = 0;
+    done(mrOk);
+}
+
+void TF604_POPUPMENU::BTN_TableRestoreClick()
+{
+    DM->ps_kyty.clear();
+    TF604_TableRestore restore(this);
+    restore.gi_FlNo = qint16(pi_flno);
+    restore.gi_TbNo = qint16(pi_tblno);
+    restore.gi_joinnb = qint16(pi_joinno);
+    restore.FormShow();
+    ShowModal(&restore);
     DM->pi_joinnb = 0;
     done(mrOk);
 }

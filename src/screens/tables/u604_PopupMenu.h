@@ -34,6 +34,7 @@ public:
     TTavroImgBtn* BTN_JOINTABLE;
     TTavroImgBtn* BTN_ORDERCONTENT;
     TTavroImgBtn* BTN_DELETE;
+    TTavroImgBtn* BTN_TableRestore;   // kept hidden
     TTavroTrnBtn* TavroTrnBtn1;   // close
 
     // The labels and the join button for the table; DM->ps_menuname cleared.
@@ -52,6 +53,7 @@ private:
     void BTN_JOINTABLEClick();
     void BTN_ORDERCONTENTClick();
     void BTN_DELETEClick();
+    void BTN_TableRestoreClick();
 };
 
 // Shows the pop-up for the tile's table over the map.

@@ -15,8 +15,12 @@
 #include "screens/sale/dialogs/DialogParts.h"
 #include "screens/tables/TableLayoutSeed.h"
 #include "screens/tables/TableMapSums.h"
+#include "screens/tables/u620_BookList.h"
+#include "screens/tables/u622_TblSettInfo.h"
+#include "screens/tables/u623_TblSettState.h"
 #include "shell/ModalResult.h"
 #include "shell/Progress.h"
+#include "shell/ui/ModalSeam.h"
 
 #include <QApplication>
 #include <QHash>
@@ -168,17 +172,46 @@ void TF604_Table::BuildFloorRow()
     }
 }
 
-// Of the side buttons only the drawer is built so far.
+// A dialog of the map shown modally with the refresh stopped, so that no
+// refresh runs under it; the timer runs again afterwards, also after a failure.
+template <class TDialogClass>
+void TF604_Table::ShowWithTimerStopped()
+{
+    tmr_Table->stop();
+    try {
+        TDialogClass dialog(this);
+        dialog.FormShow();
+        ShowModal(&dialog);
+    } catch (const std::exception& e) {
+        UpdateLog(QStringLiteral("TF604_Table Error:") + QString::fromUtf8(e.what()));
+    }
+    tmr_Table->start();
+}
+
+// The side column: ten places, of which the table business dialogs,
+// the reservations and the drawer are built.
+TTavroImgBtn* TF604_Table::SideButton(const QString& name, const QString& caption, int place)
+{
+    auto* button = new TTavroImgBtn(this);
+    button->setObjectName(name);
+    const TFacePictures faces = DialogFaces(QSize(165, 65), TColor(0x8A5A2E));
+    button->SetPictureOver(faces.over);
+    button->SetPictureDown(faces.down);
+    button->SetCaption(caption);
+    button->SetFontColor(clWhite);
+    button->move(855, 150 + place * 70);
+    return button;
+}
+
 void TF604_Table::BuildSideButtons()
 {
-    BTN_EXCHANGE = new TTavroImgBtn(this);
-    BTN_EXCHANGE->setObjectName(QStringLiteral("BTN_EXCHANGE"));
-    const TFacePictures faces = DialogFaces(QSize(165, 65), TColor(0x8A5A2E));
-    BTN_EXCHANGE->SetPictureOver(faces.over);
-    BTN_EXCHANGE->SetPictureDown(faces.down);
-    BTN_EXCHANGE->SetCaption(QStringLiteral("환  전"));
-    BTN_EXCHANGE->SetFontColor(clWhite);
-    BTN_EXCHANGE->move(855, 150 + 7 * 70);
+    BTN_SETTINFO = SideButton(QStringLiteral("BTN_SETTINFO"), QStringLiteral("테이블 내역"), 1);
+    BTN_SETTINFO->OnClick = [this](TTouchControl*) { ShowWithTimerStopped<TF622_TblSettInfo>(); };
+    BTN_SETTSTATE = SideButton(QStringLiteral("BTN_SETTSTATE"), QStringLiteral("테이블 매출"), 2);
+    BTN_SETTSTATE->OnClick = [this](TTouchControl*) { ShowWithTimerStopped<TF623_TblSettState>(); };
+    BTN_BOOKLIST = SideButton(QStringLiteral("BTN_BOOKLIST"), QStringLiteral("예약 주문내역"), 3);
+    BTN_BOOKLIST->OnClick = [this](TTouchControl*) { ShowWithTimerStopped<TF620_BookList>(); };
+    BTN_EXCHANGE = SideButton(QStringLiteral("BTN_EXCHANGE"), QStringLiteral("환  전"), 7);
     BTN_EXCHANGE->OnClick = [this](TTouchControl*) { BTN_EXCHANGEClick(); };
 }
 

@@ -92,6 +92,9 @@ public:
     std::array<QWidget*, kFloors> pnl_S{};
     QStackedWidget* pgcLayers;
     TTavroTrnBtn* TavroTrnBtn1;   // close
+    TTavroImgBtn* BTN_SETTINFO;   // today's settled bills
+    TTavroImgBtn* BTN_SETTSTATE;  // the day's sales state
+    TTavroImgBtn* BTN_BOOKLIST;   // reservations
     TTavroImgBtn* BTN_EXCHANGE;   // opens the drawer
     QTimer* tmr_Table;
 
@@ -112,6 +115,9 @@ private:
     void tmr_TableTimer();
     void RunPopup(TTavroTable* tile);
     void BuildSideButtons();
+    TTavroImgBtn* SideButton(const QString& name, const QString& caption, int place);
+    template <class TDialogClass>
+    void ShowWithTimerStopped();
     void BTN_EXCHANGEClick();
     void ClearTile(TTavroTable* tile);
     // The closing steps after the sale screen sent the order: tickets, then the

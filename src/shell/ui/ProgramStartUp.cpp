@@ -13,6 +13,7 @@
 #include "shell/uKV_Common.h"
 #include "shell/uKV_SyncDataModule.h"
 #include "screens/receipts/u608_Receipt.h"
+#include "screens/tables/u604_Table2.h"
 #include "shell/ui/PendingWindows.h"
 #include "updates/ui/u002_Updater.h"
 #include "shell/ui/u101_Splash.h"
@@ -66,7 +67,7 @@ const QHash<QString, std::function<QWidget*()>>& WindowMakers()
         {"TF621_TblCustInfo", Make<TF621_TblCustInfo>(&F621_TblCustInfo)},
         {"TF605_Sign", Make<TF605_Sign>(&F605_Sign)},
         {"TF401_TavroPassword", Make<TF401_TavroPassword>(&F401_TavroPassword)},
-        {"TF604_Table2", Make<TF604_Table2>()},
+        {"TF604_Table2", Make<TF604_Table2>(&F604_Table2)},
         {"TF627_Prepay", Make<TF627_Prepay>()},
         {"TF608_Receipt", Make<TF608_Receipt>(&F608_Receipt)},
         {"TF608_Receipts", Make<TF608_Receipts>()},

@@ -1,19 +1,34 @@
 #include "screens/sale/dialogs/u621_TblCustInfo.h"
 
+#include "config/MyConfig.h"
 #include "engine/uKV_DataModule.h"
 #include "platform/Log.h"
+#include "platform/RowSet.h"
+#include "receipts/ReceiptStaff.h"
 #include "shell/ModalResult.h"
+#include "shell/ui/ModalSeam.h"
+#include "staff/ui/u501_Login.h"
 
 #include <QLabel>
 #include <QLineEdit>
 
 #include <exception>
+#include <memory>
 
 TF621_TblCustInfo* F621_TblCustInfo = nullptr;
 
 namespace {
 
 const QSize kChoiceSize(110, 48);
+
+// A button of a group forced up: outside its group for a moment.
+void Raise(TTouchButton* button)
+{
+    const int group = button->GroupIndex();
+    button->SetGroupIndex(0);
+    button->SetDown(false);
+    button->SetGroupIndex(group);
+}
 
 } // namespace
 
@@ -45,7 +60,28 @@ TF621_TblCustInfo::TF621_TblCustInfo(QWidget* parent) : QDialog(parent)
     for (int k = 0; k < 6; ++k) {
         btn_Staff[size_t(k)] = ChoiceButton(QStringLiteral("btn_Staff%1").arg(k + 1), 20 + (k % 3) * 122, 370 + (k / 3) * 54);
         btn_Staff[size_t(k)]->SetGroupIndex(14);
+        TKeywordImgBtn* staff = btn_Staff[size_t(k)];
+        // On release, once the button went down (or up) in its group.
+        staff->OnClick = nullptr;
+        staff->OnMouseUp = [this, staff](TTouchControl*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+            btn_StaffMouseUp(staff);
+        };
     }
+    auto arrow = [this](const QString& name, const QString& caption, int tag, int x) {
+        auto* button = new TTavroImgBtn(this);
+        button->setObjectName(name);
+        const TFacePictures faces = DialogFaces(QSize(40, 102), TColor(0xF0F0F0));
+        button->SetPictureOver(faces.over);
+        button->SetPictureDown(faces.down);
+        button->SetCaption(caption);
+        button->Tag = tag;
+        button->move(x, 370);
+        return button;
+    };
+    btn_StaffPrev = arrow(QStringLiteral("btn_StaffPrev"), QStringLiteral("◀"), 453, 386);
+    btn_StaffPrev->OnClick = [this](TTouchControl*) { StaffPage(btn_StaffPrev, -1); };
+    btn_StaffNext = arrow(QStringLiteral("btn_StaffNext"), QStringLiteral("▶"), 454, 430);
+    btn_StaffNext->OnClick = [this](TTouchControl*) { StaffPage(btn_StaffNext, 1); };
 
     pnl_Under = new QWidget(this);
     pnl_Under->setObjectName(QStringLiteral("pnl_Under"));
@@ -67,11 +103,113 @@ TF621_TblCustInfo::TF621_TblCustInfo(QWidget* parent) : QDialog(parent)
     btn_OK->SetCaption(QStringLiteral("확인"));
     btn_OK->SetFontColor(clWhite);
     btn_OK->move(400, 490);
-    btn_OK->OnClick = [this](TTouchControl*) {
-        LogPress(this, btn_OK->Caption());
-        done(mrOk);
-    };
+    btn_OK->OnClick = [this](TTouchControl*) { OkClick(); };
     MatchBtns();
+    SpreadStaffInfo();
+    SpreadStaffBtn();
+}
+
+void TF621_TblCustInfo::OkClick()
+{
+    LogPress(this, btn_OK->Caption());
+    gConfig.CurrCasher.clear();
+    gs_jumu_sabun.clear();
+    for (TKeywordImgBtn* staff : btn_Staff)
+        if (staff->Down() && !staff->HelpKeyword.isEmpty()) {
+            gConfig.CurrCasher = staff->HelpKeyword;
+            gConfig.CurrCasherName = staff->Caption();
+            gs_jumu_sabun = staff->HelpKeyword;
+            break;
+        }
+    done(mrOk);
+}
+
+bool TF621_TblCustInfo::SpreadStaffInfo()
+{
+    pslName.clear();
+    pslAdnb.clear();
+    pslID.clear();
+    try {
+        if (!DM)
+            return false;
+        TRowSet staff = DM->LocalQuery(QStringLiteral("SELECT ABNAME, UIADNB, UIPUSR FROM F0050 "
+                                                      "WHERE UICMCD = :A_CMCD AND UIBUUT = :A_STCD ORDER BY UIADNB"),
+                                       {Param(QStringLiteral("A_CMCD"), gConfig.CompanyCode),
+                                        Param(QStringLiteral("A_STCD"), gConfig.StoreCode)});
+        for (staff.First(); !staff.Eof(); staff.Next()) {
+            pslName << staff.FieldByName(QStringLiteral("ABNAME")).AsString();
+            pslAdnb << staff.FieldByName(QStringLiteral("UIADNB")).AsString();
+            pslID << staff.FieldByName(QStringLiteral("UIPUSR")).AsString();
+        }
+        return true;
+    } catch (const std::exception& e) {
+        UpdateLog(QStringLiteral("TF621_TblCustInfo.SpreadStaffInfo Error:") + QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+bool TF621_TblCustInfo::SpreadStaffBtn()
+{
+    for (int k = 0; k < int(btn_Staff.size()); ++k) {
+        TKeywordImgBtn* button = btn_Staff[size_t(k)];
+        const int p = piSPage * int(btn_Staff.size()) + k;
+        Raise(button);
+        if (p < pslName.size()) {
+            button->SetCaption(pslName[p]);
+            button->HelpKeyword = pslAdnb[p];
+            button->show();
+        } else {
+            button->SetCaption(QString());
+            button->HelpKeyword.clear();
+            button->hide();
+        }
+    }
+    return true;
+}
+
+void TF621_TblCustInfo::StaffPage(TTavroImgBtn* arrow, int step)
+{
+    const int page = int(btn_Staff.size());
+    if (step < 0 && piSPage > 0) {
+        --piSPage;
+        SpreadStaffBtn();
+    } else if (step > 0 && page * piSPage + page < pslName.size()) {
+        ++piSPage;
+        SpreadStaffBtn();
+    }
+    LogPress(this, arrow->Caption());
+}
+
+// The orderer's name changes only once the staff member is confirmed.
+void TF621_TblCustInfo::btn_StaffMouseUp(TKeywordImgBtn* button)
+{
+    if (button->HelpKeyword.isEmpty()) {
+        Raise(button);
+    } else if (!button->Down()) {
+        // raised again: nobody chosen by this touch
+    } else if (gConfig.CbConvert) {
+        const qsizetype at = pslAdnb.indexOf(button->HelpKeyword);
+        const QString id = at < 0 ? QString() : pslID[at];
+        std::unique_ptr<TF501_Login> own;   // the program's login window, else one of our own
+        TF501_Login* login = F501_Login;
+        if (!login) {
+            own = std::make_unique<TF501_Login>(this);
+            login = own.get();
+        }
+        login->edt_ID->setText(id);
+        login->edt_CasherName->setText(button->Caption());
+        login->piLoginMod = lmVerify;
+        login->LastLogin.reset();
+        const bool confirmed = ShowModal(login) == mrOk && login->LastLogin
+                               && login->LastLogin->UIADNB == button->HelpKeyword;
+        if (confirmed)
+            gConfig.CurrCasherName = button->Caption();
+        else
+            Raise(button);
+    } else {
+        gConfig.CurrCasherName = button->Caption();
+    }
+    LogPress(this, button->Caption());
 }
 
 TF621_TblCustInfo::~TF621_TblCustInfo()

@@ -6,10 +6,15 @@
 // start-up and reused.
 //
 // Guest-type and age buttons carry in HelpKeyword the common code (groups
-// "48" and "49") of what they show; a button that is down is chosen.
+// "48" and "49") of what they show; a button that is down is chosen. Staff
+// buttons carry the staff number; six staff a page. With gConfig.CbConvert a
+// chosen staff member confirms with their own login; OK makes the first
+// chosen one the orderer (gConfig.CurrCasher, gs_jumu_sabun).
 #include "screens/sale/dialogs/DialogParts.h"
 
 #include <QDialog>
+
+#include <QStringList>
 
 #include <array>
 
@@ -28,6 +33,12 @@ public:
     std::array<TKeywordImgBtn*, 8> btn_CustType{};
     std::array<TKeywordImgBtn*, 8> btn_CustYear{};
     std::array<TKeywordImgBtn*, 6> btn_Staff{};
+    TTavroImgBtn* btn_StaffPrev;   // Tag 453
+    TTavroImgBtn* btn_StaffNext;   // Tag 454
+    // The store's staff from the local staff table: names, staff numbers,
+    // login ids, in one order; read at creation.
+    QStringList pslName, pslAdnb, pslID;
+    int piSPage = 0;
     QWidget* pnl_Under;            // sections of the table
     TTavroImgBtn* btn_Sst;         // pay all sections together
     TTavroImgBtn* btn_TblSst;
@@ -38,8 +49,16 @@ public:
     // groups "48" and "49"): caption the code's name, HelpKeyword the code;
     // buttons beyond the codes are hidden.
     void MatchBtns();
+    bool SpreadStaffInfo();
+    // The staff of page piSPage on the six buttons; buttons past the end of
+    // the list are blank and hidden.
+    bool SpreadStaffBtn();
+    // A touch on a staff button (after it went down).
+    void btn_StaffMouseUp(TKeywordImgBtn* button);
 
 private:
+    void StaffPage(TTavroImgBtn* arrow, int step);
+    void OkClick();
     TKeywordImgBtn* ChoiceButton(const QString& name, int x, int y);
     QLineEdit* CountEdit(const QString& name, const QString& title, int x);
 };

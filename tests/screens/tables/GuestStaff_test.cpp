@@ -1,0 +1,116 @@
+// The guest window's staff buttons: pages of six, blank buttons past the end
+// of the list, the confirmation by the staff member's own login, and the
+// orderer set by OK.
+#include "TableMapTest.h"
+
+#include "receipts/ReceiptStaff.h"
+#include "staff/ui/u501_Login.h"
+
+namespace {
+
+class GuestStaff : public TableMapTest {
+protected:
+    void SetUp() override
+    {
+        TableMapTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        for (int k = 1; k <= 7; ++k)
+            Local(QStringLiteral("INSERT INTO F0050 (UICMCD, UIADNB, UIBUUT, UIPUSR, ABNAME) "
+                                 "VALUES ('9999', ?, '9999', ?, ?)"),
+                  {QStringLiteral("2000000%1").arg(k), QStringLiteral("user%1").arg(k),
+                   QStringLiteral("직원%1").arg(k)});
+        Local(QStringLiteral("INSERT INTO F0050 (UICMCD, UIADNB, UIBUUT, UIPUSR, ABNAME) "
+                             "VALUES ('9999', '30000001', '8888', 'other', '다른매장')"));
+        guests = std::make_unique<TF621_TblCustInfo>();
+        guests->show();
+        gConfig.CurrCasher.clear();
+        gConfig.CurrCasherName = QStringLiteral("이전");
+        gs_jumu_sabun.clear();
+    }
+    void TearDown() override
+    {
+        guests.reset();
+        gs_jumu_sabun.clear();
+        TableMapTest::TearDown();
+    }
+
+    QStringList Captions() const
+    {
+        QStringList out;
+        for (TKeywordImgBtn* b : guests->btn_Staff)
+            out << (b->isVisibleTo(guests.get()) ? b->Caption() : QStringLiteral("-"));
+        return out;
+    }
+
+    // The login window answered: mrOk as the staff member staffNo, or refused.
+    static void AnswerLogin(int result, const QString& staffNo = {})
+    {
+        ModalAnswers::Push("TF501_Login", result, [staffNo](QObject* w) {
+            auto* login = static_cast<TF501_Login*>(w);
+            EXPECT_EQ(login->piLoginMod, lmVerify);
+            if (!staffNo.isEmpty())
+                login->LastLogin = TStaffLogin{staffNo, QStringLiteral("직원"), {}};
+        });
+    }
+
+    std::unique_ptr<TF621_TblCustInfo> guests;
+};
+
+TEST_P(GuestStaff, StaffPagesLeaveNoOldCaptionsBehind)
+{
+    EXPECT_EQ(guests->pslName.size(), 7) << "the store's staff only";
+    EXPECT_EQ(Captions(), (QStringList{"직원1", "직원2", "직원3", "직원4", "직원5", "직원6"}));
+    Tap(guests->btn_StaffNext);
+    EXPECT_EQ(Captions(), (QStringList{"직원7", "-", "-", "-", "-", "-"}));
+    EXPECT_TRUE(guests->btn_Staff[1]->HelpKeyword.isEmpty());
+    Tap(guests->btn_StaffNext);
+    EXPECT_EQ(guests->piSPage, 1) << "no page past the list";
+    Tap(guests->btn_StaffPrev);
+    EXPECT_EQ(guests->btn_Staff[0]->HelpKeyword, QStringLiteral("20000001"));
+}
+
+TEST_P(GuestStaff, ARefusedLoginLeavesTheOrdererAsItWas)
+{
+    ModalAnswers::Script script;
+    gConfig.CbConvert = true;
+    AnswerLogin(mrCancel);
+    Tap(guests->btn_Staff[1]);
+    EXPECT_FALSE(guests->btn_Staff[1]->Down());
+    EXPECT_EQ(gConfig.CurrCasherName, QStringLiteral("이전"));
+
+    AnswerLogin(mrOk, QStringLiteral("20000003"));   // someone else's login
+    Tap(guests->btn_Staff[1]);
+    EXPECT_FALSE(guests->btn_Staff[1]->Down());
+    EXPECT_EQ(gConfig.CurrCasherName, QStringLiteral("이전"));
+
+    AnswerLogin(mrOk, QStringLiteral("20000002"));
+    Tap(guests->btn_Staff[1]);
+    EXPECT_TRUE(guests->btn_Staff[1]->Down());
+    EXPECT_EQ(gConfig.CurrCasherName, QStringLiteral("직원2"));
+
+    Tap(guests->btn_OK);
+    EXPECT_EQ(guests->result(), mrOk);
+    EXPECT_EQ(gConfig.CurrCasher, QStringLiteral("20000002"));
+    EXPECT_EQ(gs_jumu_sabun, QStringLiteral("20000002"));
+}
+
+TEST_P(GuestStaff, WithoutConfirmationAChosenStaffMemberIsTheOrderer)
+{
+    gConfig.CbConvert = false;
+    Tap(guests->btn_Staff[4]);
+    EXPECT_EQ(gConfig.CurrCasherName, QStringLiteral("직원5"));
+    Tap(guests->btn_OK);
+    EXPECT_EQ(gConfig.CurrCasher, QStringLiteral("20000005"));
+
+    // Nobody chosen: OK clears the orderer.
+    guests->show();
+    guests->SpreadStaffBtn();
+    Tap(guests->btn_OK);
+    EXPECT_TRUE(gConfig.CurrCasher.isEmpty());
+    EXPECT_TRUE(gs_jumu_sabun.isEmpty());
+}
+
+} // namespace
+
+KV_DATABASE_TEST_SUITE(GuestStaff);
