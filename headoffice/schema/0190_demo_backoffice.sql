@@ -1,7 +1,7 @@
 -- Demo back office: a second store of the company, two more staff (four in
 -- two stores), a week of attendance, the payment methods of
--- the expense book (partners are address-book rows of kind "2"; the demo has
--- none), two posts of the notice board and its rights: staff 100
+-- the expense book and its two trading partners (address-book rows of kind
+-- "2"), two posts of the notice board and its rights: staff 100
 -- may do everything, staff 200 may read. The two new staff members have no
 -- login.
 INSERT INTO HO_STORE (STCMCD, STBUUT, CompanyName, StoreName, BranchName, RegNo, CeoName, StorePhone, CSCenter, Address)
@@ -89,3 +89,10 @@ INSERT INTO F4504 (BCCMCD, BCNUMB, BCSEQ, BCBUUT, BCCHK) VALUES
     ('9999', 1, 0, '9999', ''), ('9999', 1, 0, '9998', ''),
     ('9999', 2, 0, '9999', ''), ('9999', 2, 0, '9998', '')
 ON CONFLICT (BCCMCD, BCNUMB, BCSEQ, BCBUUT) DO NOTHING;
+
+-- Partners carry only their trading name, so that a member search by name
+-- does not offer them.
+INSERT INTO F0100 (ABCMCD, ABBUUT, ABADNB, ABADTY, ABSNAM) VALUES
+    ('9999', '9999', '20000001', '2', '신선농산'),
+    ('9999', '9999', '20000002', '2', '데모포장')
+ON CONFLICT (ABCMCD, ABBUUT, ABADNB) DO NOTHING;

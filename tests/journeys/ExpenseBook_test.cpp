@@ -1,5 +1,5 @@
 // The expense book from the sale screen ("일일경비"): an expense booked
-// under the business day at the head office, the day's
+// under the business day at the head office with its partner, the day's
 // sheet printed on the receipt printer, and the entry deleted again.
 #include "Journey.h"
 
@@ -35,10 +35,12 @@ TEST_F(ExpenseBook, BooksPrintsAndDeletesAnExpenseOfTheDay)
     ASSERT_TRUE(till.Shows(QStringLiteral("F636_EailyExpense"), 20000)) << till.Log().toStdString();
     EXPECT_EQ(till.Text(QStringLiteral("F636_EailyExpense/cb_tgmall")), QStringLiteral("없음"));
 
-    // An account from the list and an amount.
+    // An account from the list, an amount, the first partner.
     till.Press(QStringLiteral("F636_EailyExpense/grid_Addresslist"), QPoint(60, 57));   // the second row
     EXPECT_EQ(till.Text(QStringLiteral("F636_EailyExpense/edt_Eailylist")), QStringLiteral("소모품 구입"));
     till.Type(QStringLiteral("15000"), QStringLiteral("F636_EailyExpense/edt_Money"));
+    till.Key(QStringLiteral("Down"), QStringLiteral("F636_EailyExpense/cb_tgmall"));
+    EXPECT_EQ(till.Text(QStringLiteral("F636_EailyExpense/cb_tgmall")), QStringLiteral("신선농산"));
     till.Press(QStringLiteral("F636_EailyExpense/btn_ok"));
     Confirm(QStringLiteral("일일경비 등록하시겠습니까?"), QStringLiteral("등록되었습니다"));
 
@@ -49,7 +51,7 @@ TEST_F(ExpenseBook, BooksPrintsAndDeletesAnExpenseOfTheDay)
     EXPECT_EQ(entry.value(QStringLiteral("DECCCD")).toString(), QStringLiteral("002"));
     EXPECT_EQ(entry.value(QStringLiteral("DEAMT")).toInt(), 15000);
     EXPECT_EQ(entry.value(QStringLiteral("DEPOID")).toString(), QStringLiteral("99"));
-    EXPECT_EQ(entry.value(QStringLiteral("DEADNB")).toString(), QString());
+    EXPECT_EQ(entry.value(QStringLiteral("DEADNB")).toString(), QStringLiteral("20000001"));
     EXPECT_EQ(entry.value(QStringLiteral("DEPLSEQ")).toInt(), 0);
     EXPECT_EQ(till.Text(QStringLiteral("F636_EailyExpense/edt_EailySum")), QStringLiteral("15,000"));
 
