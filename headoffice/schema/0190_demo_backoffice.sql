@@ -92,7 +92,7 @@ ON CONFLICT (BCCMCD, BCNUMB, BCSEQ, BCBUUT) DO NOTHING;
 
 -- Partners carry only their trading name, so that a member search by name
 -- does not offer them.
-INSERT INTO F0100 (ABCMCD, ABBUUT, ABADNB, ABADTY, ABSNAM) VALUES
-    ('9999', '9999', '20000001', '2', '신선농산'),
-    ('9999', '9999', '20000002', '2', '데모포장')
+INSERT INTO F0100 (ABCMCD, ABBUUT, ABADNB, ABADTY, ABSNAM, ABLADT) VALUES
+    ('9999', '9999', '20000001', '2', '신선농산', '2024-01-01 09:00:00'),
+    ('9999', '9999', '20000002', '2', '데모포장', '2024-01-01 09:00:00')
 ON CONFLICT (ABCMCD, ABBUUT, ABADNB) DO NOTHING;

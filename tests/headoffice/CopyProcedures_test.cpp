@@ -57,7 +57,7 @@ TEST_P(CopyProceduresTest, EveryCopyProcedureAnswersInFullAndSinceADate)
         int full;    // rows of the demo data in full
         int since;   // rows changed on or after 2024-01-03; -1: not of this test's data
     };
-    for (const Case& c : {Case{"GP_SELECT_F0100_ORIALLNew", true, 1, 0}, Case{"GP_SELECT_F0110_ORIALL", true, 0, 0},
+    for (const Case& c : {Case{"GP_SELECT_F0100_ORIALLNew", true, 3, 0}, Case{"GP_SELECT_F0110_ORIALL", true, 0, 0},
                           Case{"GP_SELECT_F0170_ORIALL", false, 1, 0}, Case{"GP_SELECT_F0180_ORIALL", false, 1, 0},
                           Case{"GP_SELECT_F0250_ORIALL", true, -1, -1}, Case{"GP_SELECT_F4400_ORIALL", true, 0, 0}}) {
         TProcParams params{Param("@A_CMCD", "9999"), Param("@A_date", "")};
@@ -71,7 +71,8 @@ TEST_P(CopyProceduresTest, EveryCopyProcedureAnswersInFullAndSinceADate)
         if (c.since >= 0)
             EXPECT_EQ(since.RowCount(), c.since) << c.procedure;
     }
-    // A row changed during the day of the date is sent again.
+    // A row changed during the day of the date is sent again (the member; the
+    // two trading partners changed the day before).
     TProcParams params{Param("@A_CMCD", "9999"), Param("@A_BUUT", "9999"), Param("@A_date", "2024-01-02")};
     EXPECT_EQ(Call(QStringLiteral("GP_SELECT_F0100_ORIALLNew"), params).RowCount(), 1);
     // The demo store's two terminals: the counter (99) and the restaurant (11).
@@ -81,8 +82,11 @@ TEST_P(CopyProceduresTest, EveryCopyProcedureAnswersInFullAndSinceADate)
 TEST_P(CopyProceduresTest, CustomersTravelWithoutPasswordsOrIdentityNumbers)
 {
     Exec(QStringLiteral("UPDATE F0100 SET ABPASS = 'pw', ABJUMI = '900101-1234567'"));
-    const TRowSet rows = Call(QStringLiteral("GP_SELECT_F0100_ORIALLNew"), {Param("@A_CMCD", "9999"), Param("@A_date", "")});
-    ASSERT_EQ(rows.RowCount(), 1);
+    TRowSet rows = Call(QStringLiteral("GP_SELECT_F0100_ORIALLNew"), {Param("@A_CMCD", "9999"), Param("@A_date", "")});
+    ASSERT_EQ(rows.RowCount(), 3);   // the member and two trading partners
+    while (!rows.Eof() && rows.FieldByName(QStringLiteral("ABADNB")).AsString() != u"00000001")
+        rows.Next();
+    ASSERT_FALSE(rows.Eof());
     EXPECT_EQ(rows.FieldByName(QStringLiteral("ABNAME")).AsString(), QStringLiteral("김하늘"));
     for (const char* column : {"ABPASS", "ABPPAS", "ABBPAS", "ABIPW", "ABJUMI", "ABISSN"})
         EXPECT_EQ(rows.ColumnIndex(QString::fromLatin1(column)), -1) << column;

@@ -1,7 +1,8 @@
 // A business day from its float to the close of the store: the float,
 // sales, a cashier's hand-over (middle settlement) with its count, more
 // sales, the settlement screen's closing run with the drawer counted, the
-// closing sheets, and the main menu's close of the store.
+// closing sheets, and the main menu's close of the store; a day with a card
+// sale and a returned cash sale.
 #include "Journey.h"
 
 #include "platform/CodePage.h"
@@ -88,6 +89,36 @@ protected:
         for (const char16_t* day : {u"(일)", u"(월)", u"(화)", u"(수)", u"(목)", u"(금)", u"(토)"})
             printout.replace(CodePage::toCp949(QString::fromUtf16(day)), "(<W>)");
         return printout;
+    }
+
+    // The same two items paid by a card swiped on the sale screen and signed.
+    void CardSale()
+    {
+        Ring(QStringLiteral("에스프레소"));
+        Ring(QStringLiteral("콜드브루"));
+        till.Type(QStringLiteral("9410123456789012=25121010000"), QStringLiteral("F601_Sale/tgd_SaleItems"));
+        till.Key(QStringLiteral("Return"), QStringLiteral("F601_Sale/tgd_SaleItems"));
+        ASSERT_TRUE(till.Shows(QStringLiteral("F605_Sign")));
+        till.Press(QStringLiteral("F605_Sign/pnl_Sign"));
+        till.Press(QStringLiteral("F605_Sign/TavroImgBtn1"));
+        till.Press(QStringLiteral("F621_TblCustInfo/btn_OK"));
+        ASSERT_FALSE(PrintedUntilCut().isEmpty()) << "no receipt";
+    }
+
+    // 영수증/반품, then 반품 on the newest sale of the list, answered Yes.
+    void ReturnNewestSale()
+    {
+        till.Press(QStringLiteral("F601_Sale/tib_Prc8"));
+        ASSERT_TRUE(till.Shows(QStringLiteral("F608_Receipt")));
+        till.Press(QStringLiteral("F608_Receipt/TavroImgBtn6"));
+        ASSERT_TRUE(till.ShowsText(QStringLiteral("TF401_Dialog/lb_Message"),
+                                   QStringLiteral("매출번호 : 1, 결제금액 : 9,000 결제건을 반품하시겠습니까?")));
+        till.Press(QStringLiteral("TF401_Dialog/btn_Yes"));
+        ASSERT_TRUE(till.ShowsText(QStringLiteral("TF401_Dialog/lb_Message"), QStringLiteral("반품 처리가 완료되었습니다.")));
+        Answer(QStringLiteral("확인"));
+        ASSERT_FALSE(PrintedUntilCut().isEmpty()) << "no return receipt";
+        till.Press(QStringLiteral("F608_Receipt/TavroTrnBtn3"));   // 닫기
+        ASSERT_TRUE(till.Shows(QStringLiteral("F601_Sale")));
     }
 
     TRows F4600() { return office.Rows(QStringLiteral("SELECT * FROM F4600 ORDER BY PLSEQ")); }
@@ -213,4 +244,41 @@ TEST_F(DayClosing, AClosingWithoutHandOverClosesTheStoreFromTheSettlementScreen)
     EXPECT_TRUE(till.Shows(QStringLiteral("F201_Main/btn_OpenStore")));
 }
 
-} // namespace
+TEST_F(DayClosing, ACardSaleAndAReturnedCashSaleCountInTheClosing)
+{
+    StartTill();
+    LogIn();
+    OpenSales(QStringLiteral("50000"));
+    CashSale({u"에스프레소", u"콜드브루"});   // 9,000 in cash ...
+    ASSERT_NO_FATAL_FAILURE(ReturnNewestSale());   // ... given back
+    ASSERT_NO_FATAL_FAILURE(CardSale());           // 9,000 by card
+    CloseSales();
+
+    till.Press(QStringLiteral("F201_Main/TavroTrnBtn3"));   // 정 산
+    ASSERT_NO_FATAL_FAILURE(AnswerUntil(QStringLiteral("TF661_Settle")));
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("TF661_Settle/lab_Jn4"), QStringLiteral("9,000"))) << "card sales";
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("TF661_Settle/lab_Jn1"), QStringLiteral("0"))) << "cash net of the return";
+    till.Press(QStringLiteral("TF661_Settle/btn_Magam"));
+    ASSERT_NO_FATAL_FAILURE(AnswerUntil(QStringLiteral("TF610_CountCash")));
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("TF610_CountCash/Label3"), QStringLiteral("50,000"))) << "only the float in the drawer";
+    Count(QStringLiteral("nn5"));   // 5 x 10,000
+    till.Press(QStringLiteral("TF610_CountCash/btn_OK"));
+    QStringList asked;
+    ASSERT_NO_FATAL_FAILURE(AnswerUntil(QStringLiteral("F201_Main"), &asked));
+    const QByteArray closingSheet = PrintedUntilCut();
+    EXPECT_TRUE(closingSheet.contains(CodePage::toCp949(QStringLiteral("*** 마감 정산 내역서 ***"))));
+    EXPECT_TRUE(closingSheet.contains(CodePage::toCp949(QStringLiteral(" 신용카드")))) << "the card line";
+
+    const TRows rows = F4600();
+    ASSERT_GE(rows.size(), 2);
+    const QVariantMap closing = rows[1];
+    EXPECT_EQ(closing.value(QStringLiteral("PLMAGU")).toString(), QStringLiteral("4"));
+    EXPECT_EQ(closing.value(QStringLiteral("PLCARD")).toInt(), 9000);
+    EXPECT_EQ(closing.value(QStringLiteral("PLCASH")).toInt(), 0);
+    EXPECT_EQ(closing.value(QStringLiteral("PLCCBA")).toInt(), 1) << "one cash return";
+    EXPECT_EQ(closing.value(QStringLiteral("PLCCAD")).toInt(), 1) << "one card sale";
+    EXPECT_EQ(closing.value(QStringLiteral("PLKUMG")).toInt(), 50000);
+    EXPECT_EQ(closing.value(QStringLiteral("PLMKUJ")).toInt(), 0);
+}
+
+}  // namespace

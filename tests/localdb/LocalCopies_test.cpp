@@ -35,7 +35,8 @@ TEST_P(LocalCopiesTest, FullCustomerCopyWithholdsSecretsAndLogsCountsOnly)
 
     ASSERT_TRUE(DM->Loc_Loadf0100_L()) << Home().Log().toStdString();
 
-    EXPECT_EQ(LocalCount(QStringLiteral("F0100")), 2);   // the old row of another company is gone
+    // The old row of another company is gone; the demo's member and two trading partners, and the new member.
+    EXPECT_EQ(LocalCount(QStringLiteral("F0100")), 4);
     const TRowSet member = LocalRows(QStringLiteral("SELECT * FROM F0100 WHERE ABADNB = '00000001'"));
     ASSERT_EQ(member.RowCount(), 1);
     EXPECT_EQ(member.FieldByName(QStringLiteral("ABNAME")).AsString(), QStringLiteral("김하늘"));
@@ -54,7 +55,7 @@ TEST_P(LocalCopiesTest, FullCustomerCopyWithholdsSecretsAndLogsCountsOnly)
     const QString log = Home().Log();
     EXPECT_FALSE(log.contains(QStringLiteral("김하늘")));
     EXPECT_FALSE(log.contains(QStringLiteral("00000001")));
-    EXPECT_EQ(LogLines(), (QStringList{QStringLiteral("1899-12-30"), QStringLiteral("F0100 copied in full: 2 rows")}));
+    EXPECT_EQ(LogLines(), (QStringList{QStringLiteral("1899-12-30"), QStringLiteral("F0100 copied in full: 4 rows")}));
 }
 
 TEST_P(LocalCopiesTest, MergeUpdatesInPlaceKeepsLocalMarksAndAppendsNewRows)

@@ -104,7 +104,7 @@ TEST_P(SaleListsTest, FirstOnlineLoadRunsEveryStepAndLoadsTheBarcodeCounter)
     EXPECT_EQ(DM->vtb_ITK2.RecordCount(), HeadOfficeCount(QStringLiteral("F0061"), QStringLiteral("MKCMCD = '9999' AND MKBUUT = '9999'")));
     EXPECT_GT(DM->vtb_ITM.RecordCount(), 0);
     EXPECT_EQ(LocalCount(QStringLiteral("F0000"), QStringLiteral("SCPOID = '99'")), 1);
-    EXPECT_EQ(LocalCount(QStringLiteral("F0100")), 1);
+    EXPECT_EQ(LocalCount(QStringLiteral("F0100")), 3);   // the demo's member and two trading partners
     EXPECT_EQ(LocalCount(QStringLiteral("F0170")), 1);
     EXPECT_EQ(LocalCount(QStringLiteral("F0180")), 1);
     EXPECT_FALSE(LogHas(QStringLiteral("TDM."))) << Home().Log().toStdString();

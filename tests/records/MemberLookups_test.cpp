@@ -189,6 +189,7 @@ TEST_P(MemberLookupsTest, PointHistoryOfTheMember)
 TEST_P(MemberLookupsTest, FirstScanOfAnIssuedCardMakesAMemberTheNextFindsIt)
 {
     StartOnline();
+    const int members = HeadOfficeValue("SELECT COUNT(*) FROM F0100").toInt();
     const QString code = "700000000077";
     Home().OnHeadOffice(CardSql(7, code));
 
@@ -206,7 +207,7 @@ TEST_P(MemberLookupsTest, FirstScanOfAnIssuedCardMakesAMemberTheNextFindsIt)
     ASSERT_TRUE(DM->FindCustBar(code));
     ASSERT_TRUE(DM->FindCustomer(code, 0));
     EXPECT_EQ(Found(), QStringList{adnb});
-    EXPECT_EQ(HeadOfficeValue("SELECT COUNT(*) FROM F0100"), "2");
+    EXPECT_EQ(HeadOfficeValue("SELECT COUNT(*) FROM F0100").toInt(), members + 1) << "one member made, once";
 }
 
 KV_DATABASE_TEST_SUITE(MemberLookupsTest);

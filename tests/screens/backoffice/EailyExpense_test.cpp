@@ -39,7 +39,7 @@ protected:
                                        "('9999', '81', '001', '거스름돈 준비금'), ('9999', '902', '001', '기타')"));
         for (QSqlDatabase db : {LocalDb(), HeadDb()})
             Exec(db, QStringLiteral("INSERT INTO F0100 (ABCMCD, ABBUUT, ABADNB, ABADTY, ABSNAM) "
-                                    "VALUES ('9999', '9999', '20000001', '2', '신선농산')"));
+                                    "VALUES ('9999', '9999', '20000001', '2', '신선농산') ON CONFLICT DO NOTHING"));
         gConfig.StartDate = QDateTime(Day().addDays(-1), QTime(9, 0));   // the day before the clock's
     }
     void TearDown() override
