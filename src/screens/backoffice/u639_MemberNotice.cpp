@@ -428,6 +428,7 @@ bool TF639_MemberNotice::Delete()
     Info(QStringLiteral("정상적으로 삭제되었습니다."));
     pi_option = moDeleted;
     ListRead();
+    ClearEditor();   // the deleted post's text goes with it
     return true;
 }
 

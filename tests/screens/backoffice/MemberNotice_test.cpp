@@ -223,6 +223,8 @@ TEST_P(NoticeBoard, ChangesAndDeletesWithThePasswordTheHeadOfficeChecks)
     EXPECT_EQ(Stored(QStringLiteral("SELECT COUNT(*) FROM F4503 WHERE CBNUMB = 2")), QStringLiteral("0"));
     EXPECT_EQ(Stored(QStringLiteral("SELECT COUNT(*) FROM F4504 WHERE BCNUMB = 2")), QStringLiteral("0"));
     EXPECT_EQ(board->pi_option, int(TF639_MemberNotice::moDeleted));
+    EXPECT_TRUE(board->edt_Title->text().isEmpty()) << "the deleted post stays in the editor";
+    EXPECT_TRUE(board->Memo1->toPlainText().isEmpty());
 }
 
 TEST_P(NoticeBoard, OnlyTheAuthorChangesOrDeletes)
