@@ -3,6 +3,7 @@
 #include "engine/LinePricing.h"
 
 #include "config/MyConfig.h"
+#include "engine/ItemIndex.h"
 #include "engine/uKV_DataModule.h"
 
 #include <algorithm>
@@ -19,13 +20,8 @@ const QString kMeguBackFromTakeOut = QStringLiteral("000");
 // The item master's row of an item, found without moving its cursor.
 std::optional<TRecordView> FindItem(TVirtualTable& items, const QString& code)
 {
-    const int count = items.RecordCount();
-    for (int recNo = 1; recNo <= count; ++recNo) {
-        TRecordView item = items.RecordView(recNo);
-        if (item.AsString(QStringLiteral("IMITNB")) == code)
-            return item;
-    }
-    return std::nullopt;
+    static TItemIndex index;   // line posts run on the screen's thread only
+    return index.Find(items, code);
 }
 
 bool IsWeighed(const TLine& line)
