@@ -1,16 +1,18 @@
-// The staff clock from the main menu ("근 태"): a login, the attendance desk,
-// an arrival stored at the head office, and a second arrival refused.
+// The staff clock from the main menu ("근 태") and from the sale screen
+// ("직원관리"): a login, the attendance desk, an arrival stored at the head
+// office, and a second arrival refused.
 #include "Journey.h"
 
 namespace {
 
 class Attendance : public Journey {
 protected:
-    // 근 태 on the main menu and the login it asks for.
-    void OpenDesk(const QString& id, const QString& password)
+    // The opener (근 태 on the main menu unless named) and the login it asks for.
+    void OpenDesk(const QString& id, const QString& password,
+                  const QString& opener = QStringLiteral("F201_Main/TavroTrnBtn10"))
     {
-        till.Press(QStringLiteral("F201_Main/TavroTrnBtn10"));
-        ASSERT_TRUE(till.Shows(QStringLiteral("TF501_Login"))) << "근 태 asks for no login";
+        till.Press(opener);
+        ASSERT_TRUE(till.Shows(QStringLiteral("TF501_Login"))) << opener.toStdString() << " asks for no login";
         till.Press(QStringLiteral("TF501_Login/edt_ID"));
         for (const QChar digit : id)
             till.Press(QStringLiteral("TF501_Login/text=") + digit);
@@ -57,6 +59,26 @@ TEST_F(Attendance, ACashierClocksInOnceAtTheHeadOffice)
     ASSERT_TRUE(till.Gone(QStringLiteral("TF401_Dialog"), 10000));
     till.Press(QStringLiteral("F638_AttendModify/btnClose"));
     EXPECT_TRUE(till.Gone(QStringLiteral("F638_AttendModify")));
+}
+
+TEST_F(Attendance, TheSaleScreensStaffCommandOpensTheDeskForWhoeverLogsIn)
+{
+    StartTill();
+    LogIn();
+    OpenSales();
+    OpenDesk(QStringLiteral("200"), QStringLiteral("5678"), QStringLiteral("F601_Sale/text=직원관리"));
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("F638_AttendModify/Label3"), QStringLiteral("이캐셔")));
+    till.Press(QStringLiteral("F638_AttendModify/btn_Office"));
+    ASSERT_TRUE(till.ShowsText(QStringLiteral("TF401_Dialog/lb_Message"), QStringLiteral("출근 하시겠습니까? ")));
+    till.Press(QStringLiteral("TF401_Dialog/btn_Yes"));
+    const TRows stored = Eventually([this] { return Arrivals(); });
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored.first().value(QStringLiteral("EIADNB")).toString(), QStringLiteral("00000200"));
+    ASSERT_TRUE(till.Gone(QStringLiteral("TF401_Dialog"), 10000));
+    till.Press(QStringLiteral("F638_AttendModify/btnClose"));
+    EXPECT_TRUE(till.Gone(QStringLiteral("F638_AttendModify")));
+    EXPECT_TRUE(till.Shows(QStringLiteral("F601_Sale")));
+    EXPECT_TRUE(till.Log().contains(QStringLiteral("직원관리")));
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "shell/ModalResult.h"
 #include "shell/PosDialog.h"
 #include "shell/ui/ModalSeam.h"
+#include "staff/Login.h"
+#include "staff/ui/u501_Login.h"
 
 #include <QDateEdit>
 #include <QLabel>
@@ -67,6 +69,19 @@ const QStringList kFields{QStringLiteral("abadnb"), QStringLiteral("abname"),
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
 
 } // namespace
+
+bool TF638_AttendModify::OpenAfterLogin(QWidget* parent)
+{
+    F501_Login->piLoginMod = lmTemporary;
+    if (ShowModal(F501_Login) != mrOk)
+        return false;
+    TF638_AttendModify screen(parent);
+    screen.Edit3 = gConfig.CnTempID;
+    screen.IblAdd = gConfig.PmtUAUG;
+    screen.Label3 = gConfig.CnTempName;
+    ShowModal(&screen);
+    return true;
+}
 
 TF638_AttendModify::TF638_AttendModify(QWidget* parent) : QDialog(parent)
 {

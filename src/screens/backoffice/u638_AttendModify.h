@@ -21,6 +21,11 @@ class TF638_AttendModify : public QDialog {
 public:
     explicit TF638_AttendModify(QWidget* parent = nullptr);
 
+    // A staff member logs in (the temporary login, which stays in force until
+    // a guarded action ends it) and the desk opens for them; false when the
+    // login was not made. The main menu and the sale screen open it so.
+    static bool OpenAfterLogin(QWidget* parent);
+
     enum {
         tagOffice = 638301, tagLeave = 638302, tagOut = 638303, tagPagen = 638304, tagChuljang = 638305,
         tagRest = 638306, tagReturn = 638307, tagAbsence = 638308, tagClosed = 638309, tagEarly = 638310,

@@ -9,6 +9,7 @@
 #include "controls/TavroImgBtn.h"
 #include "engine/uKV_DataModule.h"
 #include "screens/backoffice/u636_EailyExpense.h"
+#include "screens/backoffice/u638_AttendModify.h"
 #include "screens/backoffice/u639_MemberNotice.h"
 #include "screens/backoffice/ProductRegisterCommand.h"
 #include "screens/receipts/u608_Receipt.h"
@@ -102,6 +103,8 @@ TF601_Sale::TRun TF601_Sale::RunCommand(TTouchButton* button)
         ShowModal(&book);
         return TRun::Done;
     }
+    case 805:   // staff attendance
+        return TF638_AttendModify::OpenAfterLogin(this) ? TRun::Done : TRun::Stopped;
     case 823: {   // the staff notice board
         TF639_MemberNotice board(this);
         ShowModal(&board);

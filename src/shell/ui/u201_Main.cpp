@@ -461,18 +461,10 @@ bool TF201_Main::CloseStoreCommand()
 
 bool TF201_Main::Attendance()
 {
-    F501_Login->piLoginMod = lmTemporary;
-    if (ShowModal(F501_Login) != mrOk) {
+    if (!TF638_AttendModify::OpenAfterLogin(this)) {
         PosDialog(QStringLiteral("로그인에 실패했습니다."), dtInfo, 2000);
         return false;
     }
-    // The login stays in force as the temporary user until a guarded action
-    // ends it.
-    TF638_AttendModify screen(this);
-    screen.Edit3 = gConfig.CnTempID;
-    screen.IblAdd = gConfig.PmtUAUG;
-    screen.Label3 = gConfig.CnTempName;
-    ShowModal(&screen);
     return true;
 }
 
