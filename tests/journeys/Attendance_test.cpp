@@ -13,13 +13,7 @@ protected:
     {
         till.Press(opener);
         ASSERT_TRUE(till.Shows(QStringLiteral("TF501_Login"))) << opener.toStdString() << " asks for no login";
-        till.Press(QStringLiteral("TF501_Login/edt_ID"));
-        for (const QChar digit : id)
-            till.Press(QStringLiteral("TF501_Login/text=") + digit);
-        till.Press(QStringLiteral("TF501_Login/text=ENTER"));
-        for (const QChar digit : password)
-            till.Press(QStringLiteral("TF501_Login/text=") + digit);
-        till.Press(QStringLiteral("TF501_Login/text=확 인"));
+        TypeLogin(QStringLiteral("TF501_Login"), id, password);
         ASSERT_TRUE(till.Shows(QStringLiteral("F638_AttendModify"), 20000)) << "no attendance desk after the login";
     }
 

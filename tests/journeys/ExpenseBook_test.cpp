@@ -13,17 +13,6 @@ protected:
                                           "WHERE DECMCD = '9999' AND DEBUUT = '9999' AND DEDATE = ?"),
                            {QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))});
     }
-
-    // Answers the question on screen with 예, then waits for the note after it.
-    void Confirm(const QString& question, const QString& note = {})
-    {
-        ASSERT_TRUE(till.ShowsText(QStringLiteral("TF401_Dialog/lb_Message"), question)) << till.Log().toStdString();
-        till.Press(QStringLiteral("TF401_Dialog/btn_Yes"));
-        if (!note.isEmpty()) {
-            EXPECT_TRUE(till.ShowsText(QStringLiteral("TF401_Dialog/lb_Message"), note)) << till.Log().toStdString();
-        }
-        ASSERT_TRUE(till.Gone(QStringLiteral("TF401_Dialog"), 10000));
-    }
 };
 
 TEST_F(ExpenseBook, BooksPrintsAndDeletesAnExpenseOfTheDay)

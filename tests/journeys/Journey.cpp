@@ -75,14 +75,65 @@ void Journey::StartTill()
 
 void Journey::LogIn(const QString& id, const QString& password)
 {
-    till.Press(QStringLiteral("TF501_MainLogin/edt_ID"));
-    for (const QChar digit : id)
-        till.Press(QStringLiteral("TF501_MainLogin/text=") + digit);
-    till.Press(QStringLiteral("TF501_MainLogin/text=ENTER"));
-    for (const QChar digit : password)
-        till.Press(QStringLiteral("TF501_MainLogin/text=") + digit);
-    till.Press(QStringLiteral("TF501_MainLogin/text=확 인"));
+    TypeLogin(QStringLiteral("TF501_MainLogin"), id, password);
     ASSERT_TRUE(till.Shows(QStringLiteral("F201_Main"), 30000)) << "no main menu after the login";
+}
+
+void Journey::TypeLogin(const QString& window, const QString& id, const QString& password)
+{
+    till.Press(window + QStringLiteral("/edt_ID"));
+    for (const QChar digit : id)
+        till.Press(window + QStringLiteral("/text=") + digit);
+    till.Press(window + QStringLiteral("/text=ENTER"));
+    for (const QChar digit : password)
+        till.Press(window + QStringLiteral("/text=") + digit);
+    till.Press(window + QStringLiteral("/text=확 인"));
+}
+
+QString Journey::Top()
+{
+    return ScreenState(till);
+}
+
+void Journey::AnswerUntil(const QString& window, QStringList* asked)
+{
+    const QDeadlineTimer deadline(60000);
+    QString last;
+    while (!deadline.hasExpired() && till.Running()) {
+        const QString top = Top();
+        if (top == window)
+            return;
+        if (top != last && top.startsWith(u"TF401_Dialog:")) {
+            if (asked)
+                asked->append(top.mid(13));
+            if (till.Shows(QStringLiteral("TF401_Dialog/btn_Yes"), 300))
+                till.Press(QStringLiteral("TF401_Dialog/btn_Yes"));
+            else if (till.Shows(QStringLiteral("TF401_Dialog/btn_OK"), 300))
+                till.Press(QStringLiteral("TF401_Dialog/btn_OK"));
+        } else if (top == u"TF501_Login" && top != last) {
+            TypeLogin(top);
+        } else {
+            QThread::msleep(50);
+        }
+        last = top;
+    }
+    FAIL() << "no " << window.toStdString() << "; open: " << till.Windows().join(u", ").toStdString()
+           << "; the last question: " << last.toStdString();
+}
+
+void Journey::Confirm(const QString& question, const QString& note)
+{
+    ASSERT_TRUE(till.ShowsText(QStringLiteral("TF401_Dialog/lb_Message"), question)) << till.Log().toStdString();
+    till.Press(QStringLiteral("TF401_Dialog/btn_Yes"));
+    if (!note.isEmpty())
+        EXPECT_TRUE(till.ShowsText(QStringLiteral("TF401_Dialog/lb_Message"), note)) << till.Log().toStdString();
+    ASSERT_TRUE(till.Gone(QStringLiteral("TF401_Dialog"), 10000));
+}
+
+void Journey::Noted(const QString& message)
+{
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("TF401_Dialog/lb_Message"), message)) << till.Log().toStdString();
+    ASSERT_TRUE(till.Gone(QStringLiteral("TF401_Dialog"), 10000));
 }
 
 void Journey::OpenSales(const QString& openingFloat, const QString& screen)

@@ -25,6 +25,10 @@ protected:
     void StartTill();
     // The staff log in at the start-up login window.
     void LogIn(const QString& id = QStringLiteral("100"), const QString& password = QStringLiteral("1234"));
+    // Id and password typed on a login window's pad (TF501_MainLogin at the
+    // start, TF501_Login for a right asked during the day) and confirmed.
+    void TypeLogin(const QString& window, const QString& id = QStringLiteral("100"),
+                   const QString& password = QStringLiteral("1234"));
     // 영업 on the main menu: the business day (opened with a float when it is
     // not open yet) and the selling screen (the table map on a table terminal).
     void OpenSales(const QString& openingFloat = QStringLiteral("100000"),
@@ -37,6 +41,16 @@ protected:
     void Ring(const QString& itemCaption);
     // Answers the question on screen with its button of that caption.
     void Answer(const QString& caption);
+    // Answers what comes up (questions with their first button, logins with
+    // the manager's) until `window` is on top; the questions go to `asked`.
+    void AnswerUntil(const QString& window, QStringList* asked = nullptr);
+    // Answers `question` with 예, then sees `note` (when given) and waits for
+    // the message box to go.
+    void Confirm(const QString& question, const QString& note = {});
+    // Sees `message` in a message box that then goes by itself or is answered.
+    void Noted(const QString& message);
+    // The window on top; a message box with its message ("TF401_Dialog:...").
+    QString Top();
 
     // The rows read, once there are any (up to the time): a store runs after
     // the press that starts it has been answered.

@@ -19,12 +19,6 @@ protected:
         till.Press(QStringLiteral("F639_MemberNotice/") + field);
         till.Type(text, QStringLiteral("F639_MemberNotice/") + field);
     }
-
-    void Noted(const QString& message)
-    {
-        EXPECT_TRUE(till.ShowsText(QStringLiteral("TF401_Dialog/lb_Message"), message)) << till.Log().toStdString();
-        ASSERT_TRUE(till.Gone(QStringLiteral("TF401_Dialog"), 10000));
-    }
 };
 
 TEST_F(NoticeBoard, APostIsWrittenAndDeletedByItsAuthor)

@@ -6,47 +6,10 @@
 
 #include "platform/CodePage.h"
 
-#include <QDeadlineTimer>
-#include <QJsonObject>
-
 namespace {
 
 class Statistics : public Journey {
 protected:
-    // Answers what comes up (questions with their first button, logins with
-    // the manager's) until `window` is on top.
-    void AnswerUntil(const QString& window)
-    {
-        const QDeadlineTimer deadline(60000);
-        while (!deadline.hasExpired() && till.Running()) {
-            const QString top = till.Windows().value(0);
-            if (top == window)
-                return;
-            if (top == u"TF401_Dialog") {
-                for (const char* button : {"TF401_Dialog/btn_Yes", "TF401_Dialog/btn_OK"})
-                    if (till.Shows(QLatin1String(button), 200)) {
-                        till.Press(QLatin1String(button));
-                        break;
-                    }
-            } else if (top == u"TF501_Login") {
-                LogInAgain();
-            }
-            QThread::msleep(50);
-        }
-        FAIL() << "no " << window.toStdString() << "; open: " << till.Windows().join(u", ").toStdString();
-    }
-
-    void LogInAgain()
-    {
-        till.Press(QStringLiteral("TF501_Login/edt_ID"));
-        for (const QChar digit : QStringLiteral("100"))
-            till.Press(QStringLiteral("TF501_Login/text=") + digit);
-        till.Press(QStringLiteral("TF501_Login/text=ENTER"));
-        for (const QChar digit : QStringLiteral("1234"))
-            till.Press(QStringLiteral("TF501_Login/text=") + digit);
-        till.Press(QStringLiteral("TF501_Login/text=확 인"));
-    }
-
     void CashSale(std::initializer_list<const char16_t*> items)
     {
         for (const char16_t* item : items)
