@@ -132,7 +132,7 @@ TEST_P(ConfigEnv, NumbersAndMessageLines)
     EXPECT_EQ(gConfig.PtChangeRatio, 1.0f) << "won per point that is no number";
     EXPECT_EQ(gConfig.PtStoreCash, 0.0f);
     EXPECT_EQ(gConfig.CouponTerm, 30);
-    EXPECT_EQ(Text("PT_Edit10"), QStringLiteral("12.35")) << "the save leaves the edits as typed";
+    EXPECT_EQ(Text("PT_Edit10"), QStringLiteral("12.345")) << "the save leaves the edits as typed";
     Open();
     EXPECT_EQ(Text("PT_Edit10"), QStringLiteral("12.35"));
     EXPECT_EQ(Find<QPlainTextEdit>("info_Memo1")->toPlainText().section(u'\n', 0, 0), QString(21, QChar(0xAC00)));
