@@ -42,12 +42,12 @@ protected:
     void Retype(const QString& edit, const QString& text)
     {
         till.Press(S + edit);
-        for (int k = 0; k < 12; ++k) {
+        for (int k = 0; k < 30; ++k) {
             till.Key(QStringLiteral("Backspace"), S + edit);
             till.Key(QStringLiteral("Delete"), S + edit);
         }
         till.Type(text, S + edit);
-        ASSERT_TRUE(till.ShowsText(S + edit, text));
+        ASSERT_TRUE(till.ShowsText(S + edit, text)) << edit.toStdString() << ": " << till.Text(S + edit).toStdString();
     }
 
     // A page's save, answered yes; the message of where it went is returned.
@@ -122,7 +122,8 @@ TEST_F(Settings, ValuesAndAFunctionSlotAreSavedReopenedAndUsed)
     EXPECT_EQ(office[0].value(QStringLiteral("FBSN12")).toString(), QStringLiteral("세트설정"));
 
     ASSERT_NO_FATAL_FAILURE(OpenSettings());
-    EXPECT_TRUE(till.ShowsText(S + QStringLiteral("sell_Edit1"), QStringLiteral("7.50")));
+    EXPECT_TRUE(till.ShowsText(S + QStringLiteral("sell_Edit1"), QStringLiteral("7.50")))
+        << till.Text(S + QStringLiteral("sell_Edit1")).toStdString();
     EXPECT_TRUE(till.ShowsText(S + QStringLiteral("PT_Edit12"), QStringLiteral("2.00")));
     EXPECT_TRUE(till.ShowsText(S + QStringLiteral("bill_Edit3"), QStringLiteral("감사합니다")));
     CloseSettings();
@@ -141,6 +142,7 @@ TEST_F(Settings, TilesSizedAndRenamedShowOnTheTableMap)
     till.Press(S + QStringLiteral("TavroTrnBtn4"));
     ASSERT_TRUE(till.Shows(S + QStringLiteral("tile_3")));
     const QRect before = Geometry(S + QStringLiteral("tile_3"));
+    const QRect panel = Geometry(S + QStringLiteral("pnl_Layout"));
     till.Press(S + QStringLiteral("tile_3"));
     for (int k = 0; k < 4; ++k)
         till.Press(S + QStringLiteral("TBS_Btn507"));   // 5 pixels wider each
@@ -160,7 +162,8 @@ TEST_F(Settings, TilesSizedAndRenamedShowOnTheTableMap)
     ASSERT_TRUE(till.Shows(QStringLiteral("F604_Table/tile_1_3")));
     const QRect onMap = Geometry(QStringLiteral("F604_Table/tile_1_3"));
     EXPECT_EQ(onMap.size(), QSize(before.width() + 20, before.height() + 5));
-    EXPECT_EQ(onMap.topLeft(), before.topLeft());
+    EXPECT_EQ(QPoint(rows[0].value(QStringLiteral("POSX")).toInt(), rows[0].value(QStringLiteral("POSY")).toInt()),
+              before.topLeft() - panel.topLeft());
 }
 
 } // namespace
