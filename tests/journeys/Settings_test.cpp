@@ -113,23 +113,27 @@ TEST_F(Settings, ValuesAndAFunctionSlotAreSavedReopenedAndUsed)
     CloseSettings();
 
     const TRows office = this->office.Rows(QStringLiteral(
-        "SELECT TipRatio, PtChangeRatio, FBST12, FBSN12, PrMessage3 FROM F0000 "
+        "SELECT TIPRatio, PTChangeRatio, FBST12, FBSN12 FROM F0000 "
         "WHERE SCCMCD = '9999' AND SCBUUT = '9999' AND SCPOID = '99'"));
     ASSERT_EQ(office.size(), 1);
-    EXPECT_DOUBLE_EQ(office[0].value(QStringLiteral("TipRatio")).toDouble(), 7.5);
-    EXPECT_DOUBLE_EQ(office[0].value(QStringLiteral("PtChangeRatio")).toDouble(), 2);
+    EXPECT_DOUBLE_EQ(office[0].value(QStringLiteral("TIPRATIO")).toDouble(), 7.5);
+    EXPECT_DOUBLE_EQ(office[0].value(QStringLiteral("PTCHANGERATIO")).toDouble(), 2);
     EXPECT_EQ(office[0].value(QStringLiteral("FBST12")).toInt(), 812);
     EXPECT_EQ(office[0].value(QStringLiteral("FBSN12")).toString(), QStringLiteral("세트설정"));
 
     ASSERT_NO_FATAL_FAILURE(OpenSettings());
-    EXPECT_TRUE(till.ShowsText(S + QStringLiteral("sell_Edit1"), QStringLiteral("7.50")))
-        << till.Text(S + QStringLiteral("sell_Edit1")).toStdString();
-    EXPECT_TRUE(till.ShowsText(S + QStringLiteral("PT_Edit12"), QStringLiteral("2.00")));
+    till.Press(S + QStringLiteral("TavroTrnBtn2"));
+    EXPECT_TRUE(till.ShowsText(S + QStringLiteral("sell_Edit1"), QStringLiteral("7.50")));
+    till.Press(S + QStringLiteral("TavroTrnBtn8"));
     EXPECT_TRUE(till.ShowsText(S + QStringLiteral("bill_Edit3"), QStringLiteral("감사합니다")));
+    till.Press(S + QStringLiteral("TavroTrnBtn3"));
+    EXPECT_TRUE(till.ShowsText(S + QStringLiteral("PT_Edit12"), QStringLiteral("2.00")));
     CloseSettings();
 
+    // The sale screen's sub menu: slot 12 is its twelfth button.
     OpenSales();
-    EXPECT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/ttb_Sub12"), QStringLiteral("세트설정")));
+    till.Press(QStringLiteral("F601_Sale/TavroTrnBtn5"));
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/ttb_Sub11"), QStringLiteral("세트설정")));
     EXPECT_TRUE(till.Log().contains(QStringLiteral("Tf302_ConfigEnv_New:저장")));
 }
 
