@@ -1,5 +1,6 @@
 #include "shell/ui/ProgramStartUp.h"
 
+#include "config/ConfigStores.h"
 #include "config/uKV_DataModuleLoc.h"
 #include "engine/uKV_DataModule.h"
 #include "localdb/uKV_DataModuleU.h"
@@ -140,7 +141,9 @@ bool ProgramStartUp::GetSrvTime() { return DM->GetSrvTime(); }
 bool ProgramStartUp::Update_Check() { return CM->Update_Check(); }
 bool ProgramStartUp::LDB_Open(bool aOpt) { return DM->LDB_Open(aOpt); }
 bool ProgramStartUp::UpdateLocalTable() { return DMU->UpdateLocalTable(); }
-bool ProgramStartUp::LoadConfig() { return DM->LoadConfig(); }
+// A change saved while offline goes up before the head office's row is read
+// over it; when it cannot, the start keeps to the local row.
+bool ProgramStartUp::LoadConfig() { return SendUnsentConfig(*DM) && DM->LoadConfig(); }
 bool ProgramStartUp::udp_ConfigMake() { return TDM_Local::udp_ConfigMake(); }
 bool ProgramStartUp::LoadLConfig() { return DM->LoadLConfig(); }
 bool ProgramStartUp::Udp_ConfigSave() { return TDM_Local::Udp_ConfigSave(); }

@@ -10,6 +10,7 @@
 #include "screens/closing/u609_StartCash.h"
 #include "screens/closing/u661_Settle.h"
 #include "config/InstallSettings.h"
+#include "config/ui/u302_ConfigEnv.h"
 #include "platform/Log.h"
 #include "shell/ModalResult.h"
 #include "shell/PosDialog.h"

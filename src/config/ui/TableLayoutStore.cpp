@@ -1,0 +1,95 @@
+#include "config/ui/TableLayoutStore.h"
+
+#include "engine/uKV_DataModule.h"
+#include "platform/Log.h"
+#include "platform/ProcParams.h"
+#include "platform/RowSet.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <stdexcept>
+
+namespace TableLayoutStore {
+
+namespace {
+
+void Exec(QSqlQuery& q)
+{
+    if (!q.exec())
+        throw std::runtime_error(q.lastError().text().toStdString());
+}
+
+void Write(QSqlDatabase db, int floor, const QVector<TTileRow>& tiles)
+{
+    QSqlQuery update(db), insert(db);
+    update.prepare(QStringLiteral("UPDATE TBLCNF SET TNAME = ?, POSX = ?, POSY = ?, SIZEX = ?, SIZEY = ?, TYPE = ? "
+                                  "WHERE FL_NO = ? AND TBL_NO = ?"));
+    insert.prepare(QStringLiteral("INSERT INTO TBLCNF (TNAME, POSX, POSY, SIZEX, SIZEY, TYPE, FL_NO, TBL_NO) "
+                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+    for (const TTileRow& t : tiles) {
+        const QVariantList values = {t.name,          t.place.left(), t.place.top(), t.place.width(),
+                                     t.place.height(), t.type,        floor,         t.no};
+        for (const QVariant& v : values)
+            update.addBindValue(v);
+        Exec(update);
+        if (update.numRowsAffected() > 0)
+            continue;
+        for (const QVariant& v : values)
+            insert.addBindValue(v);
+        Exec(insert);
+    }
+}
+
+} // namespace
+
+bool Open(TDM& dm)
+{
+    return dm.LocalConnection().isOpen();
+}
+
+std::optional<QVector<TTileRow>> Load(TDM& dm, int floor)
+{
+    try {
+        const TRowSet rows = dm.LocalQuery(
+            QStringLiteral("SELECT TBL_NO, TNAME, POSX, POSY, SIZEX, SIZEY, TYPE FROM TBLCNF WHERE FL_NO = :A_FL "
+                           "ORDER BY TBL_NO"),
+            {Param(QStringLiteral("A_FL"), floor)});
+        QVector<TTileRow> tiles;
+        for (int r = 0; r < rows.RowCount(); ++r) {
+            auto v = [&](const char* c) { return rows.Value(r, QLatin1String(c)); };
+            tiles.append({v("TBL_NO").toInt(), v("TNAME").toString(),
+                          QRect(v("POSX").toInt(), v("POSY").toInt(), v("SIZEX").toInt(), v("SIZEY").toInt()),
+                          v("TYPE").toInt()});
+        }
+        return tiles;
+    } catch (const std::exception& e) {
+        UpdateLog(QStringLiteral("TableLayoutStore.Load Error:") + QString::fromUtf8(e.what()));
+        return std::nullopt;
+    }
+}
+
+bool Save(TDM& dm, int floor, const QVector<TTileRow>& tiles)
+{
+    QSqlDatabase db = dm.LocalConnection();
+    try {
+        if (!db.isOpen())
+            throw std::runtime_error("the local database is not open");
+        if (!db.transaction())
+            throw std::runtime_error(db.lastError().text().toStdString());
+        try {
+            Write(db, floor, tiles);
+            if (!db.commit())
+                throw std::runtime_error(db.lastError().text().toStdString());
+        } catch (...) {
+            db.rollback();
+            throw;
+        }
+        return true;
+    } catch (const std::exception& e) {
+        UpdateLog(QStringLiteral("TableLayoutStore.Save Error:") + QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+} // namespace TableLayoutStore

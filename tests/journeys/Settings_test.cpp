@@ -1,0 +1,173 @@
+// A manager at the settings screen: values changed on several pages, saved
+// and found again at the next opening and at the head office; a command put
+// in a function slot and seen on the sale screen; the restaurant's tiles
+// sized, renamed, saved and seen on the table map.
+#include "Journey.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace {
+
+const QString S = QStringLiteral("f302_ConfigEnv/");
+
+class Settings : public Journey {
+protected:
+    // 환경설정 on the main menu, answering a login on the way.
+    void OpenSettings()
+    {
+        till.Press(QStringLiteral("F201_Main/TavroTrnBtn6"));
+        const QDeadlineTimer deadline(30000);
+        while (!deadline.hasExpired() && till.Running()) {
+            const QString top = till.Windows().value(0);
+            if (top == u"f302_ConfigEnv")
+                return;
+            if (top == u"TF501_Login") {
+                till.Press(QStringLiteral("TF501_Login/edt_ID"));
+                for (const QChar digit : QStringLiteral("100"))
+                    till.Press(QStringLiteral("TF501_Login/text=") + digit);
+                till.Press(QStringLiteral("TF501_Login/text=ENTER"));
+                for (const QChar digit : QStringLiteral("1234"))
+                    till.Press(QStringLiteral("TF501_Login/text=") + digit);
+                till.Press(QStringLiteral("TF501_Login/text=확 인"));
+            }
+            QThread::msleep(50);
+        }
+        FAIL() << "no settings screen; open: " << till.Windows().join(u", ").toStdString();
+    }
+
+    // An edit emptied and typed again.
+    void Retype(const QString& edit, const QString& text)
+    {
+        till.Press(S + edit);
+        for (int k = 0; k < 30; ++k) {
+            till.Key(QStringLiteral("Backspace"), S + edit);
+            till.Key(QStringLiteral("Delete"), S + edit);
+        }
+        till.Type(text, S + edit);
+        ASSERT_TRUE(till.ShowsText(S + edit, text)) << edit.toStdString() << ": " << till.Text(S + edit).toStdString();
+    }
+
+    // A page's save, answered yes; the message of where it went is returned.
+    QString Save(const QString& button)
+    {
+        till.Press(S + button);
+        EXPECT_TRUE(till.Shows(QStringLiteral("TF401_Dialog/btn_Yes")));
+        till.Press(QStringLiteral("TF401_Dialog/btn_Yes"));
+        const QDeadlineTimer deadline(10000);
+        QString stored;
+        while (!deadline.hasExpired() && stored.isEmpty()) {
+            stored = till.Text(QStringLiteral("TF401_Dialog/lb_Message"));
+            if (stored.contains(u"저장하시겠습니까"))
+                stored.clear();
+            QThread::msleep(30);
+        }
+        till.Press(QStringLiteral("TF401_Dialog/btn_OK"));
+        EXPECT_TRUE(till.Gone(QStringLiteral("TF401_Dialog")));
+        return stored;
+    }
+
+    void CloseSettings()
+    {
+        till.Press(S + QStringLiteral("TavroImgBtn7"));
+        ASSERT_TRUE(till.Gone(QStringLiteral("f302_ConfigEnv")));
+    }
+
+    QRect Geometry(const QString& path)
+    {
+        const QJsonObject w = till.Request({{QStringLiteral("cmd"), QStringLiteral("find")},
+                                            {QStringLiteral("path"), path}})
+                                  .value(QStringLiteral("widget"))
+                                  .toObject();
+        const QJsonArray g = w.value(QStringLiteral("geometry")).toArray();
+        return QRect(g.at(0).toInt(), g.at(1).toInt(), g.at(2).toInt(), g.at(3).toInt());
+    }
+};
+
+TEST_F(Settings, ValuesAndAFunctionSlotAreSavedReopenedAndUsed)
+{
+    StartTill();
+    LogIn();
+    ASSERT_NO_FATAL_FAILURE(OpenSettings());
+
+    till.Press(S + QStringLiteral("TavroTrnBtn2"));   // sale options
+    Retype(QStringLiteral("sell_Edit1"), QStringLiteral("7.5"));
+    till.Press(S + QStringLiteral("TavroTrnBtn8"));   // printing and messages
+    Retype(QStringLiteral("bill_Edit3"), QStringLiteral("감사합니다"));
+    till.Press(S + QStringLiteral("TavroTrnBtn3"));   // points
+    Retype(QStringLiteral("PT_Edit12"), QStringLiteral("2"));
+
+    // Sub slot 12 emptied, then given 세트설정 (812).
+    till.Press(S + QStringLiteral("TavroTrnBtn5"));
+    till.Press(S + QStringLiteral("TavroTrnBtn14"));
+    till.Press(S + QStringLiteral("btn_SubBtn12"));
+    EXPECT_TRUE(till.ShowsText(S + QStringLiteral("btn_SubBtn12"), QString()));
+    till.Press(S + QStringLiteral("TavroTrnBtn14"));
+    till.Press(S + QStringLiteral("btn_AllBtn7"));
+    till.Press(S + QStringLiteral("btn_SubBtn12"));
+    EXPECT_TRUE(till.ShowsText(S + QStringLiteral("btn_SubBtn12"), QStringLiteral("세트설정")));
+
+    EXPECT_EQ(Save(QStringLiteral("TavroTrnBtn13")), QStringLiteral("환경설정을 본사와 이 포스에 저장했습니다."));
+    CloseSettings();
+
+    const TRows office = this->office.Rows(QStringLiteral(
+        "SELECT TIPRatio, PTChangeRatio, FBST12, FBSN12 FROM F0000 "
+        "WHERE SCCMCD = '9999' AND SCBUUT = '9999' AND SCPOID = '99'"));
+    ASSERT_EQ(office.size(), 1);
+    EXPECT_DOUBLE_EQ(office[0].value(QStringLiteral("TIPRATIO")).toDouble(), 7.5);
+    EXPECT_DOUBLE_EQ(office[0].value(QStringLiteral("PTCHANGERATIO")).toDouble(), 2);
+    EXPECT_EQ(office[0].value(QStringLiteral("FBST12")).toInt(), 812);
+    EXPECT_EQ(office[0].value(QStringLiteral("FBSN12")).toString(), QStringLiteral("세트설정"));
+
+    ASSERT_NO_FATAL_FAILURE(OpenSettings());
+    till.Press(S + QStringLiteral("TavroTrnBtn2"));
+    EXPECT_TRUE(till.ShowsText(S + QStringLiteral("sell_Edit1"), QStringLiteral("7.50")));
+    till.Press(S + QStringLiteral("TavroTrnBtn8"));
+    EXPECT_TRUE(till.ShowsText(S + QStringLiteral("bill_Edit3"), QStringLiteral("감사합니다")));
+    till.Press(S + QStringLiteral("TavroTrnBtn3"));
+    EXPECT_TRUE(till.ShowsText(S + QStringLiteral("PT_Edit12"), QStringLiteral("2.00")));
+    CloseSettings();
+
+    // The sale screen's sub menu: slot 12 is its twelfth button.
+    OpenSales();
+    till.Press(QStringLiteral("F601_Sale/TavroTrnBtn5"));
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/ttb_Sub11"), QStringLiteral("세트설정")));
+    EXPECT_TRUE(till.Log().contains(QStringLiteral("Tf302_ConfigEnv_New:저장")));
+}
+
+TEST_F(Settings, TilesSizedAndRenamedShowOnTheTableMap)
+{
+    till.Install(office.Port(), office.TerminalKey(), office.UpdatePublicKey(), QStringLiteral("11"));
+    StartTill();
+    LogIn();
+    ASSERT_NO_FATAL_FAILURE(OpenSettings());
+    till.Press(S + QStringLiteral("TavroTrnBtn4"));
+    ASSERT_TRUE(till.Shows(S + QStringLiteral("tile_3")));
+    const QRect before = Geometry(S + QStringLiteral("tile_3"));
+    const QRect panel = Geometry(S + QStringLiteral("pnl_Layout"));
+    till.Press(S + QStringLiteral("tile_3"));
+    for (int k = 0; k < 4; ++k)
+        till.Press(S + QStringLiteral("TBS_Btn507"));   // 5 pixels wider each
+    till.Press(S + QStringLiteral("TBS_Btn506"));       // 5 pixels taller
+    Retype(QStringLiteral("TBS_Edit5"), QStringLiteral("창가석"));
+    till.Press(S + QStringLiteral("TBS_Btn525"));
+    EXPECT_EQ(Save(QStringLiteral("TavroTrnBtn12")), QStringLiteral("환경설정을 본사와 이 포스에 저장했습니다."));
+    CloseSettings();
+
+    const TRows rows = till.Rows(QStringLiteral("SELECT TNAME, POSX, POSY, SIZEX, SIZEY FROM TBLCNF WHERE FL_NO = 0 AND TBL_NO = 2"));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].value(QStringLiteral("TNAME")).toString(), QStringLiteral("창가석"));
+    EXPECT_EQ(rows[0].value(QStringLiteral("SIZEX")).toInt(), before.width() + 20);
+    EXPECT_EQ(rows[0].value(QStringLiteral("SIZEY")).toInt(), before.height() + 5);
+
+    OpenSales(QStringLiteral("100000"), QStringLiteral("F604_Table"));
+    ASSERT_TRUE(till.Shows(QStringLiteral("F604_Table/tile_1_3")));
+    const QRect onMap = Geometry(QStringLiteral("F604_Table/tile_1_3"));
+    EXPECT_EQ(onMap.size(), QSize(before.width() + 20, before.height() + 5));
+    EXPECT_EQ(QPoint(rows[0].value(QStringLiteral("POSX")).toInt(), rows[0].value(QStringLiteral("POSY")).toInt()),
+              before.topLeft() - panel.topLeft());
+}
+
+} // namespace
