@@ -211,14 +211,29 @@ bool readLinkPeers(const QString& value, TInstallSettings& s)
     return true;
 }
 
-bool readAdminPasswordHash(const QString& value, TInstallSettings& s)
+// A crypto_pwhash_str verifier: printable ASCII beginning with '$'.
+bool readVerifier(const QString& value, QString& field)
 {
-    // A crypto_pwhash_str verifier: printable ASCII beginning with '$'.
     static const QRegularExpression kForm(QStringLiteral("^(\\$[\\x21-\\x7E]{1,126})?$"));
     if (!kForm.match(value).hasMatch())
         return false;
-    s.AdminPasswordHash = value;
+    field = value;
     return true;
+}
+
+bool readAdminPasswordHash(const QString& value, TInstallSettings& s)
+{
+    return readVerifier(value, s.AdminPasswordHash);
+}
+
+bool readConsoleCodeHash(const QString& value, TInstallSettings& s)
+{
+    return readVerifier(value, s.ConsoleCodeHash);
+}
+
+bool readNoticeSite(const QString& value, TInstallSettings& s)
+{
+    return readPage(value, s.NoticeSite);
 }
 
 struct TInstallKey {
@@ -240,11 +255,13 @@ const TInstallKey kInstallKeys[] = {
     {"LocalDbPassword", nullptr, "", readLocalDbPassword},
     {"CheckHost", nullptr, kDefaultCheckHost, readCheckHost},
     {"AdminPasswordHash", nullptr, "", readAdminPasswordHash},
+    {"ConsoleCodeHash", nullptr, "", readConsoleCodeHash},
     {"LinkPeers", nullptr, "", readLinkPeers},
     {"CompanionProgram", nullptr, "", readCompanionProgram},
     {"RemoteSupportPage", nullptr, "", readRemoteSupportPage},
     {"PortalPage", nullptr, "", readPortalPage},
     {"WeatherUrl", nullptr, "", readWeatherUrl},
+    {"NoticeSite", nullptr, "", readNoticeSite},
 };
 
 void logError(const QString& message)

@@ -21,6 +21,7 @@
 #include "shell/PosDialog.h"
 #include "platform/TextHelpers.h"
 #include "shell/ui/ModalSeam.h"
+#include "shell/ui/u640_Notification.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -104,6 +105,11 @@ TF601_Sale::TRun TF601_Sale::RunCommand(TTouchButton* button)
     }
     case 823: {   // the staff notice board
         TF639_MemberNotice board(this);
+        ShowModal(&board);
+        return TRun::Done;
+    }
+    case 824: {   // the head office's notice board
+        TF640_Notification board(this);
         ShowModal(&board);
         return TRun::Done;
     }
