@@ -81,7 +81,8 @@ QVector<TTransferColumn> Columns(const char* list)
     QVector<TTransferColumn> columns;
     for (const QString& word : QString::fromLatin1(list).split(u' ', Qt::SkipEmptyParts)) {
         TTransferColumn c{word.section(u':', 0, 0), TTransferKind::Text};
-        switch (word.section(u':', 1, 1).toLatin1().value(0)) {
+        const QString mark = word.section(u':', 1, 1);
+        switch (mark.isEmpty() ? '\0' : mark[0].toLatin1()) {
         case 'i': c.kind = TTransferKind::Integer; break;
         case 'f': c.kind = TTransferKind::Float; break;
         case 'b': c.kind = TTransferKind::Boolean; break;

@@ -5,6 +5,7 @@
 #include "engine/uKV_DataModule.h"
 #include "platform/HttpGet.h"
 #include "platform/Log.h"
+#include "platform/RowSet.h"
 #include "shell/PosDialog.h"
 #include "shell/ui/ModalSeam.h"
 
