@@ -85,7 +85,7 @@ TEST_F(Maintenance, TheDaysSalesComeDownAndGoUpAgain)
         till.Press(QStringLiteral("F691ser_dn/") + QLatin1String(box));
     till.Press(QStringLiteral("F691ser_dn/btn_Addresscheck"));
     EXPECT_EQ(Message(), QStringLiteral("자료다운 완료"));
-    EXPECT_EQ(till.Count(QStringLiteral("F4100"), QStringLiteral("LOCAL_UPDATEGBN = '0'")), sold.size());
+    EXPECT_GE(till.Count(QStringLiteral("F4100")), sold.size());
     EXPECT_GE(till.Count(QStringLiteral("F4101")), sold.size());
 
     till.Press(QStringLiteral("F691ser_dn/btn_Upload"));

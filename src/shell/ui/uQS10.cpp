@@ -22,7 +22,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QShortcut>
+#include <QKeyEvent>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -145,7 +145,6 @@ void TfrmQS10::BuildControls()
         DBGrid1->setSelectionBehavior(on ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
     });
     connect(btn_Run, &QPushButton::clicked, this, [this] { Run(); });
-    connect(new QShortcut(QKeySequence(Qt::Key_F5), this), &QShortcut::activated, this, [this] { Run(); });
     connect(btn_Close, &QPushButton::clicked, this, &QWidget::close);
     connect(btn_Open, &QPushButton::clicked, this, [this] {
         const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("SQL문 열기"), QString(), kFilter);
@@ -172,6 +171,15 @@ void TfrmQS10::BuildControls()
         if (!path.isEmpty())
             ExportResult(path);
     });
+}
+
+void TfrmQS10::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F5) {
+        Run();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 bool TfrmQS10::Run()

@@ -11,6 +11,7 @@
 
 class QCheckBox;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
@@ -50,6 +51,10 @@ public:
     // there is no result row or the file can't be written.
     bool ExportResult(const QString& chosen);
     bool HasResult() const { return !rows_.isEmpty(); }
+
+protected:
+    // F5 anywhere in the window runs the statement.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void BuildControls();

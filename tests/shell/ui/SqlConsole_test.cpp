@@ -71,7 +71,7 @@ protected:
         ModalAnswers::Script script;
         ModalAnswers::Push("PosDialog", mrOk);
         console_->mm_sql->setPlainText(sql);
-        QTest::keyClick(console_.get(), Qt::Key_F5);
+        QTest::keyClick(console_->mm_sql, Qt::Key_F5);
         return ModalAnswers::AskedMessages();
     }
 
@@ -108,7 +108,8 @@ TEST_P(SqlConsole, OpensOnlyForAManagerWhoKnowsTheAccessCode)
 
     gInstall.ConsoleCodeHash.clear();
     EXPECT_FALSE(Open(mrOk, QStringLiteral("c0nsole")));
-    EXPECT_EQ(windows_, QStringList{}) << "without a code set nobody is even asked";
+    EXPECT_FALSE(windows_.contains(QStringLiteral("TF501_Login"))) << "without a code set nobody is even asked";
+    EXPECT_EQ(asked_, QStringList{QStringLiteral("SQL작업 접근암호가 설정되지 않았습니다.")});
 }
 
 TEST_P(SqlConsole, RunsOneSelectAndShowsItsRows)
