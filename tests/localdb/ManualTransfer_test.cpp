@@ -101,7 +101,7 @@ TEST_P(ManualTransfer, AValueThatDoesNotConvertEndsTheTableAndKeepsTheRowsBefore
     EXPECT_FALSE(Download("F4100"));
     EXPECT_EQ(Count(LocalDb(), QStringLiteral("F4100")), 1);
     ASSERT_EQ(LogLines().size(), 1);
-    EXPECT_TRUE(LogLines()[0].startsWith(QStringLiteral("TDM.F4100DNLoad Error:SHGAMT"))) << LogLines()[0];
+    EXPECT_TRUE(LogLines()[0].startsWith(QStringLiteral("TDM.F4100DNLoad Error:SHGAMT"))) << LogLines()[0].toStdString();
 }
 
 TEST_P(ManualTransfer, CustomersAndExpensesOfTheStoreComeDown)

@@ -74,7 +74,7 @@ TEST_P(TransferScreen, TheBoxWithoutADownloadOnlySaysItIsDone)
     screen_->chk_F4103->setChecked(true);
     EXPECT_EQ(Press(screen_->btn_Addresscheck), QStringList{QStringLiteral("자료다운 완료")});
     EXPECT_TRUE(screen_->lb_down->text().isEmpty());
-    EXPECT_TRUE(LogLines() == QStringList{QStringLiteral("TF691ser_dn:다    운")}) << LogLines().join('\n');
+    EXPECT_TRUE(LogLines() == QStringList{QStringLiteral("TF691ser_dn:다    운")}) << LogLines().join('\n').toStdString();
 }
 
 TEST_P(TransferScreen, DownloadUploadAndTheCountsOfTheUpload)
@@ -103,7 +103,7 @@ TEST_P(TransferScreen, AStartDateAlreadyThereIsReportedWithoutCompletion)
     EXPECT_EQ(Press(screen_->btn_Addresscheck), QStringList{QStringLiteral("자료다운 완료")});
     const QStringList again = Press(screen_->btn_Addresscheck);
     ASSERT_EQ(again.size(), 1);
-    EXPECT_TRUE(again[0].startsWith(QStringLiteral("시작일을 저장하지 못했습니다.\r"))) << again[0];
+    EXPECT_TRUE(again[0].startsWith(QStringLiteral("시작일을 저장하지 못했습니다.\r"))) << again[0].toStdString();
     EXPECT_FALSE(again.contains(QStringLiteral("자료다운 완료")));
 }
 

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
@@ -145,7 +146,7 @@ TEST_P(SqlConsole, RefusesWhatIsNoSingleSelectAndCatchesErrors)
 
     const QStringList error = Run(QStringLiteral("select * from NO_SUCH_TABLE"));
     ASSERT_EQ(error.size(), 1);
-    EXPECT_TRUE(error[0].startsWith(QStringLiteral("SQL문을 실행하지 못했습니다.\r"))) << error[0];
+    EXPECT_TRUE(error[0].startsWith(QStringLiteral("SQL문을 실행하지 못했습니다.\r"))) << error[0].toStdString();
     EXPECT_TRUE(Logged(QStringLiteral("TfrmQS10.btn_RunClick Error:")));
 }
 
