@@ -1,4 +1,5 @@
 #include "config/InstallSettings.h"
+#include "config/MaintenanceSettings.h"
 
 #include "platform/CodePage.h"
 #include "platform/IniDocument.h"
@@ -15,6 +16,7 @@
 #include <sodium.h>
 
 TInstallSettings gInstall;
+TMaintenanceSettings gMaintenance;
 
 namespace {
 
@@ -226,14 +228,14 @@ bool readAdminPasswordHash(const QString& value, TInstallSettings& s)
     return readVerifier(value, s.AdminPasswordHash);
 }
 
-bool readConsoleCodeHash(const QString& value, TInstallSettings& s)
+bool readConsoleCodeHash(const QString& value, TInstallSettings&)
 {
-    return readVerifier(value, s.ConsoleCodeHash);
+    return readVerifier(value, gMaintenance.ConsoleCodeHash);
 }
 
-bool readNoticeSite(const QString& value, TInstallSettings& s)
+bool readNoticeSite(const QString& value, TInstallSettings&)
 {
-    return readPage(value, s.NoticeSite);
+    return readPage(value, gMaintenance.NoticeSite);
 }
 
 struct TInstallKey {
@@ -274,6 +276,7 @@ void logError(const QString& message)
 bool LoadInstallSettings(const QString& homeDir)
 {
     gInstall = TInstallSettings{};
+    gMaintenance = TMaintenanceSettings{};
     if (sodium_init() < 0) {
         logError("the random source is not available");
         return false;

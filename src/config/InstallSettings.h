@@ -62,9 +62,6 @@ struct TInstallSettings {
     // a crypto_pwhash_str verifier (StaffUsersPassword.h); default empty: no
     // password opens the page.
     QString AdminPasswordHash;
-    // The SQL console's access code, a verifier of the same form; default
-    // empty: the console does not open.
-    QString ConsoleCodeHash;
 
     // The peers a main terminal accepts on the terminal link: addresses
     // ("192.168.0.21") and subnets ("192.168.0.0/24"), separated by commas.
@@ -78,9 +75,6 @@ struct TInstallSettings {
     // The main menu's two web pages (http or https); default empty: none.
     QString RemoteSupportPage;
     QString PortalPage;
-    // The notice web site (http or https, no trailing "/"), whose page of a
-    // notice the sale screen shows; default empty: no page.
-    QString NoticeSite;
     // The customer display's weather service, ending in "/ig/api?weather"
     // (the location follows "="); http or https; default empty: no lookup.
     QString WeatherUrl;

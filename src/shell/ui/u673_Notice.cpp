@@ -1,6 +1,6 @@
 #include "shell/ui/u673_Notice.h"
 
-#include "config/InstallSettings.h"
+#include "config/MaintenanceSettings.h"
 #include "config/MyConfig.h"
 #include "engine/uKV_DataModule.h"
 #include "platform/HttpGet.h"
@@ -55,9 +55,9 @@ TF673_Notice::TF673_Notice(QWidget* parent) : QDialog(parent)
 
 QString TF673_Notice::PageUrl() const
 {
-    if (gInstall.NoticeSite.isEmpty())
+    if (gMaintenance.NoticeSite.isEmpty())
         return {};
-    return gInstall.NoticeSite + QStringLiteral("/tvboard/listentry_list_pos.asp?tvbuut=") + Encoded(gConfig.StoreCode)
+    return gMaintenance.NoticeSite + QStringLiteral("/tvboard/listentry_list_pos.asp?tvbuut=") + Encoded(gConfig.StoreCode)
          + QStringLiteral("&fbnumb=") + QString::number(piOpt) + QStringLiteral("&reqWCode=")
          + Encoded(gConfig.CompanyCode);
 }

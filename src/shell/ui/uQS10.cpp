@@ -1,6 +1,6 @@
 #include "shell/ui/uQS10.h"
 
-#include "config/InstallSettings.h"
+#include "config/MaintenanceSettings.h"
 #include "config/MyConfig.h"
 #include "engine/uKV_DataModule.h"
 #include "platform/LocalDatabase.h"
@@ -307,7 +307,7 @@ bool TfrmQS10::ExportResult(const QString& chosen)
 
 TfrmQS10* OpenSqlConsole(QWidget* parent)
 {
-    if (gInstall.ConsoleCodeHash.isEmpty()) {
+    if (gMaintenance.ConsoleCodeHash.isEmpty()) {
         PosDialog(QStringLiteral("SQL작업 접근암호가 설정되지 않았습니다."), dtOK);
         return nullptr;
     }
@@ -317,7 +317,7 @@ TfrmQS10* OpenSqlConsole(QWidget* parent)
     if (!granted)
         return nullptr;
     const QString code = ShowInputBox(QStringLiteral("접근암호확인"), QStringLiteral("암호를 입력하세요? "), QString());
-    if (!VerifyPassword(code, gInstall.ConsoleCodeHash)) {
+    if (!VerifyPassword(code, gMaintenance.ConsoleCodeHash)) {
         PosDialog(QStringLiteral("암호를 확인하세요!"), dtOK);
         return nullptr;
     }

@@ -3,7 +3,7 @@
 #include "shell/ui/u640_Notification.h"
 #include "shell/ui/u673_Notice.h"
 
-#include "config/InstallSettings.h"
+#include "config/MaintenanceSettings.h"
 #include "shell/BusinessDayTest.h"
 #include "shell/ModalAnswers.h"
 #include "support/QStringPrinter.h"
@@ -23,7 +23,12 @@ protected:
         BusinessDayTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        gInstall.NoticeSite = QStringLiteral("http://127.0.0.1:") + gConfig.CnServerPort;
+        gMaintenance.NoticeSite = QStringLiteral("http://127.0.0.1:") + gConfig.CnServerPort;
+    }
+    void TearDown() override
+    {
+        gMaintenance = TMaintenanceSettings{};
+        BusinessDayTest::TearDown();
     }
 
     int Confirmations(int number)
@@ -39,7 +44,7 @@ TEST_P(Notices, ANoticeShowsItsPageAndIsConfirmedOnce)
 {
     TF673_Notice notice;
     notice.piOpt = 2;
-    EXPECT_EQ(notice.PageUrl(), gInstall.NoticeSite
+    EXPECT_EQ(notice.PageUrl(), gMaintenance.NoticeSite
                                     + QStringLiteral("/tvboard/listentry_list_pos.asp?tvbuut=9999&fbnumb=2&reqWCode=9999"));
     ASSERT_TRUE(notice.Load()) << Home().Log().toStdString();
     EXPECT_TRUE(notice.EmbeddedWB1->toPlainText().contains(QStringLiteral("신메뉴 교육")))

@@ -2,7 +2,7 @@
 // connection), statement files and the export.
 #include "shell/ui/uQS10.h"
 
-#include "config/InstallSettings.h"
+#include "config/MaintenanceSettings.h"
 #include "shell/ModalAnswers.h"
 #include "shell/ui/InputBoxWindow.h"
 #include "staff/StaffTerminal.h"
@@ -32,15 +32,15 @@ protected:
         LocalTerminalTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        saved_ = gInstall;
-        gInstall.ConsoleCodeHash = CheapVerifier(QStringLiteral("c0nsole"));
+        saved_ = gMaintenance;
+        gMaintenance.ConsoleCodeHash = CheapVerifier(QStringLiteral("c0nsole"));
         Local(QStringLiteral("INSERT INTO F0100_NAME (ABCMCD, ABBUUT, ABADNB, ABNAME) VALUES "
                              "('9999', '9999', 'C1', '<김>&고객'), ('9999', '9999', 'C2', '이고객')"));
     }
     void TearDown() override
     {
         console_.reset();
-        gInstall = saved_;
+        gMaintenance = saved_;
         LocalTerminalTest::TearDown();
     }
 
@@ -81,7 +81,7 @@ protected:
     QStringList asked_;
     QStringList windows_;
     std::unique_ptr<TfrmQS10> console_;
-    TInstallSettings saved_;
+    TMaintenanceSettings saved_;
 };
 
 TEST_P(SqlConsole, OpensOnlyForAManagerWhoKnowsTheAccessCode)
@@ -107,7 +107,7 @@ TEST_P(SqlConsole, OpensOnlyForAManagerWhoKnowsTheAccessCode)
     EXPECT_FALSE(console->findChild<QCheckBox*>(QStringLiteral("chkSql_All"))) << "no statement but select is offered";
     EXPECT_FALSE(Logged(QStringLiteral("c0nsole")));
 
-    gInstall.ConsoleCodeHash.clear();
+    gMaintenance.ConsoleCodeHash.clear();
     EXPECT_FALSE(Open(mrOk, QStringLiteral("c0nsole")));
     EXPECT_FALSE(windows_.contains(QStringLiteral("TF501_Login"))) << "without a code set nobody is even asked";
     EXPECT_EQ(asked_, QStringList{QStringLiteral("SQL작업 접근암호가 설정되지 않았습니다.")});
