@@ -44,7 +44,7 @@ protected:
 
     httplib::Result Upload(const QString& batch)
     {
-        return Post(Call(QStringLiteral("GP_INSERT_SaleData_ALL"), {P("@A_data", "String", batch)}));
+        return Post(Call(QStringLiteral("GP_INSERT_SaleData_ALL"), {P("@A_data", "string", batch)}));
     }
 };
 
