@@ -109,8 +109,8 @@ TEST_P(ManualTransfer, CustomersAndExpensesOfTheStoreComeDown)
     Exec(HeadDb(), QStringLiteral("INSERT INTO F0100 (ABCMCD, ABBUUT, ABADNB, ABNAME, ABKJDT) VALUES "
                                   "('9999', '9999', 'C0000001', '김고객', '20130501'), "
                                   "('9999', '9999', 'C0000002', '이고객', '20120101')"));
-    Exec(HeadDb(), QStringLiteral("INSERT INTO F6200 (DECMCD, DEBUUT, DEDATE, DESEQ, DEPOID, DEAMT) VALUES "
-                                  "('9999', '9999', '20130502', 1, '98', 12000)"));
+    Exec(HeadDb(), QStringLiteral("INSERT INTO F6200 (DECMCD, DEBUUT, DEDATE, DESEQ, DEPOID, DEGUBN, DEAMT) VALUES "
+                                  "('9999', '9999', '20130502', 1, '98', '1', 12000)"));
     ASSERT_TRUE(Download("F0100_NAME")) << Home().Log().toStdString();
     ASSERT_TRUE(Download("F6200")) << Home().Log().toStdString();
     EXPECT_EQ(Scalar(LocalDb(), QStringLiteral("SELECT ABNAME FROM F0100_NAME")).toString(), QStringLiteral("김고객"));
