@@ -272,7 +272,10 @@ bool TfrmQS10::OpenStatement(const QString& path)
                 QStringLiteral("SQL문 파일을 열지 못했습니다."));
         return false;
     }
-    mm_sql->setPlainText(QString::fromUtf8(file.readAll()));
+    QString text = QString::fromUtf8(file.readAll());
+    if (text.endsWith(u'\n'))
+        text.chop(1);   // the line end that files end with
+    mm_sql->setPlainText(text);
     NameFile(path);
     return true;
 }

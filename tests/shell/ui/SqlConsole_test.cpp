@@ -6,6 +6,7 @@
 #include "shell/ModalAnswers.h"
 #include "shell/ui/InputBoxWindow.h"
 #include "staff/StaffTerminal.h"
+#include "staff/ui/u501_Login.h"
 #include "support/LocalTerminalTest.h"
 #include "support/QStringPrinter.h"
 
@@ -32,6 +33,7 @@ protected:
         LocalTerminalTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
+        login_ = std::make_unique<TF501_Login>();   // the manager's login window
         saved_ = gMaintenance;
         gMaintenance.ConsoleCodeHash = CheapVerifier(QStringLiteral("c0nsole"));
         Local(QStringLiteral("INSERT INTO F0100_NAME (ABCMCD, ABBUUT, ABADNB, ABNAME) VALUES "
@@ -40,6 +42,7 @@ protected:
     void TearDown() override
     {
         console_.reset();
+        login_.reset();
         gMaintenance = saved_;
         LocalTerminalTest::TearDown();
     }
@@ -81,6 +84,7 @@ protected:
     QStringList asked_;
     QStringList windows_;
     std::unique_ptr<TfrmQS10> console_;
+    std::unique_ptr<TF501_Login> login_;
     TMaintenanceSettings saved_;
 };
 
