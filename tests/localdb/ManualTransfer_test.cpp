@@ -161,7 +161,7 @@ TEST_P(ManualTransfer, AFailingSendStopsTheTableAndAFailingReadSendsNothing)
     EXPECT_TRUE(LogLines()[0].startsWith(QStringLiteral("TDM.cds_FDATAINSERT Error:")));
 
     ClearLog();
-    Exec(LocalDb(), QStringLiteral("DROP TABLE F4102"));
+    Exec(LocalDb(), QStringLiteral("ALTER TABLE F4102 RENAME TO F4102_GONE"));
     const TUploadCounts unread = UploadTable(*DM, *FindUploadTable(QStringLiteral("F4102")), From(), Day());
     EXPECT_TRUE(unread.readFailed);
     EXPECT_EQ(unread.rows, 0);
