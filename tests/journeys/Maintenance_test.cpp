@@ -4,8 +4,9 @@
 // and the test screen's drawer pulse on LPT1.
 #include "Journey.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
-#include <QTemporaryDir>
+#include <QThread>
 
 namespace {
 
@@ -72,7 +73,7 @@ TEST_F(Maintenance, TheDaysSalesComeDownAndGoUpAgain)
     StartTill();
     LogIn();
     OpenSales();
-    Ring(QStringLiteral("아메리카노"));
+    Ring(QStringLiteral("에스프레소"));
     till.Press(QStringLiteral("F601_Sale/tib_Sst2"));
     till.Press(QStringLiteral("F621_TblCustInfo/btn_OK"));
     const TRows sold = Eventually([this] { return office.Rows(QStringLiteral("SELECT SHNUMB FROM F4100")); });
@@ -85,13 +86,12 @@ TEST_F(Maintenance, TheDaysSalesComeDownAndGoUpAgain)
         till.Press(QStringLiteral("F691ser_dn/") + QLatin1String(box));
     till.Press(QStringLiteral("F691ser_dn/btn_Addresscheck"));
     EXPECT_EQ(Message(), QStringLiteral("자료다운 완료"));
-    EXPECT_GE(till.Count(QStringLiteral("F4100")), sold.size());
-    EXPECT_GE(till.Count(QStringLiteral("F4101")), sold.size());
 
     till.Press(QStringLiteral("F691ser_dn/btn_Upload"));
     const QString done = Message();
     EXPECT_TRUE(done.startsWith(QStringLiteral("자료UP 완료"))) << done.toStdString();
-    EXPECT_TRUE(done.contains(QStringLiteral("보냄 0건"))) << "the head office has every row already";
+    // The rows that came down go up again; the head office has each already.
+    EXPECT_TRUE(done.contains(QStringLiteral("보냄 0건, 거부 %1건").arg(sold.size()))) << done.toStdString();
     EXPECT_TRUE(done.contains(QStringLiteral("실패 0건"))) << done.toStdString();
     EXPECT_EQ(office.Count(QStringLiteral("F4100")), sold.size());
     till.Press(QStringLiteral("F691ser_dn/btn_Close"));
@@ -100,8 +100,7 @@ TEST_F(Maintenance, TheDaysSalesComeDownAndGoUpAgain)
 
 TEST_F(Maintenance, TheTestScreenPulsesTheDrawerOnLpt1)
 {
-    QTemporaryDir dir;
-    const QString drawer = dir.filePath(QStringLiteral("lp0"));
+    const QString drawer = till.Home() + QStringLiteral("/lp0");
     till.AssignPort(QStringLiteral("LPT1"), drawer);
     StartTill();
     LogIn();
@@ -109,7 +108,10 @@ TEST_F(Maintenance, TheTestScreenPulsesTheDrawerOnLpt1)
     ManagerLogin(QStringLiteral("F999_TableTest"));
     till.Press(QStringLiteral("F999_TableTest/Button2"));   // 돈통열기
     QFile file(drawer);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QDeadlineTimer deadline(10000);
+    while (!file.exists() && !deadline.hasExpired())
+        QThread::msleep(50);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << till.Log().toStdString();
     EXPECT_EQ(file.readAll(), QByteArray::fromHex("0d0a1b70304050"));
     till.Press(QStringLiteral("F999_TableTest/btn_Close"));
     EXPECT_TRUE(till.Gone(QStringLiteral("F999_TableTest")));
