@@ -2,13 +2,16 @@
 
 #include "Attendance.h"
 #include "BinProtocol.h"
+#include "CallingTerminal.h"
 #include "DemoData.h"
 #include "ExpenseStatistics.h"
 #include "HeadOfficeSchema.h"
 #include "NoticeBoard.h"
+#include "NoticePage.h"
 #include "PostgresFreeViews.h"
 #include "RequestLimits.h"
 #include "RequestLog.h"
+#include "SaleDataUpload.h"
 #include "SalesReports.h"
 #include "ServerSecret.h"
 #include "ServerTime.h"
@@ -113,6 +116,7 @@ void HeadOfficeServer::Start()
     RegisterAttendance();
     RegisterExpenseStatistics();
     RegisterNoticeBoard();
+    RegisterSaleDataUpload();
     RegisterSalesReports();
     RegisterStockCount();
 
@@ -211,6 +215,7 @@ void HeadOfficeServer::Route()
         AnswerBin(q, r, c);
     });
     server_->Get("/ig/api", AnswerWeather);
+    server_->Get(NoticePagePath, [this](const httplib::Request& q, httplib::Response& r) { AnswerNotice(q, r); });
     server_->Get("/.*", [this](const httplib::Request& q, httplib::Response& r) { AnswerSite(q, r); });
     server_->set_logger([](const httplib::Request& q, const httplib::Response& r) {
         LogRequest(QString::fromStdString(q.get_header_value("User-Agent")),
@@ -324,7 +329,10 @@ void HeadOfficeServer::AnswerBin(const httplib::Request& request, httplib::Respo
                 rows = LiveReader().Run(runner.Database(), *terminal, bin.sql, bin.params);
             });
         } else {
-            workers_->Run([&] { rows = LiveRunner().Call(bin.procedure, bin.params); });
+            workers_->Run([&] {
+                const CallingTerminalScope caller(*terminal);
+                rows = LiveRunner().Call(bin.procedure, bin.params);
+            });
         }
         Answer(response, 200, RowSetJson(rows));
     } catch (const Refusal& e) {
@@ -354,6 +362,22 @@ void HeadOfficeServer::LoadSigningKey()
     QSaveFile pub(options_.signingKeyFile + QStringLiteral(".pub"));
     if (!pub.open(QIODevice::WriteOnly) || pub.write(PublicKeyOf(signingSeed_).toLatin1() + '\n') < 0 || !pub.commit())
         throw std::runtime_error(("the public key cannot be written beside " + options_.signingKeyFile).toStdString());
+}
+
+void HeadOfficeServer::AnswerNotice(const httplib::Request& request, httplib::Response& response)
+{
+    if (!NoticePageAllowed(request)) {
+        response.status = 404;
+        response.set_content("not found", "text/plain");
+        return;
+    }
+    try {
+        workers_->Run([&] { AnswerNoticePage(LiveRunner().Database(), request, response); });
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "kv_headoffice: notice page: %s\n", e.what());
+        response.status = 503;
+        response.set_content("the notice cannot be read", "text/plain");
+    }
 }
 
 void HeadOfficeServer::AnswerSite(const httplib::Request& request, httplib::Response& response)

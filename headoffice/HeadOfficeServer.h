@@ -89,6 +89,7 @@ private:
     void AnswerBin(const httplib::Request& request, httplib::Response& response,
                    const httplib::ContentReader& content);
     void AnswerSite(const httplib::Request& request, httplib::Response& response);
+    void AnswerNotice(const httplib::Request& request, httplib::Response& response);
     void StartWorker();
     void EndWorker();
     ProcedureRunner& LiveRunner();

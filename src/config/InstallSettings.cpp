@@ -1,4 +1,5 @@
 #include "config/InstallSettings.h"
+#include "config/MaintenanceSettings.h"
 
 #include "platform/CodePage.h"
 #include "platform/IniDocument.h"
@@ -15,6 +16,7 @@
 #include <sodium.h>
 
 TInstallSettings gInstall;
+TMaintenanceSettings gMaintenance;
 
 namespace {
 
@@ -211,14 +213,29 @@ bool readLinkPeers(const QString& value, TInstallSettings& s)
     return true;
 }
 
-bool readAdminPasswordHash(const QString& value, TInstallSettings& s)
+// A crypto_pwhash_str verifier: printable ASCII beginning with '$'.
+bool readVerifier(const QString& value, QString& field)
 {
-    // A crypto_pwhash_str verifier: printable ASCII beginning with '$'.
     static const QRegularExpression kForm(QStringLiteral("^(\\$[\\x21-\\x7E]{1,126})?$"));
     if (!kForm.match(value).hasMatch())
         return false;
-    s.AdminPasswordHash = value;
+    field = value;
     return true;
+}
+
+bool readAdminPasswordHash(const QString& value, TInstallSettings& s)
+{
+    return readVerifier(value, s.AdminPasswordHash);
+}
+
+bool readConsoleCodeHash(const QString& value, TInstallSettings&)
+{
+    return readVerifier(value, gMaintenance.ConsoleCodeHash);
+}
+
+bool readNoticeSite(const QString& value, TInstallSettings&)
+{
+    return readPage(value, gMaintenance.NoticeSite);
 }
 
 struct TInstallKey {
@@ -240,11 +257,13 @@ const TInstallKey kInstallKeys[] = {
     {"LocalDbPassword", nullptr, "", readLocalDbPassword},
     {"CheckHost", nullptr, kDefaultCheckHost, readCheckHost},
     {"AdminPasswordHash", nullptr, "", readAdminPasswordHash},
+    {"ConsoleCodeHash", nullptr, "", readConsoleCodeHash},
     {"LinkPeers", nullptr, "", readLinkPeers},
     {"CompanionProgram", nullptr, "", readCompanionProgram},
     {"RemoteSupportPage", nullptr, "", readRemoteSupportPage},
     {"PortalPage", nullptr, "", readPortalPage},
     {"WeatherUrl", nullptr, "", readWeatherUrl},
+    {"NoticeSite", nullptr, "", readNoticeSite},
 };
 
 void logError(const QString& message)
@@ -257,6 +276,7 @@ void logError(const QString& message)
 bool LoadInstallSettings(const QString& homeDir)
 {
     gInstall = TInstallSettings{};
+    gMaintenance = TMaintenanceSettings{};
     if (sodium_init() < 0) {
         logError("the random source is not available");
         return false;

@@ -50,7 +50,8 @@ void TillProcess::Install(int headOfficePort, const QString& terminalKey, const 
     QFile file(home_.filePath(QStringLiteral("install.ini")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QStringLiteral("[INSTALL]\nHeadOfficeAddress=127.0.0.1\nHeadOfficePort=%1\nTerminalKey=%2\n"
-                              "UpdatePublicKey=%3\nCheckHost=localhost\nTerminalNumber=%4\n")
+                              "UpdatePublicKey=%3\nCheckHost=localhost\nTerminalNumber=%4\n"
+                              "NoticeSite=http://127.0.0.1:%1\n")
                    .arg(headOfficePort)
                    .arg(terminalKey, updatePublicKey, terminalNumber)
                    .toUtf8());

@@ -22,6 +22,7 @@
 #include "shell/PosDialog.h"
 #include "platform/TextHelpers.h"
 #include "shell/ui/ModalSeam.h"
+#include "shell/ui/u640_Notification.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -107,6 +108,11 @@ TF601_Sale::TRun TF601_Sale::RunCommand(TTouchButton* button)
         return TF638_AttendModify::OpenAfterLogin(this) ? TRun::Done : TRun::Stopped;
     case 823: {   // the staff notice board
         TF639_MemberNotice board(this);
+        ShowModal(&board);
+        return TRun::Done;
+    }
+    case 824: {   // the head office's notice board
+        TF640_Notification board(this);
         ShowModal(&board);
         return TRun::Done;
     }

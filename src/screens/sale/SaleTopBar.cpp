@@ -9,6 +9,7 @@
 #include "platform/RowSet.h"
 #include "screens/sale/u601_Sale.h"
 #include "shell/PosDialog.h"
+#include "shell/ui/u673_Notice.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -23,8 +24,7 @@ TTouchButton* WeatherButton(TF601_Sale& sale)
     return sale.findChild<TTouchButton*>(QStringLiteral("ttb_Weather"));
 }
 
-// A tap on a notice line. The window of one notice is not built yet: a line
-// with a notice says so and leaves no trail; an empty line only logs.
+// A tap on a notice line: a line with a notice opens it; an empty line only logs.
 class TNoticeLineTap : public QObject {
 public:
     using QObject::QObject;
@@ -35,7 +35,7 @@ protected:
         if (event->type() == QEvent::MouseButtonRelease)
             if (auto* line = qobject_cast<QLabel*>(watched)) {
                 if (line->property("Tag").toInt() > 0)
-                    PosDialog(QStringLiteral("준비 중인 기능입니다."), dtInfo, 2000);
+                    ShowNotice(line->window(), line->property("Tag").toInt());
                 else
                     UpdateLog(QStringLiteral("F601_Sale:") + line->text());
             }

@@ -19,6 +19,7 @@
 #include "platform/TextHelpers.h"
 #include "shell/uKV_Common.h"
 #include "shell/ui/ModalSeam.h"
+#include "shell/ui/uQS10.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -132,6 +133,7 @@ TF601_Sale::TF601_Sale(QWidget* parent) : QDialog(parent)
     for (int k = 0; k < 20; ++k)
         ttb_Sub[k] = findChild<TTavroImgBtn*>(QStringLiteral("ttb_Sub%1").arg(k));
     MatchMmoBtns();
+    AttachSqlConsole(findChild<QLabel*>(QStringLiteral("Label74")));   // the sale-date label
 }
 
 TF601_Sale::~TF601_Sale()

@@ -31,8 +31,6 @@ class TF626_Member : public PendingWindow { Q_OBJECT public: using PendingWindow
 class TF627_Prepay : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 class TF619_GIFTICON : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 class TF607_POINTCARD : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
-class TF691ser_dn : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
-class TF999_TableTest : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 
 // Instances the other screens name.
 extern TF603_SubMonitor* F603_SubMonitor;

@@ -22,6 +22,8 @@
 #include "shell/uKV_Common.h"
 #include "shell/ui/ModalSeam.h"
 #include "shell/ui/PendingWindows.h"
+#include "shell/ui/u999_TableTest.h"
+#include "localdb/ui/u691ser_dn.h"
 #include "shell/ui/u401_Dialog.h"
 #include "shell/ui/u405_Dialog.h"
 #include "shell/ui/u409_Dialog.h"

@@ -236,9 +236,10 @@ TEST_P(SaleFunctionButtons, TheNoticeButtonShowsTheHeadOfficesNotices)
     EXPECT_TRUE(Sale().lbNotice[3]->text().isEmpty());
     EXPECT_EQ(Sale().lbNotice[5]->property("Tag").toInt(), 0);
     ModalAnswers::Script script;
+    ModalAnswers::Push(QStringLiteral("TF673_Notice"), mrCancel);
     Tap(Sale().lbNotice[0]);
-    EXPECT_EQ(ModalAnswers::AskedMessages(), QStringList{QStringLiteral("준비 중인 기능입니다.")})
-        << "the window of one notice is not built";
+    EXPECT_EQ(ModalAnswers::AskedWindows(), QStringList{QStringLiteral("TF673_Notice")}) << "a line opens its notice";
+    EXPECT_TRUE(ModalAnswers::AskedMessages().isEmpty());
     Tap(Sale().lbNotice[4]);
     EXPECT_TRUE(Logged(QString())) << "an empty line still logs";
     Tap(notices);
