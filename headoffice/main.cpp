@@ -1,6 +1,7 @@
 // kv_headoffice: the head-office stand-in (see HeadOfficeServer.h). Runs until
 // SIGINT or SIGTERM, then finishes the requests being served and ends.
 #include "CommandLine.h"
+#include "DemoMemberHistory.h"
 #include "DemoSales.h"
 #include "platform/LocalDatabase.h"
 
@@ -27,6 +28,7 @@ void AddDemoSalesHistory(const HeadOfficeCommandLine& line)
     const QString name = QStringLiteral("demo-sales");
     QSqlDatabase db = OpenDatabase(line.options.database, name, line.options.sqliteFolder);
     const int added = AddDemoSales(db, QDate::currentDate(), line.demoSalesDays, 40);
+    AddDemoMemberHistory(db, QDate::currentDate());
     db = QSqlDatabase();
     CloseDatabase(name);
     if (added > 0)

@@ -76,7 +76,7 @@ bool TDMU::UpdateLocalTable()
         &TDMU::UpdateLTf4114,    &TDMU::UpdateLT201,      &TDMU::UpdateLTF4100T,   &TDMU::UpdateLTF4101T,
         &TDMU::UpdateLTF4102T,   &TDMU::UpdateLTF4104T,   &TDMU::UpdateLTF4106T,   &TDMU::UpdateLTF4400T,
         &TDMU::UpdateLT0000,     &TDMU::UpdateLTSettleDay,
-        &TDMU::UpdateLTKitchenBell,
+        &TDMU::UpdateLTKitchenBell, &TDMU::UpdateLTMemberSales,
     };
 
     bool complete = CreateInstalledTables();
@@ -302,6 +302,13 @@ bool TDMU::UpdateLTKitchenBell()
 {
     return RunStep(Lines("UpdateLKitchenBell"), {addColumn("TBLMST", "VIBRATIONBELL", "VARCHAR(20)"),
                                                   addColumn("TBLMST_BACKUP", "VIBRATIONBELL", "VARCHAR(20)")});
+}
+
+// A member's purchases and point history are read by member number.
+bool TDMU::UpdateLTMemberSales()
+{
+    return RunStep(Lines("UpdateLMemberSales"),
+                   {A::CreateIndex("ix_f4100_member", "CREATE INDEX ix_f4100_member ON F4100 (SHCMCD, SHADNB)")});
 }
 
 // Runs last: it changes tables that earlier steps create. The first refused

@@ -25,7 +25,7 @@
 #include <functional>
 #include <vector>
 
-inline constexpr qint8 kLocalSchemaVersion = 98;
+inline constexpr qint8 kLocalSchemaVersion = 99;
 
 class TDMU {
 public:
@@ -122,6 +122,7 @@ public:
     bool UpdateLT0000();
     bool UpdateLTSettleDay();
     bool UpdateLTKitchenBell();
+    bool UpdateLTMemberSales();
 
     // Installs the local stored procedures that the updater fetched into
     // HomeDir "sql/": every script the head office lists in procedure_local

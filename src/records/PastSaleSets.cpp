@@ -5,6 +5,7 @@
 #include "engine/uKV_DataModule.h"
 #include "localdb/MasterTablesFill.h"
 #include "platform/RowSet.h"
+#include "records/PastSaleByKey.h"
 
 #include <stdexcept>
 
@@ -217,4 +218,23 @@ void TDM::FilterPastSaleList(int aKind)
     const int above = aKind == 4 ? 1 : 0;
     list.SetFilter([column, above](const TRecordView& row) { return row.Value(column).toLongLong() > above; });
     list.SetFiltered(true);
+}
+
+bool OpenPastSaleByKey(TDM& dm, const TDM::TPastSaleKey& key, const QString& receiptBarcode)
+{
+    TVirtualTable& list = dm.PastSaleSet(TRole::Mst);
+    dm.ds_LoadSaleMst = &list;
+    list.SetFiltered(false);
+    Reopen(list, TRole::Mst, [&] {
+        return Call(dm, TRole::Mst,
+                    {Param(QStringLiteral("@A_CMCD"), gConfig.CompanyCode), Param(QStringLiteral("@A_BUUT"), key.store),
+                     Param(QStringLiteral("@A_DATE"), key.date), Param(QStringLiteral("@A_POID"), key.pos),
+                     Param(QStringLiteral("@A_SRWD"), receiptBarcode), Param(QStringLiteral("@A_OPTN"), 1),
+                     Param(QStringLiteral("@A_TIME"), QString())});
+    });
+    if (!list.Locate(QStringLiteral("SHNUMB"), key.number))
+        return false;
+    for (TRole role : {TRole::Dtl, TRole::Sst, TRole::Ord, TRole::Mmo, TRole::Dcm})
+        dm.OpenPastSaleRows(role, key);
+    return true;
 }

@@ -44,10 +44,10 @@ protected:
     }
 };
 
-TEST_P(LocalSchemaUpgrade, NewDatabaseEndsWithTheFullSchemaAtVersion98)
+TEST_P(LocalSchemaUpgrade, NewDatabaseEndsWithTheFullSchemaAtVersion99)
 {
     EXPECT_TRUE(Dmu().UpdateLocalTable());
-    EXPECT_EQ(gConfig.CnLocalVer, 98);
+    EXPECT_EQ(gConfig.CnLocalVer, 99);
     // Nine steps save after their success line; the upgrade saves once more.
     EXPECT_EQ(Saves(), 10);
 
@@ -80,6 +80,8 @@ TEST_P(LocalSchemaUpgrade, NewDatabaseEndsWithTheFullSchemaAtVersion98)
     }
     EXPECT_EQ(IndexColumns(Connection(), QStringLiteral("ix_f4100")).join(u',').toUpper(),
               QStringLiteral("SHCMCD,SHMEBUUT,SHMEPOID,SHMEDATE,SHMENUMB"));
+    EXPECT_EQ(IndexColumns(Connection(), QStringLiteral("ix_f4100_member")).join(u',').toUpper(),
+              QStringLiteral("SHCMCD,SHADNB"));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM TBLCNT")).toInt(), 1);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT TCNUMB FROM TBLCNT WHERE TCCODE = '001'")).toInt(), 0);
 }
@@ -106,7 +108,7 @@ TEST_P(LocalSchemaUpgrade, SecondRunAddsNothingAndKeepsTheRows)
     gConfig.CnLocalVer = 0;   // as after a lost ini file
     ClearLog();
     EXPECT_TRUE(Dmu().UpdateLocalTable());
-    EXPECT_EQ(gConfig.CnLocalVer, 98);
+    EXPECT_EQ(gConfig.CnLocalVer, 99);
 
     // Every step finds its objects and passes: the same lines as the first run.
     ExpectLog(FixtureLines(QStringLiteral("first_upgrade_log.txt")));
@@ -123,7 +125,7 @@ TEST_P(LocalSchemaUpgrade, SecondRunAddsNothingAndKeepsTheRows)
 // (here without a head office, so their list cannot be read).
 TEST_P(LocalSchemaUpgrade, CurrentVersionsOnlyLookForNewProcedures)
 {
-    for (const qint8 version : {qint8(98), qint8(127)}) {
+    for (const qint8 version : {qint8(99), qint8(127)}) {
         SCOPED_TRACE(int(version));
         ClearLog();
         gConfig.CnLocalVer = version;
@@ -138,7 +140,7 @@ TEST_P(LocalSchemaUpgrade, CurrentVersionsOnlyLookForNewProcedures)
     }
 }
 
-TEST_P(LocalSchemaUpgrade, EveryVersionBelow98Upgrades)
+TEST_P(LocalSchemaUpgrade, EveryVersionBelow99Upgrades)
 {
     const struct {
         qint8 version;
@@ -151,7 +153,7 @@ TEST_P(LocalSchemaUpgrade, EveryVersionBelow98Upgrades)
         gConfig.CnLocalVer = c.version;
         ClearLog();
         EXPECT_TRUE(Dmu().UpdateLocalTable());
-        EXPECT_EQ(gConfig.CnLocalVer, 98);
+        EXPECT_EQ(gConfig.CnLocalVer, 99);
         ASSERT_FALSE(LogLines().isEmpty());
         EXPECT_EQ(LogLines().first(), QLatin1String(c.firstLine));
     }
@@ -184,7 +186,7 @@ TEST_P(LocalSchemaUpgrade, OlderDatabaseGetsTheMissingColumnsAtTheEnd)
                         "VALUES ('1003', '0001', '01', '20240501', 1, '2024', '202405', '1')"));
 
     EXPECT_TRUE(Dmu().UpdateLocalTable());
-    EXPECT_EQ(gConfig.CnLocalVer, 98);
+    EXPECT_EQ(gConfig.CnLocalVer, 99);
     for (const QString& line : LogLines())
         EXPECT_FALSE(line.contains(QLatin1String("Error:"))) << line.toStdString();
 
@@ -276,7 +278,7 @@ TEST_P(LocalSchemaUpgrade, FailedStepKeepsTheVersionAndIsTriedAgain)
     Exec(QStringLiteral("DROP VIEW F4600"));
     ClearLog();
     EXPECT_TRUE(Dmu().UpdateLocalTable());
-    EXPECT_EQ(gConfig.CnLocalVer, 98);
+    EXPECT_EQ(gConfig.CnLocalVer, 99);
     EXPECT_EQ(ColumnNames(QStringLiteral("F4600")).size(), 128);
     EXPECT_TRUE(IndexExists(Connection(), QStringLiteral("ix_f4100")));
     EXPECT_TRUE(LogLines().contains(QStringLiteral("Local UpdateLF4600 Ver : 0->1")));

@@ -6,6 +6,7 @@
 #include "platform/Log.h"
 #include "platform/RowSet.h"
 #include "platform/SystemClock.h"
+#include "screens/members/u626_Member.h"
 #include "screens/sale/dialogs/DialogParts.h"
 #include "screens/tables/u604_Table2.h"
 #include "shell/ModalResult.h"
@@ -112,6 +113,8 @@ TF620_BookList::TF620_BookList(QWidget* parent) : QDialog(parent)
     btn_Done->OnClick = [this](TTouchControl*) { DoneClick(); };
     btn_Tables = Button(QStringLiteral("btn_Tables"), QStringLiteral("테이블선택"), 620309, {880, 390, 120, 40});
     btn_Tables->OnClick = [this](TTouchControl*) { TablesClick(); };
+    btn_Sacqet = Button(QStringLiteral("btn_Sacqet"), QStringLiteral("고객검색"), 620305, {880, 440, 120, 40});
+    btn_Sacqet->OnClick = [this](TTouchControl*) { SacqetClick(); };
 
     tmr_Table = new QTimer(this);
     tmr_Table->setInterval(50000);
@@ -493,6 +496,25 @@ void TF620_BookList::TablesClick()
     ShowModal(picker);
     picker->FreeTable();
     edt_Reservation->setText(picker->ps_Tables);
+}
+
+// The shared member desk stays as it was; the pick is the search result's
+// current row, wherever the terminal searched.
+void TF620_BookList::SacqetClick()
+{
+    LogPress(this, btn_Sacqet->Caption());
+    if (!edt_Customername->isEnabled())
+        return;
+    TF626_Member desk(this);
+    if (ShowModal(&desk) != mrOk)
+        return;
+    const std::shared_ptr<TRowSet>& found = DM->UseHeadOffice() ? DM->cds_FindCust : DM->asp_findcust;
+    if (!found || found->IsEmpty() || found->Eof())
+        return;
+    QString contact = found->FieldByName(QStringLiteral("ABMOBI")).AsString();
+    contact.remove(u'-');
+    edt_Customername->setText(found->FieldByName(QStringLiteral("ABNAME")).AsString());
+    edt_Contact->setText(contact);
 }
 
 void TF620_BookList::Page(int rows)

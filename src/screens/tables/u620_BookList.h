@@ -66,6 +66,7 @@ public:
     TTavroImgBtn* btn_Done;       // 완 료
     TTavroImgBtn* btn_Cancel;     // 예약 취소
     TTavroImgBtn* btn_Tables;     // 테이블선택
+    TTavroImgBtn* btn_Sacqet;     // 고객검색: a member picked on a desk of the screen's own
     TTavroImgBtn* btn_Up;
     TTavroImgBtn* btn_Down;
     TTavroTrnBtn* TavroTrnBtn1;   // close
@@ -91,6 +92,7 @@ private:
     void DoneClick();
     void CancelClick();
     void TablesClick();
+    void SacqetClick();
     void Page(int rows);
     // The detail parameters of the insert and the change.
     TProcParams DetailParams() const;

@@ -11,6 +11,7 @@
 #include "screens/sale/dialogs/u613_TempItems.h"
 #include "screens/sale/dialogs/u619_ADDPRICE.h"
 #include "screens/sale/dialogs/u621_TblCustInfo.h"
+#include "screens/members/u626_Member.h"
 #include "screens/sale/u601_Sale.h"
 #include "screens/tables/u604_PopupMenu.h"
 #include "screens/tables/u604_Table.h"
@@ -27,7 +28,6 @@ public:
 class TF602_GIFTCARDDELIVERY : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 class TF602_GIFTCARDINVENTORY : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 class TF670_Coupon : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
-class TF626_Member : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 class TF627_Prepay : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 class TF619_GIFTICON : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 class TF607_POINTCARD : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };

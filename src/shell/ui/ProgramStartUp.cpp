@@ -60,7 +60,7 @@ const QHash<QString, std::function<QWidget*()>>& WindowMakers()
         {"TF502_MngUsers", Make<TF502_MngUsers>(&F502_MngUsers)},
         {"TF670_Coupon", Make<TF670_Coupon>()},
         {"TF403_keyboard", Make<TF403_keyboard>(&F403_keyboard)},
-        {"TF626_Member", Make<TF626_Member>()},
+        {"TF626_Member", Make<TF626_Member>(&F626_Member)},
         {"TF671_MoveTable", Make<TF671_MoveTable>(&F671_MoveTable)},
         {"TF611_ItemModify", Make<TF611_ItemModify>(&F611_ItemModify)},
         {"TF612_CourceModify", Make<TF612_CourceModify>(&F612_CourceModify)},
@@ -209,6 +209,7 @@ void ProgramStartUp::FreeWindows()
     F613_TempItems = nullptr;
     F621_TblCustInfo = nullptr;
     F671_MoveTable = nullptr;
+    F626_Member = nullptr;
 }
 
 void ProgramStartUp::CreateSubMonitor()

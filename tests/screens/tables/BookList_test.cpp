@@ -3,6 +3,7 @@
 // picker's tables text.
 #include "TableMapTest.h"
 
+#include "screens/members/u626_Member.h"
 #include "screens/tables/BookingRules.h"
 #include "screens/tables/u604_Table2.h"
 #include "screens/tables/u620_BookList.h"
@@ -260,5 +261,24 @@ TEST_P(BookList, TheMapOpensTheReservationsWithItsRefreshStopped)
 }
 
 } // namespace
+
+// 고객검색 picks a member on a desk of the screen's own: name and mobile
+// (without dashes) go into the form.
+TEST_P(BookList, TheCustomerPickTakesNameAndMobile)
+{
+    Local(QStringLiteral("INSERT INTO F0100 (ABCMCD, ABBUUT, ABADNB, ABNAME, ABMOBI, ABUSFL) "
+                         "VALUES ('9999', '9999', '00000077', '박바다', '010-1234-5678', 0)"));
+    gConfig.localyn = QStringLiteral("1");
+    ModalAnswers::Script script;
+    Tap(screen->btn_Book);
+    ModalAnswers::Push("TF626_Member", mrOk, [](QObject* w) {
+        auto* desk = static_cast<TF626_Member*>(w);
+        desk->edt_Tel->setText(QStringLiteral("5678"));
+    });
+    Tap(screen->btn_Sacqet);
+    EXPECT_EQ(screen->edt_Customername->text(), QStringLiteral("박바다"));
+    EXPECT_EQ(screen->edt_Contact->text(), QStringLiteral("01012345678"));
+    EXPECT_EQ(ModalAnswers::AskedWindows(), QStringList{QStringLiteral("TF626_Member")});
+}
 
 KV_DATABASE_TEST_SUITE(BookList);

@@ -1,0 +1,24 @@
+-- The local twin: a member's prepayment movements in the local copies of the
+-- sales, store codes as the stores' names; columns as the head office's.
+WITH P AS (
+    SELECT H.SHCMCD, H.SHBUUT, H.SHDATE, H.SHTIME, H.SHNUMB, H.SHPNTY, COALESCE(H.SHAMT, 0) AS SHAMT,
+           COALESCE(H.SHSJAN, 0) AS SHSJAN,
+           COALESCE((SELECT SUM(S.SSAMT) FROM F4102 S
+                      WHERE S.SSCMCD = H.SHCMCD AND S.SSBUUT = H.SHBUUT AND S.SSPOID = H.SHPOID
+                        AND S.SSDATE = H.SHDATE AND S.SSNUMB = H.SHNUMB AND S.SSKYTY = '008'), 0) AS USED
+      FROM F4100 H
+     WHERE H.SHCMCD = CAST(:a_cmcd AS VARCHAR(4)) AND H.SHADNB = CAST(:a_adnb AS VARCHAR(8))
+       AND COALESCE(CAST(:a_adnb AS VARCHAR(8)), '') <> ''
+       AND H.SHDATE BETWEEN CAST(:a_STDT AS VARCHAR(8)) AND CAST(:a_EDDT AS VARCHAR(8))
+)
+SELECT P.SHDATE,
+       CASE WHEN LENGTH(COALESCE(P.SHTIME, '')) >= 4
+            THEN SUBSTR(P.SHTIME, 1, 2) || ':' || SUBSTR(P.SHTIME, 3, 2) ELSE '' END AS SHTIME,
+       P.SHBUUT AS CMNAME,
+       CASE WHEN P.SHPNTY = '002' THEN P.SHAMT ELSE 0 END AS INAMT,
+       CASE WHEN P.SHPNTY = '017' THEN ABS(P.SHAMT) ELSE P.USED END AS OUTAMT,
+       P.SHSJAN,
+       CASE WHEN P.SHPNTY = '002' THEN '입금' WHEN P.SHPNTY = '017' THEN '환불' ELSE '사용' END AS gubun
+  FROM P
+ WHERE P.SHPNTY IN ('002', '017') OR P.USED <> 0
+ ORDER BY P.SHDATE, P.SHTIME, P.SHNUMB;

@@ -1,0 +1,53 @@
+// The member desk reached from the past receipts ("고객정보" on a receipt of
+// the demo member): the member's prepayment slip printed, a family row added
+// to the member's record and stored at the head office.
+#include "Journey.h"
+
+namespace {
+
+class MemberDesk : public Journey {};
+
+TEST_F(MemberDesk, PrepaymentSlipAndAFamilyRowFromThePastReceipts)
+{
+    StartTill();
+    LogIn();
+    OpenSales();
+    // A prepayment deposit of the demo member stored today by this terminal.
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+    office.Write(QStringLiteral("INSERT INTO F4100 (SHCMCD, SHBUUT, SHPOID, SHDATE, SHNUMB, SHTIME, SHYBAR, SHPNTY, "
+                                "SHAMT, SHADNB, SHSJAN) VALUES ('9999', '9999', '99', ?, 8001, '093000', ?, '002', 150000, "
+                                "'00000001', 150000)"),
+                 {today, today + QStringLiteral("998001")});
+    office.Write(QStringLiteral("UPDATE F0100 SET ABSJAN = 150000 WHERE ABADNB = '00000001'"));
+    till.Press(QStringLiteral("F601_Sale/tib_Prc8"));   // 영수증/반품
+    ASSERT_TRUE(till.Shows(QStringLiteral("F608_Receipt")));
+    till.Press(QStringLiteral("F608_Receipt/TavroImgBtn9"));   // 고객정보
+    ASSERT_TRUE(till.Shows(QStringLiteral("F626_Member"))) << "고객정보 opens no member desk";
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("F626_Member/lb_CustName"), QStringLiteral("김하늘")));
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("F626_Member/lb_CustPrepay"), QStringLiteral("150,000")));
+
+    till.Press(QStringLiteral("F626_Member/TavroImgBtn11"));   // 선수금내역
+    till.Press(QStringLiteral("F626_Member/TavroImgBtn13"));   // 출 력
+    ExpectGolden(PrintedUntilCut(), QStringLiteral("member_prepay_slip"));
+
+    till.Press(QStringLiteral("F626_Member/tib_EditCustInfo"));   // 고객정보 수정
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("F626_Member/edt_CustName"), QStringLiteral("김하늘")));
+    till.Press(QStringLiteral("F626_Member/btn_EditCust"));   // 수정
+    till.Type(QStringLiteral("김다온"), QStringLiteral("F626_Member/edt_FaName1"));
+    till.Press(QStringLiteral("F626_Member/btn_NewCust"));   // 저장
+    Answer(QStringLiteral("확인"));   // 편집중인 내용을 저장하시겠습니까?
+    const TRows family = Eventually([&] {
+        return office.Rows(QStringLiteral("SELECT AFSEQ, AFSUNG FROM F0110 WHERE AFADNB = '00000001' AND AFSEQ = 1"));
+    });
+    ASSERT_EQ(family.size(), 1);
+    EXPECT_EQ(family[0].value(QStringLiteral("AFSUNG")).toString(), QStringLiteral("김다온"));
+    EXPECT_EQ(office.Count(QStringLiteral("F0110"), QStringLiteral("AFADNB = '00000001'")), 1);
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("F626_Member/btn_NewCust"), QStringLiteral("신규")));
+
+    till.Press(QStringLiteral("F626_Member/TavroTrnBtn3"));   // 닫 기
+    EXPECT_TRUE(till.Gone(QStringLiteral("F626_Member")));
+    EXPECT_TRUE(till.Shows(QStringLiteral("F608_Receipt")));
+    EXPECT_FALSE(till.Log().contains(QStringLiteral("김다온")));
+}
+
+}  // namespace
