@@ -170,8 +170,12 @@ TF601_Sale::TRun TF601_Sale::CardSaleWithoutApproval()
         PosDialog(QStringLiteral("메뉴를 먼저 골라주세요"), dtInfo, 2000);
         return TRun::Stopped;
     }
-    const Currency amount = StrCmInt(edt_CardAmt->text());
-    if (amount == Currency()) {
+    // The pressed key has released the payment pages and their amounts: what
+    // the card paid is the card amount still typed, else the rest of the bill.
+    Currency amount = StrCmInt(edt_CardAmt->text());
+    if (amount <= Currency())
+        amount = Mst("BILL_AMT").AsCurrency() - Mst("RECVAMT").AsCurrency();
+    if (amount <= Currency()) {
         PosDialog(QStringLiteral("결제금액을 적어 주세요."), dtOK, 2000);
         return TRun::Stopped;
     }
