@@ -123,6 +123,59 @@ TEST_P(SalePages, KitchenMemos)
     EXPECT_EQ(Trail(QStringLiteral("F601_Sale:입  력")), 1);
 }
 
+TEST_P(SalePages, PartCancelOnTheCounterOrderDeletesTheLinesSetAside)
+{
+    Sell({"000001", "000006"});
+    Sale().pgc_SaleMenu->setCurrentIndex(4);
+    DM->vtb_DTL.First();
+    Key(573);
+    ASSERT_EQ(DM->vtb_PRT.RecordCount(), 1);
+    gbPartSst = true;
+    DM->vtb_MST.Edit();
+    DM->vtb_MST.FieldByName("FL_NO").SetAsInteger(0);
+    DM->vtb_MST.FieldByName("TBL_NO").SetAsInteger(gConfig.PosID.toInt());
+    DM->vtb_MST.Post();
+    ModalAnswers::Push(QStringLiteral("PosDialog"), mrYes);
+    Sale().TavroMouseUp(Sale().TavroImgBtn18, Qt::LeftButton, {}, 0, 0);
+    EXPECT_EQ(Asked(), QStringList{QStringLiteral(
+                           "부분결제가 진행중입니다. 남은 결제 내역을 삭제하시고 부분결제를 취소하시겠습니까?")});
+    EXPECT_TRUE(DM->vtb_PRT.IsEmpty());
+    EXPECT_EQ(DM->vtb_DTL.RecordCount(), 1);
+    EXPECT_FALSE(gbPartSst);
+}
+
+TEST_P(SalePages, TheComplexWindowsPartPaymentKeyToggles)
+{
+    Sell({"000001", "000006"});
+    Sale().lf_showwindow_card();
+    auto* part = Sale().findChild<TTavroImgBtn*>(QStringLiteral("btn_part"));
+    ASSERT_NE(part, nullptr);
+    Tap(part);
+    EXPECT_EQ(part->Caption(), QStringLiteral("부분결제취소"));
+    EXPECT_EQ(Sale().part_accunt, QStringLiteral("Part_A"));
+    EXPECT_TRUE(DM->vtb_DTL.IsEmpty());
+    EXPECT_EQ(DM->vtb_PRT.RecordCount(), 2);
+    EXPECT_TRUE(gbPartSst);
+    Tap(part);
+    EXPECT_EQ(part->Caption(), QStringLiteral("부분결제"));
+    EXPECT_EQ(DM->vtb_DTL.RecordCount(), 2);
+    EXPECT_FALSE(gbPartSst);
+    EXPECT_TRUE(Asked().isEmpty()) << Asked().join(u'|').toStdString();
+}
+
+TEST_P(SalePages, ServiceMarksTheSelectionAndTakesItOffAgain)
+{
+    Sell({"000001", "000006"});
+    Sale().pgc_SaleMenu->setCurrentIndex(5);
+    DM->vtb_DTL.First();
+    Key(593);
+    Key(577);
+    EXPECT_TRUE(DM->vtb_DSV.IsEmpty());
+    EXPECT_EQ(Header("BILL_AMT"), Currency(4000));
+    Key(578);
+    EXPECT_EQ(Header("BILL_AMT"), Currency(7000));
+}
+
 } // namespace
 
 KV_DATABASE_TEST_SUITE(SalePages);
