@@ -120,3 +120,9 @@ bool PrintTableBill(int floor, int table)
 {
     return PrintTableBill(*DM, floor, table, TableNameOf(floor, table));
 }
+
+bool ResendKitchenTickets()
+{
+    const QChar mode = gConfig.PrCookeryMode;
+    return PrintKitchenFromBill(*DM, mode, mode == u'5' ? 5 : 4, &TableNameOf, NextOrderNo());
+}

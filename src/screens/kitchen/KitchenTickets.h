@@ -20,3 +20,7 @@ void PrintAfterStoredSale(int orderNo);
 // The table bill of a table's saved order on the receipt printer; false,
 // logged, after a failure.
 bool PrintTableBill(int floor, int table);
+
+// The kitchen tickets of the bill in memory printed again, headed as re-sent;
+// false, logged, after a failure.
+bool ResendKitchenTickets();

@@ -3,6 +3,9 @@
 // rounding cut and the repeated-payment check.
 #include "screens/sale/u601_Sale.h"
 
+#include "config/IniFile.h"
+#include "screens/sale/SaleVouchers.h"
+
 #include "config/MyConfig.h"
 #include "controls/TavroDBEdit.h"
 #include "controls/TavroImgBtn.h"
@@ -320,6 +323,8 @@ void TF601_Sale::edt_MoneyChange(QWidget* Sender)
         break;
     case 2005:
         psCardNo = edit->text();
+        if (SaleVouchers::IsVoucherCode(psCardNo, SaleVouchers::FixedVouchers(gIniFile)))
+            lf_process_voucher();
         break;
     default:
         break;

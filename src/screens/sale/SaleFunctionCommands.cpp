@@ -97,6 +97,23 @@ TF601_Sale::TRun TF601_Sale::RunCommand(TTouchButton* button)
         return CardCommand(button);
     case 734:
         return PaymentRight();
+    case 711:
+        return SpecialKindsPanel(button);
+    case 827:
+        DM->DtlToDsv(0);
+        [[fallthrough]];
+    case 712:
+        return CouponCommand();
+    case 722:
+        return DiscountPageCommand(button);
+    case 723:
+        return MemoPageCommand();
+    case 821:
+        return MobileCouponCommand();
+    case 826:
+        return CarrierDiscountCommand();
+    case 834:
+        return CardSaleWithoutApproval();
     case 802:
         return OpenItemCommand();
     case 803: {   // the expense book
@@ -178,7 +195,7 @@ TF601_Sale::TRun TF601_Sale::CashCommand(TTouchButton* button)
     if (!GrantPayment(*this))
         return TRun::Stopped;
     const TPaymentRun run(*this);
-    if (!HasItemsToPay(QStringLiteral("메뉴를 먼저 골라주세요-111")))
+    if (!HasItemsToPay(QStringLiteral("메뉴를 먼저 골라주세요-111")) || GiftCertificatesStop())
         return TRun::Stopped;
     lf_showwindow_cash();
     if (button->GroupIndex() != 0) {
@@ -214,6 +231,8 @@ TF601_Sale::TRun TF601_Sale::CardCommand(TTouchButton* button)
         return TRun::Stopped;
     const TPaymentRun run(*this);
     if (!HasItemsToPay(QStringLiteral("메뉴를 먼저 골라주세요-333")))
+        return TRun::Stopped;
+    if (GiftCertificatesStop())
         return TRun::Stopped;
     UpdateLog(QStringLiteral(" 2q"));
     if (pgc_SaleMenu->currentIndex() != 3) {

@@ -34,13 +34,18 @@ bool TypeKey(QLineEdit* edit, int tag)
     return done;
 }
 
+// The keys of the part-payment, discount and memo pages.
+bool PageKeyTag(int tag)
+{
+    return (tag >= 570 && tag <= 599) || tag == 604 || tag == 5970 || tag == 5971;
+}
+
 // Keys of the Tag table whose commands are not built yet: they run nothing
 // and leave no trail.
 bool NotBuiltKey(int tag)
 {
-    return (tag >= 551 && tag <= 553) || tag == 568 || tag == 569
-        || (tag >= 570 && tag <= 573) || (tag >= 575 && tag <= 599) || (tag >= 601 && tag <= 604) || tag == 608
-        || tag == 609 || tag == 5970 || tag == 5971;
+    return (tag >= 551 && tag <= 553) || tag == 568 || tag == 569 || tag == 576 || (tag >= 586 && tag <= 589)
+        || (tag >= 601 && tag <= 603) || tag == 608 || tag == 609;
 }
 
 TF601_Sale::TRun Ran(bool done)
@@ -62,6 +67,8 @@ void TF601_Sale::TavroMouseUp(TTouchControl* Sender, Qt::MouseButton, Qt::Keyboa
         CardMonths(tag);
     } else if (NotBuiltKey(tag)) {
         run = TRun::NotBuilt;
+    } else if (PageKeyTag(tag)) {
+        run = PageKey(tag, key);
     } else {
         switch (tag) {
         case NumPad::tagOK:
@@ -136,9 +143,11 @@ TF601_Sale::TRun TF601_Sale::PadOkKey()
         if (!CardOkKey())
             return TRun::Stopped;
         break;
-    case pgCustomer:
     case pgPart:
+        return PartOkKey();
     case pgDiscount:
+        return DiscountOkKey();
+    case pgCustomer:
         return TRun::NotBuilt;
     default:
         break;   // items, memo and waiting orders have no OK
@@ -158,9 +167,11 @@ TF601_Sale::TRun TF601_Sale::PadCancelKey()
         return Ran(CashCancelKey());
     case pgCard:
         return Ran(CardCancelKey());
-    case pgCustomer:
     case pgPart:
+        return PartCancelKey();
     case pgDiscount:
+        return DiscountCancelKey();
+    case pgCustomer:
         return TRun::NotBuilt;
     default:
         return TRun::Done;   // waiting orders have no cancel

@@ -235,6 +235,8 @@ void TF601_Sale::tib_Sst2MouseUp(TTouchControl* Sender)
                         tibMenuBtnClick(button);
                         break;
                     }
+            if (GiftCertificatesStop())
+                return false;
             if (Mst("CHANGE").AsCurrency() > Currency() && Mst("CHAMT").AsCurrency() != Currency()) {
                 dm.vtb_MST.Edit();
                 Mst("RTAMT").SetAsCurrency(Mst("CHANGE").AsCurrency());

@@ -193,6 +193,9 @@ void TF601_Sale::BuildPages()
     BuildCashPage();
     BuildCardPage();
     BuildNumPads();
+    BuildPartPage();
+    BuildDiscountPage();
+    BuildMemoPage();
 
     // Kitchen memo page: 21 memo buttons, 3 per row.
     for (int k = 0; k < 21; ++k)
@@ -268,6 +271,12 @@ void TF601_Sale::BindBillTables()
     }
     if (tgd_SaleItems->DataSource() == nullptr)
         tgd_SaleItems->SetDataSource(&DM->vtb_DTL);
+    // The grids of the part, discount and memo pages name their table.
+    for (TTavroGrid* grid : findChildren<TTavroGrid*>()) {
+        const QString table = grid->property("saleTable").toString();
+        if (!table.isEmpty() && grid->DataSource() == nullptr)
+            grid->SetDataSource(table == u"vtb_PRT" ? &DM->vtb_PRT : table == u"vtb_DSV" ? &DM->vtb_DSV : &DM->vtb_MMO);
+    }
     DM->SalePartMode = [this] { return part_accunt; };
     DM->OnItemClear = [this](bool linesGrid) {
         if (linesGrid)
@@ -405,9 +414,9 @@ void TF601_Sale::BuildSlidePanels()
         {"결제       합계", "SLAMT"}, {"미수 /공제합계", "DCSUM"}, {"결제       금액", "BILL_AMT"}};
     int y = 40;
     for (const auto& [title, field] : totals) {
-        Label(card_Cal, QString(), QString::fromUtf8(title), {12, y, 150, 44})->setFont(TouchFont(14, true));
+        Label(card_Cal, QString(), QString::fromUtf8(title), {12, y, 120, 44})->setFont(TouchFont(12, true));
         auto* edit = new TTavroDBEdit(card_Cal);
-        edit->setGeometry(170, y, 340, 44);
+        edit->setGeometry(132, y, 168, 44);
         edit->SetReadOnly(true);
         edit->setFocusPolicy(Qt::NoFocus);
         edit->setFont(TouchFont(16, true));
@@ -415,5 +424,7 @@ void TF601_Sale::BuildSlidePanels()
         y += 52;
     }
     BuildCardRowsGrid();
+    BuildComplexButtons();
+    BuildSpecialKinds();
     card_Cal->hide();
 }

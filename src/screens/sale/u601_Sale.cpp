@@ -21,6 +21,7 @@
 #include "shell/ui/ModalSeam.h"
 #include "shell/ui/uQS10.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -395,6 +396,16 @@ void TF601_Sale::FormShow()
             edt_CardInfo->selectAll();
             pgc_Btns1->setCurrentIndex(1);
             pgc_Btns2->setCurrentIndex(1);
+        } else if (word == QLatin1String("part")) {
+            DM->DtlToPart(-1);
+            if (auto* part = findChild<QWidget*>(QStringLiteral("pnl_Part"))) {
+                pnl_NumPad->setParent(part);
+                pnl_NumPad->move(163, 424);
+                pnl_NumPad->show();
+            }
+            pgc_SaleMenu->setCurrentIndex(4);
+            QCoreApplication::processEvents();
+            lf_show_BakeryOrderWindow();
         } else {
             if (word == QLatin1String("item"))
                 pgc_SaleMenu->setCurrentIndex(0);

@@ -384,6 +384,26 @@ public:
     void tib_Sst3_subClick(TTouchControl* Sender);    // card page from the function panel
     // ---- end of sale ----
 
+    // ---- Vouchers, the complex payment window, special sale kinds, part
+    // payment, discount and memo pages (SaleVoucherBooking.cpp,
+    // SaleComplexWindow.cpp, SaleSpecialKinds.cpp, SalePartPage.cpp,
+    // SaleDiscountPage.cpp, SaleMemoPage.cpp, SalePaymentExtras.cpp) ----
+    QString ps_voucher_name;       // a fixed voucher's name, or the barcode of an issued certificate
+    int pi_amount = 0;             // its face value in won
+    QLineEdit* edt_CashBarCode = nullptr;   // 2005 voucher barcode, on the voucher panel
+    // Books the voucher whose code is in psCardNo as a payment row ("007", or
+    // "010" for a coupon "6..."); a refusal shows why and empties the voucher
+    // edit. A lookup that fails books nothing and says so.
+    void lf_process_voucher();
+    // 0 no line, 1 ordinary goods (or certificates where the company lists no
+    // sales window), 2 certificates only with a sales window, 9 mixed.
+    int lf_Check_GiftCard();
+    // The five special sale kinds of pnl_Sub1 (Tag 0 tasting .. 4 return).
+    void tib_Sub1Click(TTouchControl* Sender);
+    // The voucher buttons btn_TK1 .. btn_TK12: one voucher at the button's price.
+    void btn_TK15Click(TTouchControl* Sender);
+    // ---- end of vouchers and pages ----
+
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -422,6 +442,32 @@ private:
     TRun PaymentRight();
     TRun ReceiptsCommand();
     TRun OpenItemCommand();
+    // Vouchers, the complex payment window and pages 4 to 6.
+    bool GiftCertificatesStop();   // the payment commands' certificate checks: true when the payment stops
+    void BuildComplexButtons();    // card_Cal's Panel70 and the voucher panel pnl_TK
+    void BuildSpecialKinds();      // pnl_Sub1
+    void BuildPartPage();
+    void BuildDiscountPage();
+    void BuildMemoPage();
+    void ComplexButtonClick(TTouchButton* button);
+    void PrepayReceivables();
+    void PartPaymentToggle(TTouchButton* button);
+    TRun SpecialKindsPanel(TTouchButton* button);   // 711
+    TRun CouponCommand();                           // 712, 827
+    TRun DiscountPageCommand(TTouchButton* button); // 722
+    TRun MemoPageCommand();                         // 723
+    TRun MobileCouponCommand();                     // 821
+    TRun CarrierDiscountCommand();                  // 826 and btn_KTFCard
+    TRun CardSaleWithoutApproval();                 // 834
+    TRun PageKey(int tag, TTouchButton* key);       // 570 .. 604 of pages 4 to 6
+    TRun MemoKey(int tag, TTouchButton* key);       // 579 .. 585
+    TRun DiscountKey(int tag);                      // 575, 577, 578, 590 .. 599, 5970, 5971
+    TRun PartOkKey();
+    TRun PartCancelKey();
+    TRun DiscountOkKey();
+    TRun DiscountCancelKey();
+    void DiscountBySelection(Currency unit, Currency amount, double rate);
+    void VoucherRefresh();
     void FitCaption(TTouchButton* button);   // the caption's font shrunk until it fits
     void reject() override;                  // Escape and the window's close: the close button's rules
     QObject* editTap_ = nullptr;             // makes a tapped page edit the pads' current edit

@@ -19,18 +19,50 @@
 
 #include <QDialog>
 
+class QLabel;
+class QLineEdit;
+
 class PendingWindow : public QDialog {
     Q_OBJECT
 public:
     explicit PendingWindow(QWidget* parent = nullptr);
 };
 
-class TF602_GIFTCARDDELIVERY : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
+class TF602_GIFTCARDDELIVERY : public PendingWindow {
+    Q_OBJECT
+public:
+    explicit TF602_GIFTCARDDELIVERY(QWidget* parent = nullptr);
+    QLabel* lb_name;   // the customer, set by the caller
+};
 class TF602_GIFTCARDINVENTORY : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
-class TF670_Coupon : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 class TF627_Prepay : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 class TF619_GIFTICON : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
-class TF607_POINTCARD : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
+// The point screens: the caller sets the mode and the two money texts.
+class TF607_POINTCARD : public PendingWindow {
+    Q_OBJECT
+public:
+    explicit TF607_POINTCARD(QWidget* parent = nullptr);
+    bool pbCashMode = false;
+    QLineEdit* edt_Amount;
+    QLineEdit* edt_Balance;
+};
+class TF607_OKCash : public TF607_POINTCARD { Q_OBJECT public: using TF607_POINTCARD::TF607_POINTCARD; };
+class TF667_KTFCash : public TF607_POINTCARD {
+    Q_OBJECT
+public:
+    using TF607_POINTCARD::TF607_POINTCARD;
+    QString JekribGubun;
+};
+// Prepayment and receivables: the caller fills the amounts and reads the
+// four results after mrOk.
+class TF407_fiflmisu : public PendingWindow {
+    Q_OBJECT
+public:
+    explicit TF407_fiflmisu(QWidget* parent = nullptr);
+    QLineEdit *edt_billamt, *edt_receamt, *edt_Receamt1, *edt_misuamt, *edt_pryAmt, *edt_Change;
+    QLineEdit *edt_Prepay_EX, *edt_Prepay, *edt_Stock, *edt_StockIn;
+    QLabel* lb_cusNm;
+};
 
 // Instances the other screens name.
 extern TF603_SubMonitor* F603_SubMonitor;

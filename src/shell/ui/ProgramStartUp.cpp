@@ -14,6 +14,7 @@
 #include "shell/uKV_Common.h"
 #include "shell/uKV_SyncDataModule.h"
 #include "screens/receipts/u608_Receipt.h"
+#include "screens/sale/dialogs/u670_Coupon.h"
 #include "screens/tables/u604_Table2.h"
 #include "shell/ui/PendingWindows.h"
 #include "updates/ui/u002_Updater.h"
@@ -58,7 +59,7 @@ const QHash<QString, std::function<QWidget*()>>& WindowMakers()
         {"TF501_MainLogin", Make<TF501_MainLogin>(&F501_MainLogin)},
         {"TF501_Login", Make<TF501_Login>(&F501_Login)},
         {"TF502_MngUsers", Make<TF502_MngUsers>(&F502_MngUsers)},
-        {"TF670_Coupon", Make<TF670_Coupon>()},
+        {"TF670_Coupon", Make<TF670_Coupon>(&F670_Coupon)},
         {"TF403_keyboard", Make<TF403_keyboard>(&F403_keyboard)},
         {"TF626_Member", Make<TF626_Member>(&F626_Member)},
         {"TF671_MoveTable", Make<TF671_MoveTable>(&F671_MoveTable)},

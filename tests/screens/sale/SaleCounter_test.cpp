@@ -196,8 +196,11 @@ TEST_P(SaleCounter, TheCardPageOpensAndAnApprovalIsRefusedWithItsMessage)
 TEST_P(SaleCounter, FunctionKeysNotBuiltYetLeaveNoTrail)
 {
     Sell({"000006"});
-    Tap(Named("tib_Prc2"));   // 722
-    EXPECT_EQ(Trail(QStringLiteral("F601_Sale:할인/서비스")), 0);
+    auto* search = Named("tib_Prc2");
+    search->Tag = 725;   // the customer search
+    search->SetCaption(QStringLiteral("고객찾기"));
+    Tap(search);
+    EXPECT_EQ(Trail(QStringLiteral("F601_Sale:고객찾기")), 0);
     EXPECT_TRUE(Asked().contains(QStringLiteral("준비 중인 기능입니다.")));
     Tap(Named("TavroTrnBtn5"));   // the sub menu
     EXPECT_EQ(Sale().pnl_SubMenu->height(), 256);

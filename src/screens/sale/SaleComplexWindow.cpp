@@ -1,0 +1,262 @@
+// The buttons of the complex payment window (card_Cal's Panel70) and the
+// voucher panel pnl_TK with its voucher edit.
+#include "screens/sale/u601_Sale.h"
+
+#include "config/MyConfig.h"
+#include "controls/TavroImgBtn.h"
+#include "controls/TouchPainting.h"
+#include "engine/uKV_DataModule.h"
+#include "platform/Log.h"
+#include "platform/TextHelpers.h"
+#include "screens/sale/SaleFlags.h"
+#include "screens/sale/SaleVouchers.h"
+#include "shell/ModalResult.h"
+#include "shell/PosDialog.h"
+#include "shell/uKV_Common.h"
+#include "shell/ui/ModalSeam.h"
+#include "shell/ui/PendingWindows.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
+
+#include <memory>
+#include <tuple>
+
+namespace {
+
+constexpr TColor kWindowFace = 0xE8D9C9;
+
+Currency Header(const char* field)
+{
+    return DM->vtb_MST.FieldByName(QLatin1String(field)).AsCurrency();
+}
+
+void BookRow(const char* type, const char* label, Currency amount)
+{
+    DM->UpsertSST(QLatin1String(type), QStringLiteral("1"), QString(), QString::fromUtf8(label), QString(), QString(),
+                  QString(), QString(), QString(), QString(), QString(), QString(), gConfig.CnUserID, QString(), amount,
+                  Currency(), 0, 1, 0, 0, 0, 0, 0, true, false);
+}
+
+void SetText(QObject* screen, const char* name, const QString& text)
+{
+    if (auto* edit = screen->findChild<QLineEdit*>(QLatin1String(name)))
+        edit->setText(text);
+}
+
+bool PointsEntered(const QLineEdit* points)
+{
+    return points && StrCmInt(points->text()) > Currency();
+}
+
+} // namespace
+
+void TF601_Sale::BuildComplexButtons()
+{
+    QWidget* panel = new QWidget(card_Cal);
+    panel->setObjectName(QStringLiteral("Panel70"));
+    panel->setGeometry(305, 4, 216, 194);
+    const std::tuple<const char*, int, const char*> keys[] = {
+        {"TavroImgBtn130", 0, "고객찾기"}, {"TavroImgBtn134", 0, "할인/서비스"}, {"TavroImgBtn128", 0, "선입급/미수"},
+        {"BTN_POINTCARD", 0, "포인트카드"}, {"btn_KTFCard", 0, "KTF 카드"},     {"btn_OKCard", 0, "OK 캐쉬백"},
+        {"TavroImgBtn137", 0, "쿠폰"},      {"btn_part", 0, "부분결제"},        {"tib_ChTK", 711, "상품권 선택"}};
+    int k = 0;
+    for (const auto& [name, tag, caption] : keys) {
+        TTavroImgBtn* b = CommandButton(panel, QLatin1String(name), tag, QString::fromUtf8(caption),
+                                        {2 + (k % 3) * 71, 2 + (k / 3) * 64, 69, 62}, kWindowFace);
+        b->OnClick = [this](TTouchControl* s) { ComplexButtonClick(static_cast<TTouchButton*>(s)); };
+        ++k;
+    }
+
+    for (TTavroImgBtn* b : pnl_TK->findChildren<TTavroImgBtn*>())
+        b->OnClick = [this](TTouchControl* s) { btn_TK15Click(s); };
+    auto* title = new QLabel(QStringLiteral("상품권 바코드"), pnl_TK);
+    title->setGeometry(4, 204, 120, 50);
+    edt_CashBarCode = new QLineEdit(pnl_TK);
+    edt_CashBarCode->setObjectName(QStringLiteral("edt_CashBarCode"));
+    edt_CashBarCode->setProperty("Tag", 2005);
+    edt_CashBarCode->setGeometry(126, 204, 254, 50);
+    edt_CashBarCode->setFont(TouchFont(14, true));
+    connect(edt_CashBarCode, &QLineEdit::textChanged, this, [this] { edt_MoneyChange(edt_CashBarCode); });
+    // The scanner ends each code with Enter: the next code starts afresh.
+    connect(edt_CashBarCode, &QLineEdit::returnPressed, this, [this] {
+        if (PointsEntered(edt_Point))
+            PosDialog(QStringLiteral("상품권 먼저 사용후 포인트를 사용 하세요..."), dtInfo, 2000);
+        edt_CashBarCode->clear();
+    });
+    TTavroImgBtn* confirm = CommandButton(pnl_TK, QStringLiteral("TavroImgBtn106"), 0, QStringLiteral("확인"),
+                                          {384, 204, 127, 60}, kWindowFace);
+    confirm->OnClick = [this](TTouchControl*) { CloseSubMenu(); };
+}
+
+void TF601_Sale::ComplexButtonClick(TTouchButton* button)
+{
+    const QString name = button->objectName();
+    bool ran = true;
+    if (name == u"TavroImgBtn130") {
+        auto* phone = findChild<QLineEdit*>(QStringLiteral("edt_Tel"));
+        if (img_Cn2->isVisible()) {
+            PosDialog(QStringLiteral("서버 또는 인터넷 장애로 고객을 찾을수 없습니다"), dtOK, 2000);
+            return;
+        }
+        if (!phone) {   // the customer page is not built yet
+            PosDialog(QStringLiteral("준비 중인 기능입니다."), dtInfo, 2000);
+            return;
+        }
+        piLastPage = 1;
+        v_Click_yn.clear();
+        if (auto* keys = findChild<QWidget*>(QStringLiteral("pnl_CustBtns"))) {
+            pnl_NumPad->setParent(keys);
+            pnl_NumPad->move(162, 2);
+            pnl_NumPad->show();
+        }
+        pgc_SaleMenu->setCurrentIndex(1);
+        edt_Curr1 = phone;
+        phone->setFocus();
+        phone->selectAll();
+        button->SetGroupIndex(button->GroupIndex() == 0 ? 2001 : 0);
+    } else if (name == u"TavroImgBtn134") {
+        piLastPage = 1;
+        ran = DiscountPageCommand(button) == TRun::Done;
+    } else if (name == u"TavroImgBtn128") {
+        PrepayReceivables();
+    } else if (name == u"BTN_POINTCARD" || name == u"btn_OKCard") {
+        auto* okCard = findChild<TTavroImgBtn*>(QStringLiteral("btn_OKCard"));
+        if (name == u"btn_OKCard" && okCard->Caption() == u"OK캐쉬백 취소") {
+            if (PosDialog(QStringLiteral("OK캐쉬백 승인 내역을 취소하시겠습니까?"), dtYesNo) != mrYes)
+                return;
+            QString message;
+            if (DM->CancelOkSst(message))
+                okCard->SetCaption(QStringLiteral("OK 캐쉬백"));
+            if (!message.isEmpty())
+                mmo_Card->appendPlainText(message);
+            edt_MoneyChange(edt_Point);
+        } else {
+            std::unique_ptr<TF607_POINTCARD> points = name == u"BTN_POINTCARD"
+                                                          ? std::make_unique<TF607_POINTCARD>(this)
+                                                          : std::make_unique<TF607_OKCash>(this);
+            points->pbCashMode = name != u"BTN_POINTCARD";
+            points->edt_Amount->setText(IntCmStr(Header("BILL_AMT")));
+            points->edt_Balance->setText(IntCmStr(Header("BILL_AMT") - Header("RECVAMT")));
+            const int result = ShowModal(points.get());
+            if (result == 4)
+                return;
+            edt_MoneyChange(edt_Point);
+            // Either point screen marks the OK Cashbag button.
+            if (result == 1 && name == u"BTN_POINTCARD") {
+                okCard->SetDown(true);
+            } else if (result == 1 || result == 6) {
+                okCard->SetDown(true);
+                okCard->SetCaption(QStringLiteral("OK캐쉬백 취소"));
+            }
+        }
+    } else if (name == u"btn_KTFCard") {
+        ran = CarrierDiscountCommand() == TRun::Done;
+    } else if (name == u"TavroImgBtn137") {
+        if (PointsEntered(edt_Point)) {
+            PosDialog(QStringLiteral("쿠폰 사용후 포인트를 사용 하세요..."), dtInfo, 2000);
+            return;
+        }
+        CouponCommand();
+    } else if (name == u"btn_part") {
+        PartPaymentToggle(button);
+    } else if (name == u"tib_ChTK") {
+        if (PointsEntered(edt_Point)) {
+            PosDialog(QStringLiteral("  상품권 먼저 사용후 포인트를 사용 하세요..."), dtInfo, 2000);
+            return;
+        }
+        pnl_TK->resize(515, 325);
+        pnl_TK->raise();
+        edt_CashBarCode->setFocus();
+    }
+    if (ran)
+        UpdateLog(QStringLiteral("F601_Sale:") + button->Caption());
+}
+
+void TF601_Sale::PrepayReceivables()
+{
+    edt_Pryamt = Currency();
+    if (lb_CustName->text().isEmpty()) {
+        PosDialog(QStringLiteral("선입,미수는 고객대상을 선택하셔야 합니다."), dtOK, 3000);
+        return;
+    }
+    for (const char* name : {"edt_Prepay1", "edt_Stock1", "edt_StockIn1"})
+        SetText(this, name, QStringLiteral("0"));
+    TF407_fiflmisu entry(this);
+    const Currency bill = Header("BILL_AMT");
+    const Currency received = Header("RECVAMT");
+    entry.edt_billamt->setText(IntCmStr(bill));
+    entry.edt_receamt->setText(IntCmStr(received));
+    entry.edt_Receamt1->setText(IntCmStr(received));
+    entry.edt_misuamt->setText(IntCmStr(Header("STOCK")));
+    entry.edt_pryAmt->setText(IntCmStr(Header("PREPAY")));
+    entry.lb_cusNm->setText(lb_CustName->text());
+    if (received > bill)
+        entry.edt_Change->setText(IntCmStr(received - bill));
+    if (ShowModal(&entry) != mrOk)
+        return;
+    TVirtualTable& mst = DM->vtb_MST;
+    mst.Edit();
+    mst.FieldByName(QStringLiteral("RECVAMT")).SetAsCurrency(StrCmInt(entry.edt_Receamt1->text()));
+    mst.Post();
+    lf_recompute_complex();
+    auto showDue = [&] {
+        const Currency due = std::max(StrCmInt(entry.edt_Stock->text()) + Currency(Header("BILL_AMT").wholeWon())
+                                          - Header("RECVAMT"),
+                                      Currency());
+        edt_SSTED->setText(IntCmStr(Header("RECVAMT")));
+        edt_EXTED->setText(IntCmStr(due));
+        edt_CardAmt->setText(IntCmStr(due));
+    };
+    auto entered = [](const QLineEdit* edit) { return edit->text() != u"0" && !edit->text().isEmpty(); };
+    if (StrCmInt(entry.edt_Prepay_EX->text()) > Currency()) {
+        edt_Pryamt = StrCmInt(entry.edt_Prepay_EX->text());
+        edt_EXTED->setText(IntCmStr(std::max(Header("BILL_AMT"), Currency())));
+        edt_CardAmt->setText(edt_EXTED->text());
+    }
+    if (entered(entry.edt_Prepay)) {
+        SetText(this, "edt_Prepay1", entry.edt_Prepay->text());
+        BookRow("008", "선입금", StrCmInt(entry.edt_Prepay->text()));
+        showDue();
+    }
+    if (entered(entry.edt_Stock)) {
+        SetText(this, "edt_Stock1", entry.edt_Stock->text());
+        gConfig.ptStatue_stock.clear();
+        BookRow("014", "미수입금", StrCmInt(entry.edt_Stock->text()));
+        gConfig.ptStatue_stock = QStringLiteral("미수입금");
+        showDue();
+    }
+    if (entered(entry.edt_StockIn)) {
+        SetText(this, "edt_StockIn1", entry.edt_StockIn->text());
+        BookRow("009", "미수처리", StrCmInt(entry.edt_StockIn->text()));
+        gConfig.ptStatue_stock = QStringLiteral("미수처리");
+        showDue();
+    }
+}
+
+void TF601_Sale::PartPaymentToggle(TTouchButton* button)
+{
+    if (button->Caption() == u"부분결제") {
+        piLastPage = 1;
+        SetText(this, "ed_paretImsi_amt", QString::number(StrCmInt(edt_CardAmt->text()).wholeWon()));
+        part_accunt = QStringLiteral("Part_A");
+        button->SetFontColor(clRed);
+        button->SetCaption(QStringLiteral("부분결제취소"));
+        DM->DtlToPart(-1);
+        tgd_SaleItems->SetDataSource(&DM->vtb_PRT);
+        gbPartSst = DM->vtb_PRT.Active() && !DM->vtb_PRT.IsEmpty();
+        lf_recompute_complex();
+        return;
+    }
+    gbPartSst = false;
+    part_accunt.clear();
+    button->SetFontColor(clBlack);
+    button->SetCaption(QStringLiteral("부분결제"));
+    DM->PartToDtl(-1);
+    if (!DM->SaveSales() || !DM->SaveSalePrt())
+        PosDialog(QStringLiteral("부분결제 내역을 저장하지 못했습니다. 다시 시도해 주세요."), dtOK);
+    lf_recompute_complex();
+    tgd_SaleItems->SetDataSource(&DM->vtb_DTL);
+}

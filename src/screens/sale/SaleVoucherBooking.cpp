@@ -1,0 +1,176 @@
+// Vouchers paid on the sale screen (the voucher edit and the voucher panel's
+// buttons) and the certificate checks of the payment commands.
+#include "screens/sale/u601_Sale.h"
+
+#include "config/IniFile.h"
+#include "config/MyConfig.h"
+#include "controls/TavroImgBtn.h"
+#include "engine/uKV_DataModule.h"
+#include "platform/Log.h"
+#include "platform/RowSet.h"
+#include "platform/SystemClock.h"
+#include "screens/sale/SaleVouchers.h"
+#include "shell/PosDialog.h"
+#include "shell/ui/ModalSeam.h"
+#include "shell/ui/PendingWindows.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+#include <exception>
+
+namespace {
+
+const QString kIssuedCertificate = QStringLiteral("GP_SELECT_F4400_POS_GIFTCARDDELIVERY");
+const QString kSalesWindows = QStringLiteral("GP_SELECT_F0180_POS_SALESWINDOW");
+
+// One voucher more (qty 1) or less (qty -1) on the bill, counted in its totals.
+void BookVoucher(const QString& type, const QString& name, int amount, int qty)
+{
+    DM->UpsertSST(type, QStringLiteral("1"), QString(), name, QString(), QString(), QString(), QString(), QString(),
+                  QString(), QString(), QString(), gConfig.CnUserID, name, Currency(amount), Currency(), 0, qty, 0, 0,
+                  0, amount, 0, true, false);
+}
+
+bool OnBill(const QString& barcode)
+{
+    TVirtualTable& rows = DM->vtb_SST;
+    if (!rows.Active())
+        return false;
+    for (int n = 1; n <= rows.RecordCount(); ++n)
+        if (rows.RecordView(n).AsString(QStringLiteral("BARCODE")) == barcode)
+            return true;
+    return false;
+}
+
+// The head office when the terminal works with it, else the local twin.
+TRowSet IssuedCertificate(const QString& barcode)
+{
+    if (DM->UseHeadOffice())
+        return DM->ServerProc(kIssuedCertificate, {Param(QStringLiteral("A_CMCD"), gConfig.CompanyCode),
+                                                   Param(QStringLiteral("A_BARCODE"), barcode)});
+    return DM->LocalProc(kIssuedCertificate + QStringLiteral("_local"),
+                         {Param(QStringLiteral("@A_CMCD"), gConfig.CompanyCode),
+                          Param(QStringLiteral("@a_barcode"), barcode)});
+}
+
+// Whether the company sells certificates through sales windows: asked of the
+// head office, and of the local copy when the head office can't answer.
+bool HasSalesWindow()
+{
+    const TProcParams params{Param(QStringLiteral("A_CMCD"), gConfig.CompanyCode)};
+    if (DM->UseHeadOffice()) {
+        try {
+            return !DM->ServerProc(kSalesWindows, params).IsEmpty();
+        } catch (const std::exception& e) {
+            UpdateLog(QStringLiteral("TF601_Sale.lf_Check_GiftCard Error:") + QString::fromUtf8(e.what()));
+        }
+    }
+    return !DM->LocalProc(kSalesWindows + QStringLiteral("_local"), params).IsEmpty();
+}
+
+} // namespace
+
+void TF601_Sale::lf_process_voucher()
+{
+    const QString code = psCardNo;
+    auto refuse = [this](const QString& message) {
+        if (!message.isEmpty())
+            PosDialog(message, dtInfo, 2000);
+        if (edt_CashBarCode)
+            edt_CashBarCode->clear();
+        psCardNo.clear();
+    };
+    const auto fixed = SaleVouchers::MatchFixed(code, SaleVouchers::FixedVouchers(gIniFile));
+    if (fixed) {
+        pi_amount = fixed->amount;
+        ps_voucher_name = fixed->name;
+    } else {
+        const QString barcode = code.left(12);
+        TRowSet found;
+        try {
+            found = IssuedCertificate(barcode);
+        } catch (const std::exception& e) {
+            UpdateLog(QStringLiteral("TF601_Sale.lf_process_voucher Error:") + QString::fromUtf8(e.what()));
+            refuse(QStringLiteral("상품권을 조회하지 못했습니다. 잠시 후 다시 시도해 주세요."));
+            return;
+        }
+        if (found.IsEmpty()) {
+            refuse(QStringLiteral("사용할 수 없는 상품권/쿠폰입니다.(예: 반품/환불처리된 건)"));
+            return;
+        }
+        if (OnBill(barcode)) {
+            refuse(QString());
+            return;
+        }
+        const QString today = Clock().now().toString(QStringLiteral("yyyyMMdd"));
+        if (code.startsWith(u'6')
+            && !SaleVouchers::InPeriod(today, found.FieldByName(QStringLiteral("TISTDT")).AsString(),
+                                       found.FieldByName(QStringLiteral("TIEDDT")).AsString())) {
+            refuse(QStringLiteral("사용할 수 없는 기간 입니다 "));
+            return;
+        }
+        if (found.FieldByName(QStringLiteral("TIEDFL")).AsInteger() != 0) {
+            refuse(QStringLiteral("이미 사용한 상품권/쿠폰입니다."));
+            return;
+        }
+        pi_amount = int(found.FieldByName(QStringLiteral("tiamt")).AsCurrency().wholeWon());
+        ps_voucher_name = found.FieldByName(QStringLiteral("tibar")).AsString();
+    }
+    const QString type = code.startsWith(u'6') ? QStringLiteral("010") : QStringLiteral("007");
+    BookVoucher(type, ps_voucher_name, pi_amount, 1);
+    // No change is given on a voucher: one that pays more than is due goes back.
+    const Currency over = DM->vtb_MST.FieldByName(QStringLiteral("RECVAMT")).AsCurrency()
+                        - DM->vtb_MST.FieldByName(QStringLiteral("BILL_AMT")).AsCurrency();
+    if (over > Currency(pi_amount))
+        BookVoucher(type, ps_voucher_name, pi_amount, -1);
+    lf_recompute_complex();
+    psCardNo.clear();
+}
+
+int TF601_Sale::lf_Check_GiftCard()
+{
+    QStringList codes;
+    TVirtualTable& lines = DM->vtb_DTL;
+    if (lines.Active())
+        for (int n = 1; n <= lines.RecordCount(); ++n)
+            codes << lines.RecordView(n).AsString(QStringLiteral("ITEM_CODE"));
+    const int mix = SaleVouchers::CertificateMix(codes);
+    if (mix != 2)
+        return mix;
+    try {
+        return HasSalesWindow() ? 2 : 1;
+    } catch (const std::exception& e) {
+        UpdateLog(QStringLiteral("TF601_Sale.lf_Check_GiftCard Error:") + QString::fromUtf8(e.what()));
+        return 1;
+    }
+}
+
+bool TF601_Sale::GiftCertificatesStop()
+{
+    const int mix = lf_Check_GiftCard();
+    if (mix == 9) {
+        PosDialog(QStringLiteral("상품권과 일반제품을 함께 판매할 수 없습니다."), dtInfo, 2000);
+        return true;
+    }
+    if (mix != 2 || (DM->VTB_F4400.Active() && !DM->VTB_F4400.IsEmpty()))
+        return false;
+    TF602_GIFTCARDDELIVERY issue(this);
+    issue.lb_name->setText(lb_CustName->text());
+    ShowModal(&issue);
+    DM->vtb_MST.Edit();
+    DM->vtb_MST.FieldByName(QStringLiteral("SALETYPE")).SetAsString(QStringLiteral("023"));
+    DM->vtb_MST.Post();
+    return true;
+}
+
+void TF601_Sale::btn_TK15Click(TTouchControl* Sender)
+{
+    auto* button = static_cast<TTouchButton*>(Sender);
+    if (button->Tag == 0)
+        return;   // a blank voucher button
+    BookVoucher(QStringLiteral("007"), button->property("HelpKeyword").toString(), button->Tag, 1);
+    if (edt_Point)
+        edt_MoneyChange(edt_Point);
+    UpdateLog(QStringLiteral("F601_Sale:") + button->Caption());
+}

@@ -1,0 +1,122 @@
+// A cashier's payments beyond plain cash: a gift certificate scanned on the
+// complex payment window with the rest in cash, an expired coupon refused,
+// the coupon dialog before a card payment, and a return rung up through the
+// special sale kinds.
+#include "Journey.h"
+
+namespace {
+
+const QString kTrack = QStringLiteral("9410123456789012=25121010000");
+
+class PaymentCommands : public Journey {
+protected:
+    TRows StoredSale()
+    {
+        return Eventually([this] { return office.Rows(QStringLiteral("SELECT * FROM F4100")); });
+    }
+
+    QMap<QString, int> Payments()
+    {
+        QMap<QString, int> payments;
+        for (const QVariantMap& row : office.Rows(QStringLiteral("SELECT SSKYTY, SSAMT FROM F4102")))
+            payments[row.value(QStringLiteral("SSKYTY")).toString()] += row.value(QStringLiteral("SSAMT")).toInt();
+        return payments;
+    }
+};
+
+TEST_F(PaymentCommands, ACertificateAndTheRestInCash)
+{
+    StartTill();
+    LogIn();
+    OpenSales();
+    Ring(QStringLiteral("에스프레소"));
+    Ring(QStringLiteral("콜드브루"));
+    Ring(QStringLiteral("디카페인 아메리카노"));   // 14,000
+    till.Press(QStringLiteral("F601_Sale/tib_Sst3"));
+    ASSERT_TRUE(till.Shows(QStringLiteral("F601_Sale/card_Cal")));
+    till.Press(QStringLiteral("F601_Sale/tib_ChTK"));
+    ASSERT_TRUE(till.Shows(QStringLiteral("F601_Sale/edt_CashBarCode")));
+    // The demo's 10,000 won certificate, looked up at the head office.
+    till.Type(QStringLiteral("900000000011"), QStringLiteral("F601_Sale/edt_CashBarCode"));
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_SSTED"), QStringLiteral("10,000")))
+        << till.Text(QStringLiteral("F601_Sale/edt_SSTED")).toStdString();
+    till.Press(QStringLiteral("F601_Sale/TavroImgBtn106"));
+    // The rest (4,000) in cash: the card page's 현금결제, then the cash page's OK.
+    till.Press(QStringLiteral("F601_Sale/TavroImgBtn27"));
+    ASSERT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_RecvAmt"), QStringLiteral("4,000")))
+        << till.Text(QStringLiteral("F601_Sale/edt_RecvAmt")).toStdString();
+    till.Press(QStringLiteral("F601_Sale/RbPanel6/TavroImgBtn97"));
+    till.Press(QStringLiteral("F621_TblCustInfo/btn_OK"));
+
+    const TRows sales = StoredSale();
+    ASSERT_EQ(sales.size(), 1);
+    EXPECT_EQ(sales.first().value(QStringLiteral("SHAMT")).toInt(), 14000);
+    EXPECT_EQ(Payments(), (QMap<QString, int>{{QStringLiteral("007"), 10000}, {QStringLiteral("001"), 4000}}));
+    ExpectGolden(PrintedUntilCut(), QStringLiteral("payment_certificate_cash"));
+}
+
+TEST_F(PaymentCommands, AnExpiredCouponIsRefused)
+{
+    StartTill();
+    LogIn();
+    OpenSales();
+    Ring(QStringLiteral("에스프레소"));
+    till.Press(QStringLiteral("F601_Sale/tib_Sst3"));
+    till.Press(QStringLiteral("F601_Sale/tib_ChTK"));
+    till.Type(QStringLiteral("600000000022"), QStringLiteral("F601_Sale/edt_CashBarCode"));
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("TF401_Dialog/lb_Message"), QStringLiteral("사용할 수 없는 기간 입니다 ")))
+        << till.Text(QStringLiteral("TF401_Dialog/lb_Message")).toStdString();
+    EXPECT_TRUE(till.Gone(QStringLiteral("TF401_Dialog")));
+    EXPECT_EQ(till.Text(QStringLiteral("F601_Sale/edt_CashBarCode")), QString());
+}
+
+TEST_F(PaymentCommands, TheCouponDialogThenTheCard)
+{
+    StartTill();
+    LogIn();
+    OpenSales();
+    till.Press(QStringLiteral("F601_Sale/pnl_TypeA/text=베이커리"));
+    till.Press(QStringLiteral("F601_Sale/pnl_TypeB/text=빵"));
+    Ring(QStringLiteral("크루아상"));   // 3,500
+    till.Press(QStringLiteral("F601_Sale/tib_Prc5"));   // 쿠폰
+    ASSERT_TRUE(till.Shows(QStringLiteral("F670_Coupon")));
+    till.Press(QStringLiteral("F670_Coupon/btn_DcCpn1"));   // 직원 할인 10%
+    till.Press(QStringLiteral("F670_Coupon/TavroImgBtn505"));
+    ASSERT_TRUE(till.Gone(QStringLiteral("F670_Coupon")));
+    EXPECT_TRUE(till.Log().contains(QStringLiteral("TF670_Coupon:적     용")));
+    till.Type(kTrack, QStringLiteral("F601_Sale/tgd_SaleItems"));
+    till.Key(QStringLiteral("Return"), QStringLiteral("F601_Sale/tgd_SaleItems"));
+    ASSERT_TRUE(till.Shows(QStringLiteral("F605_Sign")));
+    till.Press(QStringLiteral("F605_Sign/pnl_Sign"));
+    till.Press(QStringLiteral("F605_Sign/TavroImgBtn1"));
+    till.Press(QStringLiteral("F621_TblCustInfo/btn_OK"));
+
+    const TRows sales = StoredSale();
+    ASSERT_EQ(sales.size(), 1);
+    EXPECT_EQ(Payments().value(QStringLiteral("003")), sales.first().value(QStringLiteral("SHKAMT")).toInt());
+    EXPECT_FALSE(PrintedUntilCut().isEmpty());
+}
+
+TEST_F(PaymentCommands, AReturnRungUpAtTheCounter)
+{
+    StartTill();
+    LogIn();
+    OpenSales();
+    Ring(QStringLiteral("에스프레소"));
+    Ring(QStringLiteral("에스프레소"));
+    Ring(QStringLiteral("콜드브루"));   // 2 x 4,000 + 5,000
+    till.Press(QStringLiteral("F601_Sale/tib_Prc1"));   // 시식증정/폐기
+    ASSERT_TRUE(till.Shows(QStringLiteral("F601_Sale/TavroImgBtn105")));
+    till.Press(QStringLiteral("F601_Sale/TavroImgBtn105"));   // 반품
+
+    const TRows sales = StoredSale();
+    ASSERT_EQ(sales.size(), 1);
+    EXPECT_EQ(sales.first().value(QStringLiteral("SHPNTY")).toString(), QStringLiteral("010"));
+    EXPECT_EQ(sales.first().value(QStringLiteral("SHKAMT")).toInt(), -13000);
+    QStringList quantities;
+    for (const QVariantMap& row : office.Rows(QStringLiteral("SELECT SDQTY FROM F4101 ORDER BY SDQTY")))
+        quantities << row.value(QStringLiteral("SDQTY")).toString();
+    EXPECT_EQ(quantities, (QStringList{QStringLiteral("-2"), QStringLiteral("-1")}));
+}
+
+} // namespace

@@ -1,0 +1,240 @@
+// The payment commands of the sale screen: complete with its cash and change
+// rows, vouchers by barcode and by the voucher panel, gift certificates on
+// the bill, prepayment and receivables, and the card sale recorded without
+// an approval.
+#include "SaleEndFixture.h"
+
+#include "shell/ui/PendingWindows.h"
+#include "staff/Login.h"
+#include "support/LocalProcedures.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+class PaymentCommands : public SaleEndTest {
+protected:
+    void SetUp() override
+    {
+        SaleEndTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        Item({.code = "000009", .name = "단팥빵", .price = 1500, .large = "A09", .mid = "B09", .seq = 3});
+        Item({.code = "700001", .name = "상품권5만", .price = 50000, .large = "A09", .mid = "B09", .seq = 4});
+        InstallSiteProcedures(DM->LocalConnection());
+        gConfig.CompanyCode = QStringLiteral("9999");
+    }
+
+    void TearDown() override
+    {
+        InstallTempLoginPrompt({});
+        SaleEndTest::TearDown();
+    }
+
+    // An issued certificate in the local copy of F4400.
+    void Issued(const QString& barcode, int amount, const QString& first, const QString& last, int used = 0)
+    {
+        static int seq = 0;
+        LocalRows(QStringLiteral("INSERT INTO F4400 (TICMCD, TIBUUT, TIDATE, TIHATY, TISEQ, TIBAR, TIAMT, TISTDT, "
+                                 "TIEDDT, TIEDFL) VALUES ('9999', '9999', '20260101', '004', :S, :B, :A, :F, :L, :U)"),
+                  {Param(QStringLiteral("S"), ++seq), Param(QStringLiteral("B"), barcode),
+                   Param(QStringLiteral("A"), amount), Param(QStringLiteral("F"), first),
+                   Param(QStringLiteral("L"), last), Param(QStringLiteral("U"), used)});
+    }
+
+    void Scan(const QString& code)
+    {
+        Sale().edt_CashBarCode->setText(code);
+        Sale().edt_CashBarCode->clear();   // the scanner's Enter
+    }
+
+    TTavroImgBtn* Button(const char* name)
+    {
+        auto* b = Sale().findChild<TTavroImgBtn*>(QLatin1String(name));
+        EXPECT_NE(b, nullptr) << name;
+        return b;
+    }
+
+    void BookReceived(int amount)
+    {
+        DM->UpsertSST(QStringLiteral("007"), QStringLiteral("1"), QString(), QStringLiteral("상품권"), QString(),
+                      QString(), QString(), QString(), QString(), QString(), QString(), QString(), gConfig.CnUserID,
+                      QStringLiteral("상품권"), Currency(amount), Currency(), 0, 1, 0, 0, 0, amount, 0, true, false);
+    }
+
+    QStringList Asked() { return ModalAnswers::AskedMessages(); }
+};
+
+TEST_P(PaymentCommands, CompleteBooksTheRestInCashAndTheChange)
+{
+    Sell({"000001", "000001", "000006"});   // 10,000
+    BookReceived(3000);
+    Sale().edt_CashTTamt->setText(QStringLiteral("7,000"));
+    Sale().edt_RecvAmt->setText(QStringLiteral("10,000"));
+    Sale().tibMenuBtnClick(Sale().tib_Sst2);
+    const int number = Stored("SELECT SHNUMB FROM F4100").FieldByName("SHNUMB").AsInteger();
+    EXPECT_EQ(StoredPayments(), (QStringList{QStringLiteral("%1 007 3000").arg(number),
+                                             QStringLiteral("%1 001 7000").arg(number),
+                                             QStringLiteral("%1 016 3000").arg(number)}))
+        << Home().Log().toStdString();
+    EXPECT_FALSE(Sale().pbOnSst);
+}
+
+TEST_P(PaymentCommands, ARefusedRightLeavesNoGuardSet)
+{
+    Sell({"000001"});
+    gConfig.PmsKAUG = false;
+    for (TTavroImgBtn* b : {Sale().tib_Sst1, Sale().tib_Sst2, Sale().tib_Sst3}) {
+        Sale().tibMenuBtnClick(b);
+        EXPECT_FALSE(Sale().pbOnSst) << b->objectName().toStdString();
+    }
+    EXPECT_EQ(Sales(), QStringList{});
+}
+
+TEST_P(PaymentCommands, FixedVoucherIsBookedWithoutALookup)
+{
+    Sell({"000001", "000006"});
+    // No lookup could answer: the procedures are gone.
+    LocalRows(QStringLiteral("DELETE FROM KV_PROCEDURE"));
+    Scan(QStringLiteral("99999999956"));
+    EXPECT_EQ(Rows(), QStringList{QStringLiteral("007 1 3만원상품권 30000 counted")});
+    EXPECT_TRUE(Asked().isEmpty()) << Asked().join(u'|').toStdString();
+}
+
+TEST_P(PaymentCommands, IssuedCertificatesAndCoupons)
+{
+    Issued(QStringLiteral("600000000022"), 3000, QStringLiteral("20250101"), QStringLiteral("20250131"));
+    Issued(QStringLiteral("900000000022"), 3000, QStringLiteral("20250101"), QStringLiteral("20250131"));
+    Issued(QStringLiteral("900000000033"), 5000, QStringLiteral("20260101"), QStringLiteral("20301231"), 1);
+    Sell({"000001", "000006"});
+
+    Scan(QStringLiteral("600000000022"));   // a coupon past its period
+    EXPECT_EQ(Asked(), QStringList{QStringLiteral("사용할 수 없는 기간 입니다 ")});
+    Scan(QStringLiteral("900000000022"));   // the same data as a gift voucher
+    Scan(QStringLiteral("900000000022"));   // already on the bill: silently refused
+    Scan(QStringLiteral("900000000033"));
+    Scan(QStringLiteral("900000000044"));
+    EXPECT_EQ(Rows(), QStringList{QStringLiteral("007 1 900000000022 3000 counted")});
+    EXPECT_EQ(Asked(), (QStringList{QStringLiteral("사용할 수 없는 기간 입니다 "),
+                                    QStringLiteral("이미 사용한 상품권/쿠폰입니다."),
+                                    QStringLiteral("사용할 수 없는 상품권/쿠폰입니다.(예: 반품/환불처리된 건)")}));
+}
+
+TEST_P(PaymentCommands, AFailedLookupBooksNothingAndSaysSo)
+{
+    Sell({"000001"});
+    LocalRows(QStringLiteral("DELETE FROM KV_PROCEDURE"));
+    Scan(QStringLiteral("900000000011"));
+    EXPECT_EQ(Rows(), QStringList{});
+    EXPECT_EQ(Asked(), QStringList{QStringLiteral("상품권을 조회하지 못했습니다. 잠시 후 다시 시도해 주세요.")});
+    EXPECT_TRUE(LogLines().join(u'\n').contains(QStringLiteral("TF601_Sale.lf_process_voucher Error:")));
+}
+
+TEST_P(PaymentCommands, AVoucherPayingMoreThanIsDueIsTakenBack)
+{
+    Sell({"000006"});   // 4,000
+    Scan(QStringLiteral("99999999994"));   // 10,000: 6,000 over, kept
+    Scan(QStringLiteral("99999999994"));   // 10,000 more: 16,000 over, taken back
+    EXPECT_EQ(Rows(), QStringList{QStringLiteral("007 1 1만원상품권 10000 counted")});
+    EXPECT_EQ(Header("RECVAMT"), Currency(10000));
+}
+
+TEST_P(PaymentCommands, TheVoucherPanelBooksAVoucherAtItsPrice)
+{
+    Sell({"000001"});
+    Sale().card_Cal->show();
+    Tap(Button("tib_ChTK"));
+    EXPECT_EQ(Sale().pnl_TK->width(), 515);
+    EXPECT_EQ(Sale().pnl_TK->height(), 325);
+    Tap(Sale().btn_TKS[0]);
+    EXPECT_EQ(Rows(), QStringList{QStringLiteral("007 1 상품권1만 10000 counted")});
+    EXPECT_TRUE(Home().Log().contains(QStringLiteral("F601_Sale:상품권1만")));
+    Tap(Button("TavroImgBtn106"));
+    EXPECT_EQ(Sale().pnl_TK->width(), 0);
+}
+
+TEST_P(PaymentCommands, CertificatesAndGoodsDoNotMix)
+{
+    Sell({"700001", "000006"});
+    EXPECT_EQ(Sale().lf_Check_GiftCard(), 9);
+    Sale().tibMenuBtnClick(Sale().tib_Sst1);
+    EXPECT_EQ(Asked(), QStringList{QStringLiteral("상품권과 일반제품을 함께 판매할 수 없습니다.")});
+    EXPECT_FALSE(Sale().pbOnSst);
+}
+
+TEST_P(PaymentCommands, CertificatesOnlyOpenTheIssueWindowWhereTheCompanySellsThem)
+{
+    Sell({"700001"});
+    EXPECT_EQ(Sale().lf_Check_GiftCard(), 1);   // no sales window: an ordinary bill
+    LocalRows(QStringLiteral("INSERT INTO F0180 (F0180CMCD, F0180FAMT, F0180SEQ, F0180STBAR, F0180EDBAR) "
+                             "VALUES ('9999', 50000, 1, '700000000001', '700000000999')"));
+    EXPECT_EQ(Sale().lf_Check_GiftCard(), 2);
+    QString customer = QStringLiteral("-");
+    ModalAnswers::Push(QStringLiteral("TF602_GIFTCARDDELIVERY"), mrOk, [&](QObject* w) {
+        customer = static_cast<TF602_GIFTCARDDELIVERY*>(w)->lb_name->text();
+    });
+    Sale().tibMenuBtnClick(Sale().tib_Sst3);
+    EXPECT_TRUE(ModalAnswers::Missing().isEmpty());
+    EXPECT_TRUE(customer.isEmpty());
+    EXPECT_EQ(DM->vtb_MST.FieldByName("SALETYPE").AsString(), QStringLiteral("023"));
+    EXPECT_EQ(Sales(), QStringList{});
+}
+
+TEST_P(PaymentCommands, PrepaymentAndReceivablesWriteTheirRowsInOrder)
+{
+    Sell({"000001", "000006"});   // 7,000
+    Sale().findChild<QLabel*>(QStringLiteral("lb_CustName"))->setText(QStringLiteral("김고객"));
+    Sale().lf_showwindow_card();
+    ModalAnswers::Push(QStringLiteral("TF407_fiflmisu"), mrOk, [](QObject* w) {
+        auto* entry = static_cast<TF407_fiflmisu*>(w);
+        EXPECT_EQ(entry->edt_billamt->text(), QStringLiteral("7,000"));
+        EXPECT_EQ(entry->lb_cusNm->text(), QStringLiteral("김고객"));
+        entry->edt_Receamt1->setText(QStringLiteral("0"));
+        entry->edt_Prepay->setText(QStringLiteral("1,000"));
+        entry->edt_Stock->setText(QStringLiteral("2,000"));
+        entry->edt_StockIn->setText(QStringLiteral("3,000"));
+    });
+    Tap(Button("TavroImgBtn128"));
+    EXPECT_EQ(Rows(), (QStringList{QStringLiteral("008 1 선입금 1000 counted"),
+                                   QStringLiteral("014 1 미수입금 2000 counted"),
+                                   QStringLiteral("009 1 미수처리 3000 counted")}));
+    EXPECT_EQ(gConfig.ptStatue_stock, QStringLiteral("미수처리"));
+}
+
+TEST_P(PaymentCommands, PrepaymentNeedsACustomer)
+{
+    Sell({"000001"});
+    Tap(Button("TavroImgBtn128"));
+    EXPECT_EQ(Asked(), QStringList{QStringLiteral("선입,미수는 고객대상을 선택하셔야 합니다.")});
+    EXPECT_EQ(Rows(), QStringList{});
+}
+
+TEST_P(PaymentCommands, CardSaleWithoutApprovalNeedsTheManagerAndRecordsTheRestDue)
+{
+    Sell({"000006"});
+    InstallTempLoginPrompt([] { return int(mrOk); });
+    gConfig.PmsMAUG = false;
+    auto* command = Button("tib_Prc0");
+    command->Tag = 834;
+    command->SetCaption(QStringLiteral("카드매출"));
+    Sale().tibMenuBtnClick(command);
+    EXPECT_EQ(Sales(), QStringList{});
+    EXPECT_EQ(Asked(), QStringList{QStringLiteral("권한이 없습니다14.")});
+    EXPECT_EQ(Trail(QStringLiteral("F601_Sale:카드매출")), 0);
+
+    gConfig.PmsMAUG = true;
+    BookReceived(1000);
+    Sale().tibMenuBtnClick(command);
+    ASSERT_EQ(Sales().size(), 1) << Home().Log().toStdString();
+    QMap<QString, int> paid;
+    TRowSet rows = Stored(QStringLiteral("SELECT SSKYTY, SSAMT FROM F4102"));
+    for (rows.First(); !rows.Eof(); rows.Next())
+        paid[rows.FieldByName("SSKYTY").AsString()] = int(rows.FieldByName("SSAMT").AsCurrency().wholeWon());
+    EXPECT_EQ(paid, (QMap<QString, int>{{QStringLiteral("007"), 1000}, {QStringLiteral("003"), 3000}}));
+    EXPECT_EQ(Trail(QStringLiteral("F601_Sale:카드매출")), 1);
+}
+
+} // namespace
+
+KV_DATABASE_TEST_SUITE(PaymentCommands);

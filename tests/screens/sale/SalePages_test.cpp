@@ -1,0 +1,181 @@
+// The part-payment, discount and kitchen-memo pages: their keys run through
+// the page dispatcher and change the bill through the engine.
+#include "SaleCashFixture.h"
+
+#include "shell/ModalAnswers.h"
+
+#include <QLineEdit>
+
+namespace {
+
+class SalePages : public SaleCashTest {
+protected:
+    void SetUp() override
+    {
+        SaleCashTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ModalAnswers::Begin();
+        // The menu's items take manual discounts.
+        TVirtualTable& items = DM->vtb_ITM;
+        for (items.First(); !items.Eof(); items.Next()) {
+            items.Edit();
+            items.FieldByName("IMHIFL").SetAsBoolean(true);
+            items.Post();
+        }
+    }
+
+    void Key(int tag)
+    {
+        QWidget* pages = Sale().pgc_SaleMenu;
+        for (TTavroImgBtn* b : pages->findChildren<TTavroImgBtn*>())
+            if (b->Tag == tag && (b->isVisible() || tag == 501 || tag == 502)) {
+                Tap(b);
+                return;
+            }
+        ADD_FAILURE() << "no key " << tag << " on the page showing";
+    }
+
+    // The pad's OK or cancel of the page showing.
+    void Pad(int tag)
+    {
+        for (TTavroImgBtn* b : Sale().pgc_SaleMenu->currentWidget()->findChildren<TTavroImgBtn*>())
+            if (b->Tag == tag) {
+                Tap(b);
+                return;
+            }
+        ADD_FAILURE() << "no pad key " << tag;
+    }
+
+    QLineEdit* Edit(const char* name) { return Sale().findChild<QLineEdit*>(QLatin1String(name)); }
+    QStringList Asked() { return ModalAnswers::AskedMessages(); }
+};
+
+TEST_P(SalePages, PartPaymentSetsLinesAsideAndConfirms)
+{
+    Sell({"000001", "000006"});
+    Sale().pgc_SaleMenu->setCurrentIndex(4);
+    Key(604);   // all lines aside
+    EXPECT_TRUE(DM->vtb_DTL.IsEmpty());
+    EXPECT_EQ(DM->vtb_PRT.RecordCount(), 2);
+    Sale().TavroMouseUp(Sale().TavroImgBtn19, Qt::LeftButton, {}, 0, 0);
+    EXPECT_EQ(Asked(), QStringList{QStringLiteral("부분결제 할 내역이 없습니다.")});
+
+    DM->vtb_PRT.First();
+    Key(572);   // the first line back
+    EXPECT_EQ(DM->vtb_DTL.RecordCount(), 1);
+    ModalAnswers::Push(QStringLiteral("PosDialog"), mrYes);
+    Sale().TavroMouseUp(Sale().TavroImgBtn19, Qt::LeftButton, {}, 0, 0);
+    EXPECT_EQ(LocalCount(QStringLiteral("TBLDTL"), QStringLiteral("FL_NO = 102")), 1);
+    EXPECT_FALSE(gbPartSst);   // cleared again by the release of the pages
+    EXPECT_EQ(Sale().pgc_SaleMenu->currentIndex(), 0);
+}
+
+TEST_P(SalePages, PartOkWithNothingAnywhereOnlyReleases)
+{
+    gbPartSst = true;
+    Sale().pgc_SaleMenu->setCurrentIndex(4);
+    Sale().TavroMouseUp(Sale().TavroImgBtn19, Qt::LeftButton, {}, 0, 0);
+    EXPECT_FALSE(gbPartSst);
+    EXPECT_TRUE(Asked().isEmpty());
+    EXPECT_EQ(Trail(QStringLiteral("F601_Sale:OK")), 0);
+}
+
+TEST_P(SalePages, RateKeysDiscountTheBillAndReleaseLeavesTheRateAtZero)
+{
+    Sell({"000001", "000006"});   // 7,000
+    Sale().pgc_SaleMenu->setCurrentIndex(5);
+    Key(595);   // 10 %
+    EXPECT_EQ(Header("BILL_AMT"), Currency(6300)) << Lines().join(u'|').toStdString();
+    Sale().pgc_SaleMenu->setCurrentIndex(5);
+    Edit("edt_Ratio")->setText(QStringLiteral("10"));
+    Key(599);
+    EXPECT_EQ(Edit("edt_Ratio")->text(), QStringLiteral("0"));
+}
+
+TEST_P(SalePages, ARateOnASelectionDiscountsOnlyTheSelectedLines)
+{
+    Sell({"000001", "000006"});
+    Sale().pgc_SaleMenu->setCurrentIndex(5);
+    DM->vtb_DTL.First();   // 우유식빵 3,000
+    Key(593);
+    EXPECT_EQ(DM->vtb_DSV.RecordCount(), 1);
+    Key(5970);   // 50 %
+    EXPECT_TRUE(DM->vtb_DSV.IsEmpty());
+    EXPECT_EQ(Header("BILL_AMT"), Currency(5500));
+}
+
+TEST_P(SalePages, KitchenMemos)
+{
+    Sell({"000001"});
+    Sale().pgc_SaleMenu->setCurrentIndex(6);
+    Key(583);   // the edit still shows its hint
+    EXPECT_EQ(Asked(), QStringList{QStringLiteral("전달하고자 하는 주방메모를 입력해주세요.")});
+    Edit("edt_CookeryMemo")->setText(QStringLiteral("덜 맵게"));
+    Key(583);
+    ASSERT_EQ(DM->vtb_MMO.RecordCount(), 1);
+    EXPECT_EQ(DM->vtb_MMO.FieldByName("MMO").AsString(), QStringLiteral("덜 맵게"));
+    Key(585);   // fewer than two memos: nothing to page
+    EXPECT_EQ(DM->vtb_MMO.RecNo(), 1);
+    ModalAnswers::Push(QStringLiteral("PosDialog"), mrYes);
+    Key(581);
+    EXPECT_TRUE(DM->vtb_MMO.IsEmpty());
+    EXPECT_EQ(Trail(QStringLiteral("F601_Sale:입  력")), 1);
+}
+
+TEST_P(SalePages, PartCancelOnTheCounterOrderDeletesTheLinesSetAside)
+{
+    Sell({"000001", "000006"});
+    Sale().pgc_SaleMenu->setCurrentIndex(4);
+    DM->vtb_DTL.First();
+    Key(573);
+    ASSERT_EQ(DM->vtb_PRT.RecordCount(), 1);
+    gbPartSst = true;
+    DM->vtb_MST.Edit();
+    DM->vtb_MST.FieldByName("FL_NO").SetAsInteger(0);
+    DM->vtb_MST.FieldByName("TBL_NO").SetAsInteger(gConfig.PosID.toInt());
+    DM->vtb_MST.Post();
+    ModalAnswers::Push(QStringLiteral("PosDialog"), mrYes);
+    Sale().TavroMouseUp(Sale().TavroImgBtn18, Qt::LeftButton, {}, 0, 0);
+    EXPECT_EQ(Asked(), QStringList{QStringLiteral(
+                           "부분결제가 진행중입니다. 남은 결제 내역을 삭제하시고 부분결제를 취소하시겠습니까?")});
+    EXPECT_TRUE(DM->vtb_PRT.IsEmpty());
+    EXPECT_EQ(DM->vtb_DTL.RecordCount(), 1);
+    EXPECT_FALSE(gbPartSst);
+}
+
+TEST_P(SalePages, TheComplexWindowsPartPaymentKeyToggles)
+{
+    Sell({"000001", "000006"});
+    Sale().lf_showwindow_card();
+    auto* part = Sale().findChild<TTavroImgBtn*>(QStringLiteral("btn_part"));
+    ASSERT_NE(part, nullptr);
+    Tap(part);
+    EXPECT_EQ(part->Caption(), QStringLiteral("부분결제취소"));
+    EXPECT_EQ(Sale().part_accunt, QStringLiteral("Part_A"));
+    EXPECT_TRUE(DM->vtb_DTL.IsEmpty());
+    EXPECT_EQ(DM->vtb_PRT.RecordCount(), 2);
+    EXPECT_TRUE(gbPartSst);
+    Tap(part);
+    EXPECT_EQ(part->Caption(), QStringLiteral("부분결제"));
+    EXPECT_EQ(DM->vtb_DTL.RecordCount(), 2);
+    EXPECT_FALSE(gbPartSst);
+    EXPECT_TRUE(Asked().isEmpty()) << Asked().join(u'|').toStdString();
+}
+
+TEST_P(SalePages, ServiceMarksTheSelectionAndTakesItOffAgain)
+{
+    Sell({"000001", "000006"});
+    Sale().pgc_SaleMenu->setCurrentIndex(5);
+    DM->vtb_DTL.First();
+    Key(593);
+    Key(577);
+    EXPECT_TRUE(DM->vtb_DSV.IsEmpty());
+    EXPECT_EQ(Header("BILL_AMT"), Currency(4000));
+    Key(578);
+    EXPECT_EQ(Header("BILL_AMT"), Currency(7000));
+}
+
+} // namespace
+
+KV_DATABASE_TEST_SUITE(SalePages);
