@@ -2,6 +2,7 @@
 // SIGINT or SIGTERM, then finishes the requests being served and ends.
 #include "CommandLine.h"
 #include "DemoSales.h"
+#include "DemoSettlements.h"
 #include "platform/LocalDatabase.h"
 
 #include <QCoreApplication>
@@ -27,6 +28,7 @@ void AddDemoSalesHistory(const HeadOfficeCommandLine& line)
     const QString name = QStringLiteral("demo-sales");
     QSqlDatabase db = OpenDatabase(line.options.database, name, line.options.sqliteFolder);
     const int added = AddDemoSales(db, QDate::currentDate(), line.demoSalesDays, 40);
+    AddDemoSettlements(db, line.options.proceduresFolder, QDate::currentDate());
     db = QSqlDatabase();
     CloseDatabase(name);
     if (added > 0)

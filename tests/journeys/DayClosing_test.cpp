@@ -13,59 +13,6 @@ namespace {
 
 class DayClosing : public Journey {
 protected:
-    // The window on top, with the message of a message box.
-    QString Top()
-    {
-        const QString top = till.Windows().value(0);
-        if (top != u"TF401_Dialog")
-            return top;
-        const QJsonObject answer = till.Request({{QStringLiteral("cmd"), QStringLiteral("find")},
-                                                 {QStringLiteral("path"), QStringLiteral("TF401_Dialog/lb_Message")}});
-        return top + u':' + answer.value(QStringLiteral("widget")).toObject().value(QStringLiteral("text")).toString();
-    }
-
-    // Answers what comes up (questions with their first button, logins with
-    // the cashier's) until `window` is on top.
-    void AnswerUntil(const QString& window, QStringList* asked = nullptr)
-    {
-        const QDeadlineTimer deadline(60000);
-        QString last;
-        while (!deadline.hasExpired() && till.Running()) {
-            const QString top = Top();
-            if (top == window)
-                return;
-            if (top != last && top.startsWith(u"TF401_Dialog:")) {
-                last = top;
-                if (asked)
-                    asked->append(top.mid(13));
-                if (till.Shows(QStringLiteral("TF401_Dialog/btn_Yes"), 300))
-                    till.Press(QStringLiteral("TF401_Dialog/btn_Yes"));
-                else if (till.Shows(QStringLiteral("TF401_Dialog/btn_OK"), 300))
-                    till.Press(QStringLiteral("TF401_Dialog/btn_OK"));
-            } else if (top == u"TF501_Login" && top != last) {
-                last = top;
-                LogInAgain();
-            } else {
-                if (top != last)
-                    last = top;
-                QThread::msleep(50);
-            }
-        }
-        FAIL() << "no " << window.toStdString() << "; open: " << till.Windows().join(u", ").toStdString()
-               << "; the last question: " << last.toStdString();
-    }
-
-    void LogInAgain()
-    {
-        till.Press(QStringLiteral("TF501_Login/edt_ID"));
-        for (const QChar digit : QStringLiteral("100"))
-            till.Press(QStringLiteral("TF501_Login/text=") + digit);
-        till.Press(QStringLiteral("TF501_Login/text=ENTER"));
-        for (const QChar digit : QStringLiteral("1234"))
-            till.Press(QStringLiteral("TF501_Login/text=") + digit);
-        till.Press(QStringLiteral("TF501_Login/text=확 인"));
-    }
-
     void CashSale(std::initializer_list<const char16_t*> items)
     {
         for (const char16_t* item : items)

@@ -37,6 +37,14 @@ protected:
     void Ring(const QString& itemCaption);
     // Answers the question on screen with its button of that caption.
     void Answer(const QString& caption);
+    // The window on top, with the message of a message box
+    // ("TF401_Dialog:" + the message).
+    QString Top();
+    // Answers what comes up (questions with their first button, logins with
+    // the cashier's) until `window` is on top; the questions asked go to `asked`.
+    void AnswerUntil(const QString& window, QStringList* asked = nullptr);
+    // The cashier logs in again at a login window that asks.
+    void LogInAgain();
 
     // The rows read, once there are any (up to the time): a store runs after
     // the press that starts it has been answered.

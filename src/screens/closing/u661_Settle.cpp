@@ -9,6 +9,8 @@
 #include "screens/backoffice/u663_FixDailyStock.h"
 #include "screens/closing/SettleStore.h"
 #include "screens/closing/u609_StartCash.h"
+#include "screens/closing/u634_CheckList.h"
+#include "screens/closing/u661_ReissueSett.h"
 #include "screens/closing/u610_CountCash.h"
 #include "screens/closing/u661_Settle_Magam.h"
 #include "screens/closing/u665_CardMechu.h"
@@ -327,6 +329,12 @@ void TF661_Settle::btn_JmdmsyClick(QPushButton* sender)
             SettleStore::PrintSheet(pgc_Settle->currentIndex() == 0
                                         ? SettlementSheet::Summary(SettleStore::SheetHead(), figure)
                                         : SettlementSheet::Detail(SettleStore::SheetHead(), figure));
+        } else if (tag == tagReprint) {
+            TF661_ReissueSett screen(this);
+            ShowModal(&screen);
+        } else if (tag == tagCheques) {
+            TF634_CheckList screen(this);
+            ShowModal(&screen);
         } else if (tag == tagFloat) {
             TF609_StartCash screen(this);
             ShowModal(&screen);
