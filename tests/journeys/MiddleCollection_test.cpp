@@ -70,7 +70,7 @@ TEST_F(MiddleCollection, CollectDepositSettleReSettleAndReprint)
     EXPECT_TRUE(till.Log().contains(QStringLiteral("TF661_ReissueSett.BTN_RESETTLEClick: ")));
 
     // The closing row (the list's second) printed again.
-    till.Press(QStringLiteral("TF661_ReissueSett/grd_inquiry"), QPoint(100, 50));
+    till.Press(QStringLiteral("TF661_ReissueSett/grd_inquiry"), QPoint(100, 60));   // the second row
     till.Press(QStringLiteral("TF661_ReissueSett/btn_Exactprint1"));
     const QByteArray reprint = PrintedUntilCut();
     EXPECT_TRUE(reprint.contains(CodePage::toCp949(QStringLiteral("*** 마감 정산 재출력 ***"))));

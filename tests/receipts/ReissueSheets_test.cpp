@@ -25,9 +25,10 @@ QByteArray Bytes(const QStringList& lines)
     return bytes;
 }
 
-void ExpectGolden(const QString& name, const QStringList& lines)
+// Printed forms are ".prn"; the preview, shown on screen in 45 columns, ".txt".
+void ExpectGolden(const QString& name, const QStringList& lines, const QString& suffix = QStringLiteral(".prn"))
 {
-    QFile file(SourcePath("/tests/receipts/golden/") + name + QStringLiteral(".prn"));
+    QFile file(SourcePath("/tests/receipts/golden/") + name + suffix);
     if (qEnvironmentVariableIsSet("KV_UPDATE_GOLDEN")) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(Bytes(lines));
@@ -158,7 +159,7 @@ TEST(ReissueSheets, PreviewGolden)
     const QStringList lines = ReissueSheet::Preview(
         MiddleRow(), {QStringLiteral("행복베이커리"), QStringLiteral("01"), QStringLiteral("김철수")}, &products);
     ExpectAtMostColumns(lines, 45);
-    ExpectGolden(QStringLiteral("settlement_preview"), lines);
+    ExpectGolden(QStringLiteral("settlement_preview"), lines, QStringLiteral(".txt"));
 }
 
 TEST(ReissueSheets, PreviewAmountsByDenominationGuestsAndTheMiddleOverOrShortAdded)

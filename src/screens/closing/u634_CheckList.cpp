@@ -21,6 +21,7 @@
 #include <QShowEvent>
 
 #include <exception>
+#include <tuple>
 
 namespace {
 

@@ -22,6 +22,7 @@
 #include <QShowEvent>
 
 #include <exception>
+#include <tuple>
 
 namespace {
 

@@ -219,8 +219,6 @@ TF661_Settle::TF661_Settle(QWidget* parent) : QDialog(parent)
                                          {x, 682, 158, 70});
         x += 168;
         connect(button, &QPushButton::clicked, this, [this, button] { btn_JmdmsyClick(button); });
-        // The reprint and the cheque list are other screens, not built yet.
-        button->setEnabled(b.tag != tagReprint && b.tag != tagCheques);
         if (b.tag == tagPrint)
             btn_MechulPrint = button;
         else if (b.tag == tagClosing)

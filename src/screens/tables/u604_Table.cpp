@@ -213,7 +213,10 @@ void TF604_Table::BuildSideButtons()
     BTN_BOOKLIST = SideButton(QStringLiteral("BTN_BOOKLIST"), QStringLiteral("예약 주문내역"), 3);
     BTN_BOOKLIST->OnClick = [this](TTouchControl*) { ShowWithTimerStopped<TF620_BookList>(); };
     SideButton(QStringLiteral("BTN_IBGUM"), QStringLiteral("입금/회수"), 4)->OnClick = [this](TTouchControl*) {
-        ShowWithTimerStopped<TF675_MiddleCollectDeposit>();
+        tmr_Table->stop();   // no refresh under the window; it reads the drawer itself when shown
+        TF675_MiddleCollectDeposit window(this);
+        ShowModal(&window);
+        tmr_Table->start();
     };
     BTN_EXCHANGE = SideButton(QStringLiteral("BTN_EXCHANGE"), QStringLiteral("환  전"), 7);
     BTN_EXCHANGE->OnClick = [this](TTouchControl*) { BTN_EXCHANGEClick(); };
