@@ -39,7 +39,7 @@ TEST_F(MiddleCollection, CollectDepositSettleReSettleAndReprint)
     ASSERT_NO_FATAL_FAILURE(AnswerUntil(QStringLiteral("F601_Sale")));
     ExpectGolden(PrintedUntilCut(), QStringLiteral("middle_collect_slip"));
     const TRows entries = Eventually(
-        [&] { return office.Rows(QStringLiteral("SELECT DEGUBN, DEAMT, DEWORK FROM F6200 ORDER BY DESEQ")); });
+        [&] { return office.Rows(QStringLiteral("SELECT DEGUBN, DEAMT FROM F6200 WHERE DEPOID = '99' ORDER BY DESEQ")); });
     ASSERT_EQ(entries.size(), 2);
     EXPECT_EQ(entries[0].value(QStringLiteral("DEGUBN")).toString(), QStringLiteral("3"));
     EXPECT_EQ(entries[0].value(QStringLiteral("DEAMT")).toInt(), 30000);
@@ -68,6 +68,8 @@ TEST_F(MiddleCollection, CollectDepositSettleReSettleAndReprint)
     EXPECT_EQ(closing[0].value(QStringLiteral("PLCASH")).toInt(), 4000);
     EXPECT_EQ(closing[0].value(QStringLiteral("PLYAMT")).toInt(), 100000);
     EXPECT_TRUE(till.Log().contains(QStringLiteral("TF661_ReissueSett.BTN_RESETTLEClick: ")));
+    // "재정산 처리되었습니다." closes by itself; the list is read again after it.
+    EXPECT_TRUE(till.Gone(QStringLiteral("TF401_Dialog"), 15000));
 
     // The closing row (the list's second) printed again.
     till.Press(QStringLiteral("TF661_ReissueSett/grd_inquiry"), QPoint(100, 60));   // the second row

@@ -101,7 +101,7 @@ TF661_ReissueSett::TF661_ReissueSett(QWidget* parent) : QDialog(parent)
         tbl_inquiry.AddField(name, TFieldType::String, 100);
     grd_inquiry = new TTavroGrid(this);
     grd_inquiry->setObjectName(QStringLiteral("grd_inquiry"));
-    grd_inquiry->setGeometry(10, 140, 620, 520);
+    grd_inquiry->setGeometry(10, 140, 626, 520);
     grd_inquiry->SetOptions(TTCustomDBGrid::dgTitles | TTCustomDBGrid::dgColLines | TTCustomDBGrid::dgRowLines
                             | TTCustomDBGrid::dgRowSelect | TTCustomDBGrid::dgAlwaysShowSelection);
     grd_inquiry->SetReadOnly(true);
@@ -121,8 +121,8 @@ TF661_ReissueSett::TF661_ReissueSett(QWidget* parent) : QDialog(parent)
     grd_inquiry->OnMouseUp = [this](TTCustomDBGrid*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
         grd_inquiryMouseUp();
     };
-    BTN_SCROLLUP = button(QStringLiteral("BTN_SCROLLUP"), QStringLiteral("▲"), {636, 140, 48, 255});
-    BTN_SCROLLDOWN = button(QStringLiteral("BTN_SCROLLDOWN"), QStringLiteral("▼"), {636, 405, 48, 255});
+    BTN_SCROLLUP = button(QStringLiteral("BTN_SCROLLUP"), QStringLiteral("▲"), {640, 140, 44, 255});
+    BTN_SCROLLDOWN = button(QStringLiteral("BTN_SCROLLDOWN"), QStringLiteral("▼"), {640, 405, 44, 255});
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
