@@ -12,7 +12,8 @@ const char* const kTotals =
     "                   AND a.CDGUCD IN (CASE e.DEGUBN WHEN '1' THEN '81' ELSE '80' END, '902') "
     "                 ORDER BY a.CDGUCD LIMIT 1), '') AS CDNAME "
     "FROM F6200 e "
-    "WHERE e.DECMCD = :COMPCODE AND e.DEBUUT = :STORECODE AND e.DEDATE BETWEEN :date_Search1 AND :date_Search2 "
+    "WHERE e.DECMCD = :COMPCODE AND e.DEBUUT = :STORECODE AND e.DEGUBN IN ('1', '2') "
+    "  AND e.DEDATE BETWEEN :date_Search1 AND :date_Search2 "
     "GROUP BY e.DECMCD, e.DEGUBN, e.DECCCD "
     "ORDER BY e.DEGUBN, e.DECCCD";
 

@@ -3,6 +3,7 @@
 #include "CommandLine.h"
 #include "DemoMemberHistory.h"
 #include "DemoSales.h"
+#include "DemoSettlements.h"
 #include "platform/LocalDatabase.h"
 
 #include <QCoreApplication>
@@ -29,6 +30,7 @@ void AddDemoSalesHistory(const HeadOfficeCommandLine& line)
     QSqlDatabase db = OpenDatabase(line.options.database, name, line.options.sqliteFolder);
     const int added = AddDemoSales(db, QDate::currentDate(), line.demoSalesDays, 40);
     AddDemoMemberHistory(db, QDate::currentDate());
+    AddDemoSettlements(db, line.options.proceduresFolder, QDate::currentDate());
     db = QSqlDatabase();
     CloseDatabase(name);
     if (added > 0)

@@ -1,6 +1,7 @@
 -- The expense book of a store between two days ("yyyymmdd"), filtered by
 -- account (ComboBox2), kind (ComboBox3) and payment method (ComboBox4); an
--- empty filter takes all. An account code names the expense ("80") or income
+-- empty filter takes all; the drawer's middle collections and deposits (kinds
+-- "3" and "4") are not expenses. An account code names the expense ("80") or income
 -- ("81") account of the entry's kind before the shared one ("902").
 SELECT e.DECMCD, e.DEBUUT, e.DEDATE, e.DESEQ, e.DEPOID, e.DESEME, e.DEGUBN, e.DECCCD, e.DEAMT, e.DEBIGO, e.DEPLSEQ,
        e.DEWORK, e.DEPGID, e.DELADT,
@@ -15,7 +16,7 @@ SELECT e.DECMCD, e.DEBUUT, e.DEDATE, e.DESEQ, e.DEPOID, e.DESEME, e.DEGUBN, e.DE
        COALESCE((SELECT p.ABSNAM FROM F0100 p
                  WHERE p.ABCMCD = e.DECMCD AND p.ABBUUT = e.DEBUUT AND p.ABADNB = e.DEADNB), '') AS "정산"
 FROM F6200 e
-WHERE e.DECMCD = :COMPCODE AND e.DEBUUT = :STORECODE
+WHERE e.DECMCD = :COMPCODE AND e.DEBUUT = :STORECODE AND e.DEGUBN IN ('1', '2')
   AND e.DEDATE BETWEEN :date_Search1 AND :date_Search2
   AND (COALESCE(:ComboBox2, '') = '' OR e.DECCCD = :ComboBox2)
   AND (COALESCE(:ComboBox3, '') = '' OR e.DEGUBN = :ComboBox3)

@@ -2,9 +2,11 @@
 -- sales (V_SETTLE_DAY), the cash session (start and float of the date's
 -- latest opening row), what the middle settlements of the date took out, put
 -- in and found over or short, the float the previous closing left, and the
--- drawer openings. A_PLDATE is the business date; without it the date of the
--- terminal's latest opening row. KYOI and SUKU are the prepayments and the
--- receivables taken in cash, sagu the gift certificates sold for cash.
+-- drawer openings; the expense book's income (kyib) and expenses (KYJI) and
+-- the middle deposits (poib) and collections (poch) of the date. A_PLDATE is
+-- the business date; without it the date of the terminal's latest opening row.
+-- KYOI and SUKU are the prepayments and the receivables taken in cash, sagu
+-- the gift certificates sold for cash.
 SELECT
     (SELECT o.PLCLST FROM F4600 o
      WHERE o.PLCMCD = :A_PLCMCD AND o.PLBUUT = :A_PLBUUT AND o.PLPOID = :A_PLPOID AND o.PLDATE = d.dt
@@ -19,7 +21,8 @@ SELECT
               WHERE c.PLCMCD = :A_PLCMCD AND c.PLBUUT = :A_PLBUUT AND c.PLPOID = :A_PLPOID AND c.PLDATE < d.dt
                 AND c.PLMAGU = '4' ORDER BY c.PLDATE DESC, c.PLSEQ DESC LIMIT 1), 0) AS befnsam,
     COALESCE(m.kabu, 0) AS kabu, COALESCE(m.jsck, 0) AS jsck, COALESCE(m.jsik, 0) AS jsik,
-    0 AS kyib, 0 AS KYJI, 0 AS poib, 0 AS poch,
+    COALESCE(e.kyib, 0) AS kyib, COALESCE(e.kyji, 0) AS KYJI, COALESCE(e.poib, 0) AS poib,
+    COALESCE(e.poch, 0) AS poch,
     COALESCE(v.cash, 0) AS cash, COALESCE(v.cays, 0) AS CAYS, COALESCE(v.card, 0) AS CARD, 0 AS damm,
     COALESCE(v.toib, 0) AS toib, COALESCE(v.sume, 0) AS SUME, COALESCE(v.posa, 0) AS POSA,
     COALESCE(v.hjep, 0) + COALESCE(v.kser, 0) AS DAMT, COALESCE(v.jskm, 0) AS jskm,
@@ -57,4 +60,13 @@ LEFT JOIN (SELECT s.PLDATE AS dt, SUM(s.PLKABU) AS kabu, SUM(s.PLJSCK) AS jsck, 
            FROM F4600 s
            WHERE s.PLCMCD = :A_PLCMCD AND s.PLBUUT = :A_PLBUUT AND s.PLPOID = :A_PLPOID AND s.PLMAGU = '5'
            GROUP BY s.PLDATE) m
-    ON m.dt = d.dt;
+    ON m.dt = d.dt
+LEFT JOIN (SELECT c.DEDATE AS dt,
+                  SUM(CASE WHEN c.DEGUBN = '1' THEN c.DEAMT ELSE 0 END) AS kyib,
+                  SUM(CASE WHEN c.DEGUBN = '2' THEN c.DEAMT ELSE 0 END) AS kyji,
+                  SUM(CASE WHEN c.DEGUBN = '4' THEN c.DEAMT ELSE 0 END) AS poib,
+                  SUM(CASE WHEN c.DEGUBN = '3' THEN c.DEAMT ELSE 0 END) AS poch
+           FROM F6200 c
+           WHERE c.DECMCD = :A_PLCMCD AND c.DEBUUT = :A_PLBUUT AND c.DEPOID = :A_PLPOID
+           GROUP BY c.DEDATE) e
+    ON e.dt = d.dt;

@@ -144,13 +144,15 @@ QStringList ProductTable(const QVector<TProductRow>& rows, bool groupsOnly)
     return lines;
 }
 
-QStringList Closing(const TSettleRow& row, const TSheetHead& head, Currency nextFloat, Currency countedTotal,
-                    const QVector<TProductRow>* products)
+namespace {
+
+QStringList ClosingUnder(const QString& title, const TSettleRow& row, const TSheetHead& head, Currency nextFloat,
+                         Currency countedTotal, const QVector<TProductRow>* products)
 {
     QStringList lines;
     const auto value = [&](const char16_t* label, Currency amount) { lines << Value(QString::fromUtf16(label), amount); };
     const auto column = [&](const char16_t* label, const char* name) { value(label, row[QLatin1String(name)]); };
-    AddHead(lines, QStringLiteral("*** 마감 정산 내역서 ***"), row, head);
+    AddHead(lines, title, row, head);
 
     lines << QStringLiteral("【매출 내역】");
     column(u" 현금매출", "PLCASH");
@@ -236,6 +238,19 @@ QStringList Closing(const TSettleRow& row, const TSheetHead& head, Currency next
     if (products)
         lines << ProductTable(*products);
     return lines;
+}
+
+} // namespace
+
+QStringList Closing(const TSettleRow& row, const TSheetHead& head, Currency nextFloat, Currency countedTotal,
+                    const QVector<TProductRow>* products)
+{
+    return ClosingUnder(QStringLiteral("*** 마감 정산 내역서 ***"), row, head, nextFloat, countedTotal, products);
+}
+
+QStringList ClosingReprint(const TSettleRow& row, const TSheetHead& head, const QVector<TProductRow>* products)
+{
+    return ClosingUnder(QStringLiteral("*** 마감 정산 재출력 ***"), row, head, row["PLNSAM"], row["PLKUMG"], products);
 }
 
 QStringList MiddleAfterCount(const TSettleRow& row, const TSheetHead& head, Currency nextFloat,

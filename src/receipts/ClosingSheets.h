@@ -68,6 +68,11 @@ QStringList ProductTable(const QVector<TProductRow>& rows, bool groupsOnly = fal
 QStringList Closing(const TSettleRow& row, const TSheetHead& head, Currency nextFloat, Currency countedTotal,
                     const QVector<TProductRow>* products);
 
+// The closing statement again from a stored row of any kind, titled
+// "*** 마감 정산 재출력 ***": the row's own next float and safe balance stand
+// for the cash count's.
+QStringList ClosingReprint(const TSettleRow& row, const TSheetHead& head, const QVector<TProductRow>* products);
+
 // The middle settlement sheet the cash count prints right after storing a
 // hand-over: the stored row, the count as the screen shows it.
 QStringList MiddleAfterCount(const TSettleRow& row, const TSheetHead& head, Currency nextFloat,

@@ -3,7 +3,8 @@
 -- business date: the count of the drawer as given, and the sales of the
 -- session since the previous middle settlement (or the opening), as the day's
 -- sales (V_SETTLE_DAY) less what the earlier middle settlements of the date
--- took. The session's float is the previous middle settlement's next float,
+-- took (the middle collections and deposits of the session likewise). The
+-- session's float is the previous middle settlement's next float,
 -- else the opening float. A_NOW is the terminal's time of the settlement,
 -- the end of the session. A_PLSTTM, the session's start "yyyy-mm-dd hh:nn",
 -- is kept as "hhnn00". A_PLYAMT (the next float as well) is not used.
@@ -11,7 +12,8 @@ INSERT INTO F4600 (PLCMCD, PLBUUT, PLPOID, PLDATE, PLSEQ, PLYEAR, PLMONTH, PLMAG
     PLCLST, PLCLED, PLJUNS, PLYAMT, PLBOYU, PLKABU,
     PLMES1, PLMES2, PLMES3, PLMES4, PLMES5, PLMES6, PLMES7, PLMES8, PLMES9,
     PLWORK, PLPGID, PLJSCK, PLJSIK, PLTBJK, PLTBCT, PLNSAM, PLKUMG, PLLADT, PLNAMT,
-    PLCASH, PLCAYS, PLCARD, PLTOIB, PLSUME, PLPOSA, PLDAMT, PLJSKM, PLOKSA, PLWHME, PLKYOI, PLSUKU, PLKSUN, PLSAGU, PLKSAN, PLCHME, PLKJUB, PLCCUS, PLPRERETURN, PLCCDA)
+    PLCASH, PLCAYS, PLCARD, PLTOIB, PLSUME, PLPOSA, PLDAMT, PLJSKM, PLOKSA, PLWHME, PLKYOI, PLSUKU, PLKSUN, PLSAGU, PLKSAN, PLCHME, PLKJUB, PLCCUS, PLPRERETURN, PLCCDA,
+    PLPOCH, PLPOIB)
 SELECT :A_PLCMCD, :A_PLBUUT, :A_PLPOID, :A_PLDATE,
        COALESCE((SELECT MAX(s.PLSEQ) FROM F4600 s
                  WHERE s.PLCMCD = :A_PLCMCD AND s.PLBUUT = :A_PLBUUT AND s.PLPOID = :A_PLPOID
@@ -53,7 +55,9 @@ SELECT :A_PLCMCD, :A_PLBUUT, :A_PLPOID, :A_PLDATE,
        COALESCE(v.ccus, 0) - m.plccus,
        COALESCE(v.prereturn, 0) - m.plprereturn,
        CASE WHEN COALESCE(v.ccus, 0) - m.plccus = 0 THEN 0
-            ELSE (COALESCE(v.sume, 0) - m.plsume) / (COALESCE(v.ccus, 0) - m.plccus) END
+            ELSE (COALESCE(v.sume, 0) - m.plsume) / (COALESCE(v.ccus, 0) - m.plccus) END,
+       COALESCE(e.poch, 0) - m.plpoch,
+       COALESCE(e.poib, 0) - m.plpoib
 FROM (SELECT MAX(s.PLCLED) AS lastend,
            COALESCE(SUM(s.PLCASH), 0) AS plcash,
            COALESCE(SUM(s.PLCAYS), 0) AS plcays,
@@ -73,12 +77,20 @@ FROM (SELECT MAX(s.PLCLED) AS lastend,
            COALESCE(SUM(s.PLCHME), 0) AS plchme,
            COALESCE(SUM(s.PLKJUB), 0) AS plkjub,
            COALESCE(SUM(s.PLCCUS), 0) AS plccus,
-           COALESCE(SUM(s.PLPRERETURN), 0) AS plprereturn
+           COALESCE(SUM(s.PLPRERETURN), 0) AS plprereturn,
+           COALESCE(SUM(s.PLPOCH), 0) AS plpoch,
+           COALESCE(SUM(s.PLPOIB), 0) AS plpoib
       FROM F4600 s
       WHERE s.PLCMCD = :A_PLCMCD AND s.PLBUUT = :A_PLBUUT AND s.PLPOID = :A_PLPOID
         AND s.PLDATE = :A_PLDATE AND s.PLMAGU = '5') m
 LEFT JOIN V_SETTLE_DAY v
-    ON v.cmcd = :A_PLCMCD AND v.buut = :A_PLBUUT AND v.poid = :A_PLPOID AND v.sdate = :A_PLDATE;
+    ON v.cmcd = :A_PLCMCD AND v.buut = :A_PLBUUT AND v.poid = :A_PLPOID AND v.sdate = :A_PLDATE
+LEFT JOIN (SELECT SUM(CASE WHEN c.DEGUBN = '3' THEN c.DEAMT ELSE 0 END) AS poch,
+                  SUM(CASE WHEN c.DEGUBN = '4' THEN c.DEAMT ELSE 0 END) AS poib
+           FROM F6200 c
+           WHERE c.DECMCD = :A_PLCMCD AND c.DEBUUT = :A_PLBUUT AND c.DEPOID = :A_PLPOID
+             AND c.DEDATE = :A_PLDATE AND c.DEGUBN IN ('3', '4')) e
+    ON 1 = 1;
 
 SELECT PLCMCD, PLBUUT, PLPOID, PLDATE, PLSEQ, PLMAGU FROM F4600
 WHERE PLCMCD = :A_PLCMCD AND PLBUUT = :A_PLBUUT AND PLPOID = :A_PLPOID AND PLDATE = :A_PLDATE

@@ -207,9 +207,14 @@ QVector<TSettleRow> ReadClosingRows(bool headOffice)
 
 QVector<TProductRow> ReadProducts(bool headOffice, const QDateTime& start, const QDateTime& end)
 {
+    return ReadProductsOf(headOffice, BusinessDate(), start, end);
+}
+
+QVector<TProductRow> ReadProductsOf(bool headOffice, const QString& date, const QDateTime& start, const QDateTime& end)
+{
     const TProcParams params = {Param(QStringLiteral("@A_CMCD"), gConfig.CompanyCode),
                                 Param(QStringLiteral("@A_BUUT"), gConfig.StoreCode),
-                                Param(QStringLiteral("@A_DATE"), BusinessDate()),
+                                Param(QStringLiteral("@A_DATE"), date),
                                 Param(QStringLiteral("@A_STDT"), start),
                                 Param(QStringLiteral("@A_EDDT"), end),
                                 Param(QStringLiteral("@A_POID"), gConfig.PosID)};

@@ -62,6 +62,8 @@ bool StoreClosing(bool headOffice, const SettlementSheet::TFigure& figure, const
 QVector<TSettleRow> ReadClosingRows(bool headOffice);
 // The day's product table.
 QVector<TProductRow> ReadProducts(bool headOffice, const QDateTime& start, const QDateTime& end);
+// The product table of another business date ("yyyymmdd").
+QVector<TProductRow> ReadProductsOf(bool headOffice, const QString& date, const QDateTime& start, const QDateTime& end);
 // Today's bills of the local bill list, for the payment list.
 QVector<SettlementSheet::TBill> ReadTodayBills();
 

@@ -9,6 +9,8 @@
 #include "screens/backoffice/u663_FixDailyStock.h"
 #include "screens/closing/SettleStore.h"
 #include "screens/closing/u609_StartCash.h"
+#include "screens/closing/u634_CheckList.h"
+#include "screens/closing/u661_ReissueSett.h"
 #include "screens/closing/u610_CountCash.h"
 #include "screens/closing/u661_Settle_Magam.h"
 #include "screens/closing/u665_CardMechu.h"
@@ -217,8 +219,6 @@ TF661_Settle::TF661_Settle(QWidget* parent) : QDialog(parent)
                                          {x, 682, 158, 70});
         x += 168;
         connect(button, &QPushButton::clicked, this, [this, button] { btn_JmdmsyClick(button); });
-        // The reprint and the cheque list are other screens, not built yet.
-        button->setEnabled(b.tag != tagReprint && b.tag != tagCheques);
         if (b.tag == tagPrint)
             btn_MechulPrint = button;
         else if (b.tag == tagClosing)
@@ -327,6 +327,12 @@ void TF661_Settle::btn_JmdmsyClick(QPushButton* sender)
             SettleStore::PrintSheet(pgc_Settle->currentIndex() == 0
                                         ? SettlementSheet::Summary(SettleStore::SheetHead(), figure)
                                         : SettlementSheet::Detail(SettleStore::SheetHead(), figure));
+        } else if (tag == tagReprint) {
+            TF661_ReissueSett screen(this);
+            ShowModal(&screen);
+        } else if (tag == tagCheques) {
+            TF634_CheckList screen(this);
+            ShowModal(&screen);
         } else if (tag == tagFloat) {
             TF609_StartCash screen(this);
             ShowModal(&screen);

@@ -4,6 +4,7 @@
 // SaleCommands.h.
 #include "screens/sale/u601_Sale.h"
 #include "screens/closing/MiddleSettlement.h"
+#include "screens/closing/u675_MiddleCollectDeposit.h"
 
 #include "config/MyConfig.h"
 #include "controls/TavroImgBtn.h"
@@ -135,6 +136,11 @@ TF601_Sale::TRun TF601_Sale::RunCommand(TTouchButton* button)
     }
     case 804:
         return RunMiddleSettlement(this) ? TRun::Done : TRun::Stopped;
+    case 816: {   // middle collection and deposit
+        TF675_MiddleCollectDeposit window(this);
+        ShowModal(&window);
+        return TRun::Done;
+    }
     case 713:
     case 715:
     case 716:

@@ -12,6 +12,7 @@
 #include "platform/RowSet.h"
 #include "platform/SystemClock.h"
 #include "platform/TextHelpers.h"
+#include "screens/closing/u675_MiddleCollectDeposit.h"
 #include "screens/sale/dialogs/DialogParts.h"
 #include "screens/tables/TableLayoutSeed.h"
 #include "screens/tables/TableMapSums.h"
@@ -211,6 +212,12 @@ void TF604_Table::BuildSideButtons()
     BTN_SETTSTATE->OnClick = [this](TTouchControl*) { ShowWithTimerStopped<TF623_TblSettState>(); };
     BTN_BOOKLIST = SideButton(QStringLiteral("BTN_BOOKLIST"), QStringLiteral("예약 주문내역"), 3);
     BTN_BOOKLIST->OnClick = [this](TTouchControl*) { ShowWithTimerStopped<TF620_BookList>(); };
+    SideButton(QStringLiteral("BTN_IBGUM"), QStringLiteral("입금/회수"), 4)->OnClick = [this](TTouchControl*) {
+        tmr_Table->stop();   // no refresh under the window; it reads the drawer itself when shown
+        TF675_MiddleCollectDeposit window(this);
+        ShowModal(&window);
+        tmr_Table->start();
+    };
     BTN_EXCHANGE = SideButton(QStringLiteral("BTN_EXCHANGE"), QStringLiteral("환  전"), 7);
     BTN_EXCHANGE->OnClick = [this](TTouchControl*) { BTN_EXCHANGEClick(); };
 }
