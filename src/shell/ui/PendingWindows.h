@@ -5,6 +5,10 @@
 // this file into its own unit when it is built.
 #include "screens/backoffice/u638_AttendModify.h"
 #include "controls/display/u603_SubMonitor.h"
+#include "payment/ui/u407_Fiflmisu.h"
+#include "payment/ui/u602_GiftCardDelivery.h"
+#include "payment/ui/u602_GiftCardInventory.h"
+#include "payment/ui/u619_GIFTICON.h"
 #include "screens/sale/dialogs/u610_PrintOption.h"
 #include "screens/sale/dialogs/u611_ItemModify.h"
 #include "screens/sale/dialogs/u612_CourceModify.h"
@@ -24,12 +28,9 @@ public:
     explicit PendingWindow(QWidget* parent = nullptr);
 };
 
-class TF602_GIFTCARDDELIVERY : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
-class TF602_GIFTCARDINVENTORY : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 class TF670_Coupon : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 class TF626_Member : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 class TF627_Prepay : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
-class TF619_GIFTICON : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 class TF607_POINTCARD : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 class Tf302_ConfigEnv : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 class TF691ser_dn : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
