@@ -1,6 +1,7 @@
 -- A 10,000 won gift certificate item of the demo store, and two of its
--- certificates issued with past sales (range 100000000001-100000000999), the
--- second used since.
+-- certificates issued with a sale (range 100000000001-100000000999), the
+-- second used since; both dated the day the demo is made, so that the stock
+-- book, which opens on the current month, shows them.
 INSERT INTO F0200 (IMCMCD, IMBUUT, IMITNB, IMITTY, IMBAR, IMNAME, IMSNAM, IMPGKI, IMPMKI, IMPRC1, IMPRC2, IMPRC3,
                    IMCOLOR, IMKSGU, IMIDGU, IMTXGU, IMSTGU, IMPSFL, IMJUFL, IMPOFL, IMHJFL, IMUSFL, IMSEQ,
                    IMPORT, IMPAMT, IMDCRT, IMDAMT, IMJUPR, IMPRCH, imtprc, imyprc1, IMCOUNTFL, IMLADT) VALUES
@@ -11,8 +12,13 @@ ON CONFLICT (IMCMCD, IMBUUT, IMITNB) DO NOTHING;
 INSERT INTO F4400 (TICMCD, TIBUUT, TIDATE, TIHATY, TISEQ, TIBAR, TIADNB, TIAMT, TIMESU, TIEDFL, TIYBAR, TIGiftBar,
                    TICHDATE, TIIBDATE, TIMEBUUT, TIPOID, TIMEDATE, TIWORK, TIPGID, TILADT) VALUES
     ('9999', '9999', '20261201', '004', 9001, '100000000001', '00000001', 10000, 1, 0, '999999201201000101', NULL,
-     '2026-12-01 00:00:00', NULL, '9999', '99', '20261201', '100', 'demo', '2026-12-01 12:00:00'),
+     CURRENT_TIMESTAMP, NULL, '9999', '99', '20261201', '100', 'demo', CURRENT_TIMESTAMP),
     ('9999', '9999', '20261201', '004', 9002, '100000000002', '00000001', 10000, 1, 1, '999999201201000101',
-     '999999201205000303', '2026-12-01 00:00:00', '2026-12-05 00:00:00', '9999', '99', '20261201', '100', 'demo',
-     '2026-12-05 15:00:00')
+     '999999201205000303', CURRENT_TIMESTAMP, CURRENT_TIMESTAMP, '9999', '99', '20261201', '100', 'demo',
+     CURRENT_TIMESTAMP)
 ON CONFLICT (TICMCD, TIBUUT, TIDATE, TIHATY, TISEQ) DO NOTHING;
+
+-- The demo terminals reach the stock book from the sub menu (the guest count
+-- stays on the top bar).
+UPDATE F0000 SET FBST03 = 828, FBSN03 = '상품권수불부'
+WHERE SCCMCD = '9999' AND SCBUUT = '9999' AND SCPOID IN ('99', '11');

@@ -67,6 +67,7 @@ TF602_GIFTCARDINVENTORY::TF602_GIFTCARDINVENTORY(QWidget* parent) : QDialog(pare
     const char* dateCaptions[] = {"출고일", "입고일"};
     for (int i = 0; i < 2; ++i) {
         RDO_DATE[i] = new QRadioButton(QString::fromUtf8(dateCaptions[i]), dateGroup);
+        RDO_DATE[i]->setObjectName(QStringLiteral("RDO_DATE%1").arg(i + 1));
         RDO_DATE[i]->setGeometry(i * 105, 0, 100, 44);
     }
     auto* stateGroup = new QWidget(this);
@@ -74,6 +75,7 @@ TF602_GIFTCARDINVENTORY::TF602_GIFTCARDINVENTORY(QWidget* parent) : QDialog(pare
     const char* stateCaptions[] = {"전체", "진행중", "완료"};
     for (int i = 0; i < 3; ++i) {
         RDO_EDFL[i] = new QRadioButton(QString::fromUtf8(stateCaptions[i]), stateGroup);
+        RDO_EDFL[i]->setObjectName(QStringLiteral("RDO_EDFL%1").arg(i + 1));
         RDO_EDFL[i]->setGeometry(i * 105, 0, 100, 44);
     }
     vCountChk = new QLabel(this);
