@@ -62,6 +62,11 @@ TGifticonAgent::TResult TGifticonAgent::Send(TGifticonCode code, const QByteArra
         }
         Delay(1000);
         socket = Connect();
+        // A busy machine may need longer to bring the agent up.
+        for (int i = 0; !socket && i < 40; ++i) {
+            Delay(100);
+            socket = Connect();
+        }
         if (!socket) {
             result.status = TStatus::NotStarted;
             result.error = QStringLiteral("에이전트에 연결할 수 없습니다.");

@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <cstdlib>
+
 TF602_GIFTCARDINVENTORY* F602_GIFTCARDINVENTORY = nullptr;
 
 namespace {

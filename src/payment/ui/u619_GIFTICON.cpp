@@ -5,6 +5,7 @@
 #include "engine/uKV_DataModule.h"
 #include "payment/ui/PaymentWindowParts.h"
 #include "platform/Log.h"
+#include "platform/RowSet.h"
 #include "platform/SystemClock.h"
 #include "screens/sale/u601_Sale.h"
 #include "shell/ModalResult.h"
@@ -75,7 +76,7 @@ TF619_GIFTICON::TF619_GIFTICON(QWidget* parent) : QDialog(parent)
     auto* up = Button(this, QStringLiteral("btn_Up"), 706, QStringLiteral("▲"), {660, 260, 70, 60});
     auto* down = Button(this, QStringLiteral("btn_Down"), 707, QStringLiteral("▼"), {660, 330, 70, 60});
     for (QPushButton* b : {up, down})
-        connect(b, &QPushButton::clicked, this, [this, b] {
+        connect(b, &QPushButton::clicked, this, [this, b, up] {
             TVirtualTable& lines = DM->vtb_DTL;
             if (lines.Active()) {
                 tgd_SaleItems->setFocus();
