@@ -25,5 +25,5 @@ SELECT g.TIBAR,
         OR CAST(:a_date AS INTEGER) <> 2 AND g.TICHDAY BETWEEN CAST(:a_stdt AS VARCHAR) AND CAST(:a_eddt AS VARCHAR))
    AND (CAST(:a_edfl AS INTEGER) = 1 OR CAST(:a_edfl AS INTEGER) = 2 AND g.TIEDFL <> 1
         OR CAST(:a_edfl AS INTEGER) = 3 AND g.TIEDFL = 1)
-   AND (CAST(:a_bar AS VARCHAR) = '' OR g.TIBAR = CAST(:a_bar AS VARCHAR))
+   AND (COALESCE(CAST(:a_bar AS VARCHAR), '') = '' OR g.TIBAR = CAST(:a_bar AS VARCHAR))
  ORDER BY g.TICHDAY, g.TIBAR, g.TIDATE, g.TISEQ;

@@ -144,7 +144,7 @@ TRowSet Inventory(const TInventoryQuery& query)
 
 QString Masked(const QString& barcode)
 {
-    return MaskedNumber(barcode);
+    return MaskedCouponNumber(barcode);
 }
 
 } // namespace GiftCertificates

@@ -79,7 +79,7 @@ QString GifticonField(const QString& answer, int n)
     return n >= 1 && n <= fields.size() ? fields.at(n - 1) : QString();
 }
 
-QString MaskedNumber(const QString& number)
+QString MaskedCouponNumber(const QString& number)
 {
     return number.left(4) + QString(std::max<qsizetype>(number.size() - 4, 0), u'*');
 }

@@ -55,4 +55,4 @@ QString GifticonField(const QString& answer, int n);
 
 // A number of the coupon service for the log: its first four characters and
 // the rest as '*'.
-QString MaskedNumber(const QString& number);
+QString MaskedCouponNumber(const QString& number);

@@ -39,6 +39,8 @@ protected:
 TEST_P(GiftCertificateSale, SoldCertificatesAreStoredAndListedInTheStockBook)
 {
     FillSmallBill(*DM);
+    ASSERT_TRUE(DM->vtb_SST.Locate("SEQ", 2));
+    EditRow(DM->vtb_SST, {{"CARD_NO", "9410123456789012"}});   // no track to encipher
     if (!DM->VTB_F4400.Active())
         DM->VTB_F4400.Open();
     ASSERT_EQ(GiftCertificates::Append(DM->VTB_F4400, QStringLiteral("010000000099"), 2, 10000, QDate(2024, 5, 1)), 2);

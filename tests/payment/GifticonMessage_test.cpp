@@ -34,7 +34,7 @@ TEST(GifticonMessage, AValueWiderThanItsFieldIsRefused)
     longId.serviceId = QStringLiteral("ABCDEFG");
     TGifticonRequest longCoupon = Request(QStringLiteral("1234567890123"));
     TGifticonRequest longStore = Request();
-    longStore.store = QStringLiteral("888888");
+    longStore.store = QStringLiteral("8888888");
     TGifticonRequest hangulPos = Request();
     hangulPos.posId = QStringLiteral("가나다라마바사아아");   // 18 bytes
     for (const Case& c : {Case{longId, QStringLiteral("서비스 ID")}, Case{longCoupon, QStringLiteral("쿠폰번호")},
@@ -77,7 +77,7 @@ TEST(GifticonMessage, AnswerFields)
     EXPECT_EQ(GifticonField(answer, 8), QString());
     EXPECT_EQ(GifticonField(QStringLiteral("no caret"), 1), QStringLiteral("no caret"));
     EXPECT_EQ(GifticonField(QStringLiteral("no caret"), 2), QString());
-    EXPECT_EQ(MaskedNumber(QStringLiteral("900000000001")), QStringLiteral("9000********"));
+    EXPECT_EQ(MaskedCouponNumber(QStringLiteral("900000000001")), QStringLiteral("9000********"));
 }
 
 } // namespace

@@ -26,5 +26,5 @@ SELECT g.TIBAR,
         OR CAST(:a_gubun1 AS INTEGER) <> 2 AND g.TICHDAY BETWEEN CAST(:a_stdt AS VARCHAR) AND CAST(:a_eddt AS VARCHAR))
    AND (CAST(:a_gubun2 AS INTEGER) = 1 OR CAST(:a_gubun2 AS INTEGER) = 2 AND g.TIEDFL <> 1
         OR CAST(:a_gubun2 AS INTEGER) = 3 AND g.TIEDFL = 1)
-   AND (CAST(:a_bar AS VARCHAR) = '' OR g.TIBAR = CAST(:a_bar AS VARCHAR))
+   AND (COALESCE(CAST(:a_bar AS VARCHAR), '') = '' OR g.TIBAR = CAST(:a_bar AS VARCHAR))
  ORDER BY g.TICHDAY, g.TIBAR, g.TIDATE, g.TISEQ;

@@ -114,7 +114,7 @@ bool TF619_GIFTICON::eventFilter(QObject* watched, QEvent* event)
         edit->setFocus();
         edit->selectAll();
         // Neither number reaches the log in the clear.
-        const QString shown = edit == EDT_TEL && CM ? CM->MarkCustInfo(edit->text()) : MaskedNumber(edit->text());
+        const QString shown = edit == EDT_TEL && CM ? CM->MarkCustInfo(edit->text()) : MaskedCouponNumber(edit->text());
         UpdateLog(kLog + shown);
     }
     return QDialog::eventFilter(watched, event);

@@ -33,8 +33,9 @@ protected:
     {
         TVirtualTable& mst = DM->vtb_MST;
         mst.Append();
-        for (const auto& [field, value] : {std::pair{"BILL_AMT", bill}, {"RECVAMT", received}, {"PREPAY", prepay},
-                                           {"STOCK", stock}, {"RCVAMT2", 1}})
+        // The header works the bill out of the items' total RCVAMT2.
+        for (const auto& [field, value] : {std::pair{"RCVAMT2", bill}, {"RECVAMT", received}, {"PREPAY", prepay},
+                                           {"STOCK", stock}})
             mst.FieldByName(QLatin1String(field)).SetAsCurrency(Currency(value));
         mst.FieldByName("MBR_PK").SetAsString(member);
         mst.Post();
