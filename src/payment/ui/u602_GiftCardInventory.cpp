@@ -35,11 +35,11 @@ struct TColumnOf {
     int width;
 };
 const TColumnOf kColumns[] = {
-    {"TIBAR", "상품권바코드", TFieldType::String, 20, 130},  {"TICHDATE", "출고일", TFieldType::String, 10, 95},
-    {"TIIBDATE", "입고일", TFieldType::String, 10, 95},      {"TIAMT", "금액", TFieldType::Integer, 0, 80},
-    {"TIEDFL", "완료유무", TFieldType::String, 10, 75},      {"TIGIFTBAR", "구매영수증", TFieldType::String, 20, 120},
-    {"ADNB_NAME_BUY", "구매고객", TFieldType::String, 30, 85}, {"TIYBAR", "사용영수증", TFieldType::String, 20, 120},
-    {"ADNB_NAME", "사용고객", TFieldType::String, 30, 85},
+    {"TIBAR", "상품권바코드", TFieldType::String, 20, 130},  {"TICHDATE", "출고일", TFieldType::String, 10, 90},
+    {"TIIBDATE", "입고일", TFieldType::String, 10, 90},      {"TIAMT", "금액", TFieldType::Integer, 0, 70},
+    {"TIEDFL", "완료유무", TFieldType::String, 10, 70},      {"TIGIFTBAR", "구매영수증", TFieldType::String, 20, 150},
+    {"ADNB_NAME_BUY", "구매고객", TFieldType::String, 30, 70}, {"TIYBAR", "사용영수증", TFieldType::String, 20, 150},
+    {"ADNB_NAME", "사용고객", TFieldType::String, 30, 70},
 };
 
 } // namespace
@@ -70,7 +70,8 @@ TF602_GIFTCARDINVENTORY::TF602_GIFTCARDINVENTORY(QWidget* parent) : QDialog(pare
     for (int i = 0; i < 2; ++i) {
         RDO_DATE[i] = new QRadioButton(QString::fromUtf8(dateCaptions[i]), dateGroup);
         RDO_DATE[i]->setObjectName(QStringLiteral("RDO_DATE%1").arg(i + 1));
-        RDO_DATE[i]->setGeometry(i * 105, 0, 100, 44);
+        RDO_DATE[i]->adjustSize();   // a press counts on the caption only
+        RDO_DATE[i]->move(i * 105, 10);
     }
     auto* stateGroup = new QWidget(this);
     stateGroup->setGeometry(410, 128, 330, 44);
@@ -78,7 +79,8 @@ TF602_GIFTCARDINVENTORY::TF602_GIFTCARDINVENTORY(QWidget* parent) : QDialog(pare
     for (int i = 0; i < 3; ++i) {
         RDO_EDFL[i] = new QRadioButton(QString::fromUtf8(stateCaptions[i]), stateGroup);
         RDO_EDFL[i]->setObjectName(QStringLiteral("RDO_EDFL%1").arg(i + 1));
-        RDO_EDFL[i]->setGeometry(i * 105, 0, 100, 44);
+        RDO_EDFL[i]->adjustSize();
+        RDO_EDFL[i]->move(i * 105, 10);
     }
     vCountChk = new QLabel(this);
     vCountChk->setObjectName(QStringLiteral("vCountChk"));

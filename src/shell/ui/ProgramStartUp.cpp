@@ -50,7 +50,7 @@ const QHash<QString, std::function<QWidget*()>>& WindowMakers()
         {"TF401_Dialog", Make<TF401_Dialog>(&F401_Dialog)},
         {"TF402_StateDlg", Make<TF402_StateDlg>(&F402_StateDlg)},
         {"TF601_Sale", Make<TF601_Sale>(&F601_Sale)},
-        {"TF602_GIFTCARDDELIVERY", Make<TF602_GIFTCARDDELIVERY>()},
+        {"TF602_GIFTCARDDELIVERY", Make<TF602_GIFTCARDDELIVERY>(&F602_GIFTCARDDELIVERY)},
         {"TF602_GIFTCARDINVENTORY", Make<TF602_GIFTCARDINVENTORY>(&F602_GIFTCARDINVENTORY)},
         {"TF604_Table", Make<TF604_Table>(&F604_Table)},
         {"TF604_POPUPMENU", Make<TF604_POPUPMENU>()},
@@ -208,6 +208,7 @@ void ProgramStartUp::FreeWindows()
     F671_MoveTable = nullptr;
     F619_GIFTICON = nullptr;
     F602_GIFTCARDINVENTORY = nullptr;
+    F602_GIFTCARDDELIVERY = nullptr;
 }
 
 void ProgramStartUp::CreateSubMonitor()

@@ -11,7 +11,6 @@
 #include "shell/ModalResult.h"
 
 #include <QDateEdit>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -163,8 +162,6 @@ TEST_P(GiftCertificateIssue, CancelEmptiesTheListAndCloseAsksFirst)
 
 TEST_P(GiftCertificateIssue, AnIssuedCertificateIsRefused)
 {
-    if (!QFile::exists(SourcePath("/headoffice/site/query/GP_SELECT_F4400_POS_GIFTCARDDELIVERY_local.sql")))
-        GTEST_SKIP() << "the issued-certificate lookup comes with the sale screen's payment commands";
     Local(QStringLiteral("INSERT INTO F4400 (TICMCD, TIBUUT, TIDATE, TIHATY, TISEQ, TIBAR, TIAMT, TIEDFL) "
                          "VALUES (?, ?, '20261201', '004', 1, '010000000002', 10000, 0)"),
           {gConfig.CompanyCode, gConfig.StoreCode});
