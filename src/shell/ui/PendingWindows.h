@@ -5,6 +5,7 @@
 // this file into its own unit when it is built.
 #include "screens/backoffice/u638_AttendModify.h"
 #include "controls/display/u603_SubMonitor.h"
+// Built payment windows that the start-up and the sale screen find here.
 #include "payment/ui/u407_Fiflmisu.h"
 #include "payment/ui/u602_GiftCardDelivery.h"
 #include "payment/ui/u602_GiftCardInventory.h"
