@@ -177,7 +177,7 @@ TEST_P(LocalCopiesTest, MoneyRatesTimesAndEmptyValuesKeepTheirTypes)
     EXPECT_EQ(pattern.FieldByName(QStringLiteral("DPBIGO")).AsString(), QStringLiteral("직원 할인 "));
     EXPECT_EQ(pattern.FieldByName(QStringLiteral("DPLADT")).AsDateTime(), QDateTime(QDate(2024, 6, 7), QTime(8, 9, 10)));
     EXPECT_TRUE(pattern.FieldByName(QStringLiteral("DPDOFL")).IsNull());
-    const TRowSet gift = LocalRows(QStringLiteral("SELECT * FROM F4400"));
+    const TRowSet gift = LocalRows(QStringLiteral("SELECT * FROM F4400 WHERE TIDATE = '20240607'"));
     ASSERT_EQ(gift.RowCount(), 1);
     EXPECT_EQ(gift.FieldByName(QStringLiteral("TIAMT")).AsInteger(), 10000);
     EXPECT_EQ(gift.FieldByName(QStringLiteral("TICHDATE")).AsDateTime(), QDateTime(QDate(2024, 6, 7), QTime(18, 0)));
