@@ -151,6 +151,8 @@ bool TDM::ItemClear(bool abPrtSst, bool abCmpl)
 
         for (TVirtualTable* t : {&vtb_SST, &vtb_ticket, &vtb_DCD, &vtb_DSV, &VTB_F4400})
             EmptyIfOpen(*t);
+        // The receivable state belongs to the bill whose rows just went.
+        gConfig.ptStatue_stock.clear();
         if (!abPrtSst) {
             for (TVirtualTable* t : {&vtb_MMO, &vtb_ORD, &vtb_DCM})
                 EmptyIfOpen(*t);

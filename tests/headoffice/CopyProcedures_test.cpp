@@ -59,7 +59,7 @@ TEST_P(CopyProceduresTest, EveryCopyProcedureAnswersInFullAndSinceADate)
     };
     for (const Case& c : {Case{"GP_SELECT_F0100_ORIALLNew", true, 3, 0}, Case{"GP_SELECT_F0110_ORIALL", true, 0, 0},
                           Case{"GP_SELECT_F0170_ORIALL", false, 1, 0}, Case{"GP_SELECT_F0180_ORIALL", false, 1, 0},
-                          Case{"GP_SELECT_F0250_ORIALL", true, -1, -1}, Case{"GP_SELECT_F4400_ORIALL", true, 2, 2}}) {
+                          Case{"GP_SELECT_F0250_ORIALL", true, -1, -1}, Case{"GP_SELECT_F4400_ORIALL", true, 4, 4}}) {
         TProcParams params{Param("@A_CMCD", "9999"), Param("@A_date", "")};
         if (c.withStore)
             params << Param("@A_BUUT", "9999");

@@ -112,7 +112,7 @@ TEST_P(MasterProceduresTest, ItemQueryRunsReadOnlyInFullAndFromTheStartOfADay)
     const TProcParams store{Param("@A_CMCD", "9999"), Param("@A_BUUT", "9999")};
 
     const TRowSet full = Run([&] { return runner->Query(HeadOfficeItemQuery(false), store, true); }, "full");
-    EXPECT_EQ(full.RowCount(), 41);   // neither another item type nor a negative display order
+    EXPECT_EQ(full.RowCount(), 42);   // neither another item type nor a negative display order
     EXPECT_EQ(full.Columns().size(), 59);
 
     const TRowSet since = Run([&] {

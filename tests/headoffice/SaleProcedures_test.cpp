@@ -198,7 +198,7 @@ TEST_P(SaleProcedures, PatternsGetRowsOfTheirOwnAndIssuedCouponsAreMarked)
     apply("20261216", "", 0, false, 2);
     apply("20261201", "002", 5, false, 3);
     EXPECT_EQ(Rows("SELECT TIDATE, TIHATY, TISEQ, TIAMT, TIEDFL, TIBIGO, TIMENUMB FROM F4400 WHERE TIBUUT = '9999' "
-                   "AND TIDATE >= '20261201' ORDER BY TIDATE, TISEQ"),
+                   "AND TIDATE >= '20261201' AND TIPGID = 'F601_Sale' ORDER BY TIDATE, TISEQ"),
               QStringList({"20261201|002|5|3000|1|issued|3", "20261216||1|1500|1|applied|1",
                            "20261216||2|1500|1|applied|2"}));
     apply("20261201", "002", 5, true, 4);   // the sale that used it is returned

@@ -9,6 +9,7 @@
 #include "config/MyConfig.h"
 #include "controls/TavroImgBtn.h"
 #include "engine/uKV_DataModule.h"
+#include "payment/ui/u602_GiftCardInventory.h"
 #include "screens/backoffice/u636_EailyExpense.h"
 #include "screens/backoffice/u638_AttendModify.h"
 #include "screens/backoffice/u639_MemberNotice.h"
@@ -124,6 +125,10 @@ TF601_Sale::TRun TF601_Sale::RunCommand(TTouchButton* button)
     }
     case 805:   // staff attendance
         return TF638_AttendModify::OpenAfterLogin(this) ? TRun::Done : TRun::Stopped;
+    case 828:   // the gift certificate stock book
+        if (F602_GIFTCARDINVENTORY)
+            ShowModal(F602_GIFTCARDINVENTORY);
+        return TRun::Done;
     case 823: {   // the staff notice board
         TF639_MemberNotice board(this);
         ShowModal(&board);

@@ -5,6 +5,11 @@
 // this file into its own unit when it is built.
 #include "screens/backoffice/u638_AttendModify.h"
 #include "controls/display/u603_SubMonitor.h"
+// Built payment windows that the start-up and the sale screen find here.
+#include "payment/ui/u407_Fiflmisu.h"
+#include "payment/ui/u602_GiftCardDelivery.h"
+#include "payment/ui/u602_GiftCardInventory.h"
+#include "payment/ui/u619_GIFTICON.h"
 #include "screens/sale/dialogs/u610_PrintOption.h"
 #include "screens/sale/dialogs/u611_ItemModify.h"
 #include "screens/sale/dialogs/u612_CourceModify.h"
@@ -19,7 +24,6 @@
 
 #include <QDialog>
 
-class QLabel;
 class QLineEdit;
 
 class PendingWindow : public QDialog {
@@ -28,15 +32,7 @@ public:
     explicit PendingWindow(QWidget* parent = nullptr);
 };
 
-class TF602_GIFTCARDDELIVERY : public PendingWindow {
-    Q_OBJECT
-public:
-    explicit TF602_GIFTCARDDELIVERY(QWidget* parent = nullptr);
-    QLabel* lb_name;   // the customer, set by the caller
-};
-class TF602_GIFTCARDINVENTORY : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 class TF627_Prepay : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
-class TF619_GIFTICON : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 // The point screens: the caller sets the mode and the two money texts.
 class TF607_POINTCARD : public PendingWindow {
     Q_OBJECT
@@ -52,16 +48,6 @@ class TF667_KTFCash : public TF607_POINTCARD {
 public:
     using TF607_POINTCARD::TF607_POINTCARD;
     QString JekribGubun;
-};
-// Prepayment and receivables: the caller fills the amounts and reads the
-// four results after mrOk.
-class TF407_fiflmisu : public PendingWindow {
-    Q_OBJECT
-public:
-    explicit TF407_fiflmisu(QWidget* parent = nullptr);
-    QLineEdit *edt_billamt, *edt_receamt, *edt_Receamt1, *edt_misuamt, *edt_pryAmt, *edt_Change;
-    QLineEdit *edt_Prepay_EX, *edt_Prepay, *edt_Stock, *edt_StockIn;
-    QLabel* lb_cusNm;
 };
 
 // Instances the other screens name.

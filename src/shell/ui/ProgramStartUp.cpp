@@ -52,8 +52,8 @@ const QHash<QString, std::function<QWidget*()>>& WindowMakers()
         {"TF401_Dialog", Make<TF401_Dialog>(&F401_Dialog)},
         {"TF402_StateDlg", Make<TF402_StateDlg>(&F402_StateDlg)},
         {"TF601_Sale", Make<TF601_Sale>(&F601_Sale)},
-        {"TF602_GIFTCARDDELIVERY", Make<TF602_GIFTCARDDELIVERY>()},
-        {"TF602_GIFTCARDINVENTORY", Make<TF602_GIFTCARDINVENTORY>()},
+        {"TF602_GIFTCARDDELIVERY", Make<TF602_GIFTCARDDELIVERY>(&F602_GIFTCARDDELIVERY)},
+        {"TF602_GIFTCARDINVENTORY", Make<TF602_GIFTCARDINVENTORY>(&F602_GIFTCARDINVENTORY)},
         {"TF604_Table", Make<TF604_Table>(&F604_Table)},
         {"TF604_POPUPMENU", Make<TF604_POPUPMENU>()},
         {"TF501_MainLogin", Make<TF501_MainLogin>(&F501_MainLogin)},
@@ -73,7 +73,7 @@ const QHash<QString, std::function<QWidget*()>>& WindowMakers()
         {"TF627_Prepay", Make<TF627_Prepay>()},
         {"TF608_Receipt", Make<TF608_Receipt>(&F608_Receipt)},
         {"TF608_Receipts", Make<TF608_Receipts>()},
-        {"TF619_GIFTICON", Make<TF619_GIFTICON>()},
+        {"TF619_GIFTICON", Make<TF619_GIFTICON>(&F619_GIFTICON)},
         {"TF610_PRINTOPTION", Make<TF610_PRINTOPTION>(&F610_PRINTOPTION)},
         {"TF619_ADDPRICE", Make<TF619_ADDPRICE>()},
         {"TF607_POINTCARD", Make<TF607_POINTCARD>()},
@@ -211,6 +211,9 @@ void ProgramStartUp::FreeWindows()
     F621_TblCustInfo = nullptr;
     F671_MoveTable = nullptr;
     F626_Member = nullptr;
+    F619_GIFTICON = nullptr;
+    F602_GIFTCARDINVENTORY = nullptr;
+    F602_GIFTCARDDELIVERY = nullptr;
 }
 
 void ProgramStartUp::CreateSubMonitor()
