@@ -119,7 +119,8 @@ protected:
     static QString CouponColumns()
     {
         return "SELECT TICMCD, TIBUUT, TIDATE, TIHATY, TIBAR, TIADNB, TIAMT, TIYBAR, TIPOID, TIMEDATE, TIMENUMB, "
-               "TICHDA, TIPGID, TISTDT, TIEDDT FROM F4400 WHERE TIHATY = '005' ORDER BY TISEQ";
+               "TICHDA, TIPGID, TISTDT, TIEDDT FROM F4400 WHERE TIHATY = '005' AND TIPGID = 'F601_Sale' "
+               "ORDER BY TISEQ";   // the demo's own coupon is none of these
     }
 
     static QStringList Rows(TRowSet rows)
@@ -204,7 +205,7 @@ TEST_P(EventCouponTest, WithoutMemberTheMemberIsAnEmptyText)
     StartOnline();
     ASSERT_TRUE(DM->ClearCustomer());
     IssueSlip(3000);
-    TRowSet rows = DM->ServerQuery("SELECT TIADNB, TIHPSQ FROM F4400 WHERE TIHATY = '005'", {});
+    TRowSet rows = DM->ServerQuery("SELECT TIADNB, TIHPSQ FROM F4400 WHERE TIHATY = '005' AND TIPGID = 'F601_Sale'", {});
     ASSERT_EQ(rows.RowCount(), 1);
     EXPECT_FALSE(rows.FieldByName("TIADNB").IsNull());
     EXPECT_EQ(rows.FieldByName("TIADNB").AsString(), "");

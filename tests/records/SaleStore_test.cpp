@@ -141,7 +141,7 @@ protected:
     {
         return QStringLiteral("SELECT TICMCD, TIBUUT, TIDATE, TISEQ, TIBAR, TIADNB, TIAMT, TIYBAR, TIHPSQ, TIMEBUUT, "
                               "TIPOID, TIMEDATE, TIMENUMB, TICHDA, TIWORK, TIPGID FROM F4400 "
-                              "WHERE TIHATY = '004' ORDER BY TIHPSQ");
+                              "WHERE TIHATY = '004' AND TIPGID = 'F601_Sale' ORDER BY TIHPSQ");   // not the demo's
     }
 
     // The rows of AddGifts(count), recorded by the sale just stored.
@@ -499,7 +499,7 @@ TEST_P(SaleStoreTest, CertificatesTheHeadOfficeRefusesAreRecordedLocally)
     AddGifts(2);
     ASSERT_TRUE(DM->StoreSaleMst(QStringLiteral("001"), QStringLiteral("1001"), false)) << Home().Log().toStdString();
 
-    EXPECT_EQ(HeadOfficeRows(QStringLiteral("SELECT COUNT(*) AS N FROM F4400 WHERE TIHATY = '004'"))
+    EXPECT_EQ(HeadOfficeRows(QStringLiteral("SELECT COUNT(*) AS N FROM F4400 WHERE TIHATY = '004' AND TIBAR LIKE 'GC%'"))
                   .FieldByName("N").AsInteger(), 1);
     const int number = HeadOfficeRows(QStringLiteral("SELECT SHNUMB FROM F4100")).FieldByName("SHNUMB").AsInteger();
     ExpectGiftsOfThisSale(LocalRows(GiftQuery()), 2, number);
