@@ -1,7 +1,7 @@
 // A cashier's payments beyond plain cash: a gift certificate scanned on the
 // complex payment window with the rest in cash, an expired coupon refused,
 // the coupon dialog before a card payment, and a return rung up through the
-// special sale kinds.
+// sale types of the 시식증정/폐기 panel.
 #include "Journey.h"
 
 namespace {

@@ -31,7 +31,7 @@ TEST(RestoredLineAmounts, FollowTheLinesVatKind)
     }
 }
 
-TEST(ReturnSaleType, KeepsTheSpecialKindsAndCancelsOrders)
+TEST(ReturnSaleType, KeepsTheUnpaidSaleTypesAndCancelsOrders)
 {
     const std::pair<const char*, const char*> cases[] = {
         {"001", "010"}, {"006", "011"}, {"023", "023"}, {"003", "003"}, {"004", "004"},

@@ -100,7 +100,7 @@ TF601_Sale::TRun TF601_Sale::RunCommand(TTouchButton* button)
     case 734:
         return PaymentRight();
     case 711:
-        return SpecialKindsPanel(button);
+        return SaleTypePanel(button);
     case 827:
         DM->DtlToDsv(0);
         [[fallthrough]];

@@ -425,6 +425,6 @@ void TF601_Sale::BuildSlidePanels()
     }
     BuildCardRowsGrid();
     BuildComplexButtons();
-    BuildSpecialKinds();
+    BuildSaleTypePanel();
     card_Cal->hide();
 }

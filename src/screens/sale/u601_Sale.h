@@ -384,9 +384,9 @@ public:
     void tib_Sst3_subClick(TTouchControl* Sender);    // card page from the function panel
     // ---- end of sale ----
 
-    // ---- Vouchers, the complex payment window, special sale kinds, part
+    // ---- Vouchers, the complex payment window, sale-type panel, part
     // payment, discount and memo pages (SaleVoucherBooking.cpp,
-    // SaleComplexWindow.cpp, SaleSpecialKinds.cpp, SalePartPage.cpp,
+    // SaleComplexWindow.cpp, SaleTypePanel.cpp, SalePartPage.cpp,
     // SaleDiscountPage.cpp, SaleMemoPage.cpp, SalePaymentExtras.cpp) ----
     QString ps_voucher_name;       // a fixed voucher's name, or the barcode of an issued certificate
     int pi_amount = 0;             // its face value in won
@@ -398,7 +398,7 @@ public:
     // 0 no line, 1 ordinary goods (or certificates where the company lists no
     // sales window), 2 certificates only with a sales window, 9 mixed.
     int lf_Check_GiftCard();
-    // The five special sale kinds of pnl_Sub1 (Tag 0 tasting .. 4 return).
+    // The five sale types of pnl_Sub1 (Tag 0 tasting .. 4 return).
     void tib_Sub1Click(TTouchControl* Sender);
     // The voucher buttons btn_TK1 .. btn_TK12: one voucher at the button's price.
     void btn_TK15Click(TTouchControl* Sender);
@@ -445,14 +445,14 @@ private:
     // Vouchers, the complex payment window and pages 4 to 6.
     bool GiftCertificatesStop();   // the payment commands' certificate checks: true when the payment stops
     void BuildComplexButtons();    // card_Cal's Panel70 and the voucher panel pnl_TK
-    void BuildSpecialKinds();      // pnl_Sub1
+    void BuildSaleTypePanel();      // pnl_Sub1
     void BuildPartPage();
     void BuildDiscountPage();
     void BuildMemoPage();
     void ComplexButtonClick(TTouchButton* button);
     void PrepayReceivables();
     void PartPaymentToggle(TTouchButton* button);
-    TRun SpecialKindsPanel(TTouchButton* button);   // 711
+    TRun SaleTypePanel(TTouchButton* button);   // 711
     TRun CouponCommand();                           // 712, 827
     TRun DiscountPageCommand(TTouchButton* button); // 722
     TRun MemoPageCommand();                         // 723

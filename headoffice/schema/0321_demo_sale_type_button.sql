@@ -1,4 +1,4 @@
--- The demo counter terminal offers the special sale kinds (tasting, gift,
+-- The demo counter terminal offers the sale-type panel (tasting, gift,
 -- waste, hospitality, return) on its second function button; table orders
 -- keep their own fixed button.
 UPDATE F0000 SET FBMT02 = 711, FBMN02 = '시식증정/폐기'

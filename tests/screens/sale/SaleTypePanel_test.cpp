@@ -7,7 +7,7 @@
 
 namespace {
 
-class SpecialKinds : public SaleEndTest {
+class SaleTypePanelTest : public SaleEndTest {
 protected:
     void SetUp() override
     {
@@ -35,7 +35,7 @@ protected:
 
     QStringList Asked() { return ModalAnswers::AskedMessages(); }
 
-    // A configurable function button set to the special kinds.
+    // A configurable function button set to the sale-type panel.
     TTavroImgBtn* Button711()
     {
         auto* b = Sale().findChild<TTavroImgBtn*>(QStringLiteral("tib_Prc0"));
@@ -45,7 +45,7 @@ protected:
     }
 };
 
-TEST_P(SpecialKinds, EachKindStoresItsSaleType)
+TEST_P(SaleTypePanelTest, EachKindStoresItsSaleType)
 {
     const struct {
         int tag;
@@ -67,7 +67,7 @@ TEST_P(SpecialKinds, EachKindStoresItsSaleType)
     EXPECT_EQ(Trail(QStringLiteral("F601_Sale:폐기")), 1);
 }
 
-TEST_P(SpecialKinds, AReturnStoresANegativeSale)
+TEST_P(SaleTypePanelTest, AReturnStoresANegativeSale)
 {
     Sell({"000009", "000009", "000001"});   // 2 x 1,500 + 3,000
     ASSERT_EQ(Header("BILL_AMT"), Currency(6000));
@@ -85,7 +85,7 @@ TEST_P(SpecialKinds, AReturnStoresANegativeSale)
     EXPECT_TRUE(Asked().contains(QStringLiteral("반품 처리되었습니다.")));
 }
 
-TEST_P(SpecialKinds, AnEmptyBillIsRefusedWithTheKindsMessage)
+TEST_P(SaleTypePanelTest, AnEmptyBillIsRefusedWithTheKindsMessage)
 {
     Sale().tib_Sub1Click(Kind(0));
     Sale().tib_Sub1Click(Kind(4));
@@ -95,7 +95,7 @@ TEST_P(SpecialKinds, AnEmptyBillIsRefusedWithTheKindsMessage)
     EXPECT_EQ(Trail(QStringLiteral("F601_Sale:시식")), 0);
 }
 
-TEST_P(SpecialKinds, TastingAsksForALoginFirstWhenSetAndARefusalKeepsTheBill)
+TEST_P(SaleTypePanelTest, TastingAsksForALoginFirstWhenSetAndARefusalKeepsTheBill)
 {
     gConfig.CbTaste = true;
     Sell({"000001"});
@@ -106,7 +106,7 @@ TEST_P(SpecialKinds, TastingAsksForALoginFirstWhenSetAndARefusalKeepsTheBill)
     EXPECT_EQ(Sales(), QStringList{});
 }
 
-TEST_P(SpecialKinds, HospitalityCancelledStoresNothingButClosesThePanel)
+TEST_P(SaleTypePanelTest, HospitalityCancelledStoresNothingButClosesThePanel)
 {
     Sell({"000001"});
     Sale().tibMenuBtnClick(Button711());
@@ -131,4 +131,4 @@ TEST_P(SpecialKinds, HospitalityCancelledStoresNothingButClosesThePanel)
 
 } // namespace
 
-KV_DATABASE_TEST_SUITE(SpecialKinds);
+KV_DATABASE_TEST_SUITE(SaleTypePanelTest);

@@ -1,4 +1,4 @@
-// The special sale kinds of pnl_Sub1: tasting, gift, waste, hospitality and
+// The sale types of pnl_Sub1: tasting, gift, waste, hospitality and
 // return each end the bill at once as a sale of their own kind.
 #include "screens/sale/u601_Sale.h"
 
@@ -145,7 +145,7 @@ void NegateBill()
 
 } // namespace
 
-void TF601_Sale::BuildSpecialKinds()
+void TF601_Sale::BuildSaleTypePanel()
 {
     pnl_Sub1->resize(0, 70);
     QWidget* panel = new QWidget(pnl_Sub1);
@@ -159,7 +159,7 @@ void TF601_Sale::BuildSpecialKinds()
     }
 }
 
-TF601_Sale::TRun TF601_Sale::SpecialKindsPanel(TTouchButton* button)
+TF601_Sale::TRun TF601_Sale::SaleTypePanel(TTouchButton* button)
 {
     const QPoint at = button->mapTo(this, QPoint(0, 0));
     pnl_Sub1->setGeometry(at.x() + 240, at.y() + 378 > height() - 70 ? height() - 70 : at.y() + 378, 442, 70);
