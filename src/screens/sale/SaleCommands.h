@@ -9,9 +9,13 @@ class TTouchButton;
 
 namespace SaleCommands {
 
-// Line and order commands: 713 the order key of a restored order, 715 packaging, 716 deposit items, 808 VAT
+// Line and order commands: 713 the order key, 715 packaging, 716 deposit items, 808 VAT
 // exclusion, 819 take-out, 820 one plus one, 724 order complete.
 TF601_Sale::TRun LineCommand(TF601_Sale& sale, TTouchButton& button);
+
+// 713: a restored order is finished at once; a bill with lines is taken as a
+// pickup or delivery order; an empty bill opens the order book.
+TF601_Sale::TRun OrderCommand(TF601_Sale& sale);
 
 // Counter commands: 714 the drawer, 809/813 the price set, 810/811/817/818
 // the remaining-stock counters, 814/815 the sales counters, 831/832/833 the

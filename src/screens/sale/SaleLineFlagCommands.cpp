@@ -1,6 +1,6 @@
 // The commands that switch a flag of the current line (packaging, VAT
-// exclusion, take-out, one plus one), the deposit items, the order key of a
-// restored order and the order-complete key of a table's bill.
+// exclusion, take-out, one plus one), the deposit items, the order key
+// (SaleOrderCommand.cpp) and the order-complete key of a table's bill.
 #include "screens/sale/SaleCommands.h"
 
 #include "config/MyConfig.h"
@@ -99,26 +99,13 @@ TRun OrderComplete(TF601_Sale& sale)
     return TRun::Done;
 }
 
-// A stored order brought back to be paid ends at once; taking a new order or
-// opening the order book needs windows that are not built yet.
-TRun Order(TF601_Sale& sale)
-{
-    TVirtualTable& header = DM->vtb_MST;
-    if (header.FieldByName(QStringLiteral("OG_NUMB")).AsInteger() <= 0
-        || header.FieldByName(QStringLiteral("RT_ON")).AsBoolean())
-        return TRun::NotBuilt;
-    const QString kind = header.FieldByName(QStringLiteral("SALETYPE")).AsString();
-    sale.DoSale(kind.isEmpty() ? QStringLiteral("006") : kind, gConfig.CnUserID);
-    return TRun::Done;
-}
-
 }  // namespace
 
 TRun LineCommand(TF601_Sale& sale, TTouchButton& button)
 {
     switch (button.Tag) {
     case 713:
-        return Order(sale);
+        return OrderCommand(sale);
     case 715:
         ToggleLineFlag("PACK_ON", "PackItem");
         return TRun::Done;
