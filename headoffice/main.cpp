@@ -2,6 +2,7 @@
 // SIGINT or SIGTERM, then finishes the requests being served and ends.
 #include "CommandLine.h"
 #include "DemoMemberHistory.h"
+#include "DemoOrders.h"
 #include "DemoSales.h"
 #include "DemoSettlements.h"
 #include "platform/LocalDatabase.h"
@@ -30,6 +31,7 @@ void AddDemoSalesHistory(const HeadOfficeCommandLine& line)
     QSqlDatabase db = OpenDatabase(line.options.database, name, line.options.sqliteFolder);
     const int added = AddDemoSales(db, QDate::currentDate(), line.demoSalesDays, 40);
     AddDemoMemberHistory(db, QDate::currentDate());
+    AddDemoOrders(db, QDate::currentDate());
     AddDemoSettlements(db, line.options.proceduresFolder, QDate::currentDate());
     db = QSqlDatabase();
     CloseDatabase(name);

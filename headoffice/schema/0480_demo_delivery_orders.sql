@@ -1,8 +1,7 @@
--- Delivery staff and two stored pickup and delivery orders for the order book.
--- Job types are common codes of group '31'; delivery staff are F0100 rows of
--- kind '3' that carry only their trading name (a member search by name does
--- not offer them). The orders belong to terminal '98', apart from the
--- terminals' own sale numbers: one paid in full, one with a rest of 8,500.
+-- The delivery staff of the demo store for the order book's dispatch: job
+-- types are common codes of group '31'; delivery staff are F0100 rows of kind
+-- '3' that carry only their trading name (a member search by name does not
+-- offer them). The demo orders come with the demo sales (DemoOrders.cpp).
 INSERT INTO F0011 (CDCMCD, CDGUCD, CDSSCD, CDNAME, CDSNAM, CDLADT, CDUSFL) VALUES
     ('9999', '31', '001', '오토바이', '오토바이', '2026-01-05 09:00:00', 0),
     ('9999', '31', '002', '도보', '도보', '2026-01-05 09:00:00', 0)
@@ -24,33 +23,3 @@ INSERT INTO F0100 (ABCMCD, ABBUUT, ABADNB, ABADTY, ABSNAM, ABJIKJ, ABUSFL, ABLAD
     ('9999', '9999', '30000013', '3', '권바람', '001', 0, '2026-01-05 09:00:00'),
     ('9999', '9999', '30000014', '3', '황질주', '002', 0, '2026-01-05 09:00:00')
 ON CONFLICT (ABCMCD, ABBUUT, ABADNB) DO NOTHING;
-
-INSERT INTO F4100 (SHCMCD, SHBUUT, SHPOID, SHDATE, SHNUMB, SHYEAR, SHMONTH, SHTIME, SHYBAR, SHPNTY, SHGAMT,
-                   SHTAX, SHAMT, SHDAMT, SHSAMT, SHCUAT, SHJPOI, SHADNB, SHFLR, SHTANB, SHCCNT, SHMENUMB, SHWORK,
-                   SHPGID, SHLADT) VALUES
-    ('9999', '9999', '98', '20261216', 1, '2026', '202612', '101500', '9999982612160001', '006', 16364, 1636,
-     18000, 0, 0, 0, 0, '', 0, 98, 1, 0, '00000100', 'F601_Sale', '2026-12-16 10:15:00'),
-    ('9999', '9999', '98', '20261216', 2, '2026', '202612', '113000', '9999982612160002', '006', 12273, 1227,
-     13500, 0, 0, 0, 0, '', 0, 98, 1, 0, '00000100', 'F601_Sale', '2026-12-16 11:30:00')
-ON CONFLICT (SHCMCD, SHBUUT, SHPOID, SHDATE, SHNUMB) DO NOTHING;
-
-INSERT INTO F4101 (SDCMCD, SDBUUT, SDPOID, SDDATE, SDNUMB, SDSEQ, SDITNB, SDQTY, SDPRC1, SDGAMT, SDTAX, SDAMT,
-                   SDDAMT, SDSAMT, SDCUQY, SDCUAT) VALUES
-    ('9999', '9999', '98', '20261216', 1, 1, '1001', 4, 4500, 16364, 1636, 18000, 0, 0, 0, 0),
-    ('9999', '9999', '98', '20261216', 2, 1, '1001', 3, 4500, 12273, 1227, 13500, 0, 0, 0, 0)
-ON CONFLICT (SDCMCD, SDBUUT, SDPOID, SDDATE, SDNUMB, SDSEQ) DO NOTHING;
-
-INSERT INTO F4102 (SSCMCD, SSBUUT, SSPOID, SSDATE, SSNUMB, SSSEQ, SSSIFL, SSKYTY, SSSYTY, SSAMT, SSADNB) VALUES
-    ('9999', '9999', '98', '20261216', 1, 1, 1, '001', '1', 18000, '00000100'),
-    ('9999', '9999', '98', '20261216', 2, 1, 1, '001', '1', 5000, '00000100')
-ON CONFLICT (SSCMCD, SSBUUT, SSPOID, SSDATE, SSNUMB, SSSEQ) DO NOTHING;
-
-INSERT INTO F4104 (OBCMCD, OBBUUT, OBPOID, OBDATE, OBNUMB, OBJUMU, OBJUPE, OBJUMB, OBRPER, OBMOBI, OBADDR, OBEDFL,
-                   OBJUGU, OBSUJI, OBJBDT, OBJBTM, OBYEDT, OBYETM, OBBIGO, OBWORK, OBPGID, OBLADT) VALUES
-    ('9999', '9999', '98', '20261216', 1, '00000100', '이서준', '010-2222-3333', '이서준', '010-2222-3333',
-     '서울시 데모구 데모로 12', 0, '1', '9999', '20261216', '101500', '20261217', '120000', '문 앞에 두세요',
-     '00000100', 'F601_Sale', '2026-12-16 10:15:00'),
-    ('9999', '9999', '98', '20261216', 2, '00000100', '최유나', '010-4444-5555', '최유나', '010-4444-5555',
-     '', 0, '2', '9999', '20261216', '113000', '20261217', '150000', '매장에서 찾아감',
-     '00000100', 'F601_Sale', '2026-12-16 11:30:00')
-ON CONFLICT (OBCMCD, OBBUUT, OBPOID, OBDATE, OBNUMB) DO NOTHING;
