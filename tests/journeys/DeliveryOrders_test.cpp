@@ -36,7 +36,7 @@ protected:
     {
         OrderKey();
         ASSERT_TRUE(till.Shows(QStringLiteral("F632_SuppOrder"))) << till.Windows().join(u", ").toStdString();
-        till.Press(QStringLiteral("F632_SuppOrder/grid_Supporderlist"), QPoint(60, 32));
+        till.Press(QStringLiteral("F632_SuppOrder/grid_Supporderlist"), QPoint(60, 36));
     }
 
     static bool Holds(const QByteArray& printed, const QString& text)

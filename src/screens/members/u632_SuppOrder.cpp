@@ -52,7 +52,6 @@ TF632_SuppOrder::TF632_SuppOrder(QWidget* parent) : QDialog(parent)
     title->setFont(QFont(kFont, 20, QFont::Bold));
 
     edt_Deliveredsearch = Edit("edt_Deliveredsearch", {20, 58, 480, 40});
-    edt_Deliveredsearch->setEnabled(true);
     edt_Deliveredsearch->setMaxLength(20);
     btn_Search = Button("btn_Search", QStringLiteral("검 색"), 632301, {506, 58, 100, 40});
 
