@@ -4,7 +4,9 @@
 #include <QSqlQuery>
 #include <QVariantList>
 
+#include <iterator>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -48,6 +50,18 @@ bool AddDemoOrders(QSqlDatabase& db, const QDate& lastDay)
     if (!db.transaction())
         throw std::runtime_error("demo orders: no transaction");
     try {
+        for (const auto& [code, name] : {std::pair{"001", "오토바이"}, std::pair{"002", "도보"}})
+            Exec(db, QStringLiteral("INSERT INTO F0011 (CDCMCD, CDGUCD, CDSSCD, CDNAME, CDSNAM, CDUSFL) "
+                                    "VALUES ('9999', '31', ?, ?, ?, 0) ON CONFLICT (CDCMCD, CDGUCD, CDSSCD) DO NOTHING"),
+                 {QLatin1String(code), QString::fromUtf8(name), QString::fromUtf8(name)});
+        const char* const staff[] = {"박배달", "최신속", "정빠름", "강라이더", "조도보", "윤민첩", "장성실",
+                                     "임친절", "한정확", "오안전", "서든든", "신재빠", "권바람", "황질주"};
+        for (int i = 0; i < int(std::size(staff)); ++i)
+            Exec(db, QStringLiteral("INSERT INTO F0100 (ABCMCD, ABBUUT, ABADNB, ABADTY, ABSNAM, ABJIKJ, ABUSFL) "
+                                    "VALUES ('9999', '9999', ?, '3', ?, ?, 0) "
+                                    "ON CONFLICT (ABCMCD, ABBUUT, ABADNB) DO NOTHING"),
+                 {QString::number(30000001 + i), QString::fromUtf8(staff[i]),
+                  i % 2 == 0 ? QStringLiteral("001") : QStringLiteral("002")});
         for (const TDemoOrder& o : orders) {
             const int amount = o.quantity * 4500;
             const int net = (amount * 10 + 5) / 11;

@@ -60,6 +60,7 @@ protected:
 
 TEST_P(DemoOrdersTest, FourteenDeliveryStaffNumberedInListOrder)
 {
+    ASSERT_TRUE(AddDemoOrders(db_, QDate(2026, 12, 16)));
     EXPECT_EQ(Column(Call("GP_SELECT_F0011_TypeList", {Param("COMPCODE", "9999")}), "CDNAME"),
               (QStringList{"오토바이", "도보"}));
     const struct {
