@@ -32,10 +32,13 @@ protected:
         dtl.FieldByName("ITEM_IDX").SetAsInteger(1000);
         dtl.FieldByName("ITEM_SEQ").SetAsInteger(1);
         dtl.FieldByName("ITEM_NAME").SetAsString(QStringLiteral("케이크"));
+        dtl.FieldByName("ITEM_QTY").SetAsFloat(1);
+        dtl.FieldByName("ITEM_PRICE").SetAsCurrency(Currency(23000));
+        dtl.FieldByName("ITEM_PRICE1").SetAsCurrency(Currency(23000));
+        dtl.FieldByName("VAT_ON").SetAsBoolean(true);
+        dtl.FieldByName("INCVAT_ON").SetAsBoolean(true);
         dtl.Post();
-        DM->vtb_MST.Edit();
-        DM->vtb_MST.FieldByName("BILL_AMT").SetAsCurrency(Currency(23000));
-        DM->vtb_MST.Post();
+        DM->RefreshVTBS();
         window = std::make_unique<TF631_RegOrder>();
         window->edt_Receive->setText(QStringLiteral("김주문"));
         window->show();
