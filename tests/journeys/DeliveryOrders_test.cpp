@@ -50,11 +50,10 @@ TEST_F(DeliveryOrders, BookedWithADepositPaidFromTheBookAndDelivered)
     StartTill();
     LogIn();
     OpenSales();
+    for (int i = 0; i < 3; ++i)
+        Ring(QStringLiteral("콜드브루"));
     Ring(QStringLiteral("에스프레소"));
-    Ring(QStringLiteral("콜드브루"));
-    Ring(QStringLiteral("디카페인 아메리카노"));
-    Ring(QStringLiteral("아메리카노"));
-    Ring(QStringLiteral("아메리카노"));   // 23,000
+    Ring(QStringLiteral("에스프레소"));   // 3 x 5,000 + 2 x 4,000
     OrderKey();
     ASSERT_TRUE(till.Shows(QStringLiteral("F631_RegOrder"))) << till.Windows().join(u", ").toStdString();
     EXPECT_EQ(till.Text(QStringLiteral("F631_RegOrder/edt_Settlement")), QStringLiteral("23,000"));
