@@ -157,9 +157,10 @@ TRowSet readRows(QSqlQuery& q, const QString& what)
             row.append(rowValue(q.value(i)));
         rows.append(std::move(row));
     }
-    if (q.lastError().isValid())
-        fail(what, errorText(q.lastError()));
+    const QSqlError error = q.lastError();
     q.finish();
+    if (error.isValid())
+        fail(what, errorText(error));
     return TRowSet(std::move(columns), std::move(rows));
 }
 
