@@ -1,8 +1,9 @@
-// The master data selling needs, 5,000 items in 200 menu groups (20 first
-// level, 180 second level), loaded into memory: from the local database (the
-// offline loaders) and from the head-office stand-in over loopback (the
-// online loaders, full download, which also rewrite the local copy). The
-// counter "per_item" is the time per item.
+// The master-data load at Sales (TDM::LoadSaleLists, every step) with 20,000
+// and 100,000 items in 200 menu groups (20 first level, 180 second level):
+// from the local database (offline) and from the head-office stand-in over
+// loopback (online; the terminal has no recorded download, so every start
+// downloads everything and rewrites the local copy). Counters: "per_item" is
+// the time per item, "item_bytes" the heap vtb_ITM holds per item.
 #include "HeadOfficeServer.h"
 #include "config/MyConfig.h"
 #include "engine/uKV_DataModule.h"
@@ -21,12 +22,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
+#include <map>
 #include <memory>
 #include <stdexcept>
 
 namespace {
 
-constexpr int kItems = 5000;
 constexpr int kGroupsA = 20;
 constexpr int kGroupsB = 180;
 const QString kKey = QStringLiteral("bench-terminal-key-0123456789abcdef");
@@ -48,7 +51,7 @@ void Exec(QSqlQuery& q, const QString& sql, const QVariantList& values = {})
 
 // The menu of the demo store: groups and items with every loaded column that
 // matters for the size of a row.
-void FillMenu(QSqlDatabase db)
+void FillMenu(QSqlDatabase db, int items)
 {
     db.transaction();
     QSqlQuery q(db);
@@ -64,7 +67,7 @@ void FillMenu(QSqlDatabase db)
                                "VALUES ('9999', '9999', '1', ?, ?, '1', ?, ?, 0, '2024-01-02 03:04:05')"),
              {QStringLiteral("%1").arg(b % kGroupsA, 3, 10, QLatin1Char('0')), QStringLiteral("%1").arg(b, 3, 10, QLatin1Char('0')),
               b, QStringLiteral("중분류 %1").arg(b)});
-    for (int i = 0; i < kItems; ++i) {
+    for (int i = 0; i < items; ++i) {
         const int b = i % kGroupsB;
         Exec(q, QStringLiteral("INSERT INTO F0200 (IMCMCD, IMBUUT, IMITNB, IMITTY, IMBAR, IMNAME, IMSNAM, IMPGKI, IMPMKI, "
                                "IMPRC1, IMPRC2, IMPRC3, IMPSFL, IMUSFL, IMSEQ, IMSTGU, IMTXGU, IMLADT, IMOJDT) "
@@ -83,7 +86,7 @@ void FillMenu(QSqlDatabase db)
 // One terminal with its local database and the stand-in, for all runs.
 class Terminal {
 public:
-    Terminal()
+    explicit Terminal(int items) : items_(items)
     {
         QDir(home_.path()).mkpath(QStringLiteral("log"));
         gsHomeDir = home_.path() + '/';
@@ -124,9 +127,11 @@ public:
 
         TDbSettings s;
         s.databaseName = QStringLiteral("headoffice");
-        FillMenu(OpenDatabase(s, QStringLiteral("bench-headoffice"), headOffice_.path() + '/'));
-        FillMenu(DM->LocalConnection());
+        FillMenu(OpenDatabase(s, QStringLiteral("bench-headoffice"), headOffice_.path() + '/'), items);
+        FillMenu(DM->LocalConnection(), items);
     }
+
+    int Items() const { return items_; }
 
     ~Terminal()
     {
@@ -138,52 +143,73 @@ public:
     }
 
 private:
+    int items_;
     QTemporaryDir home_;
     QTemporaryDir headOffice_;
     std::unique_ptr<TDM> dm_;
     std::unique_ptr<HeadOfficeServer> server_;
 };
 
-std::unique_ptr<Terminal> gTerminal;   // made by the first benchmark that runs, ended by main
+std::unique_ptr<Terminal> gTerminal;   // of the item count running, ended by main
 
-Terminal& TheTerminal()
+Terminal& TheTerminal(int items)
 {
-    if (!gTerminal)
-        gTerminal = std::make_unique<Terminal>();
+    if (!gTerminal || gTerminal->Items() != items) {
+        gTerminal.reset();
+        gTerminal = std::make_unique<Terminal>(items);
+    }
     return *gTerminal;
 }
 
-void Report(benchmark::State& state)
+size_t HeapInUse()
 {
-    state.counters["items"] = kItems;
+    return mallinfo2().uordblks;
+}
+
+// The heap vtb_ITM's rows hold: the table emptied, then loaded again.
+double ItemBytes()
+{
+    DM->vtb_ITM.EmptyTable();
+    const size_t empty = HeapInUse();
+    if (!DM->Loc_LoadItems() || DM->vtb_ITM.IsEmpty())
+        return 0;
+    return double(HeapInUse() - empty) / DM->vtb_ITM.RecordCount();
+}
+
+void Report(benchmark::State& state, int items)
+{
+    state.counters["items"] = items;
     state.counters["per_item"] =
-        benchmark::Counter(double(kItems), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        benchmark::Counter(double(items), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["item_bytes"] = ItemBytes();
+}
+
+void SaleLists(benchmark::State& state, bool online)
+{
+    const int items = int(state.range(0));
+    TheTerminal(items);
+    gConfig.CnChkSerIn = online;
+    for (auto _ : state) {
+        if (!DM->LoadSaleLists())
+            state.SkipWithError("the master-data load failed; see the daily log");
+        if (DM->vtb_ITM.RecordCount() != items)
+            state.SkipWithError("the items did not all load");
+    }
+    gConfig.CnChkSerIn = true;
+    Report(state, items);
 }
 
 void BM_OfflineMasterLoad(benchmark::State& state)
 {
-    TheTerminal();
-    for (auto _ : state) {
-        if (!DM->Loc_LoadTypeA() || !DM->Loc_LoadTypeB() || !DM->Loc_LoadItems())
-            state.SkipWithError("an offline loader failed; see the daily log");
-        benchmark::DoNotOptimize(DM->vtb_ITM.RecordCount());
-    }
-    Report(state);
+    SaleLists(state, false);
 }
-BENCHMARK(BM_OfflineMasterLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OfflineMasterLoad)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_OnlineMasterLoad(benchmark::State& state)
 {
-    TheTerminal();
-    DM->DOWNDT = QStringLiteral("1899-12-30");   // a full download every time
-    for (auto _ : state) {
-        if (!DM->LoadTypeA() || !DM->LoadTypeB() || !DM->LoadItems())
-            state.SkipWithError("an online loader failed; see the daily log");
-        benchmark::DoNotOptimize(DM->vtb_ITM.RecordCount());
-    }
-    Report(state);
+    SaleLists(state, true);
 }
-BENCHMARK(BM_OnlineMasterLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OnlineMasterLoad)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

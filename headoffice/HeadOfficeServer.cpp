@@ -125,9 +125,20 @@ void HeadOfficeServer::Start()
     freeQuerySlots_ = std::make_unique<std::counting_semaphore<>>(std::max(1, workers - 1));
     server_ = std::make_unique<GuardedHttpServer>(options_.connections);
     Route();
+    // Not the library's SO_REUSEPORT: a second server must not share the port.
+    auto listening = std::make_shared<socket_t>(INVALID_SOCKET);
+    server_->set_socket_options([listening](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        *listening = sock;
+    });
     const std::string host = options_.bindAddress.toStdString();
     port_ = options_.port == 0 ? server_->bind_to_any_port(host)
                                : (server_->bind_to_port(host, options_.port) ? options_.port : -1);
+    // The library listens with a backlog of 5: a shop's terminals connecting
+    // at once would overflow it and wait for the kernel's retry.
+    if (port_ > 0 && *listening != INVALID_SOCKET)
+        ::listen(*listening, SOMAXCONN);
     if (port_ <= 0) {
         server_.reset();
         workers_.reset();
@@ -136,13 +147,13 @@ void HeadOfficeServer::Start()
                                      .arg(options_.port)
                                      .toStdString());
     }
-    auto listening = std::make_shared<std::atomic<bool>>(true);
-    listener_ = std::thread([this, listening] {
+    auto running = std::make_shared<std::atomic<bool>>(true);
+    listener_ = std::thread([this, running] {
         server_->listen_after_bind();
-        *listening = false;
+        *running = false;
     });
     // Stop() only reaches a server that runs.
-    while (!server_->is_running() && *listening)
+    while (!server_->is_running() && *running)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
@@ -202,11 +213,6 @@ TDbSettings HeadOfficeServer::ReaderSettings() const
 
 void HeadOfficeServer::Route()
 {
-    // Not the library's SO_REUSEPORT: a second server must not share the port.
-    server_->set_socket_options([](socket_t sock) {
-        int yes = 1;
-        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    });
     server_->set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
         tWhat.clear();
         return httplib::Server::HandlerResponse::Unhandled;

@@ -4,7 +4,9 @@
 #include "platform/SqlScript.h"
 
 #include <QDir>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 #include <QSqlError>
@@ -155,9 +157,10 @@ TRowSet readRows(QSqlQuery& q, const QString& what)
             row.append(rowValue(q.value(i)));
         rows.append(std::move(row));
     }
-    if (q.lastError().isValid())
-        fail(what, errorText(q.lastError()));
+    const QSqlError error = q.lastError();
     q.finish();
+    if (error.isValid())
+        fail(what, errorText(error));
     return TRowSet(std::move(columns), std::move(rows));
 }
 
@@ -188,40 +191,79 @@ void checkStillReadOnly(QSqlDatabase& db, Engine engine, const QString& what)
         fail(what, QStringLiteral("a read-only query may not change the session or end its transaction"));
 }
 
-// Runs the statements of sql with one query object, which the caller keeps
-// until its transaction has ended (PostgreSQL frees a prepared statement
-// only outside a failed transaction).
-TRowSet runScript(QSqlDatabase& db, QSqlQuery& q, Engine engine, const QString& sql,
-                  const TProcParams& params, const QString& what, bool readOnly)
+// Where the statements of a script run: one query object for all of them, or
+// (with a runner's kept statements) a query prepared once per statement on the
+// connection. A statement prepared during a call is kept only once the call's
+// transaction has committed; otherwise it ends with the call, after the
+// rollback (PostgreSQL frees a prepared statement only outside a failed
+// transaction).
+class StatementQueries {
+public:
+    StatementQueries(QSqlDatabase& db, QSqlQuery& single, ProcedureRunner::Prepared* kept)
+        : db_(db), single_(single), kept_(kept)
+    {
+    }
+
+    // The one query object, for a statement run as it stands.
+    QSqlQuery& Single();
+    // The query for a statement, prepared (ok false when that failed).
+    QSqlQuery& Prepare(const QString& text, bool& ok);
+    // The statements prepared during the call are kept for the next calls.
+    void Keep();
+
+private:
+    QSqlDatabase& db_;
+    QSqlQuery& single_;
+    ProcedureRunner::Prepared* kept_;
+    std::vector<std::pair<QString, std::unique_ptr<QSqlQuery>>> fresh_;
+    std::unique_ptr<QSqlQuery> failed_;
+};
+
+// Runs the statements of sql and returns the rows of the last one that
+// returns rows; the caller keeps the query objects until its transaction has
+// ended.
+TRowSet runScript(QSqlDatabase& db, StatementQueries& queries, Engine engine,
+                  const QVector<SqlScript::BoundStatement>& statements, const TProcParams& params,
+                  const QString& what, bool readOnly)
 {
     const QHash<QString, QVariant> values = parameterValues(params, what);
     TRowSet result;
-    for (const QString& statement : SqlScript::Split(sql)) {
-        const SqlScript::BoundStatement bound = SqlScript::Bind(statement);
-        q.setForwardOnly(true);
-        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    for (const SqlScript::BoundStatement& bound : statements) {
         bool ok = false;
+        QSqlQuery* q = nullptr;
         if (bound.parameters.isEmpty() && engine == Engine::Postgres) {
             // The server prepares only queries and data changes, not DDL.
-            ok = q.exec(bound.text);
+            q = &queries.Single();
+            ok = q->exec(bound.text);
         } else {
-            ok = q.prepare(bound.text);
+            q = &queries.Prepare(bound.text, ok);
             if (ok) {
-                for (const QString& name : bound.parameters)
-                    q.addBindValue(values.value(parameterKey(name)));
-                ok = q.exec();
+                for (int i = 0; i < bound.parameters.size(); ++i)
+                    q->bindValue(i, values.value(parameterKey(bound.parameters[i])));
+                ok = q->exec();
             }
         }
-        if (!ok)
-            fail(what, errorText(q.lastError()));
-        if (q.isSelect())
-            result = readRows(q, what);
+        if (!ok) {
+            const QString error = errorText(q->lastError());
+            q->finish();
+            fail(what, error);
+        }
+        if (q->isSelect())
+            result = readRows(*q, what);
         else
-            q.finish();
+            q->finish();
         if (readOnly)
             checkStillReadOnly(db, engine, what);
     }
     return result;
+}
+
+QVector<SqlScript::BoundStatement> boundStatements(const QString& sql)
+{
+    QVector<SqlScript::BoundStatement> statements;
+    for (const QString& statement : SqlScript::Split(sql))
+        statements.append(SqlScript::Bind(statement));
+    return statements;
 }
 
 // One transaction; rolled back when it ends without Commit. A read-only one
@@ -292,27 +334,132 @@ private:
 
 } // namespace
 
-ScriptSource ScriptFolder(const QString& dir)
+struct ProcedureRunner::Prepared {
+    QHash<QString, QVector<SqlScript::BoundStatement>> scripts;   // by script text
+    QHash<QString, std::shared_ptr<QSqlQuery>> queries;            // by statement text
+};
+
+namespace {
+
+QSqlQuery& StatementQueries::Single()
 {
-    return [dir](const QString& normalisedName) -> std::optional<QString> {
-        const QDir folder(dir);
-        const QStringList files = folder.entryList(QDir::Files | QDir::Readable);
-        for (const QString& file : files) {
-            if (!file.endsWith(QStringLiteral(".sql"), Qt::CaseInsensitive))
-                continue;
-            if (ProcedureRunner::NormaliseName(file.chopped(4)) != normalisedName)
-                continue;
-            QFile f(folder.filePath(file));
+    single_.setForwardOnly(true);
+    single_.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    return single_;
+}
+
+QSqlQuery& StatementQueries::Prepare(const QString& text, bool& ok)
+{
+    if (!kept_) {
+        ok = Single().prepare(text);
+        return single_;
+    }
+    if (const auto it = kept_->queries.constFind(text); it != kept_->queries.constEnd()) {
+        ok = true;
+        return **it;
+    }
+    for (const auto& [pending, q] : fresh_) {
+        if (pending == text) {
+            ok = true;
+            return *q;
+        }
+    }
+    auto q = std::make_unique<QSqlQuery>(db_);
+    q->setForwardOnly(true);
+    q->setNumericalPrecisionPolicy(QSql::HighPrecision);
+    ok = q->prepare(text);
+    QSqlQuery& made = *q;
+    if (ok)
+        fresh_.emplace_back(text, std::move(q));
+    else
+        failed_ = std::move(q);   // kept for its error text
+    return made;
+}
+
+void StatementQueries::Keep()
+{
+    if (!kept_)
+        return;
+    for (auto& [text, q] : fresh_)
+        kept_->queries.insert(text, std::shared_ptr<QSqlQuery>(std::move(q)));
+    fresh_.clear();
+}
+
+} // namespace
+
+namespace {
+
+// A folder's scripts as last read: the listing by the folder's change time,
+// each text by its file's change time and size. A change time less than a
+// second before the read is not trusted (a second change within the clock's
+// step would look the same): such a listing or text is read again.
+class ScriptFolderCache {
+public:
+    explicit ScriptFolderCache(QString dir) : dir_(std::move(dir)) {}
+
+    std::optional<QString> Find(const QString& normalisedName)
+    {
+        QMutexLocker lock(&mutex_);
+        const QFileInfo folder(dir_);
+        const QDateTime listed = folder.lastModified();
+        if (!Settled(listed, listedAt_) || listed != listed_) {
+            files_.clear();
+            for (const QString& file : QDir(dir_).entryList(QDir::Files | QDir::Readable)) {
+                if (file.endsWith(QStringLiteral(".sql"), Qt::CaseInsensitive)) {
+                    const QString name = ProcedureRunner::NormaliseName(file.chopped(4));
+                    if (!files_.contains(name))
+                        files_.insert(name, Script{QDir(dir_).filePath(file), {}, -1, {}, {}});
+                }
+            }
+            listed_ = listed;
+            listedAt_ = QDateTime::currentDateTimeUtc();
+        }
+        const auto it = files_.find(normalisedName);
+        if (it == files_.end())
+            return std::nullopt;
+        const QFileInfo info(it->path);
+        if (!Settled(it->changed, it->readAt) || info.lastModified() != it->changed || info.size() != it->size) {
+            QFile f(it->path);
             if (!f.open(QIODevice::ReadOnly))
                 throw ProcedureError(QStringLiteral("%1: %2").arg(f.fileName(), f.errorString()).toStdString());
-            return QString::fromUtf8(f.readAll());
+            it->text = QString::fromUtf8(f.readAll());
+            it->changed = info.lastModified();
+            it->size = info.size();
+            it->readAt = QDateTime::currentDateTimeUtc();
         }
-        return std::nullopt;
+        return it->text;
+    }
+
+private:
+    static bool Settled(const QDateTime& changed, const QDateTime& readAt)
+    {
+        return changed.isValid() && readAt.isValid() && changed.toUTC().addSecs(1) < readAt;
+    }
+
+    struct Script {
+        QString path;
+        QDateTime changed;
+        qint64 size;
+        QString text;
+        QDateTime readAt;
     };
+    QString dir_;
+    QMutex mutex_;
+    QDateTime listed_;
+    QDateTime listedAt_;
+    QHash<QString, Script> files_;   // by normalised name; the first file in name order wins
+};
+
+} // namespace
+
+ScriptSource ScriptFolder(const QString& dir)
+{
+    auto cache = std::make_shared<ScriptFolderCache>(dir);
+    return [cache](const QString& normalisedName) { return cache->Find(normalisedName); };
 }
 
 ProcedureRunner::ProcedureRunner(QSqlDatabase db, ScriptSource scripts)
-    : db_(std::move(db)), scripts_(std::move(scripts))
+    : db_(std::move(db)), scripts_(std::move(scripts)), prepared_(std::make_shared<Prepared>())
 {
 }
 
@@ -345,7 +492,8 @@ TRowSet ProcedureRunner::Call(const QString& name, const TProcParams& params)
             throw ProcedureError(QStringLiteral("procedure not found: %1").arg(what).toStdString());
     }
 
-    QSqlQuery q(db_);   // outlives the transaction
+    QSqlQuery q(db_);
+    StatementQueries queries(db_, q, prepared_.get());   // outlive the transaction
     Transaction transaction(db_, engine, false, what);
     TRowSet rows;
     if (native) {
@@ -357,9 +505,13 @@ TRowSet ProcedureRunner::Call(const QString& name, const TProcParams& params)
             fail(what, QString::fromUtf8(e.what()));
         }
     } else {
-        rows = runScript(db_, q, engine, *script, params, what, false);
+        auto parsed = prepared_->scripts.constFind(*script);
+        if (parsed == prepared_->scripts.constEnd())
+            parsed = prepared_->scripts.insert(*script, boundStatements(*script));
+        rows = runScript(db_, queries, engine, *parsed, params, what, false);
     }
     transaction.Commit(what);
+    queries.Keep();
     return rows;
 }
 
@@ -367,9 +519,10 @@ TRowSet ProcedureRunner::Query(const QString& sql, const TProcParams& params, bo
 {
     const QString what = QStringLiteral("query");
     const Engine engine = engineOf(db_, what);
-    QSqlQuery q(db_);   // outlives the transaction
+    QSqlQuery q(db_);
+    StatementQueries queries(db_, q, nullptr);   // outlive the transaction
     Transaction transaction(db_, engine, readOnly, what);
-    TRowSet rows = runScript(db_, q, engine, sql, params, what, readOnly);
+    TRowSet rows = runScript(db_, queries, engine, boundStatements(sql), params, what, readOnly);
     transaction.Commit(what);
     return rows;
 }
@@ -378,5 +531,6 @@ TRowSet RunStatements(QSqlDatabase& db, const QString& sql, const TProcParams& p
 {
     const Engine engine = engineOf(db, what);
     QSqlQuery q(db);
-    return runScript(db, q, engine, sql, params, what, false);
+    StatementQueries queries(db, q, nullptr);
+    return runScript(db, queries, engine, boundStatements(sql), params, what, false);
 }

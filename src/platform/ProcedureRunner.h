@@ -20,7 +20,9 @@
 // "procedure not found: NAME".
 //
 // A connection belongs to one thread: a runner is used on the thread of its
-// connection.
+// connection. A runner keeps the scripts it has parsed and their statements
+// prepared on its connection (copies share them); it ends before its
+// connection is closed.
 #include "platform/ProcParams.h"
 #include "platform/RowSet.h"
 
@@ -28,6 +30,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -45,8 +48,9 @@ using ScriptSource = std::function<std::optional<QString>(const QString& normali
 using NativeProcedure = std::function<TRowSet(QSqlDatabase& db, const TProcParams& params)>;
 
 // Scripts from the files "NAME.sql" of a folder, the name matched without
-// regard to letter case. The folder is read at every look-up, so a script
-// put in place later is found.
+// regard to letter case. The listing and the texts are kept, and read again
+// when the folder or the file changes, so a script put in place or edited
+// later is found.
 ScriptSource ScriptFolder(const QString& dir);
 
 class ProcedureRunner {
@@ -69,9 +73,12 @@ public:
     // dropped, upper case. Names are compared in this form.
     static QString NormaliseName(const QString& name);
 
+    struct Prepared;   // parsed scripts and prepared statements of the connection
+
 private:
     QSqlDatabase db_;
     ScriptSource scripts_;
+    std::shared_ptr<Prepared> prepared_;
 };
 
 // Runs the statements of an SQL text on db inside the caller's transaction

@@ -99,8 +99,9 @@ bool TRowField::AsBoolean() const
 QDateTime TRowField::AsDateTime() const
 {
     const QDateTime dt = FieldValue::toDateTime(FieldValue::fromVariant(Value()));
-    // Wall-clock time as stored, whatever zone the driver attached.
-    return dt.isValid() ? QDateTime(dt.date(), dt.time()) : dt;
+    // Wall-clock time as stored, whatever zone the driver attached (a local
+    // time is that already: made again, it would only cost a zone look-up).
+    return dt.isValid() && dt.timeSpec() != Qt::LocalTime ? QDateTime(dt.date(), dt.time()) : dt;
 }
 
 TRowSet::TRowSet(QStringList columns, QVector<QVariantList> rows)

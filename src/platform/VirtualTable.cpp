@@ -496,14 +496,20 @@ void TVirtualTable::store()
 {
     const bool inserting = m_state == TState::Insert;
     auto row = std::make_unique<TVirtualRow>();
-    row->cells = m_buffer;
+    row->cells = std::move(m_buffer);
     if (!inserting) {
         const TVirtualRow& old = *m_rows[std::size_t(m_cur)];
         row->id = old.id;
         row->nat = old.nat;
     }
-    if (filterActive())
-        row->pass = passes(m_filter, *row); // may throw: nothing is stored yet
+    if (filterActive()) {
+        try {
+            row->pass = passes(m_filter, *row);
+        } catch (...) {
+            m_buffer = std::move(row->cells); // nothing is stored: the edit goes on
+            throw;
+        }
+    }
 
     int pos = 0;
     if (inserting) {

@@ -54,6 +54,16 @@ void writeFile(const QString& path, const QByteArray& data)
         throw std::runtime_error(("the file cannot be written: " + path).toStdString());
 }
 
+// A file that already holds the data is left as it is (no rewrite, no sync).
+void writeFileIfChanged(const QString& path, const QByteArray& data)
+{
+    QFile present(path);
+    if (present.size() == data.size() && present.open(QIODevice::ReadOnly) && present.readAll() == data)
+        return;
+    present.close();
+    writeFile(path, data);
+}
+
 class SilentView : public IUpdateView {
 public:
     void StageStarted(int) override {}
@@ -310,8 +320,8 @@ bool TUpdateRun::PlaceScripts(bool placed)
                                                               | QFile::ReadGroup | QFile::ExeGroup);
             } else {
                 const QString path = HomeDir + QStringLiteral("sql/") + name + QStringLiteral(".sql");
-                writeFile(path + QStringLiteral(".sig"), signature);
-                writeFile(path, *script);
+                writeFileIfChanged(path + QStringLiteral(".sig"), signature);
+                writeFileIfChanged(path, *script);
             }
         } catch (const std::exception& e) {
             UpdateLog(QStringLiteral("TavroUpdater Download Error: ") + QString::fromUtf8(e.what()));

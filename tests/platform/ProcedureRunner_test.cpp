@@ -2,6 +2,7 @@
 
 #include "support/TestDatabase.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -174,6 +175,45 @@ INSERT INTO f4600 (plcmcd, plbuut, plpoid, plseq) VALUES ('C001', 'B001', '01', 
     EXPECT_EQ(rows.FieldByName("plmagu").AsString(), "1");
     // The connection goes on working.
     EXPECT_EQ(Open(3).RowCount(), 2);
+}
+
+// A call prepares its statements once on the connection; the next calls of
+// the procedure bind their own values, also after a call that failed half-way.
+TEST_P(ProcedureRunnerTest, KeptStatementsBindEveryCallsOwnValues)
+{
+    EXPECT_EQ(Open(1, "1").RowCount(), 1);
+    EXPECT_THROW(Open(1, "2"), ProcedureError);   // the same key again
+    EXPECT_EQ(Open(2, "3").RowCount(), 2);
+    ProcedureRunner copy = *runner_;   // shares what the runner keeps
+    const TRowSet rows = copy.Call("GP_INSERT_F4600_OPEN_local",
+                                   {Param("@PLCMCD", "C001"), Param("@PLBUUT", "B001"), Param("@PLPOID", "01"),
+                                    Param("@PLSEQ", 4), Param("@PLMAGU", "4"), Param("@PLYAMT", Currency(1))});
+    ASSERT_EQ(rows.RowCount(), 3);
+    QStringList kinds;
+    for (TRowSet r = rows; !r.Eof(); r.Next())
+        kinds << r.FieldByName("plmagu").AsString();
+    EXPECT_EQ(kinds, QStringList({"1", "3", "4"}));
+}
+
+// Scripts are kept between calls and read again when their file changes,
+// even to a text of the same length; a script added later is found.
+TEST_P(ProcedureRunnerTest, AChangedOrAddedScriptIsReadAgain)
+{
+    const QDateTime anHourAgo = QDateTime::currentDateTime().addSecs(-3600);
+    const auto age = [&](const QString& path, int minutes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(anHourAgo.addSecs(60 * minutes), QFileDevice::FileModificationTime));
+    };
+    WriteScript("GP_WHICH.sql", "SELECT 'one' AS which");
+    age(scripts_.filePath("GP_WHICH.sql"), 0);
+    EXPECT_EQ(runner_->Call("GP_WHICH", {}).FieldByName("which").AsString(), "one");
+    EXPECT_EQ(runner_->Call("GP_WHICH", {}).FieldByName("which").AsString(), "one");
+    WriteScript("GP_WHICH.sql", "SELECT 'two' AS which");
+    age(scripts_.filePath("GP_WHICH.sql"), 1);
+    EXPECT_EQ(runner_->Call("GP_WHICH", {}).FieldByName("which").AsString(), "two");
+    WriteScript("GP_LATER.sql", "SELECT 'later' AS which");
+    EXPECT_EQ(runner_->Call("gp_later", {}).FieldByName("which").AsString(), "later");
 }
 
 TEST_P(ProcedureRunnerTest, MissingProcedureIsAnError)

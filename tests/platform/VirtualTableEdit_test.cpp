@@ -259,8 +259,11 @@ TEST(VirtualTableEdit, FilterThatThrowsStoresNothing)
     t.FieldByName("CODE").SetAsString("BAD");
     EXPECT_THROW(t.Post(), std::runtime_error);
     EXPECT_EQ(t.State(), State::Insert);
-    t.Cancel();
-    EXPECT_EQ(column(t), QStringList({"A"}));
+    // The edit goes on with what was typed: mended, the row posts.
+    EXPECT_EQ(t.FieldByName("CODE").AsString(), "BAD");
+    t.FieldByName("CODE").SetAsString("B");
+    t.Post();
+    EXPECT_EQ(column(t), QStringList({"A", "B"}));
 }
 
 TEST(VirtualTableEdit, OnNewRecordCanCancelTheInsert)

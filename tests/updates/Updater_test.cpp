@@ -110,6 +110,27 @@ TEST_F(Updater, PlacesEverySignedScriptUnderItsLowerCaseName)
     EXPECT_EQ(view.stages.first(), -1);
 }
 
+// A second run leaves a script that did not change as it is (not rewritten)
+// and places the one that changed.
+TEST_F(Updater, ASecondRunRewritesOnlyTheScriptsThatChanged)
+{
+    RecordingView view;
+    EXPECT_TRUE(TUpdateRun(t.Home(), view).Update());
+    const QDateTime past = QDateTime::currentDateTime().addSecs(-3600);
+    for (const char* name : {"sql/gp_alpha_local.sql", "sql/gp_alpha_local.sql.sig", "sql/gp_beta_local.sql"}) {
+        QFile f(Home(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(past, QFileDevice::FileModificationTime));
+    }
+    Write(site.filePath("query/gp_Beta_LOCAL.sql"), "SELECT 'beta 2' AS B");
+    EXPECT_TRUE(TUpdateRun(t.Home(), view).Update());
+    EXPECT_EQ(QFileInfo(Home("sql/gp_alpha_local.sql")).lastModified(), past);
+    EXPECT_EQ(QFileInfo(Home("sql/gp_alpha_local.sql.sig")).lastModified(), past);
+    EXPECT_EQ(Read(Home("sql/gp_beta_local.sql")), "SELECT 'beta 2' AS B");
+    EXPECT_TRUE(VerifySignature(Read(Home("sql/gp_beta_local.sql")), Read(Home("sql/gp_beta_local.sql.sig")),
+                                PublicKeyOf(kSeed)));
+}
+
 TEST_F(Updater, AFileWhoseSignatureFailsIsNotPlaced)
 {
     Write(Home("sql/gp_alpha_local.sql"), "the script of an earlier update");

@@ -51,8 +51,9 @@ TF002_Updater::TF002_Updater(QWidget* parent) : QDialog(parent), run_(gsHomeDir,
     btn_Cancel->setGeometry(163, 264, 100, 36);
     connect(btn_Cancel, &QPushButton::clicked, this, [this] { AskCancel(); });
 
+    // The run starts from the event loop once the window is up; nothing to wait for.
     Timer1 = new QTimer(this);
-    Timer1->setInterval(500);
+    Timer1->setInterval(0);
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
 }
 
