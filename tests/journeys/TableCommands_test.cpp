@@ -71,6 +71,7 @@ protected:
             return rows.size() >= sales ? rows : TRows{};
         });
         ASSERT_EQ(stored.size(), sales);
+        AnswerUntil(QStringLiteral("F604_Table"));   // the change due, when shown
     }
 
     TRows Header() const
