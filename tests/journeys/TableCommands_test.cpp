@@ -66,12 +66,13 @@ protected:
     {
         till.Press(QStringLiteral("F604_Table/tile_1_3"));
         till.Press(QStringLiteral("F604_POPUPMENU/BTN_END"));
+        QStringList asked;   // the change due, and what a paid recalculation asks
+        AnswerUntil(QStringLiteral("F604_Table"), &asked);
         const TRows stored = Eventually([this, sales] {
             const TRows rows = Sales();
             return rows.size() >= sales ? rows : TRows{};
         });
-        ASSERT_EQ(stored.size(), sales);
-        AnswerUntil(QStringLiteral("F604_Table"));   // the change due, when shown
+        ASSERT_EQ(stored.size(), sales) << "asked: " << asked.join(u'|').toStdString();
     }
 
     TRows Header() const
@@ -91,8 +92,8 @@ protected:
 TEST_F(TableCommands, APaidTableIsRecalculatedAndChargedAgainAtItsTable)
 {
     OpenMap();
-    OrderAtTable3();
-    PayTable3(1);
+    ASSERT_NO_FATAL_FAILURE(OrderAtTable3());
+    ASSERT_NO_FATAL_FAILURE(PayTable3(1));
     PrintedUntilCut();   // the sale's receipt
     const qsizetype kitchenBefore = KitchenBytes(500).size();
 
@@ -103,7 +104,7 @@ TEST_F(TableCommands, APaidTableIsRecalculatedAndChargedAgainAtItsTable)
     QStringList asked;
     AnswerUntil(QStringLiteral("F601_Sale"), &asked);
     EXPECT_TRUE(asked.contains(QStringLiteral(
-        "TF401_Dialog:매출번호 : 1, 결제금액 : 9,000 결제건을 반품하고 판매창으로 이동하겠습니까?")))
+        "매출번호 : 1, 결제금액 : 9,000 결제건을 반품하고 판매창으로 이동하겠습니까?")))
         << asked.join(u'\n').toStdString();
     EXPECT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_BILLAMT"), QStringLiteral("9,000")))
         << "the returned sale's dishes wait to be charged";
@@ -134,7 +135,7 @@ TEST_F(TableCommands, APaidTableIsRecalculatedAndChargedAgainAtItsTable)
     EXPECT_EQ(KitchenBytes(1500).size(), kitchenBefore) << "no kitchen ticket for a recalculated sale";
 
     // Paid again: a new sale of the same amount.
-    PayTable3(3);
+    ASSERT_NO_FATAL_FAILURE(PayTable3(3));
     const TRows sales = Sales();
     EXPECT_EQ(sales[2].value(QStringLiteral("SHPNTY")).toString(), QStringLiteral("001"));
     EXPECT_EQ(sales[2].value(QStringLiteral("SHAMT")).toInt(), 9000);
