@@ -11,9 +11,12 @@
 #include "platform/TextHelpers.h"
 #include "records/PastSaleBill.h"
 #include "screens/sale/SaleFlags.h"
+#include "screens/sale/u601_Sale.h"
 #include "shell/ModalResult.h"
 #include "shell/PosDialog.h"
 #include "staff/ui/u403_keyboard.h"
+
+#include <QStackedWidget>
 
 namespace {
 
@@ -71,6 +74,12 @@ void ForgetStoredKey()
     for (TVirtualTable* t : {&DM->vtb_SST, &DM->vtb_DCM, &DM->VTB_F4400})
         if (t->Active())
             t->EmptyTable();
+}
+
+void SaleScreenPage(int page)
+{
+    if (F601_Sale)
+        F601_Sale->pgc_SaleMenu->setCurrentIndex(page);
 }
 
 void FindMemberAgain()
@@ -223,6 +232,12 @@ void TF608_Receipt::RecomputeCommand(const QString& caption)
     DM->RefreshVTBS();
     DM->cds_FindCust.reset();
     PosDialog(QStringLiteral("재계산처리가 완료되었습니다."), dtInfo, 1500);
+    if (gConfig.PosMode == u'2' || gConfig.PosMode == u'3') {
+        // The café till charges it on the card page; no earlier hand-over
+        // word may send the sale screen elsewhere.
+        DM->ps_kyty.clear();
+        SaleScreenPage(3);
+    }
     if (cash)
         DM->OpenCashBox(QStringLiteral("F608_Receipt"));
     LogPress(caption);
@@ -289,6 +304,7 @@ void TF608_Receipt::CashBillCommand()
     gbCashBill = true;
     if (gConfig.PosMode == u'2' || gConfig.PosMode == u'3' || gConfig.PosMode == u'4') {
         DM->ps_kyty = QStringLiteral("cash");
+        SaleScreenPage(2);
         done(10);
     } else {
         done(6);

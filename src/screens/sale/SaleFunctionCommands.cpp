@@ -22,6 +22,7 @@
 #include "platform/Log.h"
 #include "shell/ModalResult.h"
 #include "shell/PosDialog.h"
+#include "shell/RemoteSupportPage.h"
 #include "platform/TextHelpers.h"
 #include "shell/ui/ModalSeam.h"
 #include "shell/ui/u640_Notification.h"
@@ -141,6 +142,8 @@ TF601_Sale::TRun TF601_Sale::RunCommand(TTouchButton* button)
     }
     case 804:
         return RunMiddleSettlement(this) ? TRun::Done : TRun::Stopped;
+    case 806:   // remote support
+        return OpenRemoteSupportPage() ? TRun::Done : TRun::Stopped;
     case 816: {   // middle collection and deposit
         TF675_MiddleCollectDeposit window(this);
         ShowModal(&window);

@@ -8,6 +8,7 @@
 #include "controls/TouchPainting.h"
 #include "engine/uKV_DataModule.h"
 #include "screens/kitchen/KitchenTickets.h"
+#include "screens/sale/SaleTopBar.h"
 #include "shell/ModalResult.h"
 #include "shell/PosDialog.h"
 
@@ -58,7 +59,7 @@ void TF601_Sale::BuildMemoPage()
     auto* memo = new QLineEdit(kMemoHint, panel);
     memo->setObjectName(QStringLiteral("edt_CookeryMemo"));
     memo->setProperty("Tag", 1013);
-    memo->setGeometry(4, 186, 320, 44);
+    memo->setGeometry(4, 186, 252, 44);
     memo->setFont(TouchFont(13, true));
     memo->installEventFilter(new TMemoEditEnter(memo));
 
@@ -73,6 +74,10 @@ void TF601_Sale::BuildMemoPage()
     };
     for (const auto& [name, tag, caption, at] : keys)
         CommandButton(panel, QLatin1String(name), tag, QString::fromUtf8(caption), at, kKeyFace)->OnMouseUp = up;
+    // The memo is typed on the on-screen keyboard, which this switch shows.
+    auto* keyboard = CommandButton(panel, QStringLiteral("btn_KeyBoard7"), 583, QStringLiteral("키보드"),
+                                   {260, 186, 64, 44}, kKeyFace);
+    keyboard->OnClick = [this, keyboard](TTouchControl*) { SaleTopBar::KeyboardSwitch(*this, *keyboard); };
     auto* target = findChild<TTavroImgBtn*>(QStringLiteral("tib_SelectItemMemo"));
     target->SetGroupIndex(2001);
     target->SetAllowAllUp(true);

@@ -121,6 +121,12 @@ void TF601_Sale::BuildTopBar()
     btn_rowLineAdd = CommandButton(Image1, QStringLiteral("btn_rowLineAdd"), 602602, QStringLiteral("단추가"),
                                    {722, 4, 80, 35}, kCommandFace);
     btn_rowLineAdd->hide();
+    btn_rowLineAdd->OnMouseUp = [](TTouchControl*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+        SaleTopBar::LineMark();
+    };
+    auto* minimise = CommandButton(Image1, QStringLiteral("TavroTrnBtn4"), 604, QStringLiteral("_"), {938, 4, 30, 35},
+                                   kCommandFace);
+    minimise->OnClick = [this](TTouchControl* s) { ttbTopMenuClick(s); };
     tib_KichenSend = CommandButton(Image1, QStringLiteral("tib_KichenSend"), 601, QStringLiteral("주방전송"),
                                    {806, 4, 84, 35}, kCommandFace);
     tib_KichenSend->SetGroupIndex(601);
@@ -131,7 +137,7 @@ void TF601_Sale::BuildTopBar()
     };
     TavroTrnBtn3 = new TTavroTrnBtn(Image1);
     TavroTrnBtn3->setObjectName(QStringLiteral("TavroTrnBtn3"));
-    TavroTrnBtn3->setGeometry(938, 4, 80, 35);
+    TavroTrnBtn3->setGeometry(970, 4, 50, 35);
     TavroTrnBtn3->Tag = 605;
     TavroTrnBtn3->SetCaption(QStringLiteral("닫  기"));
     TavroTrnBtn3->SetColorForeground(0x2B39C0);

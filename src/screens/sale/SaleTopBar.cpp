@@ -8,8 +8,13 @@
 #include "platform/ProcParams.h"
 #include "platform/RowSet.h"
 #include "screens/sale/u601_Sale.h"
+#include "config/InstallSettings.h"
 #include "shell/PosDialog.h"
+#include "shell/Processes.h"
 #include "shell/ui/u673_Notice.h"
+#include "staff/ui/u403_keyboard.h"
+
+#include <QApplication>
 
 #include <QEvent>
 #include <QLabel>
@@ -126,6 +131,53 @@ void GuestCount(TF601_Sale& sale)
     sale.lf_show_cuswindow();
 }
 
+void LineMark()
+{
+    TVirtualTable& lines = DM->vtb_DTL;
+    if (!lines.Active() || lines.IsEmpty())
+        return;
+    const bool marked = lines.FieldByName(QStringLiteral("RES_LINE_CHK")).AsBoolean();
+    lines.Edit();
+    lines.FieldByName(QStringLiteral("RES_LINE_CHK")).SetAsBoolean(!marked);
+    lines.Post();
+}
+
+void KeyboardSwitch(TF601_Sale& sale, TTouchButton& button)
+{
+    if (button.Down()) {
+        button.SetGroupIndex(0);
+        button.SetDown(false);
+        if (F403_keyboard)
+            F403_keyboard->close();
+    } else {
+        button.SetGroupIndex(100);
+        button.SetDown(true);
+        if (F403_keyboard) {
+            F403_keyboard->move(sale.x(), sale.y() + 528);
+            F403_keyboard->pCurrForm = &sale;
+            F403_keyboard->show();
+        }
+    }
+    UpdateLog(QStringLiteral("F601_Sale:") + button.Caption());
+}
+
+void IdleTick(TF601_Sale& sale, qint64 idleSeconds)
+{
+    sale.Label72->setText(idleSeconds == 0 ? QString() : QString::number(idleSeconds));
+    if (idleSeconds != 0 && idleSeconds % 100 == 0) {
+        StopStartedProgram(gInstall.CompanionProgram);
+        StartProgram(gsHomeDir, gInstall.CompanionProgram);
+        UpdateLog(QStringLiteral("100배수  ") + QString::number(idleSeconds));
+    }
+}
+
+void MinimiseAll()
+{
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible())
+            top->showMinimized();
+}
+
 }  // namespace SaleTopBar
 
 void TF601_Sale::ttbTopMenuClick(TTouchControl* Sender)
@@ -157,6 +209,9 @@ void TF601_Sale::ttbTopMenuClick(TTouchControl* Sender)
             pnl_Notice->resize(pnl_Notice->width(), 190);
             pnl_Notice->raise();
         }
+        break;
+    case 604:
+        SaleTopBar::MinimiseAll();
         break;
     default:
         break;   // 601: its switch works on release

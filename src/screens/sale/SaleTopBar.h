@@ -1,6 +1,8 @@
 #pragma once
 // The top bar of the sale screen and its small switches: the weather choice,
 // the notice lines, the kitchen-send switch and the guest-count command.
+#include <QtGlobal>
+
 class TF601_Sale;
 class TTouchButton;
 
@@ -18,5 +20,16 @@ void KitchenSendSwitch(TTouchButton& button);
 // The guest-count command (bound to a function button configured 822): on a
 // bakery terminal that asks the guests of every bill, the guest window.
 void GuestCount(TF601_Sale& sale);
+// The line mark: the current line's red underline (RES_LINE_CHK) on or off;
+// nothing on an empty bill.
+void LineMark();
+// The keyboard switch: down shows the on-screen keyboard under the screen
+// (its top at the screen's top + 528) typing into it, up closes it.
+void KeyboardSwitch(TF601_Sale& sale, TTouchButton& button);
+// Minimises every window of the program.
+void MinimiseAll();
+// One tick of the idle timer for that many idle seconds: the count on the
+// top bar, and at every hundredth second the companion program restarted.
+void IdleTick(TF601_Sale& sale, qint64 idleSeconds);
 
 }  // namespace SaleTopBar

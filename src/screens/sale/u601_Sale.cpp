@@ -11,11 +11,9 @@
 #include "screens/sale/SaleFlags.h"
 #include "screens/sale/SaleRegistrationChoices.h"
 #include "screens/sale/dialogs/u610_PrintOption.h"
-#include "config/InstallSettings.h"
 #include "platform/Log.h"
 #include "shell/ModalResult.h"
 #include "shell/PosDialog.h"
-#include "shell/Processes.h"
 #include "platform/TextHelpers.h"
 #include "shell/uKV_Common.h"
 #include "shell/ui/ModalSeam.h"
@@ -407,8 +405,19 @@ void TF601_Sale::FormShow()
             QCoreApplication::processEvents();
             lf_show_BakeryOrderWindow();
         } else {
-            if (word == QLatin1String("item"))
+            if (word == QLatin1String("item")) {
                 pgc_SaleMenu->setCurrentIndex(0);
+            } else if (word == QLatin1String("customer")) {
+                // The table map's member search: the customer page, phone first.
+                RunMenuCommand(725);
+                auto* phone = findChild<QLineEdit*>(QStringLiteral("edt_Tel"));
+                if (auto* card = findChild<QLineEdit*>(QStringLiteral("edt_CardNo")))
+                    card->clear();
+                if (phone) {
+                    phone->clear();
+                    phone->setFocus();
+                }
+            }
             lf_show_CafeOrderWindow();
         }
     }
@@ -487,13 +496,7 @@ bool TF601_Sale::eventFilter(QObject* watched, QEvent* event)
 void TF601_Sale::tmr_idleTimer()
 {
     tmr_idle->stop();
-    const qint64 idle = lastInput_.elapsed() / 1000;
-    Label72->setText(idle == 0 ? QString() : QString::number(idle));
-    if (idle != 0 && idle % 100 == 0) {
-        StopStartedProgram(gInstall.CompanionProgram);
-        StartProgram(gsHomeDir, gInstall.CompanionProgram);
-        UpdateLog(QStringLiteral("100배수  ") + QString::number(idle));
-    }
+    SaleTopBar::IdleTick(*this, lastInput_.elapsed() / 1000);
     tmr_idle->start();
 }
 

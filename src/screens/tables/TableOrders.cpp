@@ -116,3 +116,20 @@ void SaveJoins(TDM& dm, const QList<TTableJoin>& tables)
         throw;
     }
 }
+
+void SaveTableMember(TDM& dm, int floor, int table)
+{
+    TVirtualTable& bill = dm.vtb_MST;
+    auto field = [&bill](const char* column) { return bill.FieldByName(QLatin1String(column)); };
+    QSqlQuery w(dm.LocalConnection());
+    w.prepare(QStringLiteral("UPDATE TBLMST SET MBR_PK = ?, MBR_NM = ?, POINT = ?, PREPAY = ?, STOCK = ? "
+                             "WHERE FL_NO = ? AND TBL_NO = ?"));
+    w.addBindValue(field("MBR_PK").AsString());
+    w.addBindValue(field("MBR_NM").AsString());
+    w.addBindValue(field("POINT").AsInteger());
+    w.addBindValue(field("PREPAY").AsFloat());
+    w.addBindValue(field("STOCK").AsFloat());
+    w.addBindValue(floor);
+    w.addBindValue(table);
+    Run(w);
+}

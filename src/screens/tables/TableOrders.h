@@ -35,3 +35,8 @@ struct TTableJoin {
 // placeholder header, which goes again when its join is dissolved (and it
 // has still no amount, member or guests).
 void SaveJoins(TDM& dm, const QList<TTableJoin>& tables);
+
+// The member the bill now names (MBR_PK, MBR_NM, POINT, PREPAY, STOCK of the
+// bill header) written into the table's open-order header; nothing when the
+// table has no open order.
+void SaveTableMember(TDM& dm, int floor, int table);

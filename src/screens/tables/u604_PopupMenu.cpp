@@ -61,6 +61,8 @@ TF604_POPUPMENU::TF604_POPUPMENU(QWidget* parent) : QDialog(parent)
     BTN_END->OnClick = [this](TTouchControl*) { BTN_ENDClick(); };
     BTN_ADD = Button(QStringLiteral("BTN_ADD"), QStringLiteral("매뉴추가/삭제"), 1, 0);
     BTN_ADD->OnClick = [this](TTouchControl*) { BTN_ADDClick(); };
+    BTN_CUSTOMER = Button(QStringLiteral("BTN_CUSTOMER"), QStringLiteral("고객찾기"), 1, 3);
+    BTN_CUSTOMER->OnClick = [this](TTouchControl*) { BTN_CUSTOMERClick(); };
     BTN_MOVE = Button(QStringLiteral("BTN_MOVE"), QStringLiteral("자리이동"), 1, 1);
     BTN_MOVE->OnClick = [this](TTouchControl*) { BTN_MOVEClick(); };
     BTN_JOINTABLE = Button(QStringLiteral("BTN_JOINTABLE"), kJoin, 1, 2);
@@ -209,6 +211,44 @@ void TF604_POPUPMENU::BTN_ADDClick()
     DM->vtb_DTL.EmptyTable();
     map->lf_process_order_cafe(qint16(pi_flno), qint16(pi_tblno), qint16(pi_tabletype));
     DM->pi_joinnb = 0;
+    done(mrOk);
+}
+
+void TF604_POPUPMENU::BTN_CUSTOMERClick()
+{
+    TDM& dm = *DM;
+    UpdateLog(QStringLiteral("TF604_POPUPMENU:") + BTN_CUSTOMER->Caption());
+    dm.ps_kyty.clear();
+    dm.ItemClear(false, false);
+    dm.vtb_DTL.EmptyTable();
+    if (!dm.LoadSales(qint8(pi_flno), qint8(pi_tblno), qint8(pi_tabletype))) {
+        PosDialog(QStringLiteral("테이블 주문내역을 읽지 못했습니다. 잠시 후 다시 시도해 주세요."), dtOK);
+        dm.ItemClear(false, false);
+        done(mrOk);
+        return;
+    }
+    dm.ps_kyty = QStringLiteral("customer");
+    const bool open = TableHasOrder(dm, pi_flno, pi_tblno);
+    if (open) {
+        const QString member = dm.vtb_MST.FieldByName(QStringLiteral("MBR_PK")).AsString();
+        if (!member.isEmpty() && dm.FindCustomer(member, 3))
+            dm.SelectCustomer(member);
+    }
+    if (F601_Sale) {
+        F601_Sale->tde_CustomerInfoChange();
+        ShowModal(F601_Sale);
+    }
+    try {
+        if (open)
+            SaveTableMember(dm, pi_flno, pi_tblno);
+    } catch (const std::exception& e) {
+        UpdateLog(QStringLiteral("TF604_POPUPMENU.BTN_CUSTOMERClick Error:") + QString::fromUtf8(e.what()));
+        PosDialog(QStringLiteral("테이블에 고객을 저장하지 못했습니다. 다시 시도해 주세요."), dtOK);
+    }
+    dm.ItemClear(false, false);
+    map->LoadTableState();
+    dm.pi_joinnb = 0;
+    dm.ps_menuname = QStringLiteral("고객찾기");
     done(mrOk);
 }
 

@@ -3,9 +3,9 @@
 // it in cash, add to the order, move it, join or unjoin it, delete it. Each
 // command works on the table's stored order and closes the pop-up; what the
 // table map does next is left in DM->ps_menuname ("자리이동", "테이블 묶음",
-// "테이블 묶음 해제") and the sale screen's page in DM->ps_kyty. Commands
-// whose screens are not built yet (customer search, table bill, kitchen
-// resend) have no button.
+// "테이블 묶음 해제", "고객찾기") and the sale screen's page in DM->ps_kyty.
+// Commands whose screens are not built yet (table bill, kitchen resend) have
+// no button.
 #include <QDialog>
 
 class QLabel;
@@ -30,6 +30,7 @@ public:
     TTavroImgBtn* BTN_CASH;
     TTavroImgBtn* BTN_END;
     TTavroImgBtn* BTN_ADD;
+    TTavroImgBtn* BTN_CUSTOMER;
     TTavroImgBtn* BTN_MOVE;
     TTavroImgBtn* BTN_JOINTABLE;
     TTavroImgBtn* BTN_ORDERCONTENT;
@@ -49,6 +50,10 @@ private:
     void Pay(const QString& page);
     void BTN_ENDClick();
     void BTN_ADDClick();
+    // The sale screen on its member search for the table's order; the member
+    // chosen there goes into the table's open order, and the map opens this
+    // pop-up again.
+    void BTN_CUSTOMERClick();
     void BTN_MOVEClick();
     void BTN_JOINTABLEClick();
     void BTN_ORDERCONTENTClick();

@@ -12,13 +12,9 @@
 #include "platform/RowSet.h"
 #include "platform/SystemClock.h"
 #include "platform/TextHelpers.h"
-#include "screens/closing/u675_MiddleCollectDeposit.h"
 #include "screens/sale/dialogs/DialogParts.h"
 #include "screens/tables/TableLayoutSeed.h"
 #include "screens/tables/TableMapSums.h"
-#include "screens/tables/u620_BookList.h"
-#include "screens/tables/u622_TblSettInfo.h"
-#include "screens/tables/u623_TblSettState.h"
 #include "shell/ModalResult.h"
 #include "shell/Progress.h"
 #include "shell/ui/ModalSeam.h"
@@ -90,13 +86,10 @@ void TF604_Table::BuildWindow()
     lb_Time = SummaryLabel(QStringLiteral("lb_Time"), 350, 12, 90);
     lb_State = SummaryLabel(QStringLiteral("lb_State"), 460, 12, 340);
     TavroTrnBtn1 = MakeCloseButton(this, QStringLiteral("TavroTrnBtn1"), -1, 964, 4);
-    TavroTrnBtn1->OnClick = [this](TTouchControl*) {
-        UpdateLog(QStringLiteral("TF604_Table:닫기"));
-        done(mrCancel);
-    };
     BuildSummary();
     BuildFloorRow();
     BuildSideButtons();
+    BuildSubMenu();
 
     pgcLayers = new QStackedWidget(this);
     pgcLayers->setObjectName(QStringLiteral("pgcLayers"));
@@ -173,64 +166,6 @@ void TF604_Table::BuildFloorRow()
     }
 }
 
-// A dialog of the map shown modally with the refresh stopped, so that no
-// refresh runs under it; the timer runs again afterwards, also after a failure.
-template <class TDialogClass>
-void TF604_Table::ShowWithTimerStopped()
-{
-    tmr_Table->stop();
-    try {
-        TDialogClass dialog(this);
-        dialog.FormShow();
-        ShowModal(&dialog);
-    } catch (const std::exception& e) {
-        UpdateLog(QStringLiteral("TF604_Table Error:") + QString::fromUtf8(e.what()));
-    }
-    tmr_Table->start();
-}
-
-// The side column: ten places, of which the table business dialogs,
-// the reservations and the drawer are built.
-TTavroImgBtn* TF604_Table::SideButton(const QString& name, const QString& caption, int place)
-{
-    auto* button = new TTavroImgBtn(this);
-    button->setObjectName(name);
-    const TFacePictures faces = DialogFaces(QSize(165, 65), TColor(0x8A5A2E));
-    button->SetPictureOver(faces.over);
-    button->SetPictureDown(faces.down);
-    button->SetCaption(caption);
-    button->SetFontColor(clWhite);
-    button->move(855, 150 + place * 70);
-    return button;
-}
-
-void TF604_Table::BuildSideButtons()
-{
-    BTN_SETTINFO = SideButton(QStringLiteral("BTN_SETTINFO"), QStringLiteral("테이블 내역"), 1);
-    BTN_SETTINFO->OnClick = [this](TTouchControl*) { ShowWithTimerStopped<TF622_TblSettInfo>(); };
-    BTN_SETTSTATE = SideButton(QStringLiteral("BTN_SETTSTATE"), QStringLiteral("테이블 매출"), 2);
-    BTN_SETTSTATE->OnClick = [this](TTouchControl*) { ShowWithTimerStopped<TF623_TblSettState>(); };
-    BTN_BOOKLIST = SideButton(QStringLiteral("BTN_BOOKLIST"), QStringLiteral("예약 주문내역"), 3);
-    BTN_BOOKLIST->OnClick = [this](TTouchControl*) { ShowWithTimerStopped<TF620_BookList>(); };
-    SideButton(QStringLiteral("BTN_IBGUM"), QStringLiteral("입금/회수"), 4)->OnClick = [this](TTouchControl*) {
-        tmr_Table->stop();   // no refresh under the window; it reads the drawer itself when shown
-        TF675_MiddleCollectDeposit window(this);
-        ShowModal(&window);
-        tmr_Table->start();
-    };
-    BTN_EXCHANGE = SideButton(QStringLiteral("BTN_EXCHANGE"), QStringLiteral("환  전"), 7);
-    BTN_EXCHANGE->OnClick = [this](TTouchControl*) { BTN_EXCHANGEClick(); };
-}
-
-// The drawer opens under the same right as the sale screen's 환전, and the
-// drawer's log names this screen.
-void TF604_Table::BTN_EXCHANGEClick()
-{
-    if (DM->CheckLogin(5, gConfig.CbSettle))
-        DM->OpenCashBox(QStringLiteral("F604_Table"));
-    DM->UnCheckLogin();
-}
-
 void TF604_Table::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
@@ -244,6 +179,7 @@ void TF604_Table::showEvent(QShowEvent* event)
     LoadTableState();
     pi_Curr = 0;
     tmr_Table->start();
+    CloseSubMenu();
     gTableMapShowing = true;
 }
 

@@ -48,6 +48,10 @@ public:
     // state line says so, the timer stays off and the result is false.
     bool LoadTableState();
     bool SpreadLayers();
+    bool CloseSubMenu();
+    // Past receipts from the map, and the order round that may follow a
+    // recalculated or converted sale (u604_TableRound.cpp).
+    void BTN_RECIPTBILLClick();
 
     // A touch on a tile (the tile's mouse-up handler).
     void TavroTableMouseUp(TTavroTable* tile);
@@ -96,6 +100,15 @@ public:
     TTavroImgBtn* BTN_SETTSTATE;  // the day's sales state
     TTavroImgBtn* BTN_BOOKLIST;   // reservations
     TTavroImgBtn* BTN_EXCHANGE;   // opens the drawer
+    TTavroImgBtn* BTN_RECIPTBILL; // past receipts
+    TTavroImgBtn* BTN_SAWON;      // staff attendance
+    TTavroImgBtn* BTN_MIDDLESETTLE;
+    TTavroImgBtn* BTN_EXPENSE;    // the expense book
+    TTavroImgBtn* BTN_REMOTE;     // remote support page
+    TTavroImgBtn* btn_SubMenu;    // "기타메뉴": opens the sub menu
+    TTavroImgBtn* btn_Minimize;
+    QWidget* pnl_SubMenu;
+    std::array<TTavroImgBtn*, 6> ttb_Sub{};   // Tags 1010 .. 1015
     QTimer* tmr_Table;
 
     qint8 piPage = 0;
@@ -119,11 +132,20 @@ private:
     template <class TDialogClass>
     void ShowWithTimerStopped();
     void BTN_EXCHANGEClick();
+    void BuildSubMenu();
+    // The top bar's sub menu and minimise buttons (Tags 1102, 1101).
+    void ButtonClick(TTavroImgBtn* button);
+    // A sub-menu button runs the side button of its caption, then logs.
+    void ttb_SubClick(TTavroImgBtn* button);
+    void StaffDesk();
+    void MiddleSettle();
+    void ExpenseBook();
+    void CollectDeposit();
     void ClearTile(TTavroTable* tile);
     // The closing steps after the sale screen sent the order: tickets, then the
     // round saved (or the emptied order deleted). False when the save failed
     // and the staff chose to go back to the bill.
-    bool CloseRound();
+    bool CloseRound(bool printTickets);
     bool SaveRound();
 
     std::array<TTavroTable*, kFloors * kTablesPerFloor> pttb_Table{};

@@ -10,6 +10,7 @@
 #include "receipts/ReceiptStaff.h"
 #include "screens/kitchen/KitchenTickets.h"
 #include "screens/sale/SaleFlags.h"
+#include "screens/receipts/u608_Receipt.h"
 #include "screens/sale/dialogs/u621_TblCustInfo.h"
 #include "screens/sale/u601_Sale.h"
 #include "screens/tables/TableOrders.h"
@@ -21,8 +22,10 @@
 
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QTimer>
 
 #include <exception>
+#include <memory>
 
 namespace {
 
@@ -150,7 +153,7 @@ bool TF604_Table::lf_process_order_cafe(qint16 aflno, qint16 atblno, qint16 atab
         dm.ps_kyty = QStringLiteral("item");
         const int result = F601_Sale ? ShowModal(F601_Sale) : int(mrCancel);
         if (result == mrOk) {
-            if (!CloseRound())
+            if (!CloseRound(gb_kprintflag))
                 continue;   // back to the bill: it was not saved
         } else if (result != 6) {
             QCoreApplication::processEvents();
@@ -162,7 +165,45 @@ bool TF604_Table::lf_process_order_cafe(qint16 aflno, qint16 atblno, qint16 atab
     return true;
 }
 
-bool TF604_Table::CloseRound()
+void TF604_Table::BTN_RECIPTBILLClick()
+{
+    if (gConfig.PosMode != u'0' && gConfig.PosMode != u'2' && gConfig.PosMode != u'4')
+        return;
+    TDM& dm = *DM;
+    tmr_Table->stop();
+    std::unique_ptr<TF608_Receipt> own;
+    TF608_Receipt* receipts = F608_Receipt;
+    if (!receipts) {
+        own = std::make_unique<TF608_Receipt>(this);
+        receipts = own.get();
+    }
+    const int result = ShowModal(receipts);
+    if (result == 1) {
+        LoadTableState();
+    } else if (result == 6 && F601_Sale) {
+        F601_Sale->pbCashBill = true;
+        ShowModal(F601_Sale);
+    } else if (result == 10 && F601_Sale) {
+        // A recalculated sale is charged again: its dishes were cooked, so
+        // the kitchen hears of them only when the bill is not a recalculation.
+        for (;;) {
+            const int sale = ShowModal(F601_Sale);
+            if (sale == mrOk) {
+                if (!CloseRound(!gb_recompute))
+                    continue;   // back to the bill: it was not saved
+            } else if (sale != 6) {
+                QCoreApplication::processEvents();
+                dm.ItemClear(false, false);
+            }
+            break;
+        }
+        LoadTableState();
+        gb_recompute = false;
+    }
+    tmr_Table->start();
+}
+
+bool TF604_Table::CloseRound(bool printTickets)
 {
     TDM& dm = *DM;
     if (gConfig.setcoursepreview)
@@ -170,7 +211,7 @@ bool TF604_Table::CloseRound()
     QCoreApplication::processEvents();
     const qint16 floor = qint16(dm.vtb_MST.FieldByName(QStringLiteral("FL_NO")).AsInteger());
     const qint16 table = qint16(dm.vtb_MST.FieldByName(QStringLiteral("TBL_NO")).AsInteger());
-    if (gb_kprintflag && PrintKitchenTickets)
+    if (printTickets && PrintKitchenTickets)
         PrintKitchenTickets({floor, table});
     dm.vtb_DTL.SetFiltered(false);
     while (!SaveRound()) {

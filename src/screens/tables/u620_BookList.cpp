@@ -7,6 +7,7 @@
 #include "platform/RowSet.h"
 #include "platform/SystemClock.h"
 #include "screens/members/u626_Member.h"
+#include "staff/ui/u403_keyboard.h"
 #include "screens/sale/dialogs/DialogParts.h"
 #include "screens/tables/u604_Table2.h"
 #include "shell/ModalResult.h"
@@ -28,6 +29,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 
 namespace {
 
@@ -260,7 +262,24 @@ void TF620_BookList::FormShow()
     btn_Modify->show();
     EnableDetail(false);
     tmr_Table->start();
+    ShowKeyboard(493);
     edt_Search->setFocus();
+}
+
+void TF620_BookList::ShowKeyboard(int top)
+{
+    if (!F403_keyboard)
+        return;
+    F403_keyboard->move(x() + 70, y() + top);
+    F403_keyboard->pCurrForm = this;
+    F403_keyboard->show();
+}
+
+void TF620_BookList::hideEvent(QHideEvent* event)
+{
+    if (F403_keyboard && F403_keyboard->isVisible())
+        F403_keyboard->close();
+    QDialog::hideEvent(event);
 }
 
 void TF620_BookList::Search()
@@ -491,22 +510,35 @@ void TF620_BookList::TablesClick()
 {
     LogPress(this, btn_Tables->Caption());
     picker->ps_Tables = edt_Reservation->text();
+    if (F403_keyboard)
+        F403_keyboard->close();
     picker->LoadTable();
     picker->FormShow();
     ShowModal(picker);
     picker->FreeTable();
     edt_Reservation->setText(picker->ps_Tables);
+    ShowKeyboard(525);
 }
 
-// The shared member desk stays as it was; the pick is the search result's
-// current row, wherever the terminal searched.
+// The pick is the search result's current row, wherever the terminal
+// searched.
 void TF620_BookList::SacqetClick()
 {
     LogPress(this, btn_Sacqet->Caption());
     if (!edt_Customername->isEnabled())
         return;
-    TF626_Member desk(this);
-    if (ShowModal(&desk) != mrOk)
+    if (F403_keyboard)
+        F403_keyboard->close();
+    // The program's one member desk: what it holds stays for the other screens.
+    std::unique_ptr<TF626_Member> own;
+    TF626_Member* desk = F626_Member;
+    if (!desk) {
+        own = std::make_unique<TF626_Member>(this);
+        desk = own.get();
+    }
+    const int answer = ShowModal(desk);
+    ShowKeyboard(525);
+    if (answer != mrOk)
         return;
     const std::shared_ptr<TRowSet>& found = DM->UseHeadOffice() ? DM->cds_FindCust : DM->asp_findcust;
     if (!found || found->IsEmpty() || found->Eof())

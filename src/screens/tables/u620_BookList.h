@@ -76,6 +76,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     TTavroImgBtn* Button(const QString& name, const QString& caption, int tag, const QRect& place);
@@ -94,6 +95,8 @@ private:
     void TablesClick();
     void SacqetClick();
     void Page(int rows);
+    // The on-screen keyboard under the form, typing into this screen.
+    void ShowKeyboard(int top);
     // The detail parameters of the insert and the change.
     TProcParams DetailParams() const;
     // Runs a procedure of the screen; false, told to the staff, on failure.

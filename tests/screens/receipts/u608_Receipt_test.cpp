@@ -10,6 +10,7 @@
 #include "records/PastSaleReceipt.h"
 #include "screens/receipts/u608_Receipt.h"
 #include "screens/sale/SaleFlags.h"
+#include "screens/sale/u601_Sale.h"
 #include "shell/ModalAnswers.h"
 #include "shell/ModalResult.h"
 #include "devices/PrintSpool.h"
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -380,6 +382,41 @@ TEST_P(ReceiptScreenTest, ACardOnlySaleHasNoCashForACashReceipt)
     EXPECT_EQ(ModalAnswers::AskedMessages(), QStringList{"현금영수증을 신청할 내역이 없습니다."});
     EXPECT_FALSE(gbCashBill);
     EXPECT_EQ(Screen().result(), 0) << "the screen stays";
+}
+
+TEST_P(ReceiptScreenTest, ARecalculatedSaleWaitsOnTheCardPageOfACafeTill)
+{
+    gConfig.PmsKAUG = true;
+    gConfig.NextDayFlag = QChar(u'1');
+    TF601_Sale sale;
+    F601_Sale = &sale;
+    const struct {
+        char16_t mode;
+        int page;
+        const char* word;
+    } cases[] = {{u'2', 3, ""}, {u'3', 3, ""}, {u'4', 0, "item"}};
+    for (const auto& c : cases) {
+        DM->ItemClear(false, false);
+        PlainBill({{"001", 20000}});
+        Store();
+        DM->ItemClear(false, false);
+        gConfig.PosMode = QChar(c.mode);
+        DM->ps_kyty = QStringLiteral("item");   // left by an earlier order round
+        sale.pgc_SaleMenu->setCurrentIndex(0);
+        Screen().FormShow();
+        ModalAnswers::Script script;
+        ModalAnswers::Push("PosDialog", mrYes);
+        Click(Screen().TavroImgBtn2);   // 재계산
+        EXPECT_TRUE(ModalAnswers::AskedMessages().contains("재계산처리가 완료되었습니다."))
+            << Text(ModalAnswers::AskedMessages());
+        EXPECT_EQ(Screen().result(), 10);
+        EXPECT_EQ(sale.pgc_SaleMenu->currentIndex(), c.page) << char(c.mode);
+        EXPECT_EQ(DM->ps_kyty, QString::fromLatin1(c.word)) << char(c.mode);
+        EXPECT_FALSE(DM->vtb_DTL.IsEmpty()) << "the lines wait to be charged";
+    }
+    EXPECT_EQ(LocalCount("F4100", "SHPNTY = '010' AND SHAMT < 0"), 3);
+    F601_Sale = nullptr;
+    gb_recompute = false;
 }
 
 } // namespace
