@@ -160,8 +160,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TBasisCase{"VipOverTwoLines", "0001", "0001", u'2', {{1, 1000, 2}, {2, 2000, 1}}, 0, 3500,
                    {{1, 1750}, {2, 1750}}, 0, 4000},
-        TBasisCase{"FixedStoreThreeItems", "0035", "0005", u'1', {{1, 1000, 2}, {2, 2000, 1}}, 4500, 0,
-                   {{1, 2250}, {2, 2250}}, 0, 4500},
+        TBasisCase{"FixedStoreThreeItems", "0035", "0005", u'1', {{1, 3000, 2}, {2, 4000, 1}}, 4500, 0,
+                   {{1, 2700}, {2, 1800}}, 0, 4500},
         TBasisCase{"OtherStoreTenth", "0001", "0001", u'1', {{1, 10000, 2}, {2, 3000, 1}}, 2300, 0,
                    {{1, 0}, {2, 0}}, 10, 23000},
         TBasisCase{"OtherStoreBoth", "0001", "0001", u'3', {{1, 10000, 2}, {2, 3000, 1}}, 2000, 3500,
@@ -216,15 +216,16 @@ TEST_F(MembershipDiscountTest, ReturnsWithAndWithoutTheDiscount)
     EXPECT_EQ(DM->vtb_DTL.FieldByName(QStringLiteral("ITEM_QTY")).AsFloat(), 2);
     EXPECT_TRUE(DM->vtb_DTL.FieldByName(QStringLiteral("DC_ON")).AsBoolean());
 
-    // Without: onto the bill's line of the same item, which keeps its own.
+    // Without: onto the bill's first line of the same item, whatever its discount.
     DM->vtb_DTL.First();
     table->PartToDtl(1);
     table->SamRadioButton(u'2');
     table->DTLAllTableBackGO();
     EXPECT_TRUE(Ktf().IsEmpty());
-    EXPECT_EQ(DM->vtb_DTL.RecordCount(), 2);
+    ASSERT_EQ(DM->vtb_DTL.RecordCount(), 1);
     DM->vtb_DTL.First();
-    EXPECT_EQ(DM->vtb_DTL.FieldByName(QStringLiteral("ITEM_QTY")).AsFloat(), 1);
+    EXPECT_EQ(DM->vtb_DTL.FieldByName(QStringLiteral("ITEM_QTY")).AsFloat(), 3);
+    EXPECT_TRUE(DM->vtb_DTL.FieldByName(QStringLiteral("DC_ON")).AsBoolean());
 }
 
 TEST_F(MembershipDiscountTest, OneUnitBackArrivesWithoutDiscount)
