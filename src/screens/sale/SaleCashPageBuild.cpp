@@ -60,7 +60,6 @@ private:
         if (!F605_Sign)
             return;
         QPointer<QLineEdit> buyer = sale_->edt_CashCust;
-        F605_Sign->move(F605_Sign->x(), -F605_Sign->height() - 10);
         F605_Sign->GetCustInfo(1, [buyer](const QString& number) {
             if (buyer)
                 buyer->setText(number);
