@@ -417,6 +417,19 @@ bool TF667_KTFCash::CancelApproval()
     } else {
         DM->DiscountItems(Currency(), Currency(), 0, true);
     }
+    // The bill keeps a line's discount amount while its discount is off: the
+    // amount the membership gave goes too.
+    TVirtualTable& lines = DM->vtb_DTL;
+    for (int n = 1; n <= lines.RecordCount(); ++n) {
+        lines.SetRecNo(n);
+        if (!lines.FieldByName(QStringLiteral("DC_ON")).AsBoolean() && lines.FieldByName(QStringLiteral("DCP_ON")).AsBoolean()
+            && !lines.FieldByName(QStringLiteral("CANCEL_ON")).AsBoolean()
+            && lines.FieldByName(QStringLiteral("DC_AMT")).AsCurrency() != Currency()) {
+            lines.Edit();
+            lines.FieldByName(QStringLiteral("DC_AMT")).SetAsCurrency(Currency());
+            lines.Post();
+        }
+    }
     return true;
 }
 

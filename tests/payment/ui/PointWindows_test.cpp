@@ -220,6 +220,7 @@ TEST_P(NiceMembership, ApprovedDiscountGoesOnTheBillAndItsCancelTakesItOff)
     EXPECT_TRUE(Types().isEmpty());
     DM->vtb_DTL.First();
     EXPECT_EQ(DM->vtb_DTL.FieldByName(QStringLiteral("DC_AMT")).AsCurrency(), Currency());
+    EXPECT_FALSE(DM->vtb_DTL.FieldByName(QStringLiteral("DC_ON")).AsBoolean());
     ExpectNoCardNumberLogged({kCard});
 }
 
