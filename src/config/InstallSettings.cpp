@@ -270,7 +270,7 @@ const TInstallKey kInstallKeys[] = {
     {"PortalPage", nullptr, "", readPortalPage},
     {"WeatherUrl", nullptr, "", readWeatherUrl},
     {"NoticeSite", nullptr, "", readNoticeSite},
-    {"PointCardBrand", nullptr, "포인트카드", readPointCardBrand},
+    {"PointCardBrand", nullptr, "", readPointCardBrand},   // empty: the default name
 };
 
 void logError(const QString& message)
