@@ -238,6 +238,12 @@ bool readNoticeSite(const QString& value, TInstallSettings&)
     return readPage(value, gMaintenance.NoticeSite);
 }
 
+bool readPointCardBrand(const QString& value, TInstallSettings&)
+{
+    gMaintenance.PointCardBrand = value.trimmed().isEmpty() ? QStringLiteral("포인트카드") : value.trimmed();
+    return true;
+}
+
 struct TInstallKey {
     const char* name;
     QString (*generate)();      // null: a missing key takes missingValue
@@ -264,6 +270,7 @@ const TInstallKey kInstallKeys[] = {
     {"PortalPage", nullptr, "", readPortalPage},
     {"WeatherUrl", nullptr, "", readWeatherUrl},
     {"NoticeSite", nullptr, "", readNoticeSite},
+    {"PointCardBrand", nullptr, "", readPointCardBrand},   // empty: the default name
 };
 
 void logError(const QString& message)

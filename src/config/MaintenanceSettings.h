@@ -12,6 +12,9 @@ struct TMaintenanceSettings {
     // The notice web site (http or https, no trailing "/"), whose page of a
     // notice the sale screen shows, key NoticeSite; default empty: no page.
     QString NoticeSite;
+    // The issuer and acquirer name of a forced point-card row, key
+    // PointCardBrand; default "포인트카드".
+    QString PointCardBrand = QStringLiteral("포인트카드");
 };
 
 extern TMaintenanceSettings gMaintenance;

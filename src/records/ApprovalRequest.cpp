@@ -1,6 +1,7 @@
 // TDM: requests to the card-payment network, handed to the routine of the
 // configured network, and the payment corrections around them.
 #include "engine/uKV_DataModule.h"
+#include "records/ApprovalPoints.h"
 
 #include "config/MyConfig.h"
 #include "payment/CardCompare.h"
@@ -88,6 +89,19 @@ bool TDM::RequestApproval(qint8 aType, Currency acAmount, Currency acVat, const 
                           const QString& asPwd, const QString& asTp, bool bDirSign,
                           const QDateTime& aSaleDt, QString& asMsg)
 {
+    int current = 0;
+    int total = 0;
+    return RequestApprovalPoints(*this, aType, acAmount, acVat, asCard, asMonth, asOgAvn, asOgDt, asPwd, asTp,
+                                 bDirSign, aSaleDt, asMsg, current, total);
+}
+
+bool RequestApprovalPoints(TDM& dm, qint8 aType, Currency acAmount, Currency acVat, const QString& asCard,
+                           const QString& asMonth, const QString& asOgAvn, const QString& asOgDt,
+                           const QString& asPwd, const QString& asTp, bool bDirSign, const QDateTime& aSaleDt,
+                           QString& asMsg, int& aCurr, int& aTtl)
+{
+    aCurr = 0;
+    aTtl = 0;
     // The trail of a request that got no approval: kind and amount, never card data.
     const auto refused = [&] {
         UpdateLog(QStringLiteral("TDM.RequestApproval refused: kind %1%2, amount %3")
@@ -96,12 +110,10 @@ bool TDM::RequestApproval(qint8 aType, Currency acAmount, Currency acVat, const 
                       .arg(acAmount.wholeWon()));
         return false;
     };
-    int current = 0;
-    int total = 0;
     try {
         UpdateLog(QStringLiteral("중복확인3"));
         if (!bDirSign)
-            bDirSign = lf_IsNoneSignCard(asCard, acAmount);
+            bDirSign = dm.lf_IsNoneSignCard(asCard, acAmount);
         UpdateLog(QStringLiteral("중복확인3-1"));
         const QString van = gConfig.VANName[gConfig.VANIndex];
         const TApprovalRoutine routine = RoutineOf(van);
@@ -111,7 +123,7 @@ bool TDM::RequestApproval(qint8 aType, Currency acAmount, Currency acVat, const 
             return refused();
         }
         const bool approved = (DMSST->*routine)(aType, acAmount, acVat, asCard, asMonth, asOgAvn, asOgDt,
-                                                         asPwd, asTp, bDirSign, aSaleDt, asMsg, current, total);
+                                                         asPwd, asTp, bDirSign, aSaleDt, asMsg, aCurr, aTtl);
         UpdateLog(QStringLiteral("중복확인3-2"));
         return approved || refused();
     } catch (const std::exception& e) {

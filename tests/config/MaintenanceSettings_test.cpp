@@ -56,6 +56,14 @@ TEST_F(MaintenanceSettingsTest, TheCodeIsAVerifierAndTheSiteAnAddress)
     EXPECT_TRUE(gMaintenance.NoticeSite.isEmpty());
 }
 
+TEST_F(MaintenanceSettingsTest, ThePointCardBrandHasADefault)
+{
+    ASSERT_TRUE(Load("PointCardBrand=우리포인트"));
+    EXPECT_EQ(gMaintenance.PointCardBrand, QStringLiteral("우리포인트"));
+    ASSERT_TRUE(Load(""));
+    EXPECT_EQ(gMaintenance.PointCardBrand, QStringLiteral("포인트카드"));
+}
+
 TEST_F(MaintenanceSettingsTest, APlainCodeOrAnotherSchemeIsRefusedAndNotLogged)
 {
     EXPECT_FALSE(Load("ConsoleCodeHash=c0nsole\nNoticeSite=file:///etc/passwd"));

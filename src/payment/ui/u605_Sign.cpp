@@ -10,6 +10,9 @@
 #include "shell/PosDialog.h"
 #include "shell/Progress.h"
 #include "shell/ui/ModalSeam.h"
+#include "screens/sale/dialogs/NumPad.h"
+
+#include <QLineEdit>
 
 #include <QDir>
 #include <QFileInfo>
@@ -122,6 +125,20 @@ TF605_Sign::TF605_Sign(QWidget* parent) : QDialog(parent)
     btn_Close->OnClick = [this](TTouchControl*) { done(mrCancel); };
     btn_Close->hide();
 
+    edt_Number = new QLineEdit(this);
+    edt_Number->setObjectName(QStringLiteral("edt_Number"));
+    edt_Number->setGeometry(20, 86, 406, 40);
+    edt_Number->setReadOnly(true);
+    edt_Number->setFont(TouchFont(16, true));
+    edt_Number->hide();
+    pnl_NumberKeys = new QWidget(this);
+    pnl_NumberKeys->setGeometry(20, 130, 406, 140);
+    NumPad::Build(pnl_NumberKeys, {0, 0, 406, 140},
+                  [this](TTouchControl* s, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+                      NumberKey(static_cast<TTavroImgBtn*>(s)->Tag);
+                  });
+    pnl_NumberKeys->hide();
+
     tmr_Close = new QTimer(this);
     tmr_Close->setInterval(100);
     connect(tmr_Close, &QTimer::timeout, this, [this] { tmr_CloseTimer(); });
@@ -139,6 +156,9 @@ bool TF605_Sign::GetSign(Currency amount, const QString& /*card*/, const QString
     }
     Progress().Hide();
     gbSignMode = 0;
+    pnl_Sign->show();
+    edt_Number->hide();
+    pnl_NumberKeys->hide();
     gcAmount = amount;
     gsCardMth = month;
     pnl_Sign->Clear();
@@ -175,11 +195,73 @@ bool TF605_Sign::SignBmp(const QString& file)
 void TF605_Sign::CancelSign()
 {
     pnl_Sign->Clear();
+    deliver_ = nullptr;
+    edt_Number->clear();
+}
+
+void TF605_Sign::GetCustInfo(qint8 mode, std::function<void(const QString&)> deliver)
+{
+    try {
+        if (isVisible()) {
+            CancelSign();
+            done(mrCancel);
+        }
+        gbSignMode = mode;
+        deliver_ = std::move(deliver);
+        edt_Number->clear();
+        edt_Number->setEchoMode(mode == 2 ? QLineEdit::Password : QLineEdit::Normal);
+        lbl_Amount->setText(mode == 2 ? QStringLiteral("비밀번호를 입력해주세요") : QStringLiteral("고객번호를 입력해주세요"));
+        pnl_Sign->hide();
+        edt_Number->show();
+        pnl_NumberKeys->show();
+        show();
+    } catch (const std::exception& e) {
+        UpdateLog(QStringLiteral("TF605_Sign.GetCustInfo Error:") + QString::fromUtf8(e.what()));
+    }
+}
+
+void TF605_Sign::NumberKey(int tag)
+{
+    if (tag == NumPad::tagOK) {
+        TavroImgBtn1->OnClick(TavroImgBtn1);
+    } else if (tag == NumPad::tagCancel) {
+        TavroImgBtn2->OnClick(TavroImgBtn2);
+    } else if (tag >= 0 && tag <= 9) {
+        edt_Number->setText(edt_Number->text() + QString::number(tag));
+    } else if (tag == NumPad::tagClear) {
+        edt_Number->clear();
+    } else if (tag == NumPad::tagBack) {
+        edt_Number->setText(edt_Number->text().chopped(std::min<int>(1, edt_Number->text().size())));
+    }
+}
+
+bool TF605_Sign::InitSign()
+{
+    try {
+        pnl_Sign->Clear();   // the simulated pad opens idle
+        return true;
+    } catch (const std::exception&) {
+        UpdateLog(QStringLiteral("TF605_Sign.InitSign Error."));
+        return false;
+    }
+}
+
+void TF605_Sign::PrepareForSales()
+{
+    move(512 - width() / 2, -height());
+    gbSignMode = 4;
+    show();
+    InitSign();
+    CancelSign();
+    hide();
+    gbSignMode = 0;
 }
 
 void TF605_Sign::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    if (gbSignMode == 4)
+        return;
     move(570, 400);
     piCount = 0;
     btn_Close->hide();
@@ -191,6 +273,20 @@ void TF605_Sign::done(int result)
 {
     tmr_Close->stop();
     btn_Close->hide();
+    if (gbSignMode == 1 || gbSignMode == 2) {
+        // The number reaches only the one who asked; the window keeps nothing.
+        const auto deliver = std::move(deliver_);
+        deliver_ = nullptr;
+        QString digits = edt_Number->text();
+        edt_Number->clear();
+        gbSignMode = 0;
+        pnl_Sign->show();
+        edt_Number->hide();
+        pnl_NumberKeys->hide();
+        if (result == mrOk && deliver && !digits.isEmpty())
+            deliver(digits);
+        digits.fill(u'0');
+    }
     QDialog::done(result);
 }
 

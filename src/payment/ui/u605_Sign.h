@@ -2,14 +2,18 @@
 // TF605_Sign: the signature window. The customer signs on the screen (the
 // pad device is simulated by the window itself); one instance, F605_Sign,
 // created at start-up, serves the approval routines as their signature pad
-// (payment/SignPad.h). Mode 0 only: the customer-number and password entries
-// of the pad are not built.
+// (payment/SignPad.h). Modes 1 and 2 take a customer number or a point
+// card's password on the pad (here: the window's own number keys, the digits
+// never logged); mode 4 sets the pad up when the sales open.
 #include "payment/SignPad.h"
 
 #include <QDialog>
 #include <QImage>
 
+#include <functional>
+
 class QLabel;
+class QLineEdit;
 class QTimer;
 class TTavroImgBtn;
 class TTavroTrnBtn;
@@ -50,12 +54,23 @@ public:
     QByteArray SignData(int& flag) override;
     bool SignBmp(const QString& file) override;
     void CancelSign() override;
+    // Modes 1 (customer number) and 2 (point password): a request showing
+    // before is cancelled, the pad asks the customer, and deliver gets the
+    // digits once confirmed. Shown without waiting.
+    void GetCustInfo(qint8 mode, std::function<void(const QString&)> deliver);
+    // Sets up the pad of the configured network (the simulated pad needs
+    // nothing); false only on a failure (logged "TF605_Sign.InitSign Error.").
+    bool InitSign();
+    // The main menu's opening of the sales: mode 4, InitSign, CancelSign,
+    // hidden again in mode 0, the pad left idle.
+    void PrepareForSales();
 
     qint8 gbSignMode = 0;
     Currency gcAmount;
     QString gsCardMth;
 
     TSignArea* pnl_Sign;
+    QLineEdit* edt_Number;        // modes 1 and 2: the digits on the pad
     TTavroImgBtn* TavroImgBtn1;   // 1001 "확인"
     TTavroImgBtn* TavroImgBtn2;   // 1002 "취소"
     TTavroTrnBtn* btn_Close;      // 605, shown after ten seconds on top
@@ -68,7 +83,10 @@ protected:
 private:
     void BtnClick(TTouchControl* Sender);
     void tmr_CloseTimer();
+    void NumberKey(int tag);
     QLabel* lbl_Amount;
+    QWidget* pnl_NumberKeys;
+    std::function<void(const QString&)> deliver_;
     int piCount = 0;
 };
 

@@ -1,13 +1,14 @@
 // The cash page's keys of neighbouring services: OK Cashbag points, the
-// cheque inquiry and the mobile-carrier membership. The points and membership
-// dialogs are not on this terminal yet; what needs no dialog is done.
+// cheque inquiry and the mobile-carrier membership.
 #include "screens/sale/u601_Sale.h"
 
 #include "controls/TavroImgBtn.h"
 #include "engine/uKV_DataModule.h"
+#include "payment/ui/u607_OKCash.h"
 #include "payment/ui/u633_QueryCheck.h"
 #include "screens/sale/SaleCashPage.h"
 #include "shell/ModalResult.h"
+#include "platform/TextHelpers.h"
 #include "shell/PosDialog.h"
 #include "shell/ui/ModalSeam.h"
 
@@ -30,10 +31,17 @@ bool TF601_Sale::OKCashbagPoints()
         mmo_Cash->appendPlainText(message);
         return true;
     }
-    // The rows the points dialog works on; without the dialog the press
-    // ends as a cancelled dialog does.
+    // Points are earned on what is left once the cash taken is set aside.
     BookCash(QString(), Currency());
     BookRow(QStringLiteral("016"), QStringLiteral("1"), QStringLiteral("거스름돈"), Currency());
+    TF607_OKCash points(this);
+    points.pbCashMode = true;
+    points.edt_Amount->setText(IntCmStr(DM->vtb_MST.FieldByName(QStringLiteral("BILL_AMT")).AsCurrency()));
+    points.edt_Balance->setText(IntCmStr(DM->vtb_MST.FieldByName(QStringLiteral("BILL_AMT")).AsCurrency() - DM->vtb_MST.FieldByName(QStringLiteral("RECVAMT")).AsCurrency()));
+    if (ShowModal(&points) == mrOk) {
+        btn_OKCash->SetDown(true);
+        btn_OKCash->SetCaption(QStringLiteral("OK캐쉬백 취소"));
+    }
     edt_MoneyChange(edt_RecvAmt);
     return true;
 }
@@ -47,5 +55,6 @@ bool TF601_Sale::ChequeInquiry()
 
 bool TF601_Sale::CarrierMembership()
 {
-    return true;   // the mobile-carrier membership dialog is not on this terminal yet
+    CarrierDiscountCommand();
+    return true;
 }

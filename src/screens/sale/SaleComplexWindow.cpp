@@ -134,10 +134,12 @@ void TF601_Sale::ComplexButtonClick(TTouchButton* button)
                 mmo_Card->appendPlainText(message);
             edt_MoneyChange(edt_Point);
         } else {
-            std::unique_ptr<TF607_POINTCARD> points = name == u"BTN_POINTCARD"
-                                                          ? std::make_unique<TF607_POINTCARD>(this)
-                                                          : std::make_unique<TF607_OKCash>(this);
-            points->pbCashMode = name != u"BTN_POINTCARD";
+            std::unique_ptr<TPointWindow> points;
+            if (name == u"BTN_POINTCARD")
+                points = std::make_unique<TF607_POINTCARD>(this);
+            else
+                points = std::make_unique<TF607_OKCash>(this);
+            points->pbCashMode = false;   // the card and combined pages pay with points
             points->edt_Amount->setText(IntCmStr(Header("BILL_AMT")));
             points->edt_Balance->setText(IntCmStr(Header("BILL_AMT") - Header("RECVAMT")));
             const int result = ShowModal(points.get());

@@ -17,6 +17,8 @@
 #include "platform/Log.h"
 #include "shell/PosDialog.h"
 #include "platform/TextHelpers.h"
+#include "payment/ui/u630_ChoiceCardPoint.h"
+#include "shell/ui/ModalSeam.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -191,6 +193,12 @@ bool TF601_Sale::DoSale(const QString& asOption, const QString& asCasher)
         TDM& dm = *DM;
         if (Mst("autocutamt").AsCurrency() != Currency())
             lp_insert_autocutamt();
+        // The issuer of the card that paid sets the points its payments earn.
+        if (gConfig.PtMode == u'1' && gConfig.PtStoreCard == 0 && gConfig.PtStore000 > 0 && !aCardBackup) {
+            TF630_ChoiceCardPoint chooser(this);
+            ShowModal(&chooser);
+            dm.vtb_SSTAfterPost();
+        }
 
         if (gConfig.cashbillyn) {
             if (gConfig.cashbillno.isEmpty()) {

@@ -9,6 +9,9 @@
 #include "payment/ui/u407_Fiflmisu.h"
 #include "payment/ui/u602_GiftCardDelivery.h"
 #include "payment/ui/u602_GiftCardInventory.h"
+#include "payment/ui/u607_OKCash.h"
+#include "payment/ui/u607_PointCard.h"
+#include "payment/ui/u667_KTFCash.h"
 #include "payment/ui/u619_GIFTICON.h"
 #include "screens/sale/dialogs/u610_PrintOption.h"
 #include "screens/sale/dialogs/u611_ItemModify.h"
@@ -24,8 +27,6 @@
 
 #include <QDialog>
 
-class QLineEdit;
-
 class PendingWindow : public QDialog {
     Q_OBJECT
 public:
@@ -33,22 +34,6 @@ public:
 };
 
 class TF627_Prepay : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
-// The point screens: the caller sets the mode and the two money texts.
-class TF607_POINTCARD : public PendingWindow {
-    Q_OBJECT
-public:
-    explicit TF607_POINTCARD(QWidget* parent = nullptr);
-    bool pbCashMode = false;
-    QLineEdit* edt_Amount;
-    QLineEdit* edt_Balance;
-};
-class TF607_OKCash : public TF607_POINTCARD { Q_OBJECT public: using TF607_POINTCARD::TF607_POINTCARD; };
-class TF667_KTFCash : public TF607_POINTCARD {
-    Q_OBJECT
-public:
-    using TF607_POINTCARD::TF607_POINTCARD;
-    QString JekribGubun;
-};
 
 // Instances the other screens name.
 extern TF603_SubMonitor* F603_SubMonitor;

@@ -24,6 +24,7 @@
 #include "shell/ui/PendingWindows.h"
 #include "shell/ui/u999_TableTest.h"
 #include "localdb/ui/u691ser_dn.h"
+#include "payment/ui/u605_Sign.h"
 #include "shell/ui/u401_Dialog.h"
 #include "shell/ui/u405_Dialog.h"
 #include "shell/ui/u409_Dialog.h"
@@ -334,6 +335,8 @@ bool TF201_Main::Sales(TTavroTrnBtn* button)
             return false;
         }
         gConfig.JoindSset = false;
+        if (F605_Sign)
+            F605_Sign->PrepareForSales();   // the pad open and idle for the session
         if (F601_Sale) {
             F601_Sale->tmr_idle->start();
             F601_Sale->ControlPages();
