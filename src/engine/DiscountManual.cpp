@@ -101,6 +101,10 @@ bool TDM::DiscountItems(Currency acUnit, Currency acAmount, double afRatio, bool
             FieldOf(lines, "DC_RATIO").SetAsFloat(afRatio);
             FieldOf(lines, "DC_PRICE").SetAsCurrency(acUnit);
             FieldOf(lines, "DCAMT").SetAsCurrency(amountPart);
+            // A bill line keeps DC_AMT as it stands while DC_ON is off: a
+            // released discount takes it off itself.
+            if (!discounted)
+                FieldOf(lines, "DC_AMT").SetAsCurrency(Currency());
             lines.Post();
         }
 

@@ -4,6 +4,7 @@
 #include "engine/DiscountPatternRows.h"
 #include "engine/LineEdits.h"
 #include "engine/LinePricing.h"
+#include "engine/ProductCouponLinks.h"
 #include "engine/uKV_DataModule.h"
 #include "shell/PosDialog.h"
 
@@ -20,10 +21,13 @@ Currency Factor(TVirtualTable& line)
     return LinePricing::ServiceFactor(FieldOf(line, "INCVAT_ON").AsBoolean());
 }
 
-bool TakesPattern(TDM& dm, int patternSeq, bool listedItemsOnly)
+// `linked`: the lines a product coupon was given for (empty: any line).
+bool TakesPattern(TDM& dm, int patternSeq, bool listedItemsOnly, const QSet<int>& linked)
 {
     TVirtualTable& line = dm.vtb_DTL;
     if (MoneyOf(line, "TTAMT") == Currency() || !FieldOf(line, "DCP_ON").AsBoolean())
+        return false;
+    if (!linked.isEmpty() && !linked.contains(IntOf(line, "ITEM_IDX")))
         return false;
     return !listedItemsOnly
         || dm.vtb_PtnD.Locate(QStringLiteral("DISEQ;DIITNB"),
@@ -153,18 +157,34 @@ bool TDM::lf_process_discount()
     const bool listedItemsOnly = IntOf(vtb_DCM, "DPDTL") != 0;
     const bool amountPattern = MoneyOf(vtb_DCM, "DPDAMT") > Currency();
     const bool ratePattern = FieldOf(vtb_DCM, "DPDCRT").AsFloat() > 0;
+    const QSet<int> linked = ProductCouponLinks::Lines(FieldOf(vtb_DCM, "DPIDX").AsString());
     vtb_DTL.SetFiltered(false);
+    // A coupon linked to its lines spreads an amount over those lines alone;
+    // what rounding leaves goes to the last of them.
+    const Currency billBase = pc_Dc_Salamt;
+    int lastLinked = 0;
+    if (!linked.isEmpty()) {
+        pc_Dc_Salamt = Currency();
+        for (vtb_DTL.First(); !vtb_DTL.Eof(); vtb_DTL.Next())
+            if (TakesPattern(*this, patternSeq, listedItemsOnly, linked)) {
+                pc_Dc_Salamt += MoneyOf(vtb_DTL, "TTAMT") + MoneyOf(vtb_DTL, "PTNDC");
+                lastLinked = vtb_DTL.RecNo();
+            }
+    }
     for (vtb_DTL.First(); !vtb_DTL.Eof(); vtb_DTL.Next()) {
-        if (!TakesPattern(*this, patternSeq, listedItemsOnly))
+        if (!TakesPattern(*this, patternSeq, listedItemsOnly, linked))
             continue;
         if (amountPattern) {
-            if (!listedItemsOnly)
+            if (!linked.isEmpty())
+                pub_cnt = vtb_DTL.RecNo() == lastLinked ? vtb_DTL.RecordCount() - 1 : 0;
+            else if (!listedItemsOnly)
                 pub_cnt = vtb_DTL.RecNo() - 1;
             lf_process_discount_amount();
         } else if (ratePattern) {
             lf_process_discount_rate();
         }
     }
+    pc_Dc_Salamt = billBase;
     return true;
 }
 

@@ -3,6 +3,7 @@
 // brought back marked as discounted or served.
 #include "engine/LineEdits.h"
 #include "engine/FindRow.h"
+#include "engine/WorkCopyReturns.h"
 #include "engine/uKV_DataModule.h"
 
 #include <QHash>
@@ -344,4 +345,9 @@ bool TDM::DsvToDtl(int aItemIdx, bool aDC, bool aServ)
         LogOperationError("TDM.DsvToDtl", e);
         return false;
     }
+}
+
+int ReturnedItemIdx(int workCopyIdx)
+{
+    return ReturnedIdx().value(workCopyIdx, workCopyIdx);
 }

@@ -144,7 +144,7 @@ void DefineSaleTables(TDM& dm)
         {"DPOPTN", T::Smallint}, {"DPOCNT", T::Integer}, {"DPNDMT", T::Currency},
         {"DPADNB", T::String, 8}, {"TIBUUT", T::String, 4}, {"TIDATE", T::String, 8},
         {"TIHATY", T::String, 3}, {"TISEQ", T::Integer}, {"FL_NO", T::Smallint},
-        {"TBL_NO", T::Smallint}}, "SEQ;DPSEQ");
+        {"TBL_NO", T::Smallint}, {"DPIDX", T::String, 400}}, "SEQ;DPSEQ");
 
     DefineFields(dm.vtb_DCD, {
         {"DISEQ", T::Integer}, {"DIITNB", T::String, 6}, {"DIDAMT", T::Currency},

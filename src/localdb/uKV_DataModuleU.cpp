@@ -76,7 +76,7 @@ bool TDMU::UpdateLocalTable()
         &TDMU::UpdateLTf4114,    &TDMU::UpdateLT201,      &TDMU::UpdateLTF4100T,   &TDMU::UpdateLTF4101T,
         &TDMU::UpdateLTF4102T,   &TDMU::UpdateLTF4104T,   &TDMU::UpdateLTF4106T,   &TDMU::UpdateLTF4400T,
         &TDMU::UpdateLT0000,     &TDMU::UpdateLTSettleDay,
-        &TDMU::UpdateLTKitchenBell, &TDMU::UpdateLTMemberSales,
+        &TDMU::UpdateLTKitchenBell, &TDMU::UpdateLTMemberSales, &TDMU::UpdateLTCouponLines,
     };
 
     bool complete = CreateInstalledTables();
@@ -302,6 +302,13 @@ bool TDMU::UpdateLTKitchenBell()
 {
     return RunStep(Lines("UpdateLKitchenBell"), {addColumn("TBLMST", "VIBRATIONBELL", "VARCHAR(20)"),
                                                   addColumn("TBLMST_BACKUP", "VIBRATIONBELL", "VARCHAR(20)")});
+}
+
+// An open order's product coupons keep the lines they were given for.
+bool TDMU::UpdateLTCouponLines()
+{
+    return RunStep(Lines("UpdateLCouponLines"), {addColumn("TBLDCM", "DPIDX", "VARCHAR(400)"),
+                                                 addColumn("TBLDCM_BACKUP", "DPIDX", "VARCHAR(400)")});
 }
 
 // A member's purchases and point history are read by member number.

@@ -25,7 +25,7 @@
 #include <functional>
 #include <vector>
 
-inline constexpr qint8 kLocalSchemaVersion = 99;
+inline constexpr qint8 kLocalSchemaVersion = 100;
 
 class TDMU {
 public:
@@ -123,6 +123,7 @@ public:
     bool UpdateLTSettleDay();
     bool UpdateLTKitchenBell();
     bool UpdateLTMemberSales();
+    bool UpdateLTCouponLines();
 
     // Installs the local stored procedures that the updater fetched into
     // HomeDir "sql/": every script the head office lists in procedure_local

@@ -79,6 +79,10 @@ TEST_F(ManualTest, AllZeroClearsAnEarlierDiscount)
     EXPECT_EQ(Texts(DM->vtb_DTL, "DC_ON"), QStringList{"False"});
     EXPECT_EQ(Amounts(DM->vtb_DTL, "DCAMT"), QList<Currency>{0});
     EXPECT_EQ(Amounts(DM->vtb_DTL, "DC_PRICE"), QList<Currency>{0});
+    // The line's discount itself goes with it, and the bill's.
+    EXPECT_EQ(Amounts(DM->vtb_DTL, "DC_AMT"), QList<Currency>{0});
+    EXPECT_EQ(Mst("DCAMT"), Currency());
+    EXPECT_EQ(Amounts(DM->vtb_DTL, "TTAMT"), QList<Currency>{1000});
 }
 
 TEST_F(ManualTest, EmptyTableAnswersFalse)

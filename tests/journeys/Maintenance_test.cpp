@@ -1,8 +1,10 @@
 // The maintenance screens as staff reach them: the head office's notices
 // from the sale screen (the board and one notice, whose reading is recorded
 // at the head office), the manual download and upload of the day's sales,
-// and the test screen's drawer pulse on LPT1.
+// the test screen's drawer pulse on LPT1, and the read-only SQL console
+// behind the sale date's label with its export.
 #include "Journey.h"
+#include "staff/StaffUsersPassword.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -115,6 +117,43 @@ TEST_F(Maintenance, TheTestScreenPulsesTheDrawerOnLpt1)
     EXPECT_EQ(file.readAll(), QByteArray::fromHex("0d0a1b70304050"));
     till.Press(QStringLiteral("F999_TableTest/btn_Close"));
     EXPECT_TRUE(till.Gone(QStringLiteral("F999_TableTest")));
+}
+
+TEST_F(Maintenance, TheSqlConsoleRunsASelectAndExportsIt)
+{
+    till.InstallSetting(QStringLiteral("ConsoleCodeHash"), HashPassword(QStringLiteral("7788")));
+    StartTill();
+    LogIn();
+    OpenSales();
+    till.Press(QStringLiteral("F601_Sale/Label74"));   // 매  출 일:
+    ManagerLogin(QStringLiteral("TfrmMyInputBox"));
+    till.Type(QStringLiteral("7788"), QStringLiteral("TfrmMyInputBox/edPassword"));
+    till.Press(QStringLiteral("TfrmMyInputBox/btn_OK"));
+    ASSERT_TRUE(till.Shows(QStringLiteral("frmQS10"))) << till.Windows().join(u", ").toStdString();
+
+    till.Type(QStringLiteral("SELECT IMNAME, IMPRC1 FROM F0200 WHERE IMITNB IN ('1003', '700001') ORDER BY IMITNB"),
+              QStringLiteral("frmQS10/mm_sql"));
+    till.Key(QStringLiteral("F5"), QStringLiteral("frmQS10/mm_sql"));
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("frmQS10/lb_Count"), QStringLiteral("총 2 건")))
+        << till.Text(QStringLiteral("frmQS10/lb_Count")).toStdString();
+
+    // The file name's extension becomes .xls; the dots before it stay.
+    const QString chosen = till.Home() + QStringLiteral("/menu.prices.txt");
+    till.Press(QStringLiteral("frmQS10/btn_Export"));
+    till.Type(chosen, QStringLiteral("QFileDialog/fileNameEdit"));
+    till.Key(QStringLiteral("Return"), QStringLiteral("QFileDialog/fileNameEdit"));
+    QFile file(till.Home() + QStringLiteral("/menu.prices.xls"));
+    const QDeadlineTimer deadline(10000);
+    while (!file.exists() && !deadline.hasExpired())
+        QThread::msleep(50);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << till.Windows().join(u", ").toStdString();
+    const QString table = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(table.startsWith(QStringLiteral("<table"))) << table.toStdString();
+    for (const char* cell : {"콜드브루", "5,000", "상품권 1만원", "10,000"})
+        EXPECT_TRUE(table.contains(QStringLiteral("%1</td>").arg(QString::fromUtf8(cell)))) << cell << "\n" << table.toStdString();
+    EXPECT_TRUE(till.Log().contains(QStringLiteral("TfrmQS10: opened")));
+    till.Press(QStringLiteral("frmQS10/btn_Close"));
+    EXPECT_TRUE(till.Gone(QStringLiteral("frmQS10")));
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 // A cashier's payments beyond plain cash: a gift certificate scanned on the
 // complex payment window with the rest in cash, an expired coupon refused,
-// the coupon dialog before a card payment, and a return rung up through the
-// sale types of the 시식증정/폐기 panel.
+// the coupon dialog before a card payment, a return rung up through the
+// sale types of the 시식증정/폐기 panel, and the discount and kitchen-memo
+// pages before a cash payment.
 #include "Journey.h"
+
+#include <QDeadlineTimer>
+#include <QThread>
 
 namespace {
 
@@ -117,6 +121,62 @@ TEST_F(PaymentCommands, AReturnRungUpAtTheCounter)
     for (const QVariantMap& row : office.Rows(QStringLiteral("SELECT SDQTY FROM F4101 ORDER BY SDQTY")))
         quantities << row.value(QStringLiteral("SDQTY")).toString();
     EXPECT_EQ(quantities, (QStringList{QStringLiteral("-2"), QStringLiteral("-1")}));
+}
+
+TEST_F(PaymentCommands, TheDiscountAndKitchenMemoPagesBeforeCash)
+{
+    // This shop lets its staff discount two drinks by hand.
+    office.Write(QStringLiteral("UPDATE F0200 SET IMHIFL = 1 WHERE IMITNB IN ('1002', '1003')"));
+    StartTill();
+    LogIn();
+    OpenSales();
+    Ring(QStringLiteral("에스프레소"));
+    Ring(QStringLiteral("콜드브루"));   // 4,000 + 5,000
+    ASSERT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_BILLAMT"), QStringLiteral("9,000")));
+
+    till.Press(QStringLiteral("F601_Sale/tib_Prc0"));   // 할인/서비스
+    ASSERT_TRUE(till.Shows(QStringLiteral("F601_Sale/tib_DC10")));
+    till.Press(QStringLiteral("F601_Sale/tib_DC10"));   // nothing selected: the whole bill
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_BILLAMT"), QStringLiteral("8,100")))
+        << till.Text(QStringLiteral("F601_Sale/edt_BILLAMT")).toStdString();
+    // Released, the discount is gone from the bill; then given again.
+    if (!till.Shows(QStringLiteral("F601_Sale/tib_DCOff"), 1000))
+        till.Press(QStringLiteral("F601_Sale/tib_Prc0"));
+    till.Press(QStringLiteral("F601_Sale/tib_DCOff"));
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_BILLAMT"), QStringLiteral("9,000")))
+        << till.Text(QStringLiteral("F601_Sale/edt_BILLAMT")).toStdString();
+    if (!till.Shows(QStringLiteral("F601_Sale/tib_DC10"), 1000))
+        till.Press(QStringLiteral("F601_Sale/tib_Prc0"));
+    till.Press(QStringLiteral("F601_Sale/tib_DC10"));
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_BILLAMT"), QStringLiteral("8,100")));
+
+    till.Press(QStringLiteral("F601_Sale/tib_Prc3"));   // 주방메모
+    ASSERT_TRUE(till.Shows(QStringLiteral("F601_Sale/edt_CookeryMemo")));
+    till.Press(QStringLiteral("F601_Sale/TavroImgBtn59"));   // 입  력 with the hint still shown
+    Noted(QStringLiteral("전달하고자 하는 주방메모를 입력해주세요."));
+    // The hint rubbed out (the edit may have the focus already), the memo typed.
+    till.Press(QStringLiteral("F601_Sale/edt_CookeryMemo"));
+    for (int i = 0; i < 7; ++i)
+        till.Key(QStringLiteral("Backspace"), QStringLiteral("F601_Sale/edt_CookeryMemo"));
+    till.Type(QStringLiteral("덜 달게"), QStringLiteral("F601_Sale/edt_CookeryMemo"));
+    ASSERT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_CookeryMemo"), QStringLiteral("덜 달게")));
+    till.Press(QStringLiteral("F601_Sale/TavroImgBtn59"));
+    const QDeadlineTimer memoDeadline(10000);
+    while (!till.Log().contains(QStringLiteral("F601_Sale:입  력")) && !memoDeadline.hasExpired())
+        QThread::msleep(50);
+    EXPECT_TRUE(till.Log().contains(QStringLiteral("F601_Sale:입  력"))) << till.Log().toStdString();
+    till.Press(QStringLiteral("F601_Sale/tib_Prc3"));   // back to the menu
+
+    till.Press(QStringLiteral("F601_Sale/tib_Sst2"));
+    till.Press(QStringLiteral("F621_TblCustInfo/btn_OK"));
+    const TRows sales = StoredSale();
+    ASSERT_EQ(sales.size(), 1);
+    EXPECT_EQ(sales.first().value(QStringLiteral("SHDAMT")).toInt(), 900);
+    EXPECT_EQ(Payments(), (QMap<QString, int>{{QStringLiteral("001"), 8100}}));
+    QList<int> discounts;
+    for (const QVariantMap& row : office.Rows(QStringLiteral("SELECT SDDAMT FROM F4101 ORDER BY SDITNB")))
+        discounts << row.value(QStringLiteral("SDDAMT")).toInt();
+    EXPECT_EQ(discounts, (QList<int>{400, 500}));
 }
 
 } // namespace

@@ -58,6 +58,18 @@ void TillProcess::Install(int headOfficePort, const QString& terminalKey, const 
     file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
 }
 
+void TillProcess::InstallSetting(const QString& key, const QString& value)
+{
+    QFile file(home_.filePath(QStringLiteral("install.ini")));
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write((key + u'=' + value + u'\n').toUtf8());
+}
+
+void TillProcess::UseTemporaryFolder(const QString& folder)
+{
+    environment_.insert(QStringLiteral("TMPDIR"), folder);
+}
+
 void TillProcess::AssignPort(const QString& portName, const QString& device)
 {
     environment_.insert(QStringLiteral("KV_PORT_") + portName, device);

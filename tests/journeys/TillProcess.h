@@ -28,8 +28,12 @@ public:
     // is, the terminal's key and number (written once, before the first start).
     void Install(int headOfficePort, const QString& terminalKey, const QString& updatePublicKey,
                  const QString& terminalNumber = QStringLiteral("99"));
+    // One more line of the installation file (after Install, before Start).
+    void InstallSetting(const QString& key, const QString& value);
     // Points a port name of the settings ("COM1") at a device for the program.
     void AssignPort(const QString& portName, const QString& device);
+    // The program's temporary folder (local socket names live there).
+    void UseTemporaryFolder(const QString& folder);
 
     // Starts the program and connects to its drive channel.
     bool Start();

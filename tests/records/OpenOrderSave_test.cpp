@@ -52,6 +52,22 @@ TEST_P(OpenOrderSave, AUnitDiscountedApartIsSavedAndLoadedAsALineOfItsOwn)
     EXPECT_EQ(units(), (QStringList{"120000400:2:0", "120000401:1:1"}));
 }
 
+TEST_P(OpenOrderSave, ACouponKeepsTheLinesItWasGivenFor)
+{
+    BuildBill(1, 7);
+    ASSERT_FALSE(DM->vtb_DCM.IsEmpty());
+    DM->vtb_DCM.First();
+    DM->vtb_DCM.Edit();
+    DM->vtb_DCM.FieldByName("DPIDX").SetAsString(QStringLiteral("120000401,120000402"));
+    DM->vtb_DCM.Post();
+    ASSERT_TRUE(DM->SaveSales()) << Home().Log().toStdString();
+
+    ClearBill();
+    ASSERT_TRUE(DM->LoadSales(1, 7, 3)) << Home().Log().toStdString();
+    DM->vtb_DCM.First();
+    EXPECT_EQ(DM->vtb_DCM.FieldByName("DPIDX").AsString(), QStringLiteral("120000401,120000402"));
+}
+
 TEST_P(OpenOrderSave, SecondSaveKeepsOneHeaderAndExactlyTheSecondBillsRows)
 {
     BuildBill(1, 7);

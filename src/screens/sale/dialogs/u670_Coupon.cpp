@@ -4,6 +4,7 @@
 #include "controls/TavroDBEdit.h"
 #include "controls/TavroGrid.h"
 #include "controls/TouchPainting.h"
+#include "engine/ProductCouponLinks.h"
 #include "engine/uKV_DataModule.h"
 #include "platform/CodePage.h"
 #include "platform/Log.h"
@@ -421,15 +422,15 @@ void TF670_Coupon::TavroImgBtnClick(TTouchControl* Sender)
             return;
         }
         for (applied.First(); !applied.Eof(); applied.Next()) {
+            if (!Dcm("TIHATY").AsString().isEmpty())
+                continue;
             applied.Edit();
-            if (Dcm("TIHATY").AsString().isEmpty())
-                Dcm("TIHATY").SetAsString(QStringLiteral("003"));
-            Dcm("DPOCNT").SetAsInteger(Dcm("DPCNT").AsInteger());
-            Dcm("DPON").SetAsBoolean(true);
+            Dcm("TIHATY").SetAsString(QStringLiteral("003"));
             applied.Post();
         }
-        if (DM->vtb_DSV.Active() && !DM->vtb_DSV.IsEmpty())
-            DM->DsvToDtl(-1, true, false);
+        // Coupons given on the selected lines stay with those lines.
+        if (!ProductCouponLinks::Confirm(*DM))
+            PosDialog(QStringLiteral("쿠폰 처리 에라."), dtInfo, 2000);
         LogPress(this, button->Caption());
         done(mrOk);
         return;
