@@ -7,6 +7,7 @@
 #include "screens/members/PrepayBill.h"
 #include "screens/members/u628_CustClass.h"
 #include "screens/members/u630_Coupon.h"
+#include "screens/sale/dialogs/u627_Prepay.h"
 
 #include "controls/TavroTrnBtn.h"
 
@@ -189,6 +190,34 @@ TEST_P(MemberCommandsTest, CouponReissueAsksThePointRight)
     ModalAnswers::Push(QStringLiteral("TF501_Login"), mrCancel);
     desk->TavroTrnBtn1Click(desk->TavroTrnBtn1);
     EXPECT_FALSE(ModalAnswers::AskedWindows().contains(QStringLiteral("TF630_Coupon")));
+}
+
+TEST_P(MemberCommandsTest, APrepaymentMakesAPrepaymentBill)
+{
+    Open();
+    Attach(kMember);
+    DM->vtb_DTL.Append();
+    DM->vtb_DTL.Post();
+    ModalAnswers::Script script;
+    desk->btn_Spmmc_Click(desk->TavroImgBtn1);
+    EXPECT_EQ(ModalAnswers::AskedMessages(),
+              QStringList{QStringLiteral("선수금은 메뉴가 선택되지 않은 상태에서 사용 가능합니다.")});
+    EXPECT_FALSE(ModalAnswers::AskedWindows().contains(QStringLiteral("TF627_Prepay")));
+    DM->vtb_DTL.Delete();
+
+    ModalAnswers::Push(QStringLiteral("TF627_Prepay"), mrOk, [](QObject* w) {
+        auto* prepay = static_cast<TF627_Prepay*>(w);
+        prepay->edt_Amount->setText(QStringLiteral("10,000"));
+        prepay->piPreOption = 2;
+    });
+    desk->btn_Spmmc_Click(desk->TavroImgBtn1);
+    EXPECT_EQ(desk->result(), 8);
+    EXPECT_EQ(desk->piSstOption, 2);
+    const auto bill = [](const char* f) { return DM->vtb_MST.FieldByName(QString::fromLatin1(f)); };
+    EXPECT_EQ(bill("TTAMT").AsCurrency(), Currency(9090));
+    EXPECT_EQ(bill("VTAMT").AsCurrency(), Currency(910));
+    EXPECT_EQ(bill("BILL_AMT").AsCurrency(), Currency(10000));
+    EXPECT_EQ(bill("SALETYPE").AsString(), QStringLiteral("002"));
 }
 
 TEST(PrepayBill, DepositAndRefund)
