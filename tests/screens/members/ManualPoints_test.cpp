@@ -23,6 +23,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         gConfig.CbPoint = false;
+        gConfig.PmsSAUG = true;   // right 7
         gConfig.SharePoint = false;
         gConfig.PtMode = u'0';
         for (QSqlDatabase db : {HeadDb(), LocalDb()})

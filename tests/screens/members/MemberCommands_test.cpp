@@ -26,6 +26,10 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         gConfig.CbPoint = false;
+        gConfig.CbSettle = false;
+        gConfig.PmsKAUG = true;   // right 5
+        gConfig.PmsSAUG = true;   // right 7
+        gConfig.PmsGAUG = true;   // right 8
     }
 
     void Grades(int count)
@@ -187,8 +191,8 @@ TEST_P(MemberCommandsTest, CouponReissueAsksThePointRight)
     Attach(kMember);
     gConfig.CbPoint = true;
     ModalAnswers::Script script;
-    ModalAnswers::Push(QStringLiteral("TF501_Login"), mrCancel);
-    desk->TavroTrnBtn1Click(desk->TavroTrnBtn1);
+    desk->TavroTrnBtn1Click(desk->TavroTrnBtn1);   // the login is not given
+    EXPECT_TRUE(ModalAnswers::AskedMessages().contains(QStringLiteral("로그인 해주세요.")));
     EXPECT_FALSE(ModalAnswers::AskedWindows().contains(QStringLiteral("TF630_Coupon")));
 }
 
