@@ -23,8 +23,6 @@
 
 #include <exception>
 
-TF629_ProcessPoint* F629_ProcessPoint = nullptr;
-
 namespace {
 
 const QString kFont = QStringLiteral("NanumGothic");
@@ -55,7 +53,6 @@ TF629_ProcessPoint::TF629_ProcessPoint(QWidget* parent) : QDialog(parent)
     setFont(QFont(kFont, 12));
     setStyleSheet(QStringLiteral("QDialog#F629_ProcessPoint { background: #e9eef5; }"));
     Build();
-    F629_ProcessPoint = this;
 }
 
 bool TF629_ProcessPoint::Local()

@@ -75,5 +75,3 @@ private:
     bool writing_ = false;   // a value the screen writes itself converts nothing
     QString rateBefore_;     // the rate as it was before a refused change
 };
-
-extern TF629_ProcessPoint* F629_ProcessPoint;
