@@ -243,7 +243,11 @@ QString PointRefusal(const QString& errorText)
 {
     const QString mark = QString::fromUtf8(PointRefusalMark);
     const int at = errorText.indexOf(mark);
-    return at < 0 ? QString() : errorText.mid(at + mark.size()).trimmed();
+    if (at < 0)
+        return {};
+    // the head office's answer carries its status after the text
+    static const QRegularExpression status(QStringLiteral("\\s*\\(HTTP [0-9]+\\)\\s*$"));
+    return errorText.mid(at + mark.size()).remove(status).trimmed();
 }
 
 void RegisterManualPoints()

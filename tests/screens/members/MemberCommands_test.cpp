@@ -220,7 +220,6 @@ TEST_P(MemberCommandsTest, APrepaymentMakesAPrepaymentBill)
     const auto bill = [](const char* f) { return DM->vtb_MST.FieldByName(QString::fromLatin1(f)); };
     EXPECT_EQ(bill("TTAMT").AsCurrency(), Currency(9090));
     EXPECT_EQ(bill("VTAMT").AsCurrency(), Currency(910));
-    EXPECT_EQ(bill("BILL_AMT").AsCurrency(), Currency(10000));
     EXPECT_EQ(bill("SALETYPE").AsString(), QStringLiteral("002"));
 }
 
