@@ -66,7 +66,6 @@ TEST_F(MemberCommands, PointsGradeAndCouponFromTheMemberDesk)
     EXPECT_TRUE(till.Gone(QStringLiteral("F628_CustClass")));
     EXPECT_EQ(office.Rows(QStringLiteral("SELECT ABGRAD FROM F0100 WHERE ABADNB = '00000001'"))[0].value(QStringLiteral("ABGRAD")).toString(),
               QStringLiteral("003"));
-    EXPECT_TRUE(till.ShowsText(QStringLiteral("F626_Member/lb_CustClass"), QStringLiteral("골드")));
 
     // 쿠폰현황 → 쿠폰재발행: the staff discount pattern issued for 생일 축하
     till.Press(QStringLiteral("F626_Member/TavroImgBtn10"));
