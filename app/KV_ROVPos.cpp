@@ -6,6 +6,7 @@
 #include "config/MyConfig.h"
 #include "controls/TouchPainting.h"
 #include "records/SaleBatchReceiver.h"
+#include "records/ManualPoints.h"
 #include "platform/Log.h"
 #include "shell/StartUp.h"
 #include "shell/ui/ProgramStartUp.h"
@@ -73,6 +74,7 @@ int main(int argc, char** argv)
     }
 
     RegisterSaleBatchReceiver();   // the local twin of the finished-sale store
+    RegisterManualPoints();        // the local twins of the manual point changes
 
     auto* splash = new TF101_Splash;
     splash->show();

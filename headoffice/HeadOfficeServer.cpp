@@ -25,6 +25,7 @@
 #include "platform/ProcedureRunner.h"
 #include "platform/Signature.h"
 #include "records/SaleBatchReceiver.h"
+#include "records/ManualPoints.h"
 
 #include <httplib.h>
 
@@ -113,6 +114,7 @@ void HeadOfficeServer::Start()
     RegisterServerTime();
     RegisterStaffPasswords();
     RegisterSaleBatchReceiver();
+    RegisterManualPoints();
     RegisterAttendance();
     RegisterExpenseStatistics();
     RegisterNoticeBoard();

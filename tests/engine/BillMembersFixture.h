@@ -70,7 +70,8 @@ protected:
 
     static QString GradeSql(const QString& code, const QString& name)
     {
-        return QStringLiteral("INSERT INTO F0011 (CDCMCD, CDGUCD, CDSSCD, CDNAME) VALUES ('9999', '16', %1, %2)")
+        return QStringLiteral("INSERT INTO F0011 (CDCMCD, CDGUCD, CDSSCD, CDNAME) VALUES ('9999', '16', %1, %2) "
+                              "ON CONFLICT (CDCMCD, CDGUCD, CDSSCD) DO UPDATE SET CDNAME = excluded.CDNAME")
             .arg(Quoted(code), Quoted(name));
     }
 

@@ -22,7 +22,7 @@ struct TLoaderCase {
 };
 
 const TLoaderCase kLoaders[] = {
-    {"LoadCmCode", &TDM::LoadCmCode, &TDM::LOc_LoadCmCode, &TDM::vtb_CMCD, "F0011", 45},
+    {"LoadCmCode", &TDM::LoadCmCode, &TDM::LOc_LoadCmCode, &TDM::vtb_CMCD, "F0011", 49},
     {"LoadTypeA", &TDM::LoadTypeA, &TDM::Loc_LoadTypeA, &TDM::vtb_ITK1, "F0060", 5},
     {"LoadTypeB", &TDM::LoadTypeB, &TDM::Loc_LoadTypeB, &TDM::vtb_ITK2, "F0061", 9},
     {"LoadDcPtnM", &TDM::LoadDcPtnM, &TDM::Loc_LoadDcPtnM, &TDM::vtb_PtnM, "Fptnm", 1},
@@ -291,9 +291,9 @@ TEST_P(MasterLoadersTest, CommonCodesInUseOnlyOnTheFullPath)
 
     ASSERT_TRUE(DM->LoadCmCode());
 
-    EXPECT_EQ(DM->vtb_CMCD.RecordCount(), 44);
+    EXPECT_EQ(DM->vtb_CMCD.RecordCount(), 48);
     EXPECT_FALSE(DM->vtb_CMCD.Locate(QStringLiteral("CDGUCD;CDSSCD"), QVariantList{"14", "004"}));
-    EXPECT_EQ(LocalCount(QStringLiteral("F0011"), QStringLiteral("CDCMCD = '9999'")), 44);
+    EXPECT_EQ(LocalCount(QStringLiteral("F0011"), QStringLiteral("CDCMCD = '9999'")), 48);
 }
 
 TEST_P(MasterLoadersTest, CommonCodesMergeIncrementallyAndKeepCodesTakenOutOfUse)
@@ -308,7 +308,7 @@ TEST_P(MasterLoadersTest, CommonCodesMergeIncrementallyAndKeepCodesTakenOutOfUse
 
     ASSERT_TRUE(DM->LoadCmCode()) << Home().Log().toStdString();
 
-    EXPECT_EQ(DM->vtb_CMCD.RecordCount(), 46);
+    EXPECT_EQ(DM->vtb_CMCD.RecordCount(), 50);
     EXPECT_TRUE(DM->vtb_CMCD.Locate(QStringLiteral("CDGUCD;CDSSCD"), QVariantList{"14", "004"}));
     ASSERT_TRUE(DM->vtb_CMCD.Locate(QStringLiteral("CDGUCD;CDSSCD"), QVariantList{"54", "002"}));
     EXPECT_EQ(DM->vtb_CMCD.FieldByName(QStringLiteral("CDNAME")).AsString(), QStringLiteral("아주 맵게"));
@@ -326,7 +326,7 @@ TEST_P(MasterLoadersTest, CommonCodesFromTheLocalCopyWhenTheHeadOfficeFailsIncre
 
     ASSERT_EQ(LogLines().size(), 1);
     EXPECT_TRUE(LogLines().first().startsWith(QLatin1String("TDM.LoadF0011 Error:"))) << Home().Log().toStdString();
-    EXPECT_EQ(DM->vtb_CMCD.RecordCount(), 45);
+    EXPECT_EQ(DM->vtb_CMCD.RecordCount(), 49);
 }
 
 TEST_P(MasterLoadersTest, CommonCodesFailWhenTheLocalCopyCannotBeReadIncrementally)

@@ -57,6 +57,10 @@ public:
     TTavroImgBtn* TavroImgBtn18 = nullptr;   // 영수증출력
     TTavroImgBtn* TavroImgBtn19 = nullptr;   // 고객찾기저장
     TTavroImgBtn *TavroImgBtn8 = nullptr, *TavroImgBtn17 = nullptr;   // message buttons (1010, 1011), hidden
+    // Member commands: prepayment (1001), points (1002), grade (1003), pay
+    // the bill in cash (1004), pay it for the member of the result (1005).
+    TTavroImgBtn *TavroImgBtn1 = nullptr, *TavroImgBtn2 = nullptr, *TavroImgBtn3 = nullptr, *TavroImgBtn4 = nullptr,
+                 *TavroImgBtn5 = nullptr;
     TTavroTrnBtn* TavroTrnBtn3 = nullptr;    // close (605)
 
     // Page 0: the search result.
@@ -99,6 +103,7 @@ public:
     // Member-barcode message state of the member commands.
     int sendcheck = 0;
     QString barNo, adnbNo;
+    int retStat = 0;   // the message state's requests still waiting
 
     // The desk's operations; each catches its failure, logs it and answers false.
     bool InitMember();
@@ -132,6 +137,14 @@ public:
     void TavroImgBtn19Click();
     void TavroTrnBtn3Click();
     void TavroTrnBtn1Click(TTouchControl* Sender);
+    // The member commands by Tag (1001-1005, 1010, 1011).
+    void btn_Spmmc_Click(TTouchControl* Sender);
+    // Member-barcode messages (company "0035"): the number generation, the
+    // head office's message state, the send request, the mark as sent.
+    bool MakeBarcodeNumber();
+    bool chksendsms();
+    bool mmsclient();
+    void sendcustomerNo();
     void HistoryScroll(TTouchControl* Sender);
     // The search result shown again when the data module's result changed.
     void SyncSearchResult();
@@ -178,6 +191,12 @@ private:
     void CardKeyPress();
     void FocusNext(QLineEdit* from);
     void ReprintPurchase();
+    void Prepayment();
+    void ManualPoints();
+    void MemberGrade();
+    void PayBill(int option);
+    void SendBarcode(bool again);
+    void ReissueCoupon();
     bool PrintSlip(int aOption);
     TVirtualTable& HistoryList(int page);
     void LogPress(const QString& caption);

@@ -229,7 +229,7 @@ void TF626_Member::BuildRecordPage(QWidget* page)
     TavroImgBtn75 = Button(page, "TavroImgBtn75", QStringLiteral("주소검색"), 1001, {200, 84, 110, 36});
     MakeNo_btn = Button(page, "MakeNo_btn", QStringLiteral("번호생성"), 1010, {540, 56, 100, 50});
     MakeNo_btn->hide();
-    for (TTavroImgBtn* b : {btn_NewCust, btn_EditCust, TavroImgBtn75})
+    for (TTavroImgBtn* b : {btn_NewCust, btn_EditCust, TavroImgBtn75, MakeNo_btn})
         b->OnClick = [this](TTouchControl* s) { TavroImgBtnClick(s); };
 }
 
@@ -362,9 +362,15 @@ void TF626_Member::BuildCommands()
     TavroImgBtn18->OnClick = [this](TTouchControl*) { TavroImgBtn18Click(); };
     TavroImgBtn19 = Button(this, "TavroImgBtn19", QStringLiteral("고객찾기저장"), 0, {904, 200, 110, 60});
     TavroImgBtn19->OnClick = [this](TTouchControl*) { TavroImgBtn19Click(); };
-    // The member-barcode message buttons come with the member commands.
-    TavroImgBtn8 = Button(this, "TavroImgBtn8", QString(), 1010, {904, 266, 110, 60});
-    TavroImgBtn17 = Button(this, "TavroImgBtn17", QString(), 1011, {904, 332, 110, 60});
+    TavroImgBtn1 = Button(this, "TavroImgBtn1", QStringLiteral("선수금"), 1001, {904, 266, 110, 60});
+    TavroImgBtn2 = Button(this, "TavroImgBtn2", QStringLiteral("포인트"), 1002, {904, 332, 110, 60});
+    TavroImgBtn3 = Button(this, "TavroImgBtn3", QStringLiteral("고객등급"), 1003, {904, 398, 110, 60});
+    TavroImgBtn4 = Button(this, "TavroImgBtn4", QStringLiteral("현금결제"), 1004, {904, 464, 110, 60});
+    TavroImgBtn5 = Button(this, "TavroImgBtn5", QStringLiteral("카드결제"), 1005, {904, 530, 110, 60});
+    TavroImgBtn8 = Button(this, "TavroImgBtn8", QStringLiteral("바코드전송"), 1010, {904, 596, 110, 60});
+    TavroImgBtn17 = Button(this, "TavroImgBtn17", QStringLiteral("바코드재전송"), 1011, {904, 596, 110, 60});
+    for (TTavroImgBtn* b : {TavroImgBtn1, TavroImgBtn2, TavroImgBtn3, TavroImgBtn4, TavroImgBtn5, TavroImgBtn8, TavroImgBtn17})
+        b->OnClick = [this](TTouchControl* s) { btn_Spmmc_Click(s); };
     TavroImgBtn8->hide();
     TavroImgBtn17->hide();
 }

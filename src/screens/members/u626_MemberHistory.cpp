@@ -235,8 +235,8 @@ void TF626_Member::TavroTrnBtn1Click(TTouchControl* Sender)
 {
     auto* button = static_cast<TTavroTrnBtn*>(Sender);
     if (Sender->Tag == 1230) {
-        // The coupon re-issue window is not built yet.
-        PosDialog(QStringLiteral("준비 중인 기능입니다."), dtInfo, 2000);
+        ReissueCoupon();
+        LogPress(button->Caption());
         return;
     }
     if (!DM->CheckLogin(7, gConfig.CbPoint)) {
@@ -346,6 +346,10 @@ void TF626_Member::TavroImgBtnClick(TTouchControl* Sender)
         case 1006:
         case 1007:
             PrintInfoRcpt(Sender->Tag == 1006 ? 0 : 1);
+            break;
+        case 1010:
+            if (Sender == MakeNo_btn)
+                MakeBarcodeNumber();
             break;
         default:
             return;

@@ -1,0 +1,31 @@
+-- Gives a member-barcode number: "8" + company + member number (13 digits),
+-- for an existing member (:A_gubn "2", :A_adbn) or for a new member (:A_gubn
+-- "1"), who gets the next member number of the company. The number is kept
+-- for the member; the answer is the barcode and the member number to use.
+INSERT INTO F0190 (BNCMCD, BNBARGR, BNYEAR, BNNUMB)
+SELECT CAST(:A_CMCD AS VARCHAR(4)), 'AD', '0000', 0
+ WHERE CAST(:A_gubn AS VARCHAR(1)) = '1'
+ON CONFLICT (BNCMCD, BNBARGR, BNYEAR) DO NOTHING;
+
+UPDATE F0190 SET BNNUMB = BNNUMB + 1
+ WHERE BNCMCD = CAST(:A_CMCD AS VARCHAR(4)) AND BNBARGR = 'AD' AND BNYEAR = '0000'
+   AND CAST(:A_gubn AS VARCHAR(1)) = '1';
+
+INSERT INTO HO_MEMBER_BARCODE (MBCMCD, MBADNB, MBBAR, MBBUUT, MBWORK, MBPGID, MBLADT)
+SELECT CAST(:A_CMCD AS VARCHAR(4)), K.ADNB, '8' || CAST(:A_CMCD AS VARCHAR(4)) || K.ADNB,
+       CAST(:A_BUUT AS VARCHAR(4)), CAST(:A_WORK AS VARCHAR(8)), CAST(:A_PGID AS VARCHAR(40)), CURRENT_TIMESTAMP
+  FROM (SELECT CASE WHEN CAST(:A_gubn AS VARCHAR(1)) = '1'
+                    THEN SUBSTR(N.PADDED, LENGTH(N.PADDED) - 7, 8)
+                    ELSE CAST(:A_adbn AS VARCHAR(8)) END AS ADNB
+          FROM (SELECT '00000000' || CAST(COALESCE(MAX(BNNUMB), 0) AS VARCHAR(8)) AS PADDED FROM F0190
+                 WHERE BNCMCD = CAST(:A_CMCD AS VARCHAR(4)) AND BNBARGR = 'AD' AND BNYEAR = '0000') N) K
+ WHERE LENGTH(COALESCE(K.ADNB, '')) = 8
+ON CONFLICT (MBCMCD, MBBAR) DO NOTHING;
+
+SELECT '8' || CAST(:A_CMCD AS VARCHAR(4)) || K.ADNB AS barcode, K.ADNB AS adnb
+  FROM (SELECT CASE WHEN CAST(:A_gubn AS VARCHAR(1)) = '1'
+                    THEN SUBSTR(N.PADDED, LENGTH(N.PADDED) - 7, 8)
+                    ELSE CAST(:A_adbn AS VARCHAR(8)) END AS ADNB
+          FROM (SELECT '00000000' || CAST(COALESCE(MAX(BNNUMB), 0) AS VARCHAR(8)) AS PADDED FROM F0190
+                 WHERE BNCMCD = CAST(:A_CMCD AS VARCHAR(4)) AND BNBARGR = 'AD' AND BNYEAR = '0000') N) K
+ WHERE LENGTH(COALESCE(K.ADNB, '')) = 8;

@@ -1,0 +1,12 @@
+-- The local twin: gives the member :ABADNB of the company the grade :ComboBox1, when that is
+-- a grade of the company, and answers the member's grade as stored.
+UPDATE F0100
+   SET ABGRAD = CAST(:ComboBox1 AS VARCHAR(3)), ABWORK = CAST(:WORK AS VARCHAR(8)),
+       ABPGID = CAST(:PGID AS VARCHAR(40)), ABLADT = CURRENT_TIMESTAMP
+ WHERE ABCMCD = CAST(:COMPCODE AS VARCHAR(4)) AND ABADNB = CAST(:ABADNB AS VARCHAR(8))
+   AND EXISTS (SELECT 1 FROM F0011 G WHERE G.CDCMCD = F0100.ABCMCD AND G.CDGUCD = '16'
+                                       AND G.CDSSCD = CAST(:ComboBox1 AS VARCHAR(3)) AND COALESCE(G.CDUSFL, 0) <> 1);
+
+SELECT COALESCE(MIN(ABGRAD), '') AS ABGRAD
+  FROM F0100
+ WHERE ABCMCD = CAST(:COMPCODE AS VARCHAR(4)) AND ABADNB = CAST(:ABADNB AS VARCHAR(8));

@@ -1,0 +1,92 @@
+// The member desk's member commands on the running till, reached from the
+// past receipts ("고객정보" on a receipt of the demo member): points added by
+// reason and taken, the member's grade changed and a coupon re-issued, each
+// checked in the head office's rows.
+#include "Journey.h"
+
+namespace {
+
+class MemberCommands : public Journey {};
+
+TEST_F(MemberCommands, PointsGradeAndCouponFromTheMemberDesk)
+{
+    StartTill();
+    LogIn();
+    OpenSales();
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+    office.Write(QStringLiteral("INSERT INTO F4100 (SHCMCD, SHBUUT, SHPOID, SHDATE, SHNUMB, SHTIME, SHYBAR, SHPNTY, "
+                                "SHAMT, SHADNB) VALUES ('9999', '9999', '99', ?, 8101, '093000', ?, '001', 9000, '00000001')"),
+                 {today, today + QStringLiteral("998101")});
+    till.Press(QStringLiteral("F601_Sale/tib_Prc8"));   // 영수증/반품
+    ASSERT_TRUE(till.Shows(QStringLiteral("F608_Receipt")));
+    till.Press(QStringLiteral("F608_Receipt/TavroImgBtn9"));   // 고객정보
+    ASSERT_TRUE(till.Shows(QStringLiteral("F626_Member")));
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("F626_Member/lb_CustPoint"), QStringLiteral("1,200")));
+
+    // 포인트: 500 points added for a reason, then 200 taken
+    till.Press(QStringLiteral("F626_Member/TavroImgBtn2"));
+    ASSERT_TRUE(till.Shows(QStringLiteral("F629_ProcessPoint")));
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("F629_ProcessPoint/edt_Pointremainder"), QStringLiteral("1200")));
+    till.Press(QStringLiteral("F629_ProcessPoint/edt_Jem"));
+    for (const char* key : {"btn5", "btn0", "btn0"})
+        till.Press(QStringLiteral("F629_ProcessPoint/") + QLatin1String(key));
+    till.Key(QStringLiteral("Down"), QStringLiteral("F629_ProcessPoint/cbxBigo"));   // 신규회원등록
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("F629_ProcessPoint/cbxBigo"), QStringLiteral("신규회원등록")));
+    till.Press(QStringLiteral("F629_ProcessPoint/btn_Pointup"));
+    ASSERT_TRUE(till.Shows(QStringLiteral("F629_PointCat1")));
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("F629_PointCat1/lab_alram2"), QStringLiteral("1200")));
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("F629_PointCat1/lab_alram3"), QStringLiteral("1700")));
+    EXPECT_EQ(office.Rows(QStringLiteral("SELECT ABPJAN FROM F0100 WHERE ABADNB = '00000001'"))[0].value(QStringLiteral("ABPJAN")).toInt(),
+              1700);
+    till.Press(QStringLiteral("F629_PointCat1/btn_Renew"));   // 계 속
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("F629_ProcessPoint/edt_Pointremainder"), QStringLiteral("1700")));
+    till.Press(QStringLiteral("F629_ProcessPoint/edt_Jem"));
+    for (const char* key : {"btn2", "btn0", "btn0"})
+        till.Press(QStringLiteral("F629_ProcessPoint/") + QLatin1String(key));
+    till.Press(QStringLiteral("F629_ProcessPoint/btn_Pointdown"));
+    ASSERT_TRUE(till.Shows(QStringLiteral("F629_PointCat1")));
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("F629_PointCat1/lab_alram3"), QStringLiteral("1500")));
+    till.Press(QStringLiteral("F629_PointCat1/btn_Ok"));   // 확 인 closes the points screen too
+    EXPECT_TRUE(till.Gone(QStringLiteral("F629_ProcessPoint")));
+    const TRows lines = office.Rows(QStringLiteral("SELECT TINPOI, TIBIGO FROM F4400 WHERE TIADNB = '00000001' "
+                                                   "AND TIPGID = 'F629_ProcessPoint' ORDER BY TISEQ"));
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0].value(QStringLiteral("TINPOI")).toInt(), 500);
+    EXPECT_EQ(lines[0].value(QStringLiteral("TIBIGO")).toString(), QStringLiteral("신규회원등록"));
+    EXPECT_EQ(lines[1].value(QStringLiteral("TINPOI")).toInt(), -200);
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("F626_Member/lb_CustPoint"), QStringLiteral("1,500")));
+
+    // 고객등급: 골드 chosen and stored
+    till.Press(QStringLiteral("F626_Member/TavroImgBtn3"));
+    ASSERT_TRUE(till.Shows(QStringLiteral("F628_CustClass")));
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("F628_CustClass/edt_Level"), QStringLiteral("일반")));
+    till.Press(QStringLiteral("F628_CustClass/btn_Customerlevel3"));
+    till.Press(QStringLiteral("F628_CustClass/btn_Accounts"));
+    Confirm(QStringLiteral("고객님의 등급을 수정 하시겠습니까?"));
+    EXPECT_TRUE(till.Gone(QStringLiteral("F628_CustClass")));
+    EXPECT_EQ(office.Rows(QStringLiteral("SELECT ABGRAD FROM F0100 WHERE ABADNB = '00000001'"))[0].value(QStringLiteral("ABGRAD")).toString(),
+              QStringLiteral("003"));
+
+    // 쿠폰현황 → 쿠폰재발행: the staff discount pattern issued for 생일 축하
+    till.Press(QStringLiteral("F626_Member/TavroImgBtn10"));
+    till.Press(QStringLiteral("F626_Member/TavroTrnBtn1"));
+    ASSERT_TRUE(till.Shows(QStringLiteral("F630_Coupon")));
+    till.Press(QStringLiteral("F630_Coupon/grid_Balheng"), QPoint(100, 45));
+    till.Key(QStringLiteral("Down"), QStringLiteral("F630_Coupon/combo_Sayu"));
+    till.Press(QStringLiteral("F630_Coupon/btn_Me5"));   // 발행
+    Confirm(QStringLiteral("쿠폰 재발행 하시겠습니까?"), QStringLiteral("쿠폰이 재발행 되었습니다"));
+    const TRows coupons = Eventually([&] {
+        return office.Rows(QStringLiteral("SELECT TIHPSQ, TIRESA, TIEDFL, TIMESU FROM F4400 WHERE TIADNB = '00000001' "
+                                          "AND TIPGID = 'F630_Coupon'"));
+    });
+    ASSERT_EQ(coupons.size(), 1);
+    EXPECT_EQ(coupons[0].value(QStringLiteral("TIHPSQ")).toInt(), 1);
+    EXPECT_EQ(coupons[0].value(QStringLiteral("TIRESA")).toString(), QStringLiteral("001"));
+    EXPECT_EQ(coupons[0].value(QStringLiteral("TIEDFL")).toInt(), 0);
+    till.Press(QStringLiteral("F630_Coupon/btnClose"));
+    EXPECT_TRUE(till.Gone(QStringLiteral("F630_Coupon")));
+    till.Press(QStringLiteral("F626_Member/TavroTrnBtn3"));   // 닫 기
+    EXPECT_TRUE(till.Gone(QStringLiteral("F626_Member")));
+}
+
+}  // namespace

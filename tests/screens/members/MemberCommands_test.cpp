@@ -1,0 +1,252 @@
+// The member desk's other member commands on the head office and on the
+// local database: the grade screen, the coupon re-issue, paying the bill,
+// the points command's guards and the member-barcode messages.
+#include "MemberDeskFixture.h"
+
+#include "records/ManualPoints.h"
+#include "screens/members/PrepayBill.h"
+#include "screens/members/u628_CustClass.h"
+#include "screens/members/u630_Coupon.h"
+#include "screens/sale/dialogs/u627_Prepay.h"
+
+#include "controls/TavroTrnBtn.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+
+namespace {
+
+const QString kMember = QStringLiteral("00000077");
+
+class MemberCommandsTest : public MemberDeskTest {
+protected:
+    void SetUp() override
+    {
+        MemberDeskTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        gConfig.CbPoint = false;
+        gConfig.CbSettle = false;
+        gConfig.PmsKAUG = true;   // right 5
+        gConfig.PmsSAUG = true;   // right 7
+        gConfig.PmsGAUG = true;   // right 8
+    }
+
+    void Grades(int count)
+    {
+        static const char* const names[] = {"일반", "실버", "골드", "VIP", "VVIP"};
+        for (QSqlDatabase db : {HeadDb(), LocalDb()}) {
+            Exec(db, QStringLiteral("DELETE FROM F0011 WHERE CDGUCD = '16'"));
+            for (int i = 0; i < count; ++i)
+                Exec(db, QStringLiteral("INSERT INTO F0011 (CDCMCD, CDGUCD, CDSSCD, CDNAME, CDUSFL) VALUES ('9999', '16', ?, ?, 0)"),
+                     {QStringLiteral("00%1").arg(i + 1), QString::fromUtf8(names[i])});
+        }
+    }
+
+    void AttachMember(TPath path)
+    {
+        UsePath(path);
+        ASSERT_TRUE(DM->FindCustomer(kMember, 3));
+        ASSERT_TRUE(DM->SelectCustomer(kMember));
+    }
+
+    // A pattern of the store in the pattern list and at both stores.
+    void Pattern(int seq, const QString& text, int days, const QString& owner)
+    {
+        TVirtualTable& p = DM->vtb_PtnM;
+        p.SetFiltered(false);
+        p.Append();
+        p.FieldByName(QStringLiteral("DPSEQ")).SetAsInteger(seq);
+        p.FieldByName(QStringLiteral("DPBIGO")).SetAsString(text);
+        p.FieldByName(QStringLiteral("DPLIDT")).SetAsInteger(days);
+        p.FieldByName(QStringLiteral("DPADNB")).SetAsString(owner);
+        p.Post();
+        for (QSqlDatabase db : {HeadDb(), LocalDb()})
+            Exec(db, QStringLiteral("INSERT INTO F0250 (DPCMCD, DPBUUT, DPSEQ, DPBIGO, DPDCRT, DPDAMT, DPLIDT, DPADNB) "
+                                    "VALUES ('9999', '9999', ?, ?, 15, 0, ?, ?)"),
+                 {seq, text, days, owner});
+    }
+};
+
+struct GradeCase {
+    int grades;
+    std::vector<int> pressed;   // button numbers, 1-based
+    const char* stored;         // empty: refused
+};
+
+TEST_P(MemberCommandsTest, GradeButtonsAndTheStoredGrade)
+{
+    const GradeCase cases[] = {{4, {5}, ""}, {5, {2, 5}, "005"}, {4, {3}, "003"}};
+    for (TPath path : {TPath::HeadOffice, TPath::Local}) {
+        for (const GradeCase& c : cases) {
+            SCOPED_TRACE(std::string(PathName(path)) + " " + std::to_string(c.grades) + " grades");
+            Grades(c.grades);
+            for (QSqlDatabase db : {HeadDb(), LocalDb()})
+                Exec(db, QStringLiteral("UPDATE F0100 SET ABGRAD = '001' WHERE ABADNB = '00000077'"));
+            AttachMember(path);
+            TF628_CustClass grade;
+            ASSERT_TRUE(grade.FormShow());
+            EXPECT_EQ(grade.edt_Customer->text(), QStringLiteral("박바다"));
+            EXPECT_EQ(grade.edt_Level->text(), QStringLiteral("일반"));
+            EXPECT_EQ(grade.Customerlevel[c.grades - 1]->Caption().isEmpty(), false);
+            if (c.grades < 10)
+                EXPECT_TRUE(grade.Customerlevel[c.grades]->Caption().isEmpty());
+            for (int n : c.pressed)
+                grade.btn_CustomerlevelClick(grade.Customerlevel[n - 1]);
+            ModalAnswers::Script script;
+            ModalAnswers::Push(QStringLiteral("PosDialog"), mrYes);
+            grade.btn_AccountsClick();
+            const QString stored = Scalar(PathDb(path), QStringLiteral("SELECT ABGRAD FROM F0100 WHERE ABADNB = '00000077'")).toString();
+            if (*c.stored) {
+                EXPECT_EQ(ModalAnswers::AskedMessages(), QStringList{QStringLiteral("고객님의 등급을 수정 하시겠습니까?")});
+                EXPECT_EQ(stored, QString::fromLatin1(c.stored));
+                EXPECT_EQ(grade.result(), mrOk);
+            } else {
+                EXPECT_EQ(ModalAnswers::AskedMessages(), QStringList{QStringLiteral("등급을 선택해 주세요")});
+                EXPECT_EQ(stored, QStringLiteral("001"));
+            }
+        }
+    }
+}
+
+TEST_P(MemberCommandsTest, CouponReissueSendsTheChosenPattern)
+{
+    Home().clock.time = QDateTime(QDate(2024, 1, 15), QTime(10, 0));
+    Pattern(7, QStringLiteral("생일 쿠폰"), 30, QString());
+    Pattern(8, QStringLiteral("가을 쿠폰"), 10, QString());
+    Pattern(9, QStringLiteral("회원 전용"), 5, QStringLiteral("90000001"));
+    for (TPath path : {TPath::HeadOffice, TPath::Local}) {
+        SCOPED_TRACE(PathName(path));
+        for (QSqlDatabase db : {HeadDb(), LocalDb()}) {
+            Exec(db, QStringLiteral("DELETE FROM F0011 WHERE CDGUCD = '57'"));
+            Exec(db, QStringLiteral("INSERT INTO F0011 (CDCMCD, CDGUCD, CDSSCD, CDNAME, CDUSFL) VALUES "
+                                    "('9999', '57', '001', '생일 축하', 0), ('9999', '57', '002', '불만 보상', 0)"));
+        }
+        AttachMember(path);
+        {
+            TF630_Coupon coupon;
+            ASSERT_TRUE(coupon.FormShow());
+            EXPECT_EQ(coupon.combo_Customerinformation->currentText(), QStringLiteral("박바다"));
+            EXPECT_EQ(DM->vtb_PtnM.RecordCount(), 2);   // the member's own pattern is hidden
+            EXPECT_EQ(coupon.combo_Sayu->count(), 2);
+            ModalAnswers::Script script;
+            coupon.Issue(coupon.btn_Me5);   // no pattern chosen
+            DM->vtb_PtnM.First();
+            coupon.grid_BalhengMouseUp();   // 생일 쿠폰
+            coupon.Issue(coupon.btn_Me5);   // no reason
+            EXPECT_EQ(ModalAnswers::AskedMessages(),
+                      (QStringList{QStringLiteral("발행사유를 선택해 주세요"), QStringLiteral("사유를 선택해 주세요")}));
+            DM->vtb_PtnM.Last();            // the list moved; the chosen pattern stays
+            coupon.combo_Sayu->setCurrentIndex(1);
+            coupon.Count(coupon.btn_Me2);
+            coupon.BDATE->setDate(QDate(2024, 1, 10));
+            ModalAnswers::Push(QStringLiteral("PosDialog"), mrYes);
+            ModalAnswers::Push(QStringLiteral("PosDialog"), mrCancel);
+            coupon.Issue(coupon.btn_Me5);
+            EXPECT_EQ(coupon.edt_Mesu->text(), QStringLiteral("1"));
+            // a second issue keeps the reason code
+            coupon.SDATE->setDate(QDate(2024, 1, 20));
+            ModalAnswers::Push(QStringLiteral("PosDialog"), mrYes);
+            ModalAnswers::Push(QStringLiteral("PosDialog"), mrCancel);
+            coupon.Issue(coupon.btn_Me1);
+            EXPECT_EQ(ModalAnswers::AskedMessages().last(), QStringLiteral("쿠폰이 재발행 되었습니다"));
+        }
+        EXPECT_FALSE(DM->vtb_PtnM.Filtered());   // the window took its filter with it
+        QSqlQuery q(PathDb(path));
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT TIDATE, TIHPSQ, TIRESA, TIMESU, TISTDT, TIEDDT, TIEDFL, "
+                                          "COALESCE(TIMEDATE, ''), TIBIGO, TIDCRT FROM F4400 "
+                                          "WHERE TIADNB = '00000077' ORDER BY TISEQ")));
+        QStringList rows;
+        while (q.next()) {
+            QStringList row;
+            for (int i = 0; i < 10; ++i)
+                row << q.value(i).toString();
+            rows << row.join(u'|');
+        }
+        EXPECT_EQ(rows, (QStringList{QStringLiteral("20240110|7|002|2|20240115|20240214|0||생일 쿠폰|15"),
+                                     QStringLiteral("20240110|7|002|1|20240115|20240214|1|20240120|생일 쿠폰|15")}));
+        Exec(PathDb(path), QStringLiteral("DELETE FROM F4400"));
+    }
+}
+
+TEST_P(MemberCommandsTest, PayingNeedsItemsAndPointsNeedASavedRecord)
+{
+    Open();
+    Attach(kMember);
+    ModalAnswers::Script script;
+    desk->btn_Spmmc_Click(desk->TavroImgBtn4);
+    EXPECT_EQ(ModalAnswers::AskedMessages(), QStringList{QStringLiteral("결제할 내역이 없습니다. 메뉴를 골라주세요.")});
+    EXPECT_TRUE(desk->isVisible());
+
+    Page(TF626_Member::pgCustInfo);
+    Click(desk->btn_EditCust);   // 수정: the record is being edited
+    desk->btn_Spmmc_Click(desk->TavroImgBtn2);
+    EXPECT_EQ(ModalAnswers::AskedMessages().last(), QStringLiteral("고객정보를 저장후 포인트를 추가해주시기 바랍니다."));
+    EXPECT_FALSE(ModalAnswers::AskedWindows().contains(QStringLiteral("TF629_ProcessPoint")));
+}
+
+TEST_P(MemberCommandsTest, CouponReissueAsksThePointRight)
+{
+    Open();
+    Attach(kMember);
+    gConfig.CbPoint = true;
+    ModalAnswers::Script script;
+    desk->TavroTrnBtn1Click(desk->TavroTrnBtn1);   // the login is not given
+    EXPECT_TRUE(ModalAnswers::AskedMessages().contains(QStringLiteral("로그인 해주세요.")));
+    EXPECT_FALSE(ModalAnswers::AskedWindows().contains(QStringLiteral("TF630_Coupon")));
+}
+
+TEST_P(MemberCommandsTest, APrepaymentMakesAPrepaymentBill)
+{
+    Open();
+    Attach(kMember);
+    DM->vtb_DTL.Append();
+    DM->vtb_DTL.Post();
+    ModalAnswers::Script script;
+    desk->btn_Spmmc_Click(desk->TavroImgBtn1);
+    EXPECT_EQ(ModalAnswers::AskedMessages(),
+              QStringList{QStringLiteral("선수금은 메뉴가 선택되지 않은 상태에서 사용 가능합니다.")});
+    EXPECT_FALSE(ModalAnswers::AskedWindows().contains(QStringLiteral("TF627_Prepay")));
+    DM->vtb_DTL.Delete();
+
+    ModalAnswers::Push(QStringLiteral("TF627_Prepay"), mrOk, [](QObject* w) {
+        auto* prepay = static_cast<TF627_Prepay*>(w);
+        prepay->edt_Amount->setText(QStringLiteral("10,000"));
+        prepay->piPreOption = 2;
+    });
+    desk->btn_Spmmc_Click(desk->TavroImgBtn1);
+    EXPECT_EQ(desk->result(), 8);
+    EXPECT_EQ(desk->piSstOption, 2);
+    const auto bill = [](const char* f) { return DM->vtb_MST.FieldByName(QString::fromLatin1(f)); };
+    EXPECT_EQ(bill("TTAMT").AsCurrency(), Currency(9090));
+    EXPECT_EQ(bill("VTAMT").AsCurrency(), Currency(910));
+    EXPECT_EQ(bill("SALETYPE").AsString(), QStringLiteral("002"));
+}
+
+TEST(PrepayBill, DepositAndRefund)
+{
+    TVirtualTable mst;
+    for (const char* name : {"FL_NO", "TBL_NO"})
+        mst.AddField(QString::fromLatin1(name), TFieldType::Integer);
+    for (const char* name : {"SLAMT", "TTAMT", "VTAMT", "BILL_AMT", "PREPAY"})
+        mst.AddField(QString::fromLatin1(name), TFieldType::Currency);
+    mst.AddField(QStringLiteral("SALETYPE"), TFieldType::String, 3);
+    mst.Open();
+    mst.Append();
+    mst.FieldByName(QStringLiteral("PREPAY")).SetAsCurrency(Currency(25000));
+    mst.Post();
+    PrepayBill(mst, 2, Currency(10000), 99);
+    EXPECT_EQ(mst.FieldByName(QStringLiteral("TTAMT")).AsCurrency(), Currency(9090));
+    EXPECT_EQ(mst.FieldByName(QStringLiteral("VTAMT")).AsCurrency(), Currency(910));
+    EXPECT_EQ(mst.FieldByName(QStringLiteral("PREPAY")).AsCurrency(), Currency(35000));
+    EXPECT_EQ(mst.FieldByName(QStringLiteral("SALETYPE")).AsString(), QStringLiteral("002"));
+    EXPECT_EQ(mst.FieldByName(QStringLiteral("TBL_NO")).AsInteger(), 99);
+    PrepayBill(mst, 1, Currency(35000), 99);
+    EXPECT_EQ(mst.FieldByName(QStringLiteral("PREPAY")).AsCurrency(), Currency());
+    EXPECT_EQ(mst.FieldByName(QStringLiteral("SALETYPE")).AsString(), QStringLiteral("017"));
+    EXPECT_EQ(mst.FieldByName(QStringLiteral("BILL_AMT")).AsCurrency(), Currency(35000));
+}
+
+KV_DATABASE_TEST_SUITE(MemberCommandsTest);
+
+} // namespace
