@@ -182,6 +182,31 @@ void Tap(QWidget* w, std::optional<QPoint> at = std::nullopt)
     QApplication::sendEvent(w, &release);
 }
 
+// A second tap at once: the press of a double tap, then its release.
+void DoubleTap(QWidget* w, std::optional<QPoint> at)
+{
+    QPointer<QWidget> guard(w);
+    Tap(w, at);
+    if (!guard)
+        return;
+    if (at) {
+        if (QWidget* inner = w->childAt(*at)) {
+            at = inner->mapFrom(w, *at);
+            w = inner;
+        }
+    }
+    const QPointF local = at ? QPointF(*at) : QPointF(w->width() / 2.0, w->height() / 2.0);
+    const QPointF global = w->mapToGlobal(local);
+    QMouseEvent twice(QEvent::MouseButtonDblClick, local, local, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(w, &twice);
+    if (!guard)
+        return;
+    QMouseEvent release(QEvent::MouseButtonRelease, local, local, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(w, &release);
+}
+
 int KeyCode(const QString& name)
 {
     static const QHash<QString, int> keys{
@@ -292,7 +317,10 @@ QJsonObject Answer(const QJsonObject& request)
         std::optional<QPoint> at;
         if (request.contains(QStringLiteral("x")))
             at = QPoint(request.value(QStringLiteral("x")).toInt(), request.value(QStringLiteral("y")).toInt());
-        Later(w, [at](QWidget* target) { Tap(target, at); });
+        if (request.value(QStringLiteral("double")).toBool())
+            Later(w, [at](QWidget* target) { DoubleTap(target, at); });
+        else
+            Later(w, [at](QWidget* target) { Tap(target, at); });
     } else if (cmd == u"close") {
         Later(w->window(), [](QWidget* window) { window->close(); });
     } else if (cmd == u"grab") {

@@ -6,6 +6,17 @@
 #include "receipts/KitchenTicket.h"
 
 #include <map>
+#include <optional>
+
+// How a ticket is drawn on a system printer: the printer font standing for
+// the kitchen printers' own (Korean1x2, Korean2x2), its size, and whether the
+// text goes at once or line by line (a cut line then becomes the cut mark of
+// the FontControl font).
+struct TKitchenPageFont {
+    QString family;
+    int points = 13;
+    bool lineByLine = false;
+};
 
 struct TKitchenPrintout {
     QStringList store;       // the store copy (or the bill)
@@ -17,6 +28,20 @@ struct TKitchenPrintout {
     bool ticketsAtCounter = false;
     // Printer number (1 to 20) to its ticket; only printers with lines.
     std::map<int, QStringList> tickets;
+    // Set: the tickets are drawn pages on the system printers the kitchen
+    // printers' port settings choose, not bytes on their ports.
+    std::optional<TKitchenPageFont> pages;
+    // How many copies: one of each (the default layouts), the store and
+    // kitchen copy settings (PcCookOD, PcKitchenOD), or those of the course
+    // fire ticket (the kitchen setting only when PrCookeryNode is "3").
+    enum class Copies { OneEach, Settings, FireTicket };
+    Copies copies = Copies::OneEach;
+    // The pass over the kitchen printers repeats for each kitchen copy
+    // (1, 2, 3, 4, 1, 2, ...); otherwise each ticket prints once.
+    bool repeatKitchenCopies = false;
+    // The box put above the kitchen title when the ticket prints: "추가",
+    // "추가포장", "취소"; empty: none.
+    QString banner;
 };
 
 struct TKitchenLayoutSettings {
@@ -64,6 +89,8 @@ void AddOrderLine(QStringList& out, const TKitchenOrder& order, const TKitchenLi
 QString TableLine(const TKitchenOrder& order);
 QString TimeLine(const TKitchenOrder& order);
 QString GuestLine(const TKitchenOrder& order);
+// The ticket as printed: the banner's box put before every kitchen title.
+QStringList WithBanner(const QStringList& ticket, const QString& banner);
 } // namespace KitchenText
 
 // The default layout, 42 columns.
@@ -77,6 +104,21 @@ TKitchenPrintout KitchenLayout1(const TKitchenOrder& order, int option, const TK
 // kitchen order prints on the counter's receipt printer: every printer's
 // ticket goes there; the store copy is only shown in the preview.
 TKitchenPrintout KitchenLayout5(const TKitchenOrder& order, int option, const TKitchenLayoutSettings& settings);
+// Layouts 3 and 6: the lines merged as layout 2, the store copy (order slip
+// or bill, with the order or bell number large and reversed) on the receipt
+// printer, the tickets drawn in Korean1x2 on system printers. Layout 6 has no
+// guest line, orders by the store merge group and repeats the tickets per copy.
+TKitchenPrintout KitchenLayout3(const TKitchenOrder& order, int option, const TKitchenLayoutSettings& settings);
+TKitchenPrintout KitchenLayout6(const TKitchenOrder& order, int option, const TKitchenLayoutSettings& settings);
+// Layout 4: a 21-column ticket per order line, drawn line by line in
+// Korean2x2; lines without a kitchen printer as sections of the store copy.
+TKitchenPrintout KitchenLayout4(const TKitchenOrder& order, int option, const TKitchenLayoutSettings& settings);
+// Layout 7 (courses): every kitchen line on printers 1 to 4, drawn in
+// Korean1x2, under a box when the round adds, adds take-out or cancels.
+TKitchenPrintout KitchenLayout7(const TKitchenOrder& order, int option, const TKitchenLayoutSettings& settings);
+// The course fire ticket printed after layout 7's: the lines marked to fire
+// during this visit (order.fired), under the "Fire" box.
+TKitchenPrintout KitchenFireTicket(const TKitchenOrder& order, int option, const TKitchenLayoutSettings& settings);
 // Layout 2: the default layout with equal lines merged (same item, printer,
 // cook type, state and parent in the same merge group) and their quantities
 // added; a merged line shows the first line's memos.

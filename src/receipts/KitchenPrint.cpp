@@ -10,6 +10,7 @@
 namespace {
 
 IKitchenPreview* gKitchenPreview = nullptr;
+IKitchenPagePrinter* gKitchenPagePrinter = nullptr;
 
 void Queue(TMyPrintThread& thread, const QStringList& lines, int copies)
 {
@@ -29,13 +30,19 @@ TMyPrintThread* KitchenPrinter(int n)
     return thread && !thread->PortName().isEmpty() ? thread : nullptr;
 }
 
-TKitchenCopies NodeCopies()
+// The tickets drawn as pages, each pass over the printers in their order.
+void PrintPages(const TKitchenPrintout& printout, int passes)
 {
-    if (gConfig.PrCookeryNode == u'1')
-        return {1, 0};
-    if (gConfig.PrCookeryNode == u'2')
-        return {0, 1};
-    return {1, 1};
+    for (int pass = 0; pass < passes; ++pass)
+        for (const auto& [n, ticket] : printout.tickets) {
+            const QString port = gConfig.PeCookeryPort[n - 1];
+            if (port.length() <= 3)
+                continue;
+            if (!gKitchenPagePrinter)
+                throw std::runtime_error("no system printer is set up");
+            gKitchenPagePrinter->PrintPage(PagePrinterPosition(port), *printout.pages,
+                                           KitchenText::WithBanner(ticket, printout.banner));
+        }
 }
 
 QString Orderer()
@@ -43,21 +50,40 @@ QString Orderer()
     return gConfig.CurrCasherName.isEmpty() ? gConfig.CnUserName : gConfig.CurrCasherName;
 }
 
-QString LayoutName(QChar mode)
-{
-    return mode >= u'1' && mode <= u'8' ? QString(mode) : QStringLiteral("default");
-}
-
-// The layout to print with; a mode this till lacks is logged once per call.
-TKitchenLayout LayoutFor(QChar mode)
-{
-    if (TKitchenLayout layout = KitchenLayoutOf(mode))
-        return layout;
-    UpdateLog(QStringLiteral("주방주문서: %1번 양식이 없어 기본 양식으로 출력합니다.").arg(LayoutName(mode)));
-    return &KitchenDefaultLayout;
-}
-
 } // namespace
+
+IKitchenPagePrinter* KitchenPagePrinter()
+{
+    return gKitchenPagePrinter;
+}
+
+void InstallKitchenPagePrinter(IKitchenPagePrinter* printer)
+{
+    gKitchenPagePrinter = printer;
+}
+
+int PagePrinterPosition(const QString& port)
+{
+    bool ok = false;
+    const int position = port.mid(3).toInt(&ok);
+    return ok && position >= 0 ? position : 0;
+}
+
+TKitchenCopies KitchenCopies(const TKitchenPrintout& printout, bool fromBill)
+{
+    using TRule = TKitchenPrintout::Copies;
+    const int store = printout.copies == TRule::OneEach ? 1 : gConfig.PcCookOD;
+    if (!fromBill)
+        return {store, 1};
+    const int kitchen = printout.copies == TRule::OneEach ? 1 : gConfig.PcKitchenOD;
+    if (gConfig.PrCookeryNode == u'1')
+        return {store, 0};
+    if (gConfig.PrCookeryNode == u'2')
+        return {0, kitchen};
+    if (printout.copies == TRule::FireTicket && gConfig.PrCookeryNode != u'3')
+        return {store, 1};
+    return {store, kitchen};
+}
 
 IKitchenPreview* KitchenPreview()
 {
@@ -71,15 +97,21 @@ void InstallKitchenPreview(IKitchenPreview* preview)
 
 TKitchenLayout KitchenLayoutOf(QChar mode)
 {
-    if (mode < u'1' || mode > u'8')
-        return &KitchenDefaultLayout;
     if (mode == u'1')
         return &KitchenLayout1;
     if (mode == u'2')
         return &KitchenLayout2;
+    if (mode == u'3')
+        return &KitchenLayout3;
+    if (mode == u'4')
+        return &KitchenLayout4;
     if (mode == u'5')
         return &KitchenLayout5;
-    return nullptr;
+    if (mode == u'6')
+        return &KitchenLayout6;
+    if (mode == u'7')
+        return &KitchenLayout7;
+    return &KitchenDefaultLayout;   // also "8", whose own ticket is a counter sale's
 }
 
 TKitchenLayoutSettings KitchenLayoutSettings()
@@ -106,12 +138,18 @@ void HandOverKitchen(const TKitchenPrintout& printout, int option, TKitchenCopie
     }
     if (copies.kitchen <= 0 || option == 6)
         return;
+    if (printout.pages) {
+        PrintPages(printout, printout.repeatKitchenCopies ? copies.kitchen : 1);
+        return;
+    }
     for (const auto& [n, ticket] : printout.tickets)
         if (TMyPrintThread* thread = KitchenPrinter(n))
             Queue(*thread, ticket, 1);   // one copy, whatever was chosen
 }
 
-bool PrintKitchenFromBill(TDM& dm, QChar mode, qint8 aOption, const TTableNameOf& tableName, int orderNo)
+namespace {
+
+bool PrintFromBill(TDM& dm, TKitchenLayout layout, qint8 aOption, const TTableNameOf& tableName, int orderNo)
 {
     if (!gConfig.PrCookery)
         return true;
@@ -119,10 +157,10 @@ bool PrintKitchenFromBill(TDM& dm, QChar mode, qint8 aOption, const TTableNameOf
         TKitchenOrder order = KitchenOrderFromBill(dm, aOption, tableName, Clock().now());
         order.orderNo = orderNo;
         order.orderer = Orderer();
-        const TKitchenPrintout printout = LayoutFor(mode)(order, aOption, KitchenLayoutSettings());
+        const TKitchenPrintout printout = layout(order, aOption, KitchenLayoutSettings());
         if (printout.ticketsAtCounter && printout.tickets.empty())
             return false;   // nothing for the kitchen
-        TKitchenCopies copies = NodeCopies();
+        TKitchenCopies copies = KitchenCopies(printout, true);
         if (gConfig.PrPreview) {
             if (IKitchenPreview* preview = KitchenPreview()) {
                 const QStringList first = printout.tickets.empty() ? QStringList() : printout.tickets.begin()->second;
@@ -139,13 +177,26 @@ bool PrintKitchenFromBill(TDM& dm, QChar mode, qint8 aOption, const TTableNameOf
     }
 }
 
+} // namespace
+
+bool PrintKitchenFromBill(TDM& dm, QChar mode, qint8 aOption, const TTableNameOf& tableName, int orderNo)
+{
+    return PrintFromBill(dm, KitchenLayoutOf(mode), aOption, tableName, orderNo);
+}
+
+bool PrintCourseFireTicket(TDM& dm, qint8 aOption, const TTableNameOf& tableName, int orderNo)
+{
+    return PrintFromBill(dm, &KitchenFireTicket, aOption, tableName, orderNo);
+}
+
 bool PrintKitchenFromSaved(TDM& dm, QChar mode, qint8 aFl_No, qint8 aTbl_No, qint8 aOption,
                            const TTableNameOf& tableName)
 {
     try {
         TKitchenOrder order = KitchenOrderFromSaved(dm, aFl_No, aTbl_No, aOption, tableName, Clock().now());
         order.orderer = Orderer();
-        HandOverKitchen(LayoutFor(mode)(order, aOption, KitchenLayoutSettings()), aOption, {1, 1});
+        const TKitchenPrintout printout = KitchenLayoutOf(mode)(order, aOption, KitchenLayoutSettings());
+        HandOverKitchen(printout, aOption, KitchenCopies(printout, false));
         return true;
     } catch (const std::exception& e) {
         UpdateLog(QStringLiteral("TF604_Table.PrintKitcheRcpt2 Error:") + QString::fromUtf8(e.what()));

@@ -38,21 +38,41 @@ public:
 IKitchenPreview* KitchenPreview();
 void InstallKitchenPreview(IKitchenPreview* preview);
 
-// The layout of a kitchen-ticket mode ('1' to '8'; anything else the
-// default). A mode whose layout this till does not have prints the default
-// one, and says so in the daily log.
+// A system printer that draws a ticket as a page: the printer at position
+// (0 the first) of the system's list, the lines in the font given. Throws
+// std::runtime_error when there is no such printer or the job fails.
+class IKitchenPagePrinter {
+public:
+    virtual ~IKitchenPagePrinter() = default;
+    virtual void PrintPage(int position, const TKitchenPageFont& font, const QStringList& lines) = 0;
+};
+IKitchenPagePrinter* KitchenPagePrinter();
+void InstallKitchenPagePrinter(IKitchenPagePrinter* printer);
+// The position a kitchen printer's port setting chooses: its characters
+// from the fourth on as a whole number ("COM5" is 5), 0 when they are none.
+int PagePrinterPosition(const QString& port);
+
+// The layout of a kitchen-ticket mode ('1' to '7'; anything else, and "8",
+// the default).
 using TKitchenLayout = TKitchenPrintout (*)(const TKitchenOrder&, int option, const TKitchenLayoutSettings&);
 TKitchenLayout KitchenLayoutOf(QChar mode);
 
 // The bill in memory in the layout of mode; orderNo: the kitchen order
 // number of a counter sale (0 for a table).
 bool PrintKitchenFromBill(TDM& dm, QChar mode, qint8 aOption, const TTableNameOf& tableName, int orderNo = 0);
+// Layout 7's course fire ticket: the lines of the bill marked to fire
+// during this visit; nothing when none is.
+bool PrintCourseFireTicket(TDM& dm, qint8 aOption, const TTableNameOf& tableName, int orderNo = 0);
 // The saved open order of a table in the layout of mode.
 bool PrintKitchenFromSaved(TDM& dm, QChar mode, qint8 aFl_No, qint8 aTbl_No, qint8 aOption,
                            const TTableNameOf& tableName);
 
 // The settings of the layouts (bell range, counter kitchen).
 TKitchenLayoutSettings KitchenLayoutSettings();
-// Hands a printout to the spool with these copies; throws std::runtime_error
-// when a printer's thread refuses the lines (it has stopped).
+// The copies of a printout by its rule and gConfig.PrCookeryNode; a saved
+// order's (fromBill false) are not asked of the preview or the node setting.
+TKitchenCopies KitchenCopies(const TKitchenPrintout& printout, bool fromBill);
+// Hands a printout to the spool with these copies, tickets drawn as pages to
+// the system printers; throws std::runtime_error when a printer's thread
+// refuses the lines (it has stopped) or a page cannot be printed.
 void HandOverKitchen(const TKitchenPrintout& printout, int option, TKitchenCopies copies);

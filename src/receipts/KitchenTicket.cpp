@@ -60,8 +60,10 @@ TKitchenLine ReadLine(const TRow& row)
     line.closeNo = row.integer("CLOSE_NO");
     line.kitchenGroup = row.integer("TPSEQ");
     line.storeGroup = row.integer("TMSEQ");
+    line.seq = row.integer("ITEM_SEQ");
     line.cookType = row.text("COOKTYPE");   // the code until Finish names it
     line.configuredPrinter = row.flag("CPCHON") ? row.integer("CPNODE") : 0;
+    line.courseBreak = row.flag("RES_LINE_CHK");
     return line;
 }
 
@@ -90,7 +92,7 @@ struct TReadLine {
 
 // Routing, cook-type names and memos once every line is read.
 void Finish(TDM& dm, TKitchenOrder& order, std::vector<TReadLine>& all, const std::vector<bool>& selected,
-            const QList<QPair<int, QString>>& memos)
+            const QList<QPair<int, QString>>& memos, const std::vector<bool>& fired = {})
 {
     QSet<QString> codes;
     for (const TReadLine& l : all)
@@ -110,6 +112,10 @@ void Finish(TDM& dm, TKitchenOrder& order, std::vector<TReadLine>& all, const st
             order.parents.push_back(line);
         if (selected[k])
             order.lines.push_back(line);
+        if (k < fired.size() && fired[k]) {
+            line.fired = true;
+            order.fired.push_back(line);
+        }
     }
     for (const auto& [idx, text] : memos)
         if (idx == 0)
@@ -155,10 +161,12 @@ TKitchenOrder KitchenOrderFromBill(TDM& dm, int option, const TTableNameOf& tabl
     order.orderTime = now;
 
     std::vector<TReadLine> all;
-    std::vector<bool> selected;
+    std::vector<bool> selected, fired;
+    const QString visit = QString::number(lastRound);
     ForEveryRow(dm.vtb_DTL, [&](const TRecordView& row) {
         const TBillRow r{row};
         all.push_back({ReadLine(r), r.flag("CPCHON")});
+        fired.push_back(r.text("RES_KC_CHK") == QStringLiteral("√") && r.text("RES_KC_CFM").trimmed() == visit);
         const int closeNo = r.integer("CLOSE_NO");
         switch (option) {
         case 0: case 4: selected.push_back(closeNo == 0); break;
@@ -170,7 +178,7 @@ TKitchenOrder KitchenOrderFromBill(TDM& dm, int option, const TTableNameOf& tabl
     ForEveryRow(dm.vtb_MMO, [&](const TRecordView& row) {
         memos.append({row.AsInteger(QStringLiteral("ITEM_IDX")), row.AsString(QStringLiteral("MMO"))});
     });
-    Finish(dm, order, all, selected, memos);
+    Finish(dm, order, all, selected, memos, fired);
     return order;
 }
 
@@ -203,7 +211,7 @@ TKitchenOrder KitchenOrderFromSaved(TDM& dm, int floor, int table, int option, c
 
     TRowSet rows = dm.LocalQuery(
         QStringLiteral("SELECT ITEM_IDX, ITEM_CODE, ITEM_NAME, ITEM_QTY, PARENTID, COOK_ON, CANCEL_ON, PACK_ON, "
-                       "SET_ON, SERV_ON, ITEM_PRICE, TTAMT, CLOSE_NO, COOKTYPE, CPCHON, CPNODE, TPSEQ, TMSEQ FROM TBLDTL "
+                       "SET_ON, SERV_ON, ITEM_PRICE, TTAMT, CLOSE_NO, COOKTYPE, CPCHON, CPNODE, TPSEQ, TMSEQ, RES_LINE_CHK, ITEM_SEQ FROM TBLDTL "
                        "WHERE FL_NO = :A_FL AND TBL_NO = :A_TB ORDER BY ITEM_SEQ, ITEM_IDX"),
         Key(floor, table));
     std::vector<TReadLine> all;

@@ -42,6 +42,11 @@ struct TKitchenLine {
     // store copy (TMSEQ).
     int kitchenGroup = 0;
     int storeGroup = 0;
+    int seq = 0;             // ITEM_SEQ: the line's place on the bill
+    bool courseBreak = false;   // a course separator follows the line (RES_LINE_CHK)
+    // Marked to fire during this visit of the table (RES_KC_CHK "√" with
+    // RES_KC_CFM the header's LAST_OCNT).
+    bool fired = false;
     // Printer 1 to 20 the line's ticket goes to: the configured one, with 0
     // or below (and numbers past the last printer, which has no port) taken
     // as printer 1, so that no dish is lost to the kitchen.
@@ -67,6 +72,9 @@ struct TKitchenOrder {
     // parents a child line names.
     std::vector<TKitchenLine> parents;
     QStringList tableMemos;    // memos of the whole table
+    // The lines marked to fire during this visit, whatever their round (the
+    // course fire ticket's lines; only read from the bill in memory).
+    std::vector<TKitchenLine> fired;
 };
 
 // The name printed for a table; the table map knows its tiles.

@@ -7,7 +7,9 @@
 #include "platform/CodePage.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -192,6 +194,77 @@ TEST_F(TableService, OrderRoundsPrintTheirKitchenTickets)
     EXPECT_EQ(Lines().size(), 3);
     EXPECT_EQ(Header().first().value(QStringLiteral("LAST_OCNT")).toInt(), 2);
     EXPECT_TRUE(KitchenTicket(1000).isEmpty()) << "one ticket per round";
+}
+
+// A restaurant serving in courses (kitchen-ticket layout 7): the kitchen
+// tickets are drawn on the system printer that kitchen printer 1's port
+// (COM2: position 2) names, here a folder of PDF files; the store copies and
+// the table's bill print on the receipt printer.
+TEST_F(TableService, ACourseIsFiredAndTheTableBilled)
+{
+    office.Write(QStringLiteral("UPDATE F0000 SET SCKMTY = '7', PROrdRcpt = 0, CountCookOD = 1, CountKitchenOD = 1 "
+                                "WHERE SCPOID = '11'"));
+    QTemporaryDir pages;
+    ASSERT_TRUE(pages.isValid());
+    till.AssignPagePrinter(2, pages.path());
+    auto drawn = [&pages](int count) {
+        return Eventually([&] {
+            TRows files;
+            for (const QString& name : QDir(pages.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files))
+                files.append(QVariantMap{{QStringLiteral("name"), name}});
+            return files.size() >= count ? files : TRows{};
+        });
+    };
+    OpenMap();
+    till.Press(QStringLiteral("F604_Table/tile_1_3"));
+    till.Press(QStringLiteral("F621_TblCustInfo/edt_People"));
+    till.Type(QStringLiteral("2"), QStringLiteral("F621_TblCustInfo/edt_People"));
+    till.Press(QStringLiteral("F621_TblCustInfo/btn_OK"));
+    ASSERT_TRUE(till.Shows(QStringLiteral("F601_Sale")));
+    Meal(QStringLiteral("김치찌개"));
+    Meal(QStringLiteral("비빔밥"));
+    // The first dish fired at once: a double tap on its bill line marks it.
+    till.DoublePress(QStringLiteral("F601_Sale/tgd_SaleItems"), QPoint(100, 40));
+    SendRound();
+
+    // The round's store copy with its order number large and reversed, then
+    // the fire ticket's; the kitchen's two tickets drawn as pages.
+    const QByteArray round = PrintedUntilCut();
+    ExpectGolden(round, QStringLiteral("table_course_round_store"));
+    EXPECT_TRUE(round.contains(QByteArray("\x1b!0\x1d" "B\x01")));
+    const QByteArray fire = PrintedUntilCut();
+    ExpectGolden(fire, QStringLiteral("table_course_fire_store"));
+    const TRows marked = Eventually([this] {
+        return till.Rows(QStringLiteral("SELECT ITEM_NAME FROM TBLDTL WHERE FL_NO = 1 AND TBL_NO = 3 AND RES_KC_CHK = ?"),
+                         {QStringLiteral("√")});
+    });
+    ASSERT_EQ(marked.size(), 1) << "the fire mark is kept with the order";
+    EXPECT_EQ(marked.first().value(QStringLiteral("ITEM_NAME")).toString(), QStringLiteral("김치찌개"));
+    EXPECT_TRUE(fire.contains(CodePage::toCp949(QStringLiteral("김치찌개"))));
+    EXPECT_FALSE(fire.contains(CodePage::toCp949(QStringLiteral("비빔밥")))) << "only the fired dish";
+    EXPECT_EQ(drawn(2).size(), 2) << "the round's ticket and the fire ticket";
+    QFile first(pages.filePath(QStringLiteral("ticket-1.pdf")));
+    ASSERT_TRUE(first.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(first.read(5) == "%PDF-");
+    EXPECT_TRUE(KitchenTicket(1000).isEmpty()) << "nothing goes to the kitchen printer's port in this layout";
+
+    // The pop-up's bill: the table's saved order with its VAT lines.
+    till.Press(QStringLiteral("F604_Table/tile_1_3"));
+    till.Press(QStringLiteral("F604_POPUPMENU/btn_Bill"));
+    const QByteArray bill = PrintedUntilCut();
+    ExpectGolden(bill, QStringLiteral("table_course_bill"));
+    EXPECT_TRUE(bill.contains(CodePage::toCp949(QStringLiteral("계  산  서"))));
+    EXPECT_TRUE(bill.contains(CodePage::toCp949(QStringLiteral("부 가 세"))));
+
+    // The pop-up's resend: the last round again, its store copy headed so,
+    // its ticket drawn once more.
+    till.Press(QStringLiteral("F604_Table/tile_1_3"));
+    till.Press(QStringLiteral("F604_POPUPMENU/tib_Resend"));
+    const QByteArray resend = PrintedUntilCut();
+    ExpectGolden(resend, QStringLiteral("table_course_resend_store"));
+    EXPECT_TRUE(resend.contains(CodePage::toCp949(QStringLiteral("매장 주문서(재전송)"))));
+    EXPECT_EQ(drawn(3).size(), 3);
+    EXPECT_TRUE(till.Log().contains(QStringLiteral("TF604_POPUPMENU:주방 재전송")));
 }
 
 TEST_F(TableService, AGuestReservesTwoTablesForTheEvening)

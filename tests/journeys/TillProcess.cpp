@@ -75,6 +75,11 @@ void TillProcess::AssignPort(const QString& portName, const QString& device)
     environment_.insert(QStringLiteral("KV_PORT_") + portName, device);
 }
 
+void TillProcess::AssignPagePrinter(int position, const QString& folder)
+{
+    environment_.insert(QStringLiteral("KV_PAGE_PRINTER_%1").arg(position), folder);
+}
+
 bool TillProcess::Start()
 {
     output_.clear();
@@ -153,7 +158,7 @@ QJsonObject TillProcess::Find(const QString& path, int timeoutMs)
     }
 }
 
-void TillProcess::Press(const QString& path, std::optional<QPoint> at)
+void TillProcess::Press(const QString& path, std::optional<QPoint> at, bool twice)
 {
     const QDeadlineTimer deadline(kStepTimeoutMs);
     for (;;) {
@@ -169,6 +174,8 @@ void TillProcess::Press(const QString& path, std::optional<QPoint> at)
                 click.insert(QStringLiteral("x"), at->x());
                 click.insert(QStringLiteral("y"), at->y());
             }
+            if (twice)
+                click.insert(QStringLiteral("double"), true);
             const QJsonObject answer = Request(click);
             EXPECT_TRUE(answer.value(QStringLiteral("ok")).toBool())
                 << path.toStdString() << ": " << answer.value(QStringLiteral("error")).toString().toStdString();

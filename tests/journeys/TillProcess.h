@@ -34,6 +34,8 @@ public:
     void AssignPort(const QString& portName, const QString& device);
     // The program's temporary folder (local socket names live there).
     void UseTemporaryFolder(const QString& folder);
+    // The system printer at position prints its pages as PDF files into folder.
+    void AssignPagePrinter(int position, const QString& folder);
 
     // Starts the program and connects to its drive channel.
     bool Start();
@@ -45,7 +47,9 @@ public:
     // Steps. A path names a widget as DriveChannel.h says. Each step fails
     // the running test when its widget does not appear in time.
     // A tap in the widget's middle, or at `at` (e.g. on one row of a grid).
-    void Press(const QString& path, std::optional<QPoint> at = std::nullopt);
+    void Press(const QString& path, std::optional<QPoint> at = std::nullopt, bool twice = false);
+    // A double tap (e.g. marking a bill line).
+    void DoublePress(const QString& path, QPoint at) { Press(path, at, true); }
     void Type(const QString& text, const QString& path = {});
     void Key(const QString& key, const QString& path = {});
     void Close(const QString& window);

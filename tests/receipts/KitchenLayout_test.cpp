@@ -4,6 +4,8 @@
 #include "receipts/KitchenLayout.h"
 #include "receipts/KitchenPrint.h"
 
+#include "config/MyConfig.h"
+
 #include "platform/CodePage.h"
 #include "platform/TextHelpers.h"
 #include "support/TestPaths.h"
@@ -348,6 +350,168 @@ TEST(KitchenLayouts, ABillRoundSendsOnlyTheNewLinesToTheKitchen)
         EXPECT_TRUE(layout(order, 1, {}).tickets.at(1).join(u'\n').contains(QStringLiteral("된장찌개")));
         order.saved = false;
     }
+}
+
+} // namespace
+
+namespace {
+
+// The lines a printer draws on a page, as bytes for the golden files.
+QStringList Drawn(const TKitchenPrintout& out, int printer)
+{
+    return KitchenText::WithBanner(out.tickets.at(printer), out.banner);
+}
+
+// The drawn layouts (3, 6, 7 and the course fire ticket), each case a store
+// copy and the drawn ticket of every printer with lines.
+TEST(KitchenDrawnLayouts, EveryCaseAsGolden)
+{
+    struct Case {
+        const char* name;
+        TKitchenLayout layout;
+        int option;
+        bool firstRound;
+        bool bellRange;
+        bool saved;
+        size_t printers;
+    };
+    const Case cases[] = {
+        {"kitchen_layout3_new", &KitchenLayout3, 0, true, false, false, 2},
+        {"kitchen_layout3_bell_added", &KitchenLayout3, 0, false, true, false, 2},
+        {"kitchen_layout3_bill", &KitchenLayout3, 3, true, false, false, 2},
+        {"kitchen_layout3_resend_saved", &KitchenLayout3, 1, false, false, true, 2},
+        {"kitchen_layout6_new", &KitchenLayout6, 0, true, false, false, 2},
+        {"kitchen_layout6_bell", &KitchenLayout6, 0, true, true, false, 2},
+        {"kitchen_layout4_new", &KitchenLayout4, 0, true, false, false, 2},
+        {"kitchen_layout4_bill", &KitchenLayout4, 3, true, false, false, 2},
+        {"kitchen_layout4_resend_saved", &KitchenLayout4, 1, false, true, true, 2},
+        {"kitchen_layout7_new", &KitchenLayout7, 0, true, false, false, 4},
+        {"kitchen_layout7_added", &KitchenLayout7, 0, false, false, false, 4},
+        {"kitchen_layout7_resend_saved", &KitchenLayout7, 1, false, false, true, 4},
+        {"kitchen_fire_new", &KitchenFireTicket, 0, false, false, false, 4},
+        {"kitchen_fire_bill", &KitchenFireTicket, 3, false, false, false, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TKitchenOrder order = TableOrder();
+        order.firstRound = c.firstRound;
+        order.saved = c.saved;
+        order.orderNo = 42;
+        order.orderer = QStringLiteral("홍길동");
+        order.lines[0].courseBreak = true;
+        order.lines[0].seq = 1;
+        order.lines[2].seq = 2;
+        order.fired = {order.lines[0], order.lines[2]};
+        TKitchenLine counter = Line("식혜", 1, 0, 6);   // no kitchen printer
+        order.lines.push_back(counter);
+        const TKitchenPrintout out = c.layout(order, c.option, {c.bellRange, false, true});
+        ASSERT_TRUE(out.pages.has_value());
+        const QString name = QString::fromUtf8(c.name);
+        ExpectGolden(name + QStringLiteral("_store"), out.store);
+        ASSERT_EQ(out.tickets.size(), c.printers);
+        for (const auto& [printer, ticket] : out.tickets) {
+            ExpectGolden(name + QStringLiteral("_p%1").arg(printer), Drawn(out, printer));
+            for (const QString& line : ticket)
+                EXPECT_TRUE(!line.contains(QChar(0x1b)) || line == QStringLiteral("\x1bi"))
+                    << "a drawn ticket carries no printer bytes but the cut";
+        }
+    }
+}
+
+TEST(KitchenDrawnLayouts, TitlesAndMarksAsPrinted)
+{
+    TKitchenOrder order = TableOrder();
+    order.orderNo = 42;
+    TKitchenPrintout out = KitchenLayout3(order, 0, {});
+    EXPECT_EQ(out.tickets.at(1).value(0), strPadC(QStringLiteral("[주방 주문서] 순번:  42"), 42));
+    EXPECT_TRUE(out.store.value(0).contains(QStringLiteral("\x1b!\x30\x1d" "B\x01 순번:42\x1d" "B") + QChar(0)));
+    EXPECT_TRUE(out.tickets.at(1).join(u'\n').contains(QStringLiteral("@New")));
+    EXPECT_TRUE(out.store.join(u'\n').contains(QStringLiteral("@@New")));
+    EXPECT_TRUE(out.tickets.at(3).join(u'\n').contains(QStringLiteral("  -1 취소"))) << "a cancelled dish negated";
+    EXPECT_EQ(out.store.last(), QStringLiteral("\x1b!") + QChar(0));
+
+    // Layout 7: the dish routed to printer 3 cooks on printers 1 to 4; a second
+    // round gets the "추가" box, only when printed.
+    order.firstRound = false;
+    order.lines.erase(order.lines.begin() + 4);   // no cancelled line
+    out = KitchenLayout7(order, 0, {});
+    EXPECT_EQ(out.tickets.size(), 4u);
+    EXPECT_EQ(out.banner, QStringLiteral("추가"));
+    EXPECT_FALSE(out.tickets.at(2).join(u'\n').contains(QStringLiteral("추가  ")));
+    const QStringList drawn = Drawn(out, 2);
+    EXPECT_EQ(drawn.value(1).trimmed(), QStringLiteral("┃◇◇◇◇  추가  ◇◇◇◇┃"));
+    EXPECT_TRUE(drawn.value(3).startsWith(QStringLiteral("[주방 주문서] 순번:  42")));
+    order.lines.back().takeOut = true;   // the last line's kind holds
+    EXPECT_EQ(KitchenLayout7(order, 0, {}).banner, QStringLiteral("추가포장"));
+
+    // The fire ticket: nothing without fired lines; the box on a new round.
+    order.fired.clear();
+    out = KitchenFireTicket(order, 0, {});
+    EXPECT_TRUE(out.tickets.empty());
+    EXPECT_EQ(out.storeLines, 0);
+    order.fired = {order.lines[0]};
+    out = KitchenFireTicket(order, 0, {});
+    EXPECT_EQ(out.tickets.at(1).value(1).trimmed(), QStringLiteral("┃☆☆☆☆   Fire   ☆☆☆☆┃"));
+    EXPECT_TRUE(out.tickets.at(1).last().startsWith(QStringLiteral("주 문 시 각 : 2026-12-16 12:34")));
+    EXPECT_EQ(KitchenFireTicket(order, 0, {true}).tickets.at(1).value(0).trimmed(),
+              QStringLiteral("[주방 주문서]     벨번호 :   7"));
+}
+
+TEST(KitchenDrawnLayouts, LayoutFourKeepsItsTitleWhole)
+{
+    TKitchenOrder order = TableOrder();
+    order.orderNo = 100;
+    TKitchenPrintout out = KitchenLayout4(order, 0, {true});
+    const QStringList& ticket = out.tickets.at(1);
+    EXPECT_EQ(ticket.value(0), QStringLiteral("순번:100[주방 주문서]")) << "three digits and the bracket";
+    EXPECT_EQ(ticket.value(1), QStringLiteral("벨번호 :   7")) << "the bell on its own line";
+    EXPECT_EQ(ticket.count(QStringLiteral("\x1bi")), 2) << "the soup and its side, each its own ticket";
+    order.orderNo = 42;
+    EXPECT_EQ(KitchenLayout4(order, 0, {}).tickets.at(1).value(0), strPadC(QStringLiteral("순번:42[주방 주문서]"), 20));
+    EXPECT_EQ(out.pages->family, QStringLiteral("Korean2x2"));
+    EXPECT_TRUE(out.pages->lineByLine);
+    EXPECT_EQ(out.storeLines, 0) << "every line has a kitchen printer";
+}
+
+TEST(KitchenDrawnLayouts, CopiesByLayoutAndNode)
+{
+    TKitchenPrintout drawn;
+    drawn.copies = TKitchenPrintout::Copies::Settings;
+    TKitchenPrintout fire;
+    fire.copies = TKitchenPrintout::Copies::FireTicket;
+    TKitchenPrintout plain;
+    struct Case {
+        const TKitchenPrintout* printout;
+        char node;
+        bool fromBill;
+        int store, kitchen;
+    };
+    const Case cases[] = {
+        {&plain, '0', true, 1, 1},   {&plain, '1', true, 1, 0},   {&plain, '2', true, 0, 1},
+        {&drawn, '0', true, 2, 3},   {&drawn, '1', true, 2, 0},   {&drawn, '2', true, 0, 3},
+        {&fire, '0', true, 2, 1},    {&fire, '3', true, 2, 3},    {&drawn, '0', false, 2, 1},
+        {&plain, '0', false, 1, 1},
+    };
+    const qint8 cook = gConfig.PcCookOD, kitchen = gConfig.PcKitchenOD;
+    const QChar node = gConfig.PrCookeryNode;
+    gConfig.PcCookOD = 2;
+    gConfig.PcKitchenOD = 3;
+    for (const Case& c : cases) {
+        gConfig.PrCookeryNode = QChar(c.node);
+        const TKitchenCopies copies = KitchenCopies(*c.printout, c.fromBill);
+        EXPECT_EQ(copies.store, c.store) << c.node;
+        EXPECT_EQ(copies.kitchen, c.kitchen) << c.node;
+    }
+    gConfig.PcCookOD = cook;
+    gConfig.PcKitchenOD = kitchen;
+    gConfig.PrCookeryNode = node;
+}
+
+TEST(KitchenDrawnLayouts, PortSettingChoosesThePrinterPosition)
+{
+    const std::pair<const char*, int> cases[] = {{"COM5", 5}, {"LPT1", 1}, {"PRN2", 2}, {"COMX", 0}, {"COM12", 12}};
+    for (const auto& [port, position] : cases)
+        EXPECT_EQ(PagePrinterPosition(QString::fromLatin1(port)), position) << port;
 }
 
 } // namespace

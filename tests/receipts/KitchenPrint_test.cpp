@@ -26,6 +26,22 @@ public:
     QList<int> presets;
 };
 
+// The system printers: each drawn ticket as (position, font, lines).
+class FakePagePrinter : public IKitchenPagePrinter {
+public:
+    void PrintPage(int position, const TKitchenPageFont& font, const QStringList& lines) override
+    {
+        if (refuse)
+            throw std::runtime_error("no system printer at position " + std::to_string(position));
+        positions << position;
+        fonts << font.family + QString::number(font.points);
+        pages << lines.join(u'\n');
+    }
+    bool refuse = false;
+    QList<int> positions;
+    QStringList fonts, pages;
+};
+
 struct TPrinter {
     Pty pty;
     std::unique_ptr<PortAssignment> port;
@@ -57,10 +73,12 @@ protected:
         Dish(2, 3);
         AddLine({{"ITEM_IDX", 3}, {"ITEM_NAME", QStringLiteral("콜라")}, {"COOK_ON", false}});
         InstallKitchenPreview(&preview_);
+        InstallKitchenPagePrinter(&pages_);
     }
     void TearDown() override
     {
         InstallKitchenPreview(nullptr);
+        InstallKitchenPagePrinter(nullptr);
         gReceiptThread = nullptr;
         gCookeryThread = savedThreads_;
         ReceiptTest::TearDown();
@@ -90,6 +108,7 @@ protected:
 
     TPrinter receipt_, kitchen1_, kitchen3_;
     FakeKitchenPreview preview_;
+    FakePagePrinter pages_;
     TBoundedArray<TMyPrintThread*, 1, 20> savedThreads_;
 };
 
@@ -185,6 +204,61 @@ TEST_F(KitchenPrintTest, AStoppedPrinterIsReportedAsAFailure)
     kitchen3_.thread->Stop();
     EXPECT_FALSE(Print());
     EXPECT_TRUE(Home().Log().contains(QStringLiteral("TF604_Table.PrintKitcheRcpt Error:")));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(KitchenPrintTest, DrawnLayoutsPrintTheirTicketsOnSystemPrinters)
+{
+    gConfig.PcCookOD = 1;
+    gConfig.PcKitchenOD = 2;
+    ASSERT_TRUE(PrintKitchenFromBill(*DM, QChar(u'3'), 0, &Name, 42));
+    EXPECT_EQ(pages_.positions, (QList<int>{5, 6})) << "COM5 and COM6: positions 5 and 6, each once";
+    EXPECT_EQ(pages_.fonts.value(0), QStringLiteral("Korean1x213"));
+    EXPECT_TRUE(pages_.pages.value(0).contains(QStringLiteral("요리 1")));
+    EXPECT_EQ(Tickets(kitchen1_), 0) << "nothing on the kitchen printer's port";
+    EXPECT_TRUE(Printed(receipt_).contains(CodePage::toCp949(QStringLiteral(" 순번:42"))));
+
+    pages_.positions.clear();
+    ASSERT_TRUE(PrintKitchenFromBill(*DM, QChar(u'6'), 0, &Name, 43));
+    EXPECT_EQ(pages_.positions, (QList<int>{5, 6, 5, 6})) << "layout 6 repeats the pass per kitchen copy";
+
+    pages_.positions.clear();
+    ASSERT_TRUE(PrintKitchenFromBill(*DM, QChar(u'7'), 0, &Name, 44));
+    EXPECT_EQ(pages_.positions, (QList<int>{5, 6, 5, 6})) << "printers 1 and 3 of the first four, twice";
+}
+
+TEST_F(KitchenPrintTest, TheFireTicketPrintsTheLinesFiredThisVisit)
+{
+    SetHeader({{"FL_NO", 1}, {"TBL_NO", 2}, {"CUST_CNT", 2}, {"LAST_OCNT", 1}});
+    DM->vtb_DTL.EmptyTable();
+    AddLine({{"ITEM_IDX", 1}, {"ITEM_NAME", QStringLiteral("스테이크")}, {"COOK_ON", true}, {"CLOSE_NO", 1},
+             {"RES_KC_Chk", QStringLiteral("√")}, {"RES_KC_CFM", QStringLiteral("1")}});
+    AddLine({{"ITEM_IDX", 2}, {"ITEM_NAME", QStringLiteral("수프")}, {"COOK_ON", true}, {"CLOSE_NO", 1},
+             {"RES_KC_Chk", QStringLiteral("√")}, {"RES_KC_CFM", QStringLiteral("0")}});   // an earlier visit
+    AddLine({{"ITEM_IDX", 3}, {"ITEM_NAME", QStringLiteral("샐러드")}, {"COOK_ON", true}, {"CLOSE_NO", 1},
+             {"RES_KC_Chk", QStringLiteral(" ")}});   // marked and taken off
+    ASSERT_TRUE(PrintCourseFireTicket(*DM, 0, &Name, 7));
+    ASSERT_EQ(pages_.pages.size(), 2) << "printers 1 and 3 of the first four have a port";
+    EXPECT_TRUE(pages_.pages[0].contains(QStringLiteral("Fire")));
+    EXPECT_TRUE(pages_.pages[0].contains(QStringLiteral("스테이크")));
+    EXPECT_FALSE(pages_.pages[0].contains(QStringLiteral("수프")));
+    EXPECT_FALSE(pages_.pages[0].contains(QStringLiteral("샐러드")));
+
+    DM->vtb_DTL.EmptyTable();
+    pages_.pages.clear();
+    ASSERT_TRUE(PrintCourseFireTicket(*DM, 0, &Name, 8));
+    EXPECT_TRUE(pages_.pages.isEmpty()) << "nothing fired, nothing printed";
+}
+
+TEST_F(KitchenPrintTest, AMissingSystemPrinterIsReportedAsAFailure)
+{
+    pages_.refuse = true;
+    gConfig.PcKitchenOD = 1;
+    EXPECT_FALSE(PrintKitchenFromBill(*DM, QChar(u'3'), 0, &Name, 42));
+    EXPECT_TRUE(Home().Log().contains(QStringLiteral("TF604_Table.PrintKitcheRcpt Error:no system printer")));
 }
 
 } // namespace

@@ -90,6 +90,8 @@ TEST(ReceiptGoldenFiles, EveryLineDecodesAndFitsIn42Columns)
         // the kitchen tickets' and the coupon slip's
         QByteArray("\x1b\x21\x10", 3), QByteArray("\x1b\x21\x30", 3), QByteArray("\x1b\x69", 2),
         QByteArray("\x1d\x6b\x46\x0c", 4),
+        // the order number's reverse print on the drawn layouts' store copies
+        QByteArray("\x1d\x42\x01", 3), QByteArray("\x1d\x42\x00", 3),
     };
     const QStringList names = QDir(SourcePath("/tests/receipts/golden"))
                                   .entryList({QStringLiteral("*.prn")}, QDir::Files);

@@ -9,9 +9,11 @@
 #include "receipts/KitchenPrint.h"
 #include "receipts/SeatMoveSlip.h"
 #include "receipts/TableBill.h"
+#include "screens/kitchen/KitchenPagePrinter.h"
 #include "screens/kitchen/KitchenPreviewWindow.h"
 #include "screens/sale/u601_Sale.h"
 #include "screens/tables/u604_Table.h"
+#include "shell/uKV_Common.h"
 
 #include <QLabel>
 
@@ -54,6 +56,8 @@ void PrintRound(const TKitchenRound&)
 {
     const QChar mode = gConfig.PrCookeryMode;
     PrintKitchenFromBill(*DM, mode, RoundOption(mode), &TableNameOf, NextOrderNo());
+    if (mode == u'7')   // then the lines fired during this visit
+        PrintCourseFireTicket(*DM, RoundOption(mode), &TableNameOf, NextOrderNo());
 }
 
 // The main terminal has the saved-order forms of layouts 1 and 2 and the
@@ -99,6 +103,8 @@ void InstallKitchenTickets(TF604_Table& table)
 {
     static TKitchenPreviewWindow preview;
     InstallKitchenPreview(&preview);
+    static TKitchenPagePrinter pages;
+    InstallKitchenPagePrinter(&pages);
     table.PrintKitchenTickets = &PrintRound;
     gLinkPrinting.PrintKitchenRcpt = &PrintForSubTerminal;
     gLinkPrinting.PrtChngTbl = &PrtChngTbl;
@@ -119,6 +125,13 @@ void PrintAfterStoredSale(int orderNo)
 bool PrintTableBill(int floor, int table)
 {
     return PrintTableBill(*DM, floor, table, TableNameOf(floor, table));
+}
+
+bool ResendSavedTickets(int floor, int table)
+{
+    if (gConfig.CnTcpTp == 1)
+        return CM && CM->SendTcpPrintOrd(qint16(floor), qint16(table));
+    return PrintKitchenFromSaved(*DM, gConfig.PrCookeryMode, qint8(floor), qint8(table), 1, &TableNameOf);
 }
 
 bool ResendKitchenTickets()

@@ -21,6 +21,10 @@ void PrintAfterStoredSale(int orderNo);
 // logged, after a failure.
 bool PrintTableBill(int floor, int table);
 
+// The table pop-up's resend: the last round of a table's saved order printed
+// again here, or asked of the main terminal on a sub terminal.
+bool ResendSavedTickets(int floor, int table);
+
 // The kitchen tickets of the bill in memory printed again, headed as re-sent;
 // false, logged, after a failure.
 bool ResendKitchenTickets();

@@ -6,6 +6,7 @@
 #include "platform/Log.h"
 #include "platform/RowSet.h"
 #include "platform/TextHelpers.h"
+#include "screens/kitchen/KitchenTickets.h"
 #include "screens/sale/SaleFlags.h"
 #include "screens/sale/dialogs/DialogParts.h"
 #include "screens/sale/u601_Sale.h"
@@ -37,7 +38,7 @@ TF604_POPUPMENU::TF604_POPUPMENU(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("F604_POPUPMENU"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setFixedSize(552, 406);
+    setFixedSize(552, 481);
     MakeDialogBack(this);
     LBL_TABLENAME = MakeDialogTitle(this, QStringLiteral("LBL_TABLENAME"), QString(), {20, 10, 480, 30});
     LBL_CUSTNAME = new QLabel(this);
@@ -67,11 +68,15 @@ TF604_POPUPMENU::TF604_POPUPMENU(QWidget* parent) : QDialog(parent)
     BTN_MOVE->OnClick = [this](TTouchControl*) { BTN_MOVEClick(); };
     BTN_JOINTABLE = Button(QStringLiteral("BTN_JOINTABLE"), kJoin, 1, 2);
     BTN_JOINTABLE->OnClick = [this](TTouchControl*) { BTN_JOINTABLEClick(); };
-    BTN_ORDERCONTENT = Button(QStringLiteral("BTN_ORDERCONTENT"), QStringLiteral("테이블 주문 내역"), 2, 1);
+    btn_Bill = Button(QStringLiteral("btn_Bill"), QStringLiteral("계산서"), 2, 0);
+    btn_Bill->OnClick = [this](TTouchControl*) { btn_BillClick(); };
+    tib_Resend = Button(QStringLiteral("tib_Resend"), QStringLiteral("주방 재전송"), 2, 1);
+    tib_Resend->OnClick = [this](TTouchControl*) { tib_ResendClick(); };
+    BTN_ORDERCONTENT = Button(QStringLiteral("BTN_ORDERCONTENT"), QStringLiteral("테이블 주문 내역"), 2, 2);
     BTN_ORDERCONTENT->OnClick = [this](TTouchControl*) { BTN_ORDERCONTENTClick(); };
-    BTN_DELETE = Button(QStringLiteral("BTN_DELETE"), QStringLiteral("테이블 삭제"), 2, 0);
+    BTN_DELETE = Button(QStringLiteral("BTN_DELETE"), QStringLiteral("테이블 삭제"), 2, 3);
     BTN_DELETE->OnClick = [this](TTouchControl*) { BTN_DELETEClick(); };
-    BTN_TableRestore = Button(QStringLiteral("BTN_TableRestore"), QStringLiteral("테이블 복구"), 2, 2);
+    BTN_TableRestore = Button(QStringLiteral("BTN_TableRestore"), QStringLiteral("테이블 복구"), 2, 3);
     BTN_TableRestore->OnClick = [this](TTouchControl*) { BTN_TableRestoreClick(); };
     BTN_TableRestore->hide();
 }
@@ -267,6 +272,27 @@ void TF604_POPUPMENU::BTN_JOINTABLEClick()
     UpdateLog(QStringLiteral("TF604_POPUPMENU:") + BTN_JOINTABLE->Caption());
     DM->ps_kyty.clear();
     DM->ps_menuname = BTN_JOINTABLE->Caption();
+    done(mrOk);
+}
+
+void TF604_POPUPMENU::btn_BillClick()
+{
+    UpdateLog(QStringLiteral("TF604_POPUPMENU:") + btn_Bill->Caption());
+    DM->ps_kyty.clear();
+    if (!PrintTableBill(pi_flno, pi_tblno))
+        PosDialog(QStringLiteral("계산서를 출력하지 못했습니다. 프린터를 확인해주세요."), dtInfo);
+    DM->pi_joinnb = 0;
+    done(mrOk);
+}
+
+void TF604_POPUPMENU::tib_ResendClick()
+{
+    UpdateLog(QStringLiteral("TF604_POPUPMENU:") + tib_Resend->Caption());
+    DM->ps_kyty.clear();
+    // A sub terminal's request tells its own outcome; here a failure is told.
+    if (!ResendSavedTickets(pi_flno, pi_tblno) && gConfig.CnTcpTp != 1)
+        PosDialog(QStringLiteral("주방 주문서를 다시 보내지 못했습니다. 주방 프린터를 확인해주세요."), dtInfo);
+    DM->pi_joinnb = 0;
     done(mrOk);
 }
 

@@ -4,8 +4,6 @@
 // command works on the table's stored order and closes the pop-up; what the
 // table map does next is left in DM->ps_menuname ("자리이동", "테이블 묶음",
 // "테이블 묶음 해제", "고객찾기") and the sale screen's page in DM->ps_kyty.
-// Commands whose screens are not built yet (table bill, kitchen resend) have
-// no button.
 #include <QDialog>
 
 class QLabel;
@@ -33,6 +31,8 @@ public:
     TTavroImgBtn* BTN_CUSTOMER;
     TTavroImgBtn* BTN_MOVE;
     TTavroImgBtn* BTN_JOINTABLE;
+    TTavroImgBtn* btn_Bill;
+    TTavroImgBtn* tib_Resend;
     TTavroImgBtn* BTN_ORDERCONTENT;
     TTavroImgBtn* BTN_DELETE;
     TTavroImgBtn* BTN_TableRestore;   // kept hidden
@@ -56,6 +56,8 @@ private:
     void BTN_CUSTOMERClick();
     void BTN_MOVEClick();
     void BTN_JOINTABLEClick();
+    void btn_BillClick();
+    void tib_ResendClick();
     void BTN_ORDERCONTENTClick();
     void BTN_DELETEClick();
     void BTN_TableRestoreClick();
