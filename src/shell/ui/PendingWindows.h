@@ -16,6 +16,7 @@
 #include "screens/sale/dialogs/u613_TempItems.h"
 #include "screens/sale/dialogs/u619_ADDPRICE.h"
 #include "screens/sale/dialogs/u621_TblCustInfo.h"
+#include "screens/sale/dialogs/u627_Prepay.h"
 #include "screens/members/u626_Member.h"
 #include "screens/sale/u601_Sale.h"
 #include "screens/tables/u604_PopupMenu.h"
@@ -32,7 +33,6 @@ public:
     explicit PendingWindow(QWidget* parent = nullptr);
 };
 
-class TF627_Prepay : public PendingWindow { Q_OBJECT public: using PendingWindow::PendingWindow; };
 // The point screens: the caller sets the mode and the two money texts.
 class TF607_POINTCARD : public PendingWindow {
     Q_OBJECT

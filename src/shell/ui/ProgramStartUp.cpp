@@ -70,7 +70,7 @@ const QHash<QString, std::function<QWidget*()>>& WindowMakers()
         {"TF605_Sign", Make<TF605_Sign>(&F605_Sign)},
         {"TF401_TavroPassword", Make<TF401_TavroPassword>(&F401_TavroPassword)},
         {"TF604_Table2", Make<TF604_Table2>(&F604_Table2)},
-        {"TF627_Prepay", Make<TF627_Prepay>()},
+        {"TF627_Prepay", Make<TF627_Prepay>(&F627_Prepay)},
         {"TF608_Receipt", Make<TF608_Receipt>(&F608_Receipt)},
         {"TF608_Receipts", Make<TF608_Receipts>()},
         {"TF619_GIFTICON", Make<TF619_GIFTICON>(&F619_GIFTICON)},
@@ -211,6 +211,7 @@ void ProgramStartUp::FreeWindows()
     F621_TblCustInfo = nullptr;
     F671_MoveTable = nullptr;
     F626_Member = nullptr;
+    F627_Prepay = nullptr;
     F619_GIFTICON = nullptr;
     F602_GIFTCARDINVENTORY = nullptr;
     F602_GIFTCARDDELIVERY = nullptr;
