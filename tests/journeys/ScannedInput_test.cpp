@@ -36,7 +36,7 @@ TEST_F(ScannedInput, MemberCardThenPrepaymentInCashThenAnItemBarcode)
     for (const char* key : {"TavroImgBtn91", "TavroImgBtn91", "TavroImgBtn35", "TavroImgBtn35", "TavroImgBtn35"})
         till.Press(QStringLiteral("F601_Sale/RbPanel6/") + QLatin1String(key));
     till.Press(QStringLiteral("F601_Sale/RbPanel6/TavroImgBtn97"));
-    AnswerUntil(QStringLiteral("F601_Sale"));
+    till.Press(QStringLiteral("F621_TblCustInfo/btn_OK"));   // the guests of the finished sale
 
     const TRows sales = Eventually([this] { return office.Rows(QStringLiteral("SELECT * FROM F4100")); });
     ASSERT_EQ(sales.size(), 1);
@@ -50,8 +50,8 @@ TEST_F(ScannedInput, MemberCardThenPrepaymentInCashThenAnItemBarcode)
         cash += row.value(QStringLiteral("SSAMT")).toInt();
     EXPECT_EQ(cash, 11000);
 
-    Scan(QStringLiteral("8800000001001"));   // 아메리카노
-    EXPECT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_BILLAMT"), QStringLiteral("4,500")))
+    Scan(QStringLiteral("8800000001002"));   // 에스프레소
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_BILLAMT"), QStringLiteral("4,000")))
         << till.Text(QStringLiteral("F601_Sale/edt_BILLAMT")).toStdString();
     // Codes and the member's name stay out of the log.
     EXPECT_FALSE(till.Log().contains(QStringLiteral("9999000000017")));
