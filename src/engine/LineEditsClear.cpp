@@ -174,6 +174,7 @@ bool TDM::ItemClear(bool abPrtSst, bool abCmpl)
         // The screen's receivable entry is emptied before the header's
         // before-post reads it.
         ScreenAmounts.Stock1 = Currency();
+        ScreenAmounts.PreOption = 0;   // a prepayment choice belongs to its own bill
         if (OnItemClear)
             OnItemClear(linesGrid);
         ClearHeader(vtb_MST, !abPrtSst, vtb_PRT.Active() && !vtb_PRT.IsEmpty());

@@ -83,8 +83,10 @@ void TF626_Member::edt_FindChange()
 // The sale screen's search timer runs the search a moment after the last change.
 void TF626_Member::HandOverSearch(int kind)
 {
-    if (F601_Sale)
+    if (F601_Sale) {
         F601_Sale->piFindCust = qint8(kind);
+        F601_Sale->pdtFindtime.restart();
+    }
 }
 
 // Enter searches at once by the kind chosen.

@@ -1,7 +1,10 @@
-// Card data on the sale screen: the keyboard wedge's track gathered from the
-// keys of the bill grid and the window (screen buffer) or of the card data
-// edit (page buffer), and the one card approval that the swipe and the card
-// page's approval key share. The log gets markers only, never card data.
+// Keyed, scanned and swiped input of the sale screen: the screen buffer
+// (digits and "=" of the bill grid and the window) and the page buffer
+// (the card and buyer edits, the pages' panels and lists), sorted at Enter
+// by their shapes, and the one card approval that the swipe and the card
+// page's approval key share. The keys come from the screen's application
+// event filter, ahead of the on-screen keyboard's Hangul composing. The log
+// gets markers only, never card data.
 #include "screens/sale/u601_Sale.h"
 
 #include "controls/TavroGrid.h"
@@ -12,6 +15,7 @@
 #include "platform/SystemClock.h"
 #include "screens/sale/SaleCashPage.h"
 #include "screens/sale/SaleFlags.h"
+#include "screens/sale/SaleInputShapes.h"
 #include "shell/ModalResult.h"
 #include "shell/PosDialog.h"
 #include "shell/uKV_Common.h"
@@ -26,17 +30,12 @@ using namespace SaleCash;
 
 namespace {
 
+constexpr int kCashPage = 2;
 constexpr int kCardPage = 3;
 
 bool IsEnter(const QKeyEvent* key)
 {
     return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-}
-
-// A payment card's track: 25 or more characters holding "=".
-bool IsPaymentTrack(const QString& track)
-{
-    return track.size() >= 25 && track.contains(u'=');
 }
 
 // What the card data edit shows of a track: the masked card number.
@@ -58,28 +57,120 @@ bool TF601_Sale::CardSwipeKey(QObject* watched, QKeyEvent* key)
 {
     if (!edt_CardInfo || !isVisible())
         return false;
-    if (watched == edt_CardInfo) {
-        direct_gb.clear();
-        if (!IsEnter(key)) {
-            const QString text = key->text();
-            if (text.isEmpty() || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Escape)
-                return false;
-            for (const QChar c : text)
-                if (c != u';' && c != u'?' && c != u'/' && c != u'%')
-                    psCardNoTmp += c;
+    if (watched == edt_CardInfo || watched == edt_CashCust)
+        return edt_CardInfoKeyPress(static_cast<QWidget*>(watched), key);
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget && widget != tgd_SaleItems && pgc_SaleMenu->isAncestorOf(widget) && !qobject_cast<QLineEdit*>(widget)
+        && !qobject_cast<QComboBox*>(widget))
+        return edt_CardInfoKeyPress(widget, key);
+    if (watched != tgd_SaleItems && watched != this)
+        return false;
+    return FormKeyPress(key);
+}
+
+// The screen buffer: digits and "=" of the bill grid and the window.
+bool TF601_Sale::FormKeyPress(QKeyEvent* key)
+{
+    direct_gb.clear();
+    if (!IsEnter(key)) {
+        QChar c = key->text().size() == 1 ? key->text().front() : QChar();
+        if (c.isNull() && key->key() >= Qt::Key_0 && key->key() <= Qt::Key_9)
+            c = QChar(u'0' + (key->key() - Qt::Key_0));   // a key without text (no composing)
+        if (c.isNull() || !SaleInput::KeptByScreen(c))
+            return false;
+        psTmpCard1 += c;
+        return true;
+    }
+    if (psTmpCard1.isEmpty())
+        return false;
+    UpdateLog(QString::number(psTmpCard1.size()) + QStringLiteral("33"));
+    UpdateLog(QStringLiteral("34"));
+    switch (SaleInput::ScreenShape(psTmpCard1)) {
+    case SaleInput::TScreenShape::PaymentCard:
+        direct_gb = QStringLiteral("Di");
+        tibMenuBtnClick(tib_Sst3);
+        edt_CardInfo->setText(Shown(psTmpCard1));
+        WipeText(psCardNo);
+        psCardNo = psTmpCard1;
+        if (pgc_SaleMenu->currentIndex() == kCardPage && DM->IsSaleItemData(1)) {
+            UpdateLog(QStringLiteral("A"));
+            CardRequest(TCardEntry::Screen);   // a swipe during an approval is dropped with its track
+        } else {
+            WipeText(psCardNo);
+        }
+        break;
+    case SaleInput::TScreenShape::CashReceipt:
+        direct_gb = QStringLiteral("Ci");
+        edt_CashCust->setText(psTmpCard1.contains(u'=') ? SaleInput::BeforeEquals(psTmpCard1) : QString());
+        tibMenuBtnClick(tib_Sst1);
+        WipeText(psCardNo);   // the identity stays in the edit, not in a buffer
+        break;
+    case SaleInput::TScreenShape::Other:
+        WipeText(psCardNoTmp);
+        psCardNoTmp = psTmpCard1;
+        PageBufferEnter();
+        break;
+    }
+    WipeText(psTmpCard1);
+    direct_gb.clear();
+    return true;
+}
+
+// The page buffer: every character but the track sentinels, of the card and
+// buyer edits and of the pages' panels and lists.
+bool TF601_Sale::edt_CardInfoKeyPress(QWidget* sender, QKeyEvent* key)
+{
+    direct_gb.clear();
+    UpdateLog(QStringLiteral("40"));
+    const int page = pgc_SaleMenu->currentIndex();
+    if (sender != edt_CardInfo && sender != edt_CashCust) {
+        if (page == kCashPage) {
+            edt_CashCust->setFocus();
+            return edt_CardInfoKeyPress(edt_CashCust, key);
+        }
+        if (page == kCardPage) {
+            piLastPage = 0;
+            edt_CardInfo->setFocus();
+            return edt_CardInfoKeyPress(edt_CardInfo, key);
+        }
+        UpdateLog(QStringLiteral("42"));
+    }
+    if (!IsEnter(key)) {
+        const QString text = key->text();
+        if (text.isEmpty() || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Escape)
+            return false;
+        for (const QChar c : text)
+            if (SaleInput::KeptByPage(c))
+                psCardNoTmp += c;
+        DM->TempVat = Header("VTAMT");
+        if (sender == edt_CardInfo) {
             edt_CardInfo->setText(psCardNoTmp.contains(u'=') ? Shown(psCardNoTmp) : psCardNoTmp);
-            DM->TempVat = Header("VTAMT");
             return true;
         }
+        return sender == edt_CashCust ? false : true;   // the buyer edit types its own text
+    }
+    return PageBufferEnter();
+}
+
+bool TF601_Sale::PageBufferEnter()
+{
+    WipeText(psCardNo);
+    psCardNo = psCardNoTmp;
+    WipeText(psCardNoTmp);
+    UpdateLog(QStringLiteral("41"));
+    const int page = pgc_SaleMenu->currentIndex();
+    if (page == kCashPage) {
+        DM->TempVat = Header("VTAMT");
+        // A swiped identity keeps what stands before "="; a typed one stays as typed.
+        if (psCardNo.contains(u'='))
+            edt_CashCust->setText(SaleInput::BeforeEquals(psCardNo));
         WipeText(psCardNo);
-        psCardNo = psCardNoTmp;
-        WipeText(psCardNoTmp);
-        UpdateLog(QStringLiteral("41"));
-        if (pgc_SaleMenu->currentIndex() != kCardPage)
-            return true;
+        return true;
+    }
+    if (page == kCardPage) {
         piLastPage = 0;
         UpdateLog(QStringLiteral("3433"));
-        if (psCardNo.size() < 20 || psCardNo.indexOf(u'=') < 13) {
+        if (!SaleInput::CardPageTrack(psCardNo)) {
             edt_CardInfo->clear();
             edt_MoneyChange(edt_Point);
             WipeText(psCardNo);
@@ -89,37 +180,8 @@ bool TF601_Sale::CardSwipeKey(QObject* watched, QKeyEvent* key)
         CardRequest(TCardEntry::Page);
         return true;
     }
-    if (watched != tgd_SaleItems && watched != this)
-        return false;
-    direct_gb.clear();
-    if (!IsEnter(key)) {
-        const QString text = key->text();
-        if (text.size() != 1 || !(text.front().isDigit() || text.front() == u'='))
-            return false;
-        psTmpCard1 += text;
-        return true;
-    }
-    if (psTmpCard1.isEmpty())
-        return false;
-    UpdateLog(QString::number(psTmpCard1.size()) + QStringLiteral("33"));
-    UpdateLog(QStringLiteral("34"));
-    if (!IsPaymentTrack(psTmpCard1)) {
-        WipeText(psTmpCard1);   // other shapes (cash-receipt cards, codes) are not read here
-        return true;
-    }
-    direct_gb = QStringLiteral("Di");
-    tibMenuBtnClick(tib_Sst3);
-    edt_CardInfo->setText(Shown(psTmpCard1));
+    ScannedEntry(psCardNo);
     WipeText(psCardNo);
-    psCardNo = psTmpCard1;
-    if (pgc_SaleMenu->currentIndex() == kCardPage && DM->IsSaleItemData(1)) {
-        UpdateLog(QStringLiteral("A"));
-        CardRequest(TCardEntry::Screen);
-    } else {
-        WipeText(psCardNo);
-    }
-    WipeText(psTmpCard1);
-    direct_gb.clear();
     return true;
 }
 

@@ -109,6 +109,8 @@ TF601_Sale::TRun TF601_Sale::RunCommand(TTouchButton* button)
         return CouponCommand();
     case 722:
         return DiscountPageCommand(button);
+    case 725:
+        return CustomerSearchCommand(button);
     case 723:
         return MemoPageCommand();
     case 821:

@@ -44,8 +44,7 @@ bool PageKeyTag(int tag)
 // and leave no trail.
 bool NotBuiltKey(int tag)
 {
-    return (tag >= 551 && tag <= 553) || tag == 568 || tag == 569 || tag == 576 || (tag >= 586 && tag <= 589)
-        || (tag >= 601 && tag <= 603) || tag == 608 || tag == 609;
+    return tag == 568 || tag == 569 || tag == 576 || (tag >= 586 && tag <= 589);
 }
 
 TF601_Sale::TRun Ran(bool done)
@@ -67,6 +66,8 @@ void TF601_Sale::TavroMouseUp(TTouchControl* Sender, Qt::MouseButton, Qt::Keyboa
         CardMonths(tag);
     } else if (NotBuiltKey(tag)) {
         run = TRun::NotBuilt;
+    } else if ((tag >= 551 && tag <= 553) || (tag >= 601 && tag <= 603) || tag == 608 || tag == 609) {
+        run = CustomerCommand(tag);
     } else if (PageKeyTag(tag)) {
         run = PageKey(tag, key);
     } else {
@@ -148,7 +149,7 @@ TF601_Sale::TRun TF601_Sale::PadOkKey()
     case pgDiscount:
         return DiscountOkKey();
     case pgCustomer:
-        return TRun::NotBuilt;
+        return CustomerOkKey();
     default:
         break;   // items, memo and waiting orders have no OK
     }
@@ -172,7 +173,7 @@ TF601_Sale::TRun TF601_Sale::PadCancelKey()
     case pgDiscount:
         return DiscountCancelKey();
     case pgCustomer:
-        return TRun::NotBuilt;
+        return CustomerCancelKey();
     default:
         return TRun::Done;   // waiting orders have no cancel
     }

@@ -115,6 +115,7 @@ TF601_Sale::TF601_Sale(QWidget* parent) : QDialog(parent)
     BuildTableMenu();
     BuildSlidePanels();
     BuildBillGrid();
+    BuildCustomerPage();
 
     tmr_idle = new QTimer(this);
     tmr_idle->setInterval(1000);

@@ -156,6 +156,7 @@ public:
     qint8 piPageA = 0, piPageB = 0, piPageI = 0, piMmoPage = 0;
     QString psCardNo, psCardNoTmp;
     qint8 piFindCust = 0;
+    std::shared_ptr<class TRowSet> orderHeader_;   // the order barcode's header row
     int pi_dutch = 0;
     bool pbEditSet = false;
     QString psSetCode;
@@ -322,13 +323,50 @@ public:
     // TF606_BackupCard; needs the card amount and the manager right.
     bool ForcedCardRecord();
     void CardMonths(int tag);              // -2 .. -5
-    // Card data through the keyboard wedge (SaleCardSwipe.cpp): the screen
-    // buffer (keys of the bill grid and of the window; a track of 25 or more
-    // characters holding "=" opens the card page and is approved when the
-    // bill holds anything) and the page buffer of edt_CardInfo (Enter
-    // approves). True when the key was taken. The track never shows: the
-    // card data edit shows the masked number.
+    // Keyed, scanned and swiped input (SaleCardSwipe.cpp, SaleScannedInput.cpp;
+    // shapes in SaleInputShapes.h): the screen buffer psTmpCard1 (digits and
+    // "=" of the bill grid and the window: a payment card opens the card page
+    // and is approved when the bill holds anything, a cash-receipt card the
+    // cash page, anything else goes to the page buffer's Enter) and the page
+    // buffer psCardNoTmp (the card and buyer edits, the pages' panels and
+    // lists). True when the key was taken. The track never shows: the card
+    // data edit shows the masked number.
     bool CardSwipeKey(QObject* watched, class QKeyEvent* key);
+    bool FormKeyPress(class QKeyEvent* key);
+    bool edt_CardInfoKeyPress(QWidget* sender, class QKeyEvent* key);
+    bool PageBufferEnter();
+    // An entry on the item and other pages: a member number (12 characters),
+    // an order barcode, a store member card ("7", 12 or more), an item barcode.
+    void ScannedEntry(const QString& code);
+    void MemberCardEntry(const QString& code);
+    bool NewCardMember(const QString& card);
+    bool AttachSearched(const QString& word, int option);   // FindCustomer, then the found member on the bill
+    bool AttachFound();
+    bool lf_isorderbarcode(const QString& abarcode);   // head office only; keeps the header for lp_process_orderpos
+    void lp_process_orderpos();                          // the order's member and lines; a half-read order is taken off
+
+    // The customer page and commands (SaleCustomerPage.cpp, SaleCustomerCommands.cpp).
+    QLineEdit* edt_Tel = nullptr;      // 1001
+    QLineEdit* edt_CardNo = nullptr;   // 1002
+    TTavroGrid* tgd_FindCust = nullptr;
+    std::unique_ptr<TVirtualTable> ds_FindCust;   // the rows of the last search shown
+    QTimer* tmr_FindCust = nullptr;               // 200 ms, always running
+    QElapsedTimer pdtFindtime;                    // the last change of a search edit
+    void BuildCustomerPage();
+    void edt_TelChange(QLineEdit* edit);
+    void edt_TelEnter(QLineEdit* edit);
+    void tmr_FindCustTimer();
+    void ShowFoundCustomers();
+    QString ChosenCustomer() const;   // ABADNB of the list's current row
+    void tgd_FindCustMouseUp();
+    TRun CustomerSearchCommand(TTouchButton* button);   // 725: the customer page, or back to the items
+    TRun CustomerOkKey();      // 501 on the customer page
+    TRun CustomerCancelKey();  // 502 on the customer page
+    TRun CustomerCommand(int tag);   // 551 .. 553, 601 .. 603, 608, 609
+    TRun MemberDeskCommand();
+    TRun PrepayCommand();
+    TRun PointPayLine();
+    bool StorePrepayRefund(bool withCashRow);
     // One card approval of the card page's amount for psCardNo: from the
     // approval key, a swipe on the screen or Enter on the card data edit.
     // psCardNo is wiped when the request is over (kept for a re-approval).

@@ -196,11 +196,11 @@ TEST_P(SaleCounter, TheCardPageOpensAndAnApprovalIsRefusedWithItsMessage)
 TEST_P(SaleCounter, FunctionKeysNotBuiltYetLeaveNoTrail)
 {
     Sell({"000006"});
-    auto* search = Named("tib_Prc2");
-    search->Tag = 725;   // the customer search
-    search->SetCaption(QStringLiteral("고객찾기"));
-    Tap(search);
-    EXPECT_EQ(Trail(QStringLiteral("F601_Sale:고객찾기")), 0);
+    auto* order = Named("tib_Prc2");
+    order->Tag = 726;   // the table order
+    order->SetCaption(QStringLiteral("테이블주문"));
+    Tap(order);
+    EXPECT_EQ(Trail(QStringLiteral("F601_Sale:테이블주문")), 0);
     EXPECT_TRUE(Asked().contains(QStringLiteral("준비 중인 기능입니다.")));
     Tap(Named("TavroTrnBtn5"));   // the sub menu
     EXPECT_EQ(Sale().pnl_SubMenu->height(), 256);
