@@ -11,7 +11,7 @@
 #include "shell/PosDialog.h"
 #include "shell/ModalResult.h"
 #include "shell/ui/ModalSeam.h"
-#include "shell/ui/PendingWindows.h"
+#include "shell/ui/StartUpWindows.h"
 #include "staff/ui/u403_keyboard.h"
 
 #include <QApplication>

@@ -11,6 +11,7 @@
 #include "platform/VirtualTable.h"
 #include "screens/backoffice/BackOfficeTables.h"
 #include "screens/members/u626_Member.h"
+#include "screens/members/u629_ProcessPoint.h"
 #include "screens/sale/SaleCashPage.h"
 #include "screens/sale/dialogs/u627_Prepay.h"
 #include "shell/ModalResult.h"
@@ -79,6 +80,25 @@ TF601_Sale::TRun TF601_Sale::CustomerCancelKey()
     return TRun::Done;
 }
 
+// Manual points for the bill's member; the panel then shows the new balance.
+TF601_Sale::TRun TF601_Sale::ManualPointsKey()
+{
+    const QString chosen = ChosenCustomer();
+    if (!chosen.isEmpty()) {
+        DM->SelectCustomer(chosen);
+        tde_CustomerInfoChange();
+    }
+    {
+        TF629_ProcessPoint points(this);
+        ShowModal(&points);
+    }
+    const QString key = Mst("MBR_PK").AsString();
+    if (!key.isEmpty() && DM->FindCustomer(key, 3))
+        DM->SelectCustomer(key);
+    tde_CustomerInfoChange();
+    return TRun::Done;
+}
+
 TF601_Sale::TRun TF601_Sale::CustomerCommand(int tag)
 {
     switch (tag) {
@@ -91,7 +111,7 @@ TF601_Sale::TRun TF601_Sale::CustomerCommand(int tag)
             PosDialog(QStringLiteral("고객을 먼저 찾아주세요."), dtOK, 2000);
             return TRun::Stopped;
         }
-        return TRun::NotBuilt;   // the manual points window comes with the member commands
+        return ManualPointsKey();
     case 601:
         return PointPayLine();
     case 602:

@@ -16,7 +16,7 @@
 #include "shell/PosDialog.h"
 #include "shell/uKV_Common.h"
 #include "shell/ui/ModalSeam.h"
-#include "shell/ui/PendingWindows.h"
+#include "shell/ui/StartUpWindows.h"
 
 #include <QApplication>
 #include <QLineEdit>

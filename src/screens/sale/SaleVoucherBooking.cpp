@@ -12,7 +12,7 @@
 #include "screens/sale/SaleVouchers.h"
 #include "shell/PosDialog.h"
 #include "shell/ui/ModalSeam.h"
-#include "shell/ui/PendingWindows.h"
+#include "shell/ui/StartUpWindows.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -363,6 +363,7 @@ public:
     TRun CustomerOkKey();      // 501 on the customer page
     TRun CustomerCancelKey();  // 502 on the customer page
     TRun CustomerCommand(int tag);   // 551 .. 553, 601 .. 603, 608, 609
+    TRun ManualPointsKey();           // 553
     TRun MemberDeskCommand();
     TRun PrepayCommand();
     TRun PointPayLine();

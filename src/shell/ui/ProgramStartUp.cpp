@@ -16,7 +16,7 @@
 #include "screens/receipts/u608_Receipt.h"
 #include "screens/sale/dialogs/u670_Coupon.h"
 #include "screens/tables/u604_Table2.h"
-#include "shell/ui/PendingWindows.h"
+#include "shell/ui/StartUpWindows.h"
 #include "updates/ui/u002_Updater.h"
 #include "shell/ui/u101_Splash.h"
 #include "shell/ui/u201_Main.h"

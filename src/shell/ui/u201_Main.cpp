@@ -21,7 +21,7 @@
 #include "shell/ThreadTime.h"
 #include "shell/uKV_Common.h"
 #include "shell/ui/ModalSeam.h"
-#include "shell/ui/PendingWindows.h"
+#include "shell/ui/StartUpWindows.h"
 #include "shell/ui/u999_TableTest.h"
 #include "localdb/ui/u691ser_dn.h"
 #include "payment/ui/u605_Sign.h"

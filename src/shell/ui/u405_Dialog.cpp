@@ -11,7 +11,7 @@
 #include "platform/SystemClock.h"
 #include "platform/Log.h"
 #include "shell/ModalResult.h"
-#include "shell/ui/PendingWindows.h"
+#include "shell/ui/StartUpWindows.h"
 #include "shell/ui/u201_Main.h"
 #include "shell/ui/u401_Dialog.h"
 

@@ -11,7 +11,7 @@
 #include "platform/Log.h"
 #include "shell/ModalResult.h"
 #include "shell/ui/ModalSeam.h"
-#include "shell/ui/PendingWindows.h"
+#include "shell/ui/StartUpWindows.h"
 #include "shell/ui/u401_Dialog.h"
 #include "shell/ui/u405_Dialog.h"
 

@@ -4,7 +4,7 @@
 // an approval.
 #include "SaleEndFixture.h"
 
-#include "shell/ui/PendingWindows.h"
+#include "shell/ui/StartUpWindows.h"
 #include "staff/Login.h"
 #include "support/LocalProcedures.h"
 

@@ -14,7 +14,7 @@
 #include "platform/Log.h"
 #include "shell/ModalAnswers.h"
 #include "shell/ModalResult.h"
-#include "shell/ui/PendingWindows.h"
+#include "shell/ui/StartUpWindows.h"
 #include "shell/ui/u405_Dialog.h"
 #include "shell/ui/u409_Dialog.h"
 

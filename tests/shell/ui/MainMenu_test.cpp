@@ -10,7 +10,7 @@
 #include "shell/ModalResult.h"
 #include "shell/Processes.h"
 #include "shell/ThreadTime.h"
-#include "shell/ui/PendingWindows.h"
+#include "shell/ui/StartUpWindows.h"
 #include "shell/ui/u201_Main.h"
 #include "staff/ui/u501_Login.h"
 #include "support/LocalProcedures.h"

@@ -1,11 +1,8 @@
 #pragma once
-// Windows that the start-up creates but whose screens are not built yet. Each
-// has its final class name so that the start-up, the dialogs that look windows
-// up by class and the test seam already work with it; a screen moves out of
-// this file into its own unit when it is built.
+// The windows the start-up creates once and the other screens name through
+// their globals, gathered in one place for the start-up and the test seam.
 #include "screens/backoffice/u638_AttendModify.h"
 #include "controls/display/u603_SubMonitor.h"
-// Built payment windows that the start-up and the sale screen find here.
 #include "payment/ui/u407_Fiflmisu.h"
 #include "payment/ui/u602_GiftCardDelivery.h"
 #include "payment/ui/u602_GiftCardInventory.h"
@@ -25,15 +22,6 @@
 #include "screens/tables/u604_PopupMenu.h"
 #include "screens/tables/u604_Table.h"
 #include "screens/tables/u671_MoveTable.h"
-
-#include <QDialog>
-
-class PendingWindow : public QDialog {
-    Q_OBJECT
-public:
-    explicit PendingWindow(QWidget* parent = nullptr);
-};
-
 
 // Instances the other screens name.
 extern TF603_SubMonitor* F603_SubMonitor;

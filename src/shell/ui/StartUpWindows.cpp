@@ -1,0 +1,3 @@
+#include "shell/ui/StartUpWindows.h"
+
+TF603_SubMonitor* F603_SubMonitor = nullptr;
