@@ -128,7 +128,7 @@ TEST_P(MasterProceduresTest, CommonCodeQueryLeavesOutCodesOutOfUse)
     Exec(QStringLiteral("UPDATE F0011 SET CDUSFL = NULL WHERE CDGUCD = '54'"));
     const TRowSet rows = Run([&] { return runner->Query(HeadOfficeCommonCodeQuery(), {Param("@A_CMCD", "9999")}, true); },
                              "codes");
-    EXPECT_EQ(rows.RowCount(), 40);
+    EXPECT_EQ(rows.RowCount(), 44);   // with the four demo member grades
     ASSERT_FALSE(rows.IsEmpty());
     EXPECT_EQ(rows.FieldByName("CDGUCD").AsString(), QStringLiteral("02"));
 }

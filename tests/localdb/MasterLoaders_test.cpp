@@ -312,7 +312,7 @@ TEST_P(MasterLoadersTest, CommonCodesMergeIncrementallyAndKeepCodesTakenOutOfUse
     EXPECT_TRUE(DM->vtb_CMCD.Locate(QStringLiteral("CDGUCD;CDSSCD"), QVariantList{"14", "004"}));
     ASSERT_TRUE(DM->vtb_CMCD.Locate(QStringLiteral("CDGUCD;CDSSCD"), QVariantList{"54", "002"}));
     EXPECT_EQ(DM->vtb_CMCD.FieldByName(QStringLiteral("CDNAME")).AsString(), QStringLiteral("아주 맵게"));
-    EXPECT_TRUE(progress.calls.contains(QStringLiteral("SetSmlStat 데이터를 읽어 오는중... 46")));
+    EXPECT_TRUE(progress.calls.contains(QStringLiteral("SetSmlStat 데이터를 읽어 오는중... 50")));
     EXPECT_TRUE(Home().Log().isEmpty()) << Home().Log().toStdString();
 }
 
