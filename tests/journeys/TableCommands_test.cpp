@@ -147,13 +147,18 @@ TEST_F(TableCommands, ATablesMemberSearchAndTheSubMenu)
     OpenMap();
     OrderAtTable3();
 
-    // 고객찾기: the sale screen on the table's order for its member search;
-    // closing it brings the pop-up back, the order as it was.
+    // 고객찾기: the sale screen on the table's order for its member search; the
+    // member's card scanned there goes onto the table's order, and closing the
+    // screen brings the pop-up back, the lines as they were.
     till.Press(QStringLiteral("F604_Table/tile_1_3"));
     till.Press(QStringLiteral("F604_POPUPMENU/BTN_CUSTOMER"));
     AnswerUntil(QStringLiteral("F601_Sale"));
     ASSERT_TRUE(till.Gone(QStringLiteral("TF401_Dialog"), 10000));
     EXPECT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_BILLAMT"), QStringLiteral("9,000")));
+    till.Type(QStringLiteral("9999000000017"), QStringLiteral("F601_Sale/tgd_SaleItems"));   // the demo member's card
+    till.Key(QStringLiteral("Return"), QStringLiteral("F601_Sale/tgd_SaleItems"));
+    ASSERT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/lb_CustName"), QStringLiteral("김하늘")))
+        << till.Text(QStringLiteral("F601_Sale/lb_CustName")).toStdString();
     till.Press(QStringLiteral("F601_Sale/TavroTrnBtn3"));
     ASSERT_TRUE(till.Gone(QStringLiteral("F601_Sale")));
     ASSERT_TRUE(till.Shows(QStringLiteral("F604_POPUPMENU"))) << "the pop-up again for the same table";
@@ -163,6 +168,7 @@ TEST_F(TableCommands, ATablesMemberSearchAndTheSubMenu)
     const TRows header = Header();
     ASSERT_EQ(header.size(), 1);
     EXPECT_EQ(header.first().value(QStringLiteral("BILL_AMT")).toDouble(), 9000);
+    EXPECT_FALSE(header.first().value(QStringLiteral("MBR_PK")).toString().isEmpty()) << "the member on the order";
     EXPECT_EQ(Lines().size(), 2);
     EXPECT_TRUE(till.Log().contains(QStringLiteral("TF604_POPUPMENU:고객찾기")));
 

@@ -52,15 +52,20 @@ protected:
 
 namespace SaleTopBar {
 
-bool UpdateWeather(TF601_Sale& sale)
+QString WeatherCaption(QChar code)
 {
     static const std::array<const char*, 9> words = {"맑음", "구름조금", "구름많음", "흐림", "흐리고비",
                                                      "비",   "소나기",   "눈",       "눈비"};
+    return code >= u'0' && code <= u'8' ? QString::fromUtf8(words[code.unicode() - u'0']) : QString();
+}
+
+bool UpdateWeather(TF601_Sale& sale)
+{
     try {
         TTouchButton* button = WeatherButton(sale);
-        const QChar code = gConfig.Weather;
-        if (button && code >= u'0' && code <= u'8')
-            button->SetCaption(QString::fromUtf8(words[code.unicode() - u'0']));
+        const QString caption = WeatherCaption(gConfig.Weather);
+        if (button && !caption.isEmpty())
+            button->SetCaption(caption);
         return true;
     } catch (const std::exception& e) {
         UpdateLog(QStringLiteral("TF601_Sale.UpdateWeather Error:") + QString::fromUtf8(e.what()));

@@ -1,13 +1,15 @@
 #pragma once
 // The top bar of the sale screen and its small switches: the weather choice,
 // the notice lines, the kitchen-send switch and the guest-count command.
-#include <QtGlobal>
+#include <QString>
 
 class TF601_Sale;
 class TTouchButton;
 
 namespace SaleTopBar {
 
+// The caption of a weather code "0" .. "8" ("맑음" .. "눈비"); empty for any other.
+QString WeatherCaption(QChar code);
 // The weather button's caption from gConfig.Weather ("0" .. "8"); any other
 // value leaves it. False only after a caught failure.
 bool UpdateWeather(TF601_Sale& sale);

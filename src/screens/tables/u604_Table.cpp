@@ -84,12 +84,13 @@ void TF604_Table::BuildWindow()
     MakeDialogTitle(this, QStringLiteral("lb_Title"), QStringLiteral("테이블"), {20, 8, 200, 32});
     lb_Date = SummaryLabel(QStringLiteral("lb_Date"), 240, 12, 110);
     lb_Time = SummaryLabel(QStringLiteral("lb_Time"), 350, 12, 90);
-    lb_State = SummaryLabel(QStringLiteral("lb_State"), 460, 12, 340);
+    lb_State = SummaryLabel(QStringLiteral("lb_State"), 460, 12, 260);
     TavroTrnBtn1 = MakeCloseButton(this, QStringLiteral("TavroTrnBtn1"), -1, 964, 4);
     BuildSummary();
     BuildFloorRow();
     BuildSideButtons();
     BuildSubMenu();
+    BuildWeather();
 
     pgcLayers = new QStackedWidget(this);
     pgcLayers->setObjectName(QStringLiteral("pgcLayers"));
@@ -180,6 +181,7 @@ void TF604_Table::showEvent(QShowEvent* event)
     pi_Curr = 0;
     tmr_Table->start();
     CloseSubMenu();
+    UpdateWeather();
     gTableMapShowing = true;
 }
 

@@ -49,6 +49,8 @@ public:
     bool LoadTableState();
     bool SpreadLayers();
     bool CloseSubMenu();
+    // The weather button's caption from gConfig.Weather; other codes leave it.
+    bool UpdateWeather();
     // Past receipts from the map, and the order round that may follow a
     // recalculated or converted sale (u604_TableRound.cpp).
     void BTN_RECIPTBILLClick();
@@ -107,6 +109,8 @@ public:
     TTavroImgBtn* BTN_REMOTE;     // remote support page
     TTavroImgBtn* btn_SubMenu;    // "기타메뉴": opens the sub menu
     TTavroImgBtn* btn_Minimize;
+    TTavroImgBtn* ttb_Weather;    // Tag 602: opens the weather panel
+    QWidget* pnl_Weather;         // nine weather buttons, Tags 0 .. 8
     QWidget* pnl_SubMenu;
     std::array<TTavroImgBtn*, 6> ttb_Sub{};   // Tags 1010 .. 1015
     QTimer* tmr_Table;
@@ -133,6 +137,9 @@ private:
     void ShowWithTimerStopped();
     void BTN_EXCHANGEClick();
     void BuildSubMenu();
+    void BuildWeather();
+    void ttb_WeatherClick();
+    void btn_9WeatherClick(TTavroImgBtn* button);
     // The top bar's sub menu and minimise buttons (Tags 1102, 1101).
     void ButtonClick(TTavroImgBtn* button);
     // A sub-menu button runs the side button of its caption, then logs.

@@ -136,6 +136,60 @@ void TF604_Table::BuildSubMenu()
     CloseSubMenu();
 }
 
+// The weather of the day, shared with the sale screen's choice (gConfig.Weather).
+void TF604_Table::BuildWeather()
+{
+    ttb_Weather = FaceButton(this, QStringLiteral("ttb_Weather"), QStringLiteral("맑음"), QSize(82, 34),
+                             TColor(0x8A5A2E));
+    ttb_Weather->Tag = 602;
+    ttb_Weather->move(730, 5);
+    ttb_Weather->OnClick = [this](TTouchControl*) { ttb_WeatherClick(); };
+
+    pnl_Weather = new QWidget(this);
+    pnl_Weather->setObjectName(QStringLiteral("pnl_Weather"));
+    pnl_Weather->setAutoFillBackground(true);
+    pnl_Weather->setGeometry(556, 42, 275, 0);
+    for (int k = 0; k < 9; ++k) {
+        TTavroImgBtn* button = FaceButton(pnl_Weather, QStringLiteral("btn_9Weather%1").arg(k),
+                                          SaleTopBar::WeatherCaption(QChar(u'0' + k)), QSize(85, 150),
+                                          TColor(0x5A3A1E));
+        button->Tag = k;
+        button->move(4 + (k % 3) * 89, 4 + (k / 3) * 154);
+        button->OnClick = [this, button](TTouchControl*) { btn_9WeatherClick(button); };
+    }
+    pnl_Weather->hide();
+}
+
+void TF604_Table::ttb_WeatherClick()
+{
+    if (pnl_Weather->isVisible()) {
+        pnl_Weather->resize(pnl_Weather->width(), 0);
+        pnl_Weather->hide();
+    } else {
+        pnl_Weather->setGeometry(556, 42, pnl_Weather->width(), 465);
+        pnl_Weather->show();
+        pnl_Weather->raise();
+    }
+    UpdateLog(QStringLiteral("TF604_Table:") + ttb_Weather->Caption());
+}
+
+void TF604_Table::btn_9WeatherClick(TTavroImgBtn* button)
+{
+    gConfig.Weather = QChar(u'0' + qBound(0, button->Tag, 8));
+    UpdateWeather();
+    pnl_Weather->resize(pnl_Weather->width(), 0);
+    pnl_Weather->hide();
+    UpdateLog(QStringLiteral("TF604_Table:") + button->Caption());
+}
+
+bool TF604_Table::UpdateWeather()
+{
+    const QString caption = SaleTopBar::WeatherCaption(gConfig.Weather);
+    if (!caption.isEmpty())
+        ttb_Weather->SetCaption(caption);
+    return true;
+}
+
 bool TF604_Table::CloseSubMenu()
 {
     pnl_SubMenu->setGeometry(kSubMenuClosed);

@@ -2,6 +2,7 @@
 // past receipts opened from the map with the order round that follows them.
 #include "TableMapTest.h"
 
+#include "config/MyConfig.h"
 #include "controls/TavroImgBtn.h"
 #include "screens/receipts/u608_Receipt.h"
 #include "screens/sale/SaleFlags.h"
@@ -51,6 +52,28 @@ TEST_P(TableMapCommands, TheSubMenuOpensAndRunsTheTableDialogs)
     }
     EXPECT_EQ(Map().ttb_Sub[0]->Tag, 1010);
     EXPECT_EQ(Map().ttb_Sub[1]->Tag, 1011);
+}
+
+TEST_P(TableMapCommands, TheWeatherPanelSetsTheDaysWeather)
+{
+    const QChar before = gConfig.Weather;
+    QWidget* panel = Map().pnl_Weather;
+    EXPECT_FALSE(panel->isVisible());
+    Tap(Map().ttb_Weather);
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->geometry(), QRect(556, 42, 275, 465));
+    auto* rain = panel->findChild<TTavroImgBtn*>(QStringLiteral("btn_9Weather5"));
+    ASSERT_NE(rain, nullptr);
+    Tap(rain);
+    EXPECT_EQ(gConfig.Weather, QChar(u'5'));
+    EXPECT_EQ(Map().ttb_Weather->Caption(), QStringLiteral("비"));
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_TRUE(Logged(QStringLiteral("TF604_Table:비")));
+
+    gConfig.Weather = QChar(u'A');   // not a weather code: the caption stays
+    EXPECT_TRUE(Map().UpdateWeather());
+    EXPECT_EQ(Map().ttb_Weather->Caption(), QStringLiteral("비"));
+    gConfig.Weather = before;
 }
 
 TEST_P(TableMapCommands, TheSideButtonsOpenTheirScreens)
