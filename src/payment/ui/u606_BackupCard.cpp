@@ -5,6 +5,7 @@
 #include "controls/TavroTrnBtn.h"
 #include "controls/TouchPainting.h"
 #include "engine/uKV_DataModule.h"
+#include "payment/CardIssuers.h"
 #include "payment/ForcedCard.h"
 #include "platform/Log.h"
 #include "screens/sale/dialogs/NumPad.h"
@@ -16,19 +17,7 @@
 
 namespace {
 
-struct TIssuer {
-    int tag;
-    const char* caption;
-    double TMyConfig::*rate;
-};
-
-const TIssuer kIssuers[] = {
-    {100, "비씨(BC)", &TMyConfig::PtStore101}, {101, "국민(KB)", &TMyConfig::PtStore102},
-    {102, "삼성", &TMyConfig::PtStore104},     {103, "외환", &TMyConfig::PtStore103},
-    {104, "롯데", &TMyConfig::PtStore109},     {105, "신한", &TMyConfig::PtStore105},
-    {106, "현대", &TMyConfig::PtStore108},     {107, "씨티", &TMyConfig::PtStore111},
-    {108, "농협", &TMyConfig::PtStore115},     {109, "기타", &TMyConfig::PtStore999},
-};
+const auto kIssuers = CardIssuers(109);
 
 } // namespace
 
@@ -66,7 +55,7 @@ TF606_BackupCard::TF606_BackupCard(Currency cardAmount, QWidget* parent) : QDial
         TavroImgBtnMouseUp(s);
     };
     int n = 0;
-    for (const TIssuer& issuer : kIssuers) {
+    for (const TCardIssuer& issuer : kIssuers) {
         auto* b = new TTavroImgBtn(this);
         b->setObjectName(QStringLiteral("TavroImgBtn%1").arg(issuer.tag));
         b->Tag = issuer.tag;
@@ -95,7 +84,7 @@ void TF606_BackupCard::TavroImgBtnMouseUp(TTouchControl* Sender)
         DropForced();
         return;
     }
-    for (const TIssuer& issuer : kIssuers)
+    for (const TCardIssuer& issuer : kIssuers)
         if (issuer.tag == tag) {
             if (tag != 109)
                 Label4->setText(key->Caption() + QStringLiteral("카드"));

@@ -4,25 +4,14 @@
 #include "controls/TavroImgBtn.h"
 #include "controls/TavroTrnBtn.h"
 #include "controls/TouchPainting.h"
+#include "payment/CardIssuers.h"
 #include "shell/ModalResult.h"
 
 #include <QLabel>
 
 namespace {
 
-struct TIssuer {
-    int tag;
-    const char* caption;
-    double TMyConfig::*rate;
-};
-
-const TIssuer kIssuers[] = {
-    {100, "비씨(BC)", &TMyConfig::PtStore101}, {101, "국민(KB)", &TMyConfig::PtStore102},
-    {102, "삼성", &TMyConfig::PtStore104},     {103, "외환", &TMyConfig::PtStore103},
-    {104, "롯데", &TMyConfig::PtStore109},     {105, "신한", &TMyConfig::PtStore105},
-    {106, "현대", &TMyConfig::PtStore108},     {107, "씨티", &TMyConfig::PtStore111},
-    {108, "농협", &TMyConfig::PtStore115},     {999, "기타", &TMyConfig::PtStore999},
-};
+const auto kIssuers = CardIssuers(999);
 
 } // namespace
 
@@ -45,7 +34,7 @@ TF630_ChoiceCardPoint::TF630_ChoiceCardPoint(QWidget* parent) : QDialog(parent)
     close->setGeometry(376, 4, 40, 40);
     close->OnClick = [this](TTouchControl*) { done(mrCancel); };
     int n = 0;
-    for (const TIssuer& issuer : kIssuers) {
+    for (const TCardIssuer& issuer : kIssuers) {
         auto* b = new TTavroImgBtn(this);
         b->setObjectName(QStringLiteral("TavroImgBtn%1").arg(issuer.tag));
         b->Tag = issuer.tag;
@@ -61,7 +50,7 @@ void TF630_ChoiceCardPoint::Choose(int tag)
 {
     gConfig.PtStoreDyCdpt = 0;
     double TMyConfig::*rate = &TMyConfig::PtStore999;
-    for (const TIssuer& issuer : kIssuers)
+    for (const TCardIssuer& issuer : kIssuers)
         if (issuer.tag == tag)
             rate = issuer.rate;
     gConfig.PtStoreDyCdpt = gConfig.*rate;
