@@ -43,8 +43,11 @@ TEST_F(TillCommands, AnItemRegisteredAtAnEmptyButtonRingsUpAndSells)
     till.Press(QStringLiteral("F712_ItemReg/btn_Shopcall"));
     ASSERT_TRUE(till.Gone(QStringLiteral("F712_ItemReg")));
 
-    const TRows item = till.Rows(QStringLiteral("SELECT IMITNB, IMPRC1, IMSEQ, IMLDAN, LOCAL_UPDATEGBN FROM F0200 "
-                                                "WHERE IMNAME = '소금롤빵'"));
+    // The dialog closes before the item is stored.
+    const TRows item = Eventually([this] {
+        return till.Rows(QStringLiteral("SELECT IMITNB, IMPRC1, IMSEQ, IMLDAN, LOCAL_UPDATEGBN FROM F0200 "
+                                        "WHERE IMNAME = '소금롤빵'"));
+    });
     ASSERT_EQ(item.size(), 1);
     EXPECT_EQ(item.first().value(QStringLiteral("IMSEQ")).toInt(), 10);
     EXPECT_EQ(item.first().value(QStringLiteral("IMPRC1")).toInt(), 3500);
