@@ -641,10 +641,9 @@ QList<QByteArray> TCM::idTCPSvExecute(const QString& command, const QString& det
         const std::optional<QList<int>> t = Tables(command, detail, 2);
         if (!t)
             return {Result(false)};
-        const QChar layout = c.PrCookeryMode;
-        if (layout == QLatin1Char('3') || layout == QLatin1Char('4') || !gLinkPrinting.PrintKitchenRcpt)
+        if (!gLinkPrinting.PrintKitchenRcpt)
             return {Result(false)};
-        return {Result(gLinkPrinting.PrintKitchenRcpt(layout, qint8((*t)[0]), qint8((*t)[1]), 5))};
+        return {Result(gLinkPrinting.PrintKitchenRcpt(c.PrCookeryMode, qint8((*t)[0]), qint8((*t)[1]), 5))};
     }
     if (command == QLatin1String("CKTCG")) {
         const std::optional<QList<int>> t = Tables(command, detail, 4);

@@ -60,10 +60,10 @@ std::optional<TLinkLine> ParseLinkLine(const QByteArray& line);
 // these. Called on the interface thread; true when the printing succeeded.
 // Unset, nothing prints and the sub terminal is answered "ERROR".
 struct TLinkPrinting {
-    // The kitchen tickets of the open order of a table, in the layout of
-    // kitchen-ticket mode layout ('1', '2'; anything else the default), with
-    // the printing option aOption (5: resend without a store copy).
-    std::function<bool(QChar layout, qint8 aFl_No, qint8 aTbl_No, qint8 aOption)> PrintKitchenRcpt;
+    // The kitchen tickets of the open order of a table for kitchen-ticket
+    // mode `mode` (the main terminal's gConfig.PrCookeryMode), with the
+    // printing option aOption (5: resend without a store copy).
+    std::function<bool(QChar mode, qint8 aFl_No, qint8 aTbl_No, qint8 aOption)> PrintKitchenRcpt;
     // The seat-move slip of a table move.
     std::function<bool(qint16 aFromFn, qint16 aFromTn, qint16 aToFn, qint16 aToTn)> PrtChngTbl;
 };

@@ -6,9 +6,6 @@ namespace {
 
 constexpr int kWidth = 42;
 
-const QString kCountHead = QStringLiteral("  메뉴명                         수량 구분");
-const QString kPriceHead = QStringLiteral("  메뉴명                  수량    금  액  ");
-
 QString ItemLine(const TKitchenOrder& order, const TKitchenLine& line, bool indentChild)
 {
     const QString name = (indentChild && line.parentId > 0 ? QStringLiteral("  -") : QString()) + line.name;
@@ -33,6 +30,11 @@ QString TimeLine(const TKitchenOrder& order)
 QString GuestLine(const TKitchenOrder& order)
 {
     return QStringLiteral("    테이블 객수 : %1/%2/%3").arg(order.men).arg(order.women).arg(order.guests);
+}
+
+QString OrdererLine(const TKitchenOrder& order)
+{
+    return QStringLiteral("    주  문   자 : ") + order.orderer;
 }
 
 // The item line, its memos (not for a cancelled line) and its cook type.
@@ -139,16 +141,20 @@ QStringList KitchenHead(const TKitchenOrder& order, const QString& centredTitle)
             Rule(u'='),    kCountHead,   Rule(u'-')};
 }
 
-QStringList KitchenClosing(const TKitchenOrder& order)
+QStringList KitchenMemos(const TKitchenOrder& order)
 {
     QStringList out;
-    if (!order.tableMemos.isEmpty()) {
-        out << Rule(u'-') << QStringLiteral(" ** 주방메모 ** ");
-        for (const QString& memo : order.tableMemos)
-            out << QStringLiteral("* ") + memo;
-    }
-    out << Rule(u'=') << kNormal;
+    if (order.tableMemos.isEmpty())
+        return out;
+    out << Rule(u'-') << QStringLiteral(" ** 주방메모 ** ");
+    for (const QString& memo : order.tableMemos)
+        out << QStringLiteral("* ") + memo;
     return out;
+}
+
+QStringList KitchenClosing(const TKitchenOrder& order)
+{
+    return KitchenMemos(order) << Rule(u'=') << kNormal;
 }
 
 } // namespace KitchenText

@@ -26,15 +26,21 @@ struct TKitchenPrintout {
     bool printStore = true;
     // The tickets print on the receipt printer (layout 5), not in the kitchen.
     bool ticketsAtCounter = false;
+    // Nothing of the order is for this form (layout 5 without kitchen lines,
+    // the item-flag ticket without a flagged item): nothing prints and the
+    // printing reports false.
+    bool printsNothing = false;
     // Printer number (1 to 20) to its ticket; only printers with lines.
     std::map<int, QStringList> tickets;
     // Set: the tickets are drawn pages on the system printers the kitchen
     // printers' port settings choose, not bytes on their ports.
     std::optional<TKitchenPageFont> pages;
     // How many copies: one of each (the default layouts), the store and
-    // kitchen copy settings (PcCookOD, PcKitchenOD), or those of the course
-    // fire ticket (the kitchen setting only when PrCookeryNode is "3").
-    enum class Copies { OneEach, Settings, FireTicket };
+    // kitchen copy settings (PcCookOD, PcKitchenOD), those of the course
+    // fire ticket (the kitchen setting only when PrCookeryNode is "3"), or
+    // those of the item-flag ticket (the store setting unless PrCookeryNode
+    // chooses one side, one kitchen copy).
+    enum class Copies { OneEach, Settings, FireTicket, ItemFlag };
     Copies copies = Copies::OneEach;
     // The pass over the kitchen printers repeats for each kitchen copy
     // (1, 2, 3, 4, 1, 2, ...); otherwise each ticket prints once.
@@ -54,6 +60,9 @@ struct TKitchenLayoutSettings {
 namespace KitchenText {
 inline const QString kDoubleHeight = QStringLiteral("\x1b!\x10");
 inline const QString kNormal = QStringLiteral("\x1b!") + QChar(0);
+// The column heads of an order form and of a bill, 42 columns.
+inline const QString kCountHead = QStringLiteral("  메뉴명                         수량 구분");
+inline const QString kPriceHead = QStringLiteral("  메뉴명                  수량    금  액  ");
 // " 취소", " 포장", " 신규" or " 추가".
 QString Mark(const TKitchenOrder& order, const TKitchenLine& line);
 // The quantity as IntCmStr writes it: whole, with thousands separators.
@@ -81,6 +90,8 @@ QStringList StoreClosing(const TKitchenOrder& order, int option);
 // A ticket's head: double height, the title as given (already centred),
 // table, time and guests, the column head between rules.
 QStringList KitchenHead(const TKitchenOrder& order, const QString& centredTitle);
+// The table memos under a rule of "-" and " ** 주방메모 ** "; none without.
+QStringList KitchenMemos(const TKitchenOrder& order);
 // A ticket's end: the table memos, the closing rule, normal print.
 QStringList KitchenClosing(const TKitchenOrder& order);
 // The default layout's lines of one order line: item line (children
@@ -89,6 +100,7 @@ void AddOrderLine(QStringList& out, const TKitchenOrder& order, const TKitchenLi
 QString TableLine(const TKitchenOrder& order);
 QString TimeLine(const TKitchenOrder& order);
 QString GuestLine(const TKitchenOrder& order);
+QString OrdererLine(const TKitchenOrder& order);   // "    주  문   자 : " + the orderer
 // The ticket as printed: the banner's box put before every kitchen title.
 QStringList WithBanner(const QStringList& ticket, const QString& banner);
 } // namespace KitchenText
@@ -119,6 +131,12 @@ TKitchenPrintout KitchenLayout7(const TKitchenOrder& order, int option, const TK
 // The course fire ticket printed after layout 7's: the lines marked to fire
 // during this visit (order.fired), under the "Fire" box.
 TKitchenPrintout KitchenFireTicket(const TKitchenOrder& order, int option, const TKitchenLayoutSettings& settings);
+// The item-flag ticket of a counter sale (mode "8"): a line goes on the
+// counter's store copy when its item is flagged for the counter printer and
+// on its kitchen printer's ticket (drawn in Korean1x2) when its item is
+// flagged for the kitchen (order.lines' flags, ReadItemFlags). Each line is
+// decided by its own item. Without a flagged item it prints nothing.
+TKitchenPrintout KitchenItemFlagTicket(const TKitchenOrder& order, int option, const TKitchenLayoutSettings& settings);
 // Layout 2: the default layout with equal lines merged (same item, printer,
 // cook type, state and parent in the same merge group) and their quantities
 // added; a merged line shows the first line's memos.

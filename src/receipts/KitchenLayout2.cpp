@@ -34,13 +34,7 @@ TKitchenPrintout KitchenLayout2(const TKitchenOrder& order, int option, const TK
     }
 
     printout.store = StoreHead(order, titled, settings, StoreTitle(titled));
-    for (const TMergedLine& row : store.Rows()) {
-        if (bill)
-            printout.store << TrimStr(row.name, 27) + KitchenMerge::Quantity(row) + u' ' + strPadL(IntCmStr(row.amount), 10);
-        else
-            printout.store << TrimStr(row.name, 33) + KitchenMerge::Quantity(row) + u' ' + row.state;
-        KitchenMerge::AddDetails(printout.store, row);
-    }
+    KitchenMerge::AddStoreRows(printout.store, store, bill);
     if (printout.storeLines > 0)
         printout.store << StoreClosing(order, option);
 

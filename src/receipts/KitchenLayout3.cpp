@@ -9,22 +9,16 @@
 namespace {
 
 constexpr int kWidth = 42;
-const QString kCountHead = QStringLiteral("  메뉴명                         수량 구분");
-const QString kPriceHead = QStringLiteral("  메뉴명                  수량    금  액  ");
+using KitchenText::kCountHead;
+using KitchenText::kPriceHead;
 const QString kNormalOn = QStringLiteral("\x1b!") + QChar(0);
 const QString kDoubleOn = QStringLiteral("\x1b!\x10");
-const QString kLargeOn = QStringLiteral("\x1b!\x30");
 const QString kReverseOn = QStringLiteral("\x1d" "B\x01");
 const QString kReverseOff = QStringLiteral("\x1d" "B") + QChar(0);
 
 QString Pad(const QString& text)
 {
     return strPadC(text, kWidth);
-}
-
-QString Orderer(const TKitchenOrder& order)
-{
-    return QStringLiteral("    주  문   자 : ") + order.orderer;
 }
 
 struct TLayout {
@@ -51,10 +45,7 @@ struct TLayout {
                 out << Pad(kReverseOn + QStringLiteral("벨번호 :") + order.bell + kReverseOff + kDoubleOn);
             return out;
         }
-        const QString number = settings.bellRange ? QStringLiteral(" 벨번호 :") + order.bell
-                                                  : QStringLiteral(" 순번:") + OrderNo();
-        return {Pad(kNormalOn + kDoubleOn + QStringLiteral("매장 주문서") + kLargeOn + kReverseOn + number + kReverseOff
-                    + kDoubleOn)};
+        return {KitchenMerge::NumberedStoreTitle(order, settings.bellRange)};
     }
 
     QStringList KitchenTitle() const
@@ -96,7 +87,7 @@ struct TLayout {
                 out << GuestLine(order);
             const bool withOrderer = Saved() ? IsResend(option) : IsNewRound(option);
             if (withOrderer)
-                out << Orderer(order);
+                out << OrdererLine(order);
         }
         out << QString(kWidth, u'=') << (IsBill(option) ? kPriceHead : kCountHead) << QString(kWidth, u'-');
         return out;
@@ -111,7 +102,7 @@ struct TLayout {
         out << TimeLine(order);
         if (Guests())
             out << GuestLine(order);
-        out << Orderer(order) << QString(kWidth, u'=') << kCountHead << QString(kWidth, u'-');
+        out << OrdererLine(order) << QString(kWidth, u'=') << kCountHead << QString(kWidth, u'-');
         return out;
     }
 
@@ -161,34 +152,14 @@ struct TLayout {
         }
 
         printout.store = StoreHead();
-        for (const TMergedLine& row : store.Rows()) {
-            if (bill)
-                printout.store << TrimStr(row.name, 27) + KitchenMerge::Quantity(row) + u' '
-                                      + strPadL(IntCmStr(row.amount), 10);
-            else
-                printout.store << TrimStr(row.name, 33) + KitchenMerge::Quantity(row) + u' ' + row.state;
-            KitchenMerge::AddDetails(printout.store, row);
-        }
+        KitchenMerge::AddStoreRows(printout.store, store, bill);
         if (printout.storeLines > 0)
             printout.store << StoreClosing(order, option);
         if (!Saved())
             printout.store << kNormalOn;
 
-        const QStringList head = KitchenHead();
-        for (const TMergedLine& row : kitchen.Rows()) {
-            QStringList& ticket = printout.tickets[row.printer];
-            if (ticket.isEmpty())
-                ticket = head;
-            ticket << row.name + KitchenMerge::Quantity(row) + u' ' + row.state;
-            KitchenMerge::AddDetails(ticket, row);
-        }
-        QStringList closing;
-        if (!order.tableMemos.isEmpty()) {
-            closing << QString(kWidth, u'-') << QStringLiteral(" ** 주방메모 ** ");
-            for (const QString& memo : order.tableMemos)
-                closing << QStringLiteral("* ") + memo;
-        }
-        closing << QString(kWidth, u'=');
+        KitchenMerge::AddTicketRows(printout.tickets, kitchen, KitchenHead());
+        const QStringList closing = KitchenText::KitchenMemos(order) << QString(kWidth, u'=');
         for (auto& [printer, ticket] : printout.tickets)
             ticket << closing;
 

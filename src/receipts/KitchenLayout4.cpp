@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kNarrow = 21;
 const QString kCut = QStringLiteral("\x1bi");
-const QString kPriceHead = QStringLiteral("  메뉴명                  수량    금  액  ");
+using KitchenText::kPriceHead;
 const QString kColumns = QStringLiteral("메뉴명        수 구분");
 
 QString Centred(const QString& text, int width)

@@ -87,18 +87,9 @@ TKitchenPrintout KitchenLayout5(const TKitchenOrder& order, int option, const TK
             ticket = head;
         AddOrderLine(ticket, order, line, true);
     }
-    QStringList closing;
-    if (order.saved) {
-        closing = KitchenClosing(order);
-    } else {
-        if (!order.tableMemos.isEmpty()) {
-            closing << Rule(u'-') << QStringLiteral(" ** 주방메모 ** ");
-            for (const QString& memo : order.tableMemos)
-                closing << QStringLiteral("* ") + memo;
-        }
-        closing << kNormal << kNormal;
-    }
+    const QStringList closing = order.saved ? KitchenClosing(order) : KitchenMemos(order) << kNormal << kNormal;
     for (auto& [printer, ticket] : printout.tickets)
         ticket << closing;
+    printout.printsNothing = printout.tickets.empty();
     return printout;
 }

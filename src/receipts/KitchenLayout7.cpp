@@ -10,13 +10,10 @@ namespace {
 
 constexpr int kWidth = 42;
 constexpr int kCoursePrinters = 4;
-const QString kCountHead = QStringLiteral("  메뉴명                         수량 구분");
-const QString kPriceHead = QStringLiteral("  메뉴명                  수량    금  액  ");
+using KitchenText::kCountHead;
+using KitchenText::kPriceHead;
 const QString kNormalOn = QStringLiteral("\x1b!") + QChar(0);
 const QString kDoubleOn = QStringLiteral("\x1b!\x10");
-const QString kLargeOn = QStringLiteral("\x1b!\x30");
-const QString kReverseOn = QStringLiteral("\x1d" "B\x01");
-const QString kReverseOff = QStringLiteral("\x1d" "B") + QChar(0);
 const QString kHeavyRule = QString(8, QChar(0x2501));   // ━ × 8
 const QString kTitle = QStringLiteral("[주방 주문서]");
 
@@ -64,11 +61,7 @@ struct TLayout7 {
             return kNormalOn + strPadC(QStringLiteral("계  산  서"), kWidth);
         if (IsResend(option))
             return strPadC(kNormalOn + kDoubleOn + QStringLiteral("매장 주문서(재전송)"), kWidth);
-        const QString number = settings.bellRange ? QStringLiteral(" 벨번호 :") + order.bell
-                                                  : QStringLiteral(" 순번:") + QString::number(order.orderNo);
-        return strPadC(kNormalOn + kDoubleOn + QStringLiteral("매장 주문서") + kLargeOn + kReverseOn + number
-                           + kReverseOff + kDoubleOn,
-                       kWidth);
+        return KitchenMerge::NumberedStoreTitle(order, settings.bellRange);
     }
 
     QStringList KitchenTitle() const
@@ -84,8 +77,6 @@ struct TLayout7 {
         return {strPadC(kTitle, kWidth)};
     }
 
-    QString PlainOrderer() const { return QStringLiteral("    주  문   자 : ") + order.orderer; }
-
     QStringList StoreHead() const
     {
         using namespace KitchenText;
@@ -94,9 +85,9 @@ struct TLayout7 {
             out << TimeLine(order);
         if (IsNewRound(option)) {
             if (form == TForm::Round)
-                out << PlainOrderer() + QStringLiteral("인원: ") + Guests(order);
+                out << KitchenText::OrdererLine(order) + QStringLiteral("인원: ") + Guests(order);
             else if (form == TForm::Resend)
-                out << PlainOrderer();
+                out << KitchenText::OrdererLine(order);
             else
                 out << FireOrderer();
         }
@@ -107,7 +98,7 @@ struct TLayout7 {
 
     QString FireOrderer() const
     {
-        return strPadL(PlainOrderer(), 20) + strPadL(QStringLiteral("인원: ") + Guests(order), 14);
+        return strPadL(KitchenText::OrdererLine(order), 20) + strPadL(QStringLiteral("인원: ") + Guests(order), 14);
     }
 
     QStringList KitchenHead() const
@@ -122,7 +113,7 @@ struct TLayout7 {
             out << strPadL(QStringLiteral("    주  문   자 : "), 18) + strPadL(order.orderer, 10) + u' '
                        + strPadL(QStringLiteral("인원: ") + Guests(order), 10);
         else
-            out << PlainOrderer();
+            out << KitchenText::OrdererLine(order);
         return out << Rule(26, u'=') << kCountHead << Rule(kWidth, u'-');
     }
 
@@ -186,16 +177,7 @@ struct TLayout7 {
             printout.banner = banner;
 
         printout.store = StoreHead();
-        for (const TMergedLine& row : store.Rows()) {
-            if (bill)
-                printout.store << TrimStr(row.name, 27) + KitchenMerge::Quantity(row) + u' '
-                                      + strPadL(IntCmStr(row.amount), 10);
-            else
-                printout.store << TrimStr(row.name, 33) + KitchenMerge::Quantity(row) + u' ' + row.state;
-            KitchenMerge::AddDetails(printout.store, row);
-            if (row.courseBreak)
-                printout.store << StoreBreak();
-        }
+        KitchenMerge::AddStoreRows(printout.store, store, bill, StoreBreak());
         if (printout.storeLines > 0) {
             QStringList closing = StoreClosing(order, option);
             if (form != TForm::Round)
@@ -206,22 +188,8 @@ struct TLayout7 {
         }
         printout.store << kNormalOn;
 
-        const QStringList head = KitchenHead();
-        for (const TMergedLine& row : kitchen.Rows()) {
-            QStringList& ticket = printout.tickets[row.printer];
-            if (ticket.isEmpty())
-                ticket = head;
-            ticket << row.name + KitchenMerge::Quantity(row) + u' ' + row.state;
-            KitchenMerge::AddDetails(ticket, row);
-            if (row.courseBreak)
-                ticket << KitchenBreak();
-        }
-        QStringList closing;
-        if (!order.tableMemos.isEmpty()) {
-            closing << Rule(kWidth, u'-') << QStringLiteral(" ** 주방메모 ** ");
-            for (const QString& memo : order.tableMemos)
-                closing << QStringLiteral("* ") + memo;
-        }
+        KitchenMerge::AddTicketRows(printout.tickets, kitchen, KitchenHead(), KitchenBreak());
+        QStringList closing = KitchenText::KitchenMemos(order);
         if (form == TForm::Resend)
             closing << Rule(26, u'=');
         if (form == TForm::Fire)

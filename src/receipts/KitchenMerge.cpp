@@ -76,4 +76,41 @@ void AddDetails(QStringList& out, const TMergedLine& row)
         out << QStringLiteral("  *메모 : ") + row.memos.join(u',');
 }
 
+QString NumberedStoreTitle(const TKitchenOrder& order, bool bellRange)
+{
+    const QString doubleOn = QStringLiteral("\x1b!\x10");
+    const QString number = bellRange ? QStringLiteral(" 벨번호 :") + order.bell
+                                     : QStringLiteral(" 순번:") + QString::number(order.orderNo);
+    return strPadC(QStringLiteral("\x1b!") + QChar(0) + doubleOn + QStringLiteral("매장 주문서") + QStringLiteral("\x1b!\x30")
+                       + QStringLiteral("\x1d" "B\x01") + number + QStringLiteral("\x1d" "B") + QChar(0) + doubleOn,
+                   42);
+}
+
+void AddStoreRows(QStringList& out, const TKitchenMergeBuffer& store, bool bill, const QString& courseBreak)
+{
+    for (const TMergedLine& row : store.Rows()) {
+        if (bill)
+            out << TrimStr(row.name, 27) + Quantity(row) + u' ' + strPadL(IntCmStr(row.amount), 10);
+        else
+            out << TrimStr(row.name, 33) + Quantity(row) + u' ' + row.state;
+        AddDetails(out, row);
+        if (row.courseBreak && !courseBreak.isEmpty())
+            out << courseBreak;
+    }
+}
+
+void AddTicketRows(std::map<int, QStringList>& tickets, const TKitchenMergeBuffer& kitchen, const QStringList& head,
+                   const QString& courseBreak)
+{
+    for (const TMergedLine& row : kitchen.Rows()) {
+        QStringList& ticket = tickets[row.printer];
+        if (ticket.isEmpty())
+            ticket = head;
+        ticket << row.name + Quantity(row) + u' ' + row.state;
+        AddDetails(ticket, row);
+        if (row.courseBreak && !courseBreak.isEmpty())
+            ticket << courseBreak;
+    }
+}
+
 } // namespace KitchenMerge

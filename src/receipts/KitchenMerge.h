@@ -6,6 +6,8 @@
 // course mark. Rows come out in merge-group order.
 #include "receipts/KitchenTicket.h"
 
+#include <map>
+
 struct TMergedLine {
     QString code, name, cookType, state, parent;
     int group = 0;
@@ -37,4 +39,18 @@ TMergedLine Row(const TKitchenOrder& order, const TKitchenLine& line, const QStr
 QString Quantity(const TMergedLine& row);
 // "  *** " + cook type, "  *메모 : " + the memos joined by ",".
 void AddDetails(QStringList& out, const TMergedLine& row);
+
+// The store copy's new-round title on the receipt printer: "매장 주문서" in
+// double height, then the order number (or the bell with a bell range) large
+// and reversed, back to double height; centred in 42 columns, the command
+// bytes counted as columns.
+QString NumberedStoreTitle(const TKitchenOrder& order, bool bellRange);
+// The store buffer's rows: the bill's (name, quantity, amount) or the order
+// form's (name, quantity, state), each with its details; courseBreak (when
+// not empty) follows a row whose line carries the course mark.
+void AddStoreRows(QStringList& out, const TKitchenMergeBuffer& store, bool bill, const QString& courseBreak = {});
+// The kitchen buffer's rows on their printers' tickets, a ticket starting
+// with head when its first row comes; courseBreak as above.
+void AddTicketRows(std::map<int, QStringList>& tickets, const TKitchenMergeBuffer& kitchen, const QStringList& head,
+                   const QString& courseBreak = {});
 } // namespace KitchenMerge

@@ -77,10 +77,12 @@ TKitchenCopies KitchenCopies(const TKitchenPrintout& printout, bool fromBill)
         return {store, 1};
     const int kitchen = printout.copies == TRule::OneEach ? 1 : gConfig.PcKitchenOD;
     if (gConfig.PrCookeryNode == u'1')
-        return {store, 0};
+        return {printout.copies == TRule::ItemFlag ? 1 : store, 0};
     if (gConfig.PrCookeryNode == u'2')
-        return {0, kitchen};
+        return {0, printout.copies == TRule::ItemFlag ? 1 : kitchen};
     if (printout.copies == TRule::FireTicket && gConfig.PrCookeryNode != u'3')
+        return {store, 1};
+    if (printout.copies == TRule::ItemFlag)
         return {store, 1};
     return {store, kitchen};
 }
@@ -149,7 +151,18 @@ void HandOverKitchen(const TKitchenPrintout& printout, int option, TKitchenCopie
 
 namespace {
 
-bool PrintFromBill(TDM& dm, TKitchenLayout layout, qint8 aOption, const TTableNameOf& tableName, int orderNo)
+// The failure's log text of a mode's tickets from the bill in memory: the
+// item tickets (1 and 4) have their own.
+QString BillFailure(QChar mode)
+{
+    return mode == u'1' || mode == u'4' ? QStringLiteral("TF604_Table.PrintKitcheRcpt1 Error:")
+                                        : QStringLiteral("TF604_Table.PrintKitcheRcpt Error:");
+}
+
+// failure: the log text before the message; withItemFlags: the layout
+// decides by the items' flags in the item master.
+bool PrintFromBill(TDM& dm, TKitchenLayout layout, qint8 aOption, const TTableNameOf& tableName, int orderNo,
+                   const QString& failure, bool withItemFlags = false)
 {
     if (!gConfig.PrCookery)
         return true;
@@ -157,9 +170,11 @@ bool PrintFromBill(TDM& dm, TKitchenLayout layout, qint8 aOption, const TTableNa
         TKitchenOrder order = KitchenOrderFromBill(dm, aOption, tableName, Clock().now());
         order.orderNo = orderNo;
         order.orderer = Orderer();
+        if (withItemFlags)
+            ReadItemFlags(dm, order);
         const TKitchenPrintout printout = layout(order, aOption, KitchenLayoutSettings());
-        if (printout.ticketsAtCounter && printout.tickets.empty())
-            return false;   // nothing for the kitchen
+        if (printout.printsNothing)
+            return false;
         TKitchenCopies copies = KitchenCopies(printout, true);
         if (gConfig.PrPreview) {
             if (IKitchenPreview* preview = KitchenPreview()) {
@@ -172,7 +187,7 @@ bool PrintFromBill(TDM& dm, TKitchenLayout layout, qint8 aOption, const TTableNa
         HandOverKitchen(printout, aOption, copies);
         return true;
     } catch (const std::exception& e) {
-        UpdateLog(QStringLiteral("TF604_Table.PrintKitcheRcpt Error:") + QString::fromUtf8(e.what()));
+        UpdateLog(failure + QString::fromUtf8(e.what()));
         return false;
     }
 }
@@ -181,12 +196,17 @@ bool PrintFromBill(TDM& dm, TKitchenLayout layout, qint8 aOption, const TTableNa
 
 bool PrintKitchenFromBill(TDM& dm, QChar mode, qint8 aOption, const TTableNameOf& tableName, int orderNo)
 {
-    return PrintFromBill(dm, KitchenLayoutOf(mode), aOption, tableName, orderNo);
+    return PrintFromBill(dm, KitchenLayoutOf(mode), aOption, tableName, orderNo, BillFailure(mode));
 }
 
 bool PrintCourseFireTicket(TDM& dm, qint8 aOption, const TTableNameOf& tableName, int orderNo)
 {
-    return PrintFromBill(dm, &KitchenFireTicket, aOption, tableName, orderNo);
+    return PrintFromBill(dm, &KitchenFireTicket, aOption, tableName, orderNo, BillFailure(u'7'));
+}
+
+bool PrintItemFlagTicket(TDM& dm, qint8 aOption, const TTableNameOf& tableName, int orderNo)
+{
+    return PrintFromBill(dm, &KitchenItemFlagTicket, aOption, tableName, orderNo, BillFailure(u'8'), true);
 }
 
 bool PrintKitchenFromSaved(TDM& dm, QChar mode, qint8 aFl_No, qint8 aTbl_No, qint8 aOption,
@@ -199,7 +219,17 @@ bool PrintKitchenFromSaved(TDM& dm, QChar mode, qint8 aFl_No, qint8 aTbl_No, qin
         HandOverKitchen(printout, aOption, KitchenCopies(printout, false));
         return true;
     } catch (const std::exception& e) {
-        UpdateLog(QStringLiteral("TF604_Table.PrintKitcheRcpt2 Error:") + QString::fromUtf8(e.what()));
+        // Layout 7's resend logs a text of its own.
+        UpdateLog((mode == u'7' ? QStringLiteral("TF604_Table.PrintKitcheRcpt 171 Error:")
+                                : QStringLiteral("TF604_Table.PrintKitcheRcpt2 Error:"))
+                  + QString::fromUtf8(e.what()));
         return false;
     }
+}
+
+bool PrintSubTerminalOrder(TDM& dm, QChar mode, qint8 aFl_No, qint8 aTbl_No, qint8 aOption,
+                           const TTableNameOf& tableName)
+{
+    const QChar layout = mode >= u'1' && mode <= u'4' ? mode : QChar(u'0');
+    return PrintKitchenFromSaved(dm, layout, aFl_No, aTbl_No, aOption, tableName);
 }

@@ -10,8 +10,10 @@
 // a sub terminal's request): one store copy and one of each ticket.
 //
 // Each returns true when the lines were handed over, false after a failure,
-// which is logged ("TF604_Table.PrintKitcheRcpt Error:" + message, the saved
-// order's "TF604_Table.PrintKitcheRcpt2 Error:"). A kitchen printer whose port
+// which is logged: "TF604_Table.PrintKitcheRcpt Error:" + message (modes 1
+// and 4: "TF604_Table.PrintKitcheRcpt1 Error:"), the saved order's
+// "TF604_Table.PrintKitcheRcpt2 Error:" (mode 7: "TF604_Table.PrintKitcheRcpt
+// 171 Error:", one blank before 171). A kitchen printer whose port
 // setting is 3 characters or shorter, or that has no print thread, gets
 // nothing and the others print.
 #include "receipts/KitchenLayout.h"
@@ -52,8 +54,8 @@ void InstallKitchenPagePrinter(IKitchenPagePrinter* printer);
 // from the fourth on as a whole number ("COM5" is 5), 0 when they are none.
 int PagePrinterPosition(const QString& port);
 
-// The layout of a kitchen-ticket mode ('1' to '7'; anything else, and "8",
-// the default).
+// The layout of a kitchen-ticket mode ('1' to '7'; anything else, and "8"
+// outside a counter sale's end, the default).
 using TKitchenLayout = TKitchenPrintout (*)(const TKitchenOrder&, int option, const TKitchenLayoutSettings&);
 TKitchenLayout KitchenLayoutOf(QChar mode);
 
@@ -63,8 +65,18 @@ bool PrintKitchenFromBill(TDM& dm, QChar mode, qint8 aOption, const TTableNameOf
 // Layout 7's course fire ticket: the lines of the bill marked to fire
 // during this visit; nothing when none is.
 bool PrintCourseFireTicket(TDM& dm, qint8 aOption, const TTableNameOf& tableName, int orderNo = 0);
+// Mode "8"'s item-flag ticket of a counter sale: the lines go to the counter
+// and the kitchen as their items' flags say; false, unlogged, when no line's
+// item is flagged.
+bool PrintItemFlagTicket(TDM& dm, qint8 aOption, const TTableNameOf& tableName, int orderNo);
 // The saved open order of a table in the layout of mode.
 bool PrintKitchenFromSaved(TDM& dm, QChar mode, qint8 aFl_No, qint8 aTbl_No, qint8 aOption,
+                           const TTableNameOf& tableName);
+
+// A sub terminal's request over the link (CKPRC): the saved order of its
+// table in the layout of modes 1 to 4 (3 and 4 drawn on this terminal's
+// system printers), the default layout for any other mode.
+bool PrintSubTerminalOrder(TDM& dm, QChar mode, qint8 aFl_No, qint8 aTbl_No, qint8 aOption,
                            const TTableNameOf& tableName);
 
 // The settings of the layouts (bell range, counter kitchen).

@@ -9,6 +9,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <tuple>
+
 namespace {
 
 const QString kCookTypeGroup = QStringLiteral("59");
@@ -180,6 +182,24 @@ TKitchenOrder KitchenOrderFromBill(TDM& dm, int option, const TTableNameOf& tabl
     });
     Finish(dm, order, all, selected, memos, fired);
     return order;
+}
+
+void ReadItemFlags(TDM& dm, TKitchenOrder& order)
+{
+    QHash<QString, std::pair<bool, bool>> flags;   // item code: counter, kitchen
+    for (TKitchenLine& line : order.lines) {
+        if (!flags.contains(line.code)) {
+            const TRowSet item = dm.LocalQuery(
+                QStringLiteral("SELECT IMCOUNTFL, IMJUFL FROM F0200 WHERE IMCMCD = :A_CMCD AND IMBUUT = :A_BUUT "
+                               "AND IMITNB = :A_ITNB"),
+                {Param(QStringLiteral("A_CMCD"), gConfig.CompanyCode), Param(QStringLiteral("A_BUUT"), gConfig.StoreCode),
+                 Param(QStringLiteral("A_ITNB"), line.code)});
+            flags.insert(line.code, item.IsEmpty() ? std::pair(false, false)
+                                                   : std::pair(item.FieldByName(QStringLiteral("IMCOUNTFL")).AsBoolean(),
+                                                               item.FieldByName(QStringLiteral("IMJUFL")).AsBoolean()));
+        }
+        std::tie(line.counterItem, line.kitchenItem) = flags.value(line.code);
+    }
 }
 
 TKitchenOrder KitchenOrderFromSaved(TDM& dm, int floor, int table, int option, const TTableNameOf& tableName,

@@ -47,6 +47,11 @@ struct TKitchenLine {
     // Marked to fire during this visit of the table (RES_KC_CHK "√" with
     // RES_KC_CFM the header's LAST_OCNT).
     bool fired = false;
+    // The item's own flags in the local item master (the item registration's
+    // check boxes 카운터프린터 and 주방프린터): the line prints on the
+    // counter's copy, in the kitchen. Read only for the item-flag ticket.
+    bool counterItem = false;
+    bool kitchenItem = false;
     // Printer 1 to 20 the line's ticket goes to: the configured one, with 0
     // or below (and numbers past the last printer, which has no port) taken
     // as printer 1, so that no dish is lost to the kitchen.
@@ -84,6 +89,11 @@ using TTableNameOf = std::function<QString(int floor, int table)>;
 // the header's LAST_OCNT; 3, 6: every line). The bill is only read: filters
 // and cursors are as they were. Throws std::exception when it can't be read.
 TKitchenOrder KitchenOrderFromBill(TDM& dm, int option, const TTableNameOf& tableName, const QDateTime& now);
+
+// The item flags of the order's lines, from the local item master of this
+// company and store (an item without a row has neither). Throws
+// std::exception on a database failure.
+void ReadItemFlags(TDM& dm, TKitchenOrder& order);
 
 // The saved open order of a table, lines by option (0, 4: CLOSE_NO 0; 1, 5:
 // CLOSE_NO equal to the table's LAST_OCNT; 6: every line), read afresh from

@@ -222,23 +222,27 @@ TEST_F(MainTerminalTest, KitchenTicketsPrintOnTheInterfaceThreadAndAnswerTheirRe
     EXPECT_EQ(calls.size(), 2);
 }
 
-TEST_F(MainTerminalTest, KitchenLayoutsThreeAndFourAndAMissingPrinterAnswerError)
+// The drawn layouts (3 and 4) print for a sub terminal too: the printing runs
+// on the interface thread, where the system printers are drawn on.
+TEST_F(MainTerminalTest, EveryLayoutIsPrintedForTheSubTerminalsAndAMissingPrinterAnswersError)
 {
-    int calls = 0;
-    const auto printer = [&](QChar, qint8, qint8, qint8) { return ++calls > 0; };
+    QString modes;
+    gLinkPrinting.PrintKitchenRcpt = [&](QChar mode, qint8, qint8, qint8 option) {
+        modes += mode;
+        return option == 5;
+    };
     ASSERT_TRUE(Open());
-    const QByteArray error = Line("RSTRT", "ERROR");
-    for (const char layout : {'3', '4'}) {
-        gConfig.PrCookeryMode = QLatin1Char(layout);
-        gLinkPrinting.PrintKitchenRcpt = printer;
+    const QByteArray ok = Line("RSTRT", "OK");
+    for (const char mode : {'3', '4', '7'}) {
+        gConfig.PrCookeryMode = QLatin1Char(mode);
         received_.clear();
-        EXPECT_EQ(Ask(Line("CKPRC", "1|1"), error.size()), error) << layout;
+        EXPECT_EQ(Ask(Line("CKPRC", "1|1"), ok.size()), ok) << mode;
     }
-    gConfig.PrCookeryMode = QLatin1Char('0');
+    EXPECT_EQ(modes, QStringLiteral("347"));
     gLinkPrinting.PrintKitchenRcpt = nullptr;   // the table map has installed none
     received_.clear();
+    const QByteArray error = Line("RSTRT", "ERROR");
     EXPECT_EQ(Ask(Line("CKPRC", "1|1"), error.size()), error);
-    EXPECT_EQ(calls, 0);
 }
 
 TEST_F(MainTerminalTest, FloorsAndTablesOutsideTheLayoutAreRefusedAndLogged)

@@ -12,6 +12,8 @@
 
 #include <QFile>
 
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -480,6 +482,8 @@ TEST(KitchenDrawnLayouts, CopiesByLayoutAndNode)
     TKitchenPrintout fire;
     fire.copies = TKitchenPrintout::Copies::FireTicket;
     TKitchenPrintout plain;
+    TKitchenPrintout itemFlag;
+    itemFlag.copies = TKitchenPrintout::Copies::ItemFlag;
     struct Case {
         const TKitchenPrintout* printout;
         char node;
@@ -490,7 +494,8 @@ TEST(KitchenDrawnLayouts, CopiesByLayoutAndNode)
         {&plain, '0', true, 1, 1},   {&plain, '1', true, 1, 0},   {&plain, '2', true, 0, 1},
         {&drawn, '0', true, 2, 3},   {&drawn, '1', true, 2, 0},   {&drawn, '2', true, 0, 3},
         {&fire, '0', true, 2, 1},    {&fire, '3', true, 2, 3},    {&drawn, '0', false, 2, 1},
-        {&plain, '0', false, 1, 1},
+        {&plain, '0', false, 1, 1},  {&itemFlag, '0', true, 2, 1}, {&itemFlag, '1', true, 1, 0},
+        {&itemFlag, '2', true, 0, 1}, {&itemFlag, '3', true, 2, 1},
     };
     const qint8 cook = gConfig.PcCookOD, kitchen = gConfig.PcKitchenOD;
     const QChar node = gConfig.PrCookeryNode;
@@ -512,6 +517,105 @@ TEST(KitchenDrawnLayouts, PortSettingChoosesThePrinterPosition)
     const std::pair<const char*, int> cases[] = {{"COM5", 5}, {"LPT1", 1}, {"PRN2", 2}, {"COMX", 0}, {"COM12", 12}};
     for (const auto& [port, position] : cases)
         EXPECT_EQ(PagePrinterPosition(QString::fromLatin1(port)), position) << port;
+}
+
+} // namespace
+
+namespace {
+
+// The table order's lines flagged as their items would be: the soup and the
+// cancelled dish for the counter and the kitchen, the side and the grill for
+// the kitchen only, the drink for the counter only.
+TKitchenOrder FlaggedOrder()
+{
+    TKitchenOrder order = TableOrder();
+    order.orderNo = 42;
+    order.orderer = QStringLiteral("홍길동");
+    const std::pair<bool, bool> flags[] = {{true, true}, {false, true}, {false, true}, {true, false}, {true, true}};
+    for (size_t k = 0; k < order.lines.size(); ++k) {
+        order.lines[k].seq = int(k) + 1;
+        std::tie(order.lines[k].counterItem, order.lines[k].kitchenItem) = flags[k];
+    }
+    return order;
+}
+
+TEST(KitchenItemFlagTicket, EveryCaseAsGolden)
+{
+    struct Case {
+        const char* name;
+        int option;
+        bool firstRound;
+        bool bellRange;
+    };
+    const Case cases[] = {
+        {"kitchen_itemflag_new", 0, true, false},
+        {"kitchen_itemflag_bill", 3, true, false},
+        {"kitchen_itemflag_bell_added", 0, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TKitchenOrder order = FlaggedOrder();
+        order.firstRound = c.firstRound;
+        order.floor = 0;
+        order.table = 99;
+        order.tableName = QStringLiteral("판매창");
+        const TKitchenPrintout out = KitchenItemFlagTicket(order, c.option, {c.bellRange, true});
+        const QString name = QString::fromUtf8(c.name);
+        ExpectGolden(name + QStringLiteral("_store"), out.store);
+        ASSERT_EQ(out.tickets.size(), 2u) << "printers 1 and 3";
+        for (const auto& [printer, ticket] : out.tickets)
+            ExpectGolden(name + QStringLiteral("_p%1").arg(printer), ticket);
+        ASSERT_TRUE(out.pages.has_value());
+        EXPECT_EQ(out.pages->family, QStringLiteral("Korean1x2"));
+        EXPECT_EQ(out.storeLines, 3) << "the counter's three lines";
+    }
+}
+
+TEST(KitchenItemFlagTicket, EachLineGoesWhereItsOwnItemSays)
+{
+    TKitchenOrder order = FlaggedOrder();
+    TKitchenPrintout out = KitchenItemFlagTicket(order, 0, {});
+    EXPECT_FALSE(out.printsNothing);
+    EXPECT_TRUE(out.printStore);
+    const QString store = out.store.join(u'\n');
+    EXPECT_TRUE(store.contains(QStringLiteral("된장찌개")));
+    EXPECT_TRUE(store.contains(QStringLiteral("콜라")));
+    EXPECT_FALSE(store.contains(QStringLiteral("계란말이"))) << "a kitchen-only item";
+    EXPECT_TRUE(store.contains(QStringLiteral("!@New")));
+    const QString first = out.tickets.at(1).join(u'\n');
+    EXPECT_TRUE(first.contains(QStringLiteral("계란말이")));
+    EXPECT_FALSE(first.contains(QStringLiteral("콜라")));
+    EXPECT_TRUE(first.contains(QStringLiteral("!!New")));
+    EXPECT_FALSE(first.contains(QStringLiteral("돼지갈비"))) << "routed to printer 3 only";
+    EXPECT_EQ(out.tickets.at(3).value(0), strPadC(QStringLiteral("[주방 주문서] 순번:  42"), 42));
+    EXPECT_EQ(out.tickets.at(3).last(), QString(24, u'='));
+    EXPECT_EQ(out.store.last(), QStringLiteral("\x1b!") + QChar(0));
+
+    // The first flagged line is for the counter only: the kitchen still gets
+    // the lines whose items are flagged for it.
+    for (TKitchenLine& line : order.lines)
+        line.counterItem = false;
+    order.lines[3].counterItem = true;
+    out = KitchenItemFlagTicket(order, 0, {});
+    EXPECT_EQ(out.storeLines, 1);
+    EXPECT_EQ(out.tickets.size(), 2u);
+
+    for (TKitchenLine& line : order.lines)
+        line.kitchenItem = false;
+    out = KitchenItemFlagTicket(order, 0, {});
+    EXPECT_TRUE(out.tickets.empty()) << "counter only";
+    EXPECT_TRUE(out.printStore);
+
+    order.lines[3].counterItem = false;
+    out = KitchenItemFlagTicket(order, 0, {});
+    EXPECT_TRUE(out.printsNothing) << "no line's item is flagged";
+    EXPECT_FALSE(out.printStore);
+
+    order.lines[0].kitchenItem = true;
+    out = KitchenItemFlagTicket(order, 0, {});
+    EXPECT_FALSE(out.printsNothing);
+    EXPECT_FALSE(out.printStore) << "kitchen only: no store copy";
+    EXPECT_EQ(out.tickets.size(), 1u);
 }
 
 } // namespace

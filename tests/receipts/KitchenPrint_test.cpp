@@ -261,4 +261,54 @@ TEST_F(KitchenPrintTest, AMissingSystemPrinterIsReportedAsAFailure)
     EXPECT_TRUE(Home().Log().contains(QStringLiteral("TF604_Table.PrintKitcheRcpt Error:no system printer")));
 }
 
+// Each form logs its failure under its own text: the item tickets of modes
+// 1 and 4 and layout 7's resend have their own.
+TEST_F(KitchenPrintTest, FailuresAreLoggedUnderTheirFormsTexts)
+{
+    pages_.refuse = true;
+    kitchen3_.thread->Stop();
+    gConfig.PcKitchenOD = 1;
+    struct Case {
+        char mode;
+        bool saved;
+        const char* text;
+    };
+    const Case cases[] = {
+        {'3', false, "TF604_Table.PrintKitcheRcpt Error:no system printer"},
+        {'4', false, "TF604_Table.PrintKitcheRcpt1 Error:no system printer"},
+        {'1', false, "TF604_Table.PrintKitcheRcpt1 Error:the print thread of COM6 has stopped"},
+        {'0', true, "TF604_Table.PrintKitcheRcpt2 Error:"},
+        {'7', true, "TF604_Table.PrintKitcheRcpt 171 Error:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        const QChar mode = QChar::fromLatin1(c.mode);
+        const qsizetype before = Home().Log().size();
+        // A saved order is read from the local database, which this bill has not.
+        EXPECT_FALSE(c.saved ? PrintKitchenFromSaved(*DM, mode, 1, 2, 1, &Name)
+                             : PrintKitchenFromBill(*DM, mode, 0, &Name, 42));
+        const QString logged = Home().Log().mid(before);
+        EXPECT_TRUE(logged.contains(QString::fromUtf8(c.text))) << logged.toStdString();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Without a local item master to read the flags from, the item-flag ticket
+// fails before anything prints; with kitchen printing off it reads nothing.
+TEST_F(KitchenPrintTest, TheItemFlagTicketFailsWhenTheItemsCannotBeRead)
+{
+    EXPECT_FALSE(PrintItemFlagTicket(*DM, 0, &Name, 42));
+    EXPECT_TRUE(Home().Log().contains(QStringLiteral("TF604_Table.PrintKitcheRcpt Error:")));
+    EXPECT_EQ(Tickets(receipt_), 0);
+    EXPECT_TRUE(pages_.pages.isEmpty());
+
+    gConfig.PrCookery = false;
+    const QString log = Home().Log();
+    EXPECT_TRUE(PrintItemFlagTicket(*DM, 0, &Name, 43));
+    EXPECT_EQ(Home().Log(), log);
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 // type and the new/added decision, on both database engines.
 #include "records/OpenOrderFixture.h"
 
+#include "receipts/KitchenPrint.h"
 #include "receipts/KitchenTicket.h"
 #include "receipts/ReceiptStaff.h"
 #include "receipts/TableBill.h"
@@ -208,6 +209,62 @@ TEST_P(KitchenTicketTest, TableBillNamesTheOrdererWhenTheStaffListsHaveThem)
     ASSERT_EQ(known.lines.size(), 1u);
     EXPECT_EQ(known.lines[0].price, Currency(11000));
     EXPECT_TRUE(TableBillLines(known).join(u'\n').contains(QStringLiteral("부 가 세        1,000")));
+}
+
+// The item-flag ticket's flags: each line's own item in the local item master
+// of this company and store; an item without a row there has none.
+TEST_P(KitchenTicketTest, ItemFlagsComeFromTheLocalItemMaster)
+{
+    QSqlQuery q(DM->LocalConnection());
+    ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO F0200 (IMCMCD, IMBUUT, IMITNB, IMCOUNTFL, IMJUFL) VALUES "
+                                      "('9999', '9999', 'A01', 1, 0), ('9999', '9999', 'A02', 0, 1), "
+                                      "('9999', '9999', 'A03', 1, 1), ('8888', '9999', 'A04', 1, 1)")))
+        << q.lastError().text().toStdString();
+    Head(0, 99, 0);
+    for (const char* code : {"A01", "A02", "A03", "A04", "A05", "A01"})
+        Dish(DM->vtb_DTL.RecordCount() + 1, code, 0);
+    TKitchenOrder order = KitchenOrderFromBill(*DM, 0, &Name, now_);
+    ReadItemFlags(*DM, order);
+    QStringList flags;
+    for (const TKitchenLine& line : order.lines)
+        flags << QStringLiteral("%1%2").arg(int(line.counterItem)).arg(int(line.kitchenItem));
+    EXPECT_EQ(flags, (QStringList{"10", "01", "11", "00", "00", "10"})) << "A04 is another company's, A05 unknown";
+}
+
+// The system printers: each drawn ticket as its position, font and text.
+class TDrawnPages : public IKitchenPagePrinter {
+public:
+    void PrintPage(int position, const TKitchenPageFont& font, const QStringList& lines) override
+    {
+        pages << QStringLiteral("%1 %2 %3\n").arg(position).arg(font.family).arg(font.points) + lines.join(u'\n');
+    }
+    QStringList pages;
+};
+
+// A sub terminal's request (the link's CKPRC, option 5): the saved order's
+// last round on this terminal's printers; in layouts 3 and 4 drawn on the
+// system printer that the kitchen printer's port setting names.
+TEST_P(KitchenTicketTest, ASubTerminalsRequestIsDrawnInLayoutsThreeAndFour)
+{
+    Head(1, 7, 0);
+    Dish(1, "A01", 0);   // kitchen printer 2
+    ASSERT_TRUE(DM->CloseSales()) << Home().Log().toStdString();
+    TDrawnPages drawn;
+    InstallKitchenPagePrinter(&drawn);
+    gConfig.PeCookeryPort[1] = QStringLiteral("COM5");
+    const std::pair<char, const char*> cases[] = {{'3', "5 Korean1x2 13"}, {'4', "5 Korean2x2 19"}};
+    for (const auto& [mode, page] : cases) {
+        SCOPED_TRACE(mode);
+        drawn.pages.clear();
+        EXPECT_TRUE(PrintSubTerminalOrder(*DM, QChar::fromLatin1(mode), 1, 7, 5, &Name)) << Home().Log().toStdString();
+        ASSERT_EQ(drawn.pages.size(), 1);
+        EXPECT_TRUE(drawn.pages[0].startsWith(QString::fromLatin1(page))) << drawn.pages[0].toStdString();
+        EXPECT_TRUE(drawn.pages[0].contains(QStringLiteral("dish 1")));
+    }
+    drawn.pages.clear();
+    EXPECT_TRUE(PrintSubTerminalOrder(*DM, QChar(u'7'), 1, 7, 5, &Name)) << "the default layout for any other mode";
+    EXPECT_TRUE(drawn.pages.isEmpty()) << "the default layout goes to the printer's port";
+    InstallKitchenPagePrinter(nullptr);
 }
 
 KV_DATABASE_TEST_SUITE(KitchenTicketTest);

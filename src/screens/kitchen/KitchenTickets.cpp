@@ -60,12 +60,9 @@ void PrintRound(const TKitchenRound&)
         PrintCourseFireTicket(*DM, RoundOption(mode), &TableNameOf, NextOrderNo());
 }
 
-// The main terminal has the saved-order forms of layouts 1 and 2 and the
-// default one for a sub terminal.
 bool PrintForSubTerminal(QChar mode, qint8 floor, qint8 table, qint8 option)
 {
-    const QChar layout = mode == u'1' || mode == u'2' ? mode : QChar(u'0');
-    return PrintKitchenFromSaved(*DM, layout, floor, table, option, &TableNameOf);
+    return PrintSubTerminalOrder(*DM, mode, floor, table, option, &TableNameOf);
 }
 
 bool PrtChngTbl(qint16 aFromFn, qint16 aFromTn, qint16 aToFn, qint16 aToTn)
@@ -118,7 +115,11 @@ void PrintAfterStoredSale(int orderNo)
     const QChar mode = gConfig.PrCookeryMode;
     if (mode == u'5')
         PrintKitchenFromBill(*DM, mode, option, &TableNameOf, NextOrderNo());
-    if (gConfig.PrBakeryKitchen)
+    if (!gConfig.PrBakeryKitchen)
+        return;
+    if (mode == u'8')
+        PrintItemFlagTicket(*DM, option, &TableNameOf, orderNo);
+    else
         PrintKitchenFromBill(*DM, mode, option, &TableNameOf, orderNo);
 }
 

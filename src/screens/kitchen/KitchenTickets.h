@@ -14,7 +14,8 @@ void InstallKitchenTickets(TF604_Table& table);
 // After the customer receipt of a sale just stored, before the bill is
 // cleared: the event coupons the sale earns (an event running today, the
 // sale reaching its limit, the terminal online), then the kitchen tickets
-// of a counter sale with its kitchen order number.
+// of a counter sale with its kitchen order number (in mode "8" the item-flag
+// ticket).
 void PrintAfterStoredSale(int orderNo);
 
 // The table bill of a table's saved order on the receipt printer; false,
