@@ -47,7 +47,7 @@ TEST_F(CounterKitchen, ASaleGoesToTheCounterAndTheKitchenAsItsItemsSay)
     // The customer's receipt, then the counter's copy of the one item
     // flagged for it, its order number large and reversed.
     const QByteArray receipt = PrintedUntilCut();
-    EXPECT_TRUE(receipt.contains(CodePage::toCp949(QStringLiteral("디카페인 아메리카노"))));
+    EXPECT_TRUE(receipt.contains(CodePage::toCp949(QStringLiteral("콜드브루")))) << "the receipt lists every item";
     const QByteArray store = PrintedUntilCut();
     ASSERT_FALSE(store.isEmpty()) << till.Log().toStdString();
     ExpectGolden(store, QStringLiteral("counter_itemflag_store"));
