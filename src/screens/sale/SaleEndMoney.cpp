@@ -322,6 +322,8 @@ void TF601_Sale::edt_MoneyChange(QWidget* Sender)
         lf_recompute_complex();
         break;
     case 2005:
+        if (!psCardNoTmp.isEmpty())
+            break;   // keys are coming: their Enter books the voucher once
         psCardNo = edit->text();
         if (SaleVouchers::IsVoucherCode(psCardNo, SaleVouchers::FixedVouchers(gIniFile)))
             lf_process_voucher();
