@@ -250,7 +250,8 @@ public:
     void edt_CashCustEnter();
     void cbx_CardMonthChange();   // the focus back to the card number
     // The voucher edit's keys: collected without the track sentinels; Enter
-    // books the voucher once (its typed text does not book it meanwhile).
+    // ends the code (a voucher its text formed is booked at once and the
+    // edit emptied, so a code is booked once with or without Enter).
     bool edt_CashBarCodeKeyPress(class QKeyEvent* key);
     QString pagechk;                  // "1" or "2": the cash page was opened by a function button
     int Bill_dbchk = 0;               // re-entry counter of the cash-receipt request

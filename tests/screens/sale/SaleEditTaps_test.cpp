@@ -173,26 +173,31 @@ TEST_P(SaleEditTaps, TheNumberKeyedOnThePadLandsInTheEditOfThePageShowing)
     EXPECT_EQ(ModalAnswers::AskedMessages(), QStringList{});
 }
 
-TEST_P(SaleEditTaps, AScannedVoucherIsBookedOnceAtItsEnter)
+TEST_P(SaleEditTaps, AScannedVoucherIsBookedOnce)
 {
     Sell({"000010", "000006"});   // 16,345
-    TypeKeys(Sale().edt_CashBarCode, QStringLiteral(";99999999994?"));   // 1만원상품권
+    // A fixed voucher's code inside a longer scan, ended by Enter.
+    TypeKeys(Sale().edt_CashBarCode, QStringLiteral(";9999999999412?"));   // 1만원상품권
     ASSERT_EQ(VoucherRows().size(), 1) << Rows().join(u'|').toStdString();
     EXPECT_TRUE(VoucherRows().first().endsWith(QStringLiteral(" 10000 counted"))) << VoucherRows().first().toStdString();
     EXPECT_TRUE(Sale().edt_CashBarCode->text().isEmpty());
     EXPECT_TRUE(Sale().psCardNoTmp.isEmpty());
     EXPECT_TRUE(Sale().psCardNo.isEmpty());
 
-    // Text put in whole (the pad) books at once.
-    Sale().edt_CashBarCode->setText(QStringLiteral("99999999970"));   // 2만원상품권
+    // A scanner that sends no Enter: the code is booked as it forms.
+    for (const QChar c : QStringLiteral("99999999970")) {   // 2만원상품권
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_0 + c.digitValue(), Qt::NoModifier, QString(c));
+        QApplication::sendEvent(Sale().edt_CashBarCode, &key);
+    }
     EXPECT_EQ(VoucherRows().size(), 2) << Rows().join(u'|').toStdString();
+    EXPECT_TRUE(Sale().edt_CashBarCode->text().isEmpty());
 }
 
 TEST_P(SaleEditTaps, VouchersComeBeforePoints)
 {
     Sell({"000001", "000006"});
     Sale().edt_Point->setText(QStringLiteral("1,000"));
-    TypeKeys(Sale().edt_CashBarCode, QStringLiteral("99999999994"));
+    TypeKeys(Sale().edt_CashBarCode, QStringLiteral("12345"));
     EXPECT_EQ(ModalAnswers::AskedMessages(), QStringList{QStringLiteral("상품권 먼저 사용후 포인트를 사용 하세요...")});
     EXPECT_EQ(VoucherRows(), QStringList{});
     EXPECT_TRUE(Sale().psCardNoTmp.isEmpty()) << "the refused code must not run into the next one";
