@@ -91,6 +91,39 @@ TEST_P(SaleEditTaps, PointsOfferTheMostTheBillTakes)
     }
 }
 
+TEST_P(SaleEditTaps, PrepaymentAndReceivableEditsSuggestTheirAmounts)
+{
+    Sell({"000010"});   // 12,345
+    DM->vtb_MST.Edit();
+    DM->vtb_MST.FieldByName("STOCK").SetAsCurrency(Currency(-12000));
+    DM->vtb_MST.Post();
+    // The deduction edits of the function panel's second page, by name and Tag.
+    const auto deduction = [this](const char* name, int tag) {
+        auto* e = new QLineEdit(QStringLiteral("0"), &Sale());
+        e->setObjectName(QLatin1String(name));
+        e->setProperty("Tag", tag);
+        return e;
+    };
+    QLineEdit* prepay = deduction("edt_Prepay1", 2002);
+    QLineEdit* paidIn = deduction("edt_Stock1", 2003);
+    QLineEdit* booked = deduction("edt_StockIn1", 2004);
+
+    Sale().edt_CardNoMouseUp(prepay);
+    EXPECT_EQ(prepay->text(), QStringLiteral("12,345"));
+    Sale().edt_CardNoMouseUp(paidIn);
+    EXPECT_EQ(paidIn->text(), QStringLiteral("12,000")) << "the receivable without its sign";
+    EXPECT_EQ(booked->text(), QStringLiteral("0"));
+    Sale().edt_CardNoMouseUp(prepay);
+    EXPECT_EQ(prepay->text(), QStringLiteral("24,345")) << "the bill and the receivable paid in with it";
+    gConfig.ptUnit = 100;
+    Sale().edt_CardNoMouseUp(Sale().edt_Point);
+    EXPECT_EQ(Sale().edt_Point->text(), QStringLiteral("24,300"));
+    booked->setText(QStringLiteral("5"));
+    Sale().edt_CardNoMouseUp(booked);
+    EXPECT_EQ(booked->text(), QStringLiteral("12,345"));
+    EXPECT_EQ(paidIn->text(), QStringLiteral("0"));
+}
+
 TEST_P(SaleEditTaps, TheSecondTapOnTheCurrentEditOnlyLogs)
 {
     Sell({"000010"});
