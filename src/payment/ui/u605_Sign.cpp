@@ -214,6 +214,9 @@ void TF605_Sign::GetCustInfo(qint8 mode, std::function<void(const QString&)> del
         pnl_Sign->hide();
         edt_Number->show();
         pnl_NumberKeys->show();
+        // Shown without waiting, yet above the modal window that asked, or
+        // its keys could not be pressed.
+        setWindowModality(Qt::ApplicationModal);
         show();
     } catch (const std::exception& e) {
         UpdateLog(QStringLiteral("TF605_Sign.GetCustInfo Error:") + QString::fromUtf8(e.what()));

@@ -77,6 +77,17 @@ void TF601_Sale::BuildCardPage()
     EDT_DUTCH->setText(QStringLiteral("0"));
     for (QLineEdit* e : {edt_Point, edt_CuttedAmt, edt_CardAmt, EDT_DUTCH})
         connect(e, &QLineEdit::textChanged, this, [this, e] { edt_MoneyChange(e); });
+    // The frame of the amount being keyed turns red when its edit is tapped.
+    const std::pair<QLineEdit*, const char*> frames[] = {
+        {edt_Point, "Panel1111"}, {edt_CuttedAmt, "Panel186"}, {edt_CardAmt, "Panel69"}, {EDT_DUTCH, "Panel173"}};
+    for (const auto& [framed, name] : frames) {
+        auto* frame = new QWidget(pnl_Card);
+        frame->setObjectName(QLatin1String(name));
+        frame->setGeometry(framed->geometry().adjusted(-3, -3, 3, 3));
+        frame->setAttribute(Qt::WA_StyledBackground);
+        frame->stackUnder(framed);
+    }
+    connect(cbx_CardMonth, &QComboBox::activated, this, [this] { cbx_CardMonthChange(); });
 
     TavroImgBtn42 = CommandButton(pnl_Card, QStringLiteral("TavroImgBtn42"), 566, QStringLiteral("카드승인"),
                                   {334, 8, 147, 64}, kApproveFace);

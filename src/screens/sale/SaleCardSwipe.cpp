@@ -59,6 +59,8 @@ bool TF601_Sale::CardSwipeKey(QObject* watched, QKeyEvent* key)
         return false;
     if (watched == edt_CardInfo || watched == edt_CashCust)
         return edt_CardInfoKeyPress(static_cast<QWidget*>(watched), key);
+    if (watched == edt_CashBarCode)
+        return edt_CashBarCodeKeyPress(key);
     auto* widget = qobject_cast<QWidget*>(watched);
     if (widget && widget != tgd_SaleItems && pgc_SaleMenu->isAncestorOf(widget) && !qobject_cast<QLineEdit*>(widget)
         && !qobject_cast<QComboBox*>(widget))

@@ -2,19 +2,14 @@
 // customer, cash and discount pages. Every key of them raises TavroMouseUp.
 #include "screens/sale/u601_Sale.h"
 
-#include "config/MyConfig.h"
 #include "controls/TavroDBEdit.h"
 #include "controls/TavroImgBtn.h"
 #include "screens/sale/dialogs/NumPad.h"
-#include "platform/Log.h"
-#include "payment/ui/u605_Sign.h"
-#include "shell/PosDialog.h"
 
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QStackedWidget>
 
 #include <algorithm>
@@ -25,48 +20,19 @@ constexpr TColor kPageColour = 0xF5EFE9;
 constexpr TColor kCashFace = 0xE8D9C9;
 constexpr TColor kRequestFace = 0x3C8A2E;
 
-// A tapped page edit becomes the pads' current edit, takes the focus with its
-// text selected, and leaves its trail (the buyer's number and the card
-// number never).
+// A tapped page edit goes to the screen's tap handler.
 class TCashEditTap : public QObject {
 public:
     TCashEditTap(TF601_Sale* sale) : QObject(sale), sale_(sale) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::MouseButtonRelease) {
-            auto* edit = static_cast<QLineEdit*>(watched);
-            if (sale_->edt_Curr1 != edit) {
-                sale_->edt_Curr1 = edit;
-                edit->setFocus();
-                edit->selectAll();
-                if (edit == sale_->edt_CashCust)
-                    edt_CashCustEnter();
-            }
-            const int tag = TF601_Sale::EditTag(edit);
-            UpdateLog(QStringLiteral("F601_Sale:") + (tag == 1005 || tag == 1008 ? QString() : edit->text()));
-        }
+        if (event->type() == QEvent::MouseButtonRelease)
+            sale_->edt_CardNoMouseUp(static_cast<QLineEdit*>(watched));
         return false;
     }
 
 private:
-    // The buyer's number for the cash receipt is asked on the customer's pad.
-    void edt_CashCustEnter()
-    {
-        if (gConfig.VANSignPort[gConfig.VANIndex].isEmpty()) {
-            PosDialog(QStringLiteral("전자서명패드가 설정되지 않아 고객정보 입력을 요청 할 수 없습니다!"), dtOK, 1000);
-            return;
-        }
-        if (!F605_Sign)
-            return;
-        QPointer<QLineEdit> buyer = sale_->edt_CashCust;
-        F605_Sign->GetCustInfo(1, [buyer](const QString& number) {
-            if (buyer)
-                buyer->setText(number);
-        });
-        sale_->activateWindow();
-    }
-
     TF601_Sale* sale_;
 };
 

@@ -80,12 +80,7 @@ void TF601_Sale::BuildComplexButtons()
     edt_CashBarCode->setGeometry(126, 204, 254, 50);
     edt_CashBarCode->setFont(TouchFont(14, true));
     connect(edt_CashBarCode, &QLineEdit::textChanged, this, [this] { edt_MoneyChange(edt_CashBarCode); });
-    // The scanner ends each code with Enter: the next code starts afresh.
-    connect(edt_CashBarCode, &QLineEdit::returnPressed, this, [this] {
-        if (PointsEntered(edt_Point))
-            PosDialog(QStringLiteral("상품권 먼저 사용후 포인트를 사용 하세요..."), dtInfo, 2000);
-        edt_CashBarCode->clear();
-    });
+    edt_CashBarCode->installEventFilter(editTap_);
     TTavroImgBtn* confirm = CommandButton(pnl_TK, QStringLiteral("TavroImgBtn106"), 0, QStringLiteral("확인"),
                                           {384, 204, 127, 60}, kWindowFace);
     confirm->OnClick = [this](TTouchControl*) { CloseSubMenu(); };

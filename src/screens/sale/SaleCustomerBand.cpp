@@ -4,6 +4,7 @@
 #include "screens/sale/u601_Sale.h"
 
 #include "controls/TavroDBEdit.h"
+#include "engine/BillMembers.h"
 #include "engine/uKV_DataModule.h"
 #include "platform/Log.h"
 #include "platform/TextHelpers.h"
@@ -37,5 +38,5 @@ void TF601_Sale::tde_CustomerInfoChange()
                                      ? last.toString(QStringLiteral("yyyy-MM-dd"))
                                      : QString());
     }
-    UpdateLog(QStringLiteral("TF601_Member:") + tde_CustomerInfo->text());
+    UpdateLog(QStringLiteral("TF601_Member:") + MaskedMemberKey(tde_CustomerInfo->text()));
 }

@@ -11,6 +11,7 @@
 #include "controls/TavroImgBtn.h"
 #include "engine/BillTotals.h"
 #include "engine/uKV_DataModule.h"
+#include "payment/CardText.h"
 #include "platform/SystemClock.h"
 #include "screens/sale/SaleFlags.h"
 #include "platform/Log.h"
@@ -323,8 +324,13 @@ void TF601_Sale::edt_MoneyChange(QWidget* Sender)
         break;
     case 2005:
         psCardNo = edit->text();
-        if (SaleVouchers::IsVoucherCode(psCardNo, SaleVouchers::FixedVouchers(gIniFile)))
+        if (SaleVouchers::IsVoucherCode(psCardNo, SaleVouchers::FixedVouchers(gIniFile))) {
             lf_process_voucher();
+            // The code is used up: the rest of a longer scan and its Enter
+            // start a new one instead of booking the voucher again.
+            WipeText(psCardNoTmp);
+            edit->clear();
+        }
         break;
     default:
         break;

@@ -183,11 +183,14 @@ void TF601_Sale::PadClearKey()
 {
     if (QLineEdit* edit = Showing(edt_Curr1)) {
         // Telephone, card number and buyer edits are emptied for a new
-        // number (asking for it on the signature pad is not built yet).
+        // number, which the customer is asked to key on the signature pad.
         switch (EditTag(edit)) {
         case 1001:
         case 1002:
         case 1005:
+            edit->clear();
+            edt_CashCustEnter();
+            break;
         case 1008:
             edit->clear();
             break;

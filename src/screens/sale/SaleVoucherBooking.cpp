@@ -6,14 +6,17 @@
 #include "config/MyConfig.h"
 #include "controls/TavroImgBtn.h"
 #include "engine/uKV_DataModule.h"
+#include "payment/CardText.h"
 #include "platform/Log.h"
 #include "platform/RowSet.h"
 #include "platform/SystemClock.h"
+#include "platform/TextHelpers.h"
 #include "screens/sale/SaleVouchers.h"
 #include "shell/PosDialog.h"
 #include "shell/ui/ModalSeam.h"
 #include "shell/ui/StartUpWindows.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -70,6 +73,37 @@ bool HasSalesWindow()
 }
 
 } // namespace
+
+bool TF601_Sale::edt_CashBarCodeKeyPress(QKeyEvent* key)
+{
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) {
+        const QString text = key->text();
+        if (text == u";" || text == u"?")
+            return true;   // a reader's sentinel is no part of the code
+        if (key->key() == Qt::Key_Backspace)
+            psCardNoTmp.chop(1);
+        else if (text.size() == 1 && text.front().isPrint())
+            psCardNoTmp += text;
+        return false;
+    }
+    if (edt_Point && StrCmInt(edt_Point->text()) > Currency()) {
+        PosDialog(QStringLiteral("상품권 먼저 사용후 포인트를 사용 하세요..."), dtInfo, 2000);
+        WipeText(psCardNoTmp);   // the refused code does not run into the next one
+        edt_CashBarCode->clear();
+        return true;
+    }
+    WipeText(psCardNo);
+    psCardNo = psCardNoTmp;
+    WipeText(psCardNoTmp);
+    {
+        const QSignalBlocker quiet(edt_CashBarCode);
+        edt_CashBarCode->clear();
+    }
+    if (SaleVouchers::IsVoucherCode(psCardNo, SaleVouchers::FixedVouchers(gIniFile)))
+        lf_process_voucher();
+    psCardNo.clear();
+    return true;
+}
 
 void TF601_Sale::lf_process_voucher()
 {

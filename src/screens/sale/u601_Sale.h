@@ -241,6 +241,18 @@ public:
     void TavroMouseUp(TTouchControl* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
     static int EditTag(const QWidget* edit);   // the "Tag" property; 0 without one
     class QLineEdit* edt_Curr1 = nullptr;   // the edit the pads type into; may be empty
+    // A tap on a page edit (SaleEditTaps.cpp): it becomes edt_Curr1 and gets
+    // the amount it suggests; the card page's frame of the amount being
+    // keyed turns red.
+    void edt_CardNoMouseUp(QLineEdit* edit);
+    // Asks the customer to key a number on the signature pad; it lands in the
+    // edit of the page showing then (telephone, buyer, card number).
+    void edt_CashCustEnter();
+    void cbx_CardMonthChange();   // the focus back to the card number
+    // The voucher edit's keys: collected without the track sentinels; Enter
+    // ends the code (a voucher its text formed is booked at once and the
+    // edit emptied, so a code is booked once with or without Enter).
+    bool edt_CashBarCodeKeyPress(class QKeyEvent* key);
     QString pagechk;                  // "1" or "2": the cash page was opened by a function button
     int Bill_dbchk = 0;               // re-entry counter of the cash-receipt request
     int Card_dbchk = 0;               // re-entry counter of the card approval
