@@ -24,7 +24,6 @@ protected:
             return;
         ASSERT_TRUE(simulator_.Load(van_, libraryName_, entries_, Home().Home()));
         gConfig.CnUserID = QStringLiteral("100");
-        gConfig.RegNo = QStringLiteral("1208800767");
         TVirtualTable& mst = DM->vtb_MST;
         mst.Append();
         mst.FieldByName("FL_NO").SetAsInteger(1);

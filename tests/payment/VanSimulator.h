@@ -2,7 +2,7 @@
 // A card network's simulator library (from the build's dll/) standing behind
 // the network's entries while the object lives, with what a request needs
 // around it: the common module, the approval module, a fake signature pad,
-// the network named in the terminal's first slot. Everything is given back
+// the network named in the terminal's first slot and a business number. Everything is given back
 // on destruction.
 #include "FakeSignPad.h"
 #include "config/MyConfig.h"
@@ -56,6 +56,7 @@ public:
         InstallSignPad(&pad);
         gConfig.VANName[0] = van;
         gConfig.VANNumber[0] = QStringLiteral("1234567");
+        gConfig.RegNo = QStringLiteral("1208800767");
         return testing::AssertionSuccess();
     }
 
