@@ -214,6 +214,9 @@ void TF605_Sign::GetCustInfo(qint8 mode, std::function<void(const QString&)> del
         pnl_Sign->hide();
         edt_Number->show();
         pnl_NumberKeys->show();
+        // The asker is a modal window (the sale screen, the point window):
+        // the pad must take the customer's keys itself, without waiting.
+        setWindowModality(Qt::ApplicationModal);
         show();
     } catch (const std::exception& e) {
         UpdateLog(QStringLiteral("TF605_Sign.GetCustInfo Error:") + QString::fromUtf8(e.what()));
