@@ -5,22 +5,13 @@
 // screen does.
 #include "support/LocalTerminalTest.h"
 
-#include "FakeSignPad.h"
-#include "devices/VanLibraries.h"
-#include "payment/uKV_SSTDataModule.h"
-#include "shell/uKV_Common.h"
-#include "support/TestPaths.h"
-
-#include <dlfcn.h>
+#include "VanSimulator.h"
 
 #include <vector>
 
 class VanApprovalTest : public LocalTerminalTest {
 protected:
-    struct TEntryOf {
-        const char* name;
-        TVanEntry* target;
-    };
+    using TEntryOf = TVanSimulator::TEntryOf;
     VanApprovalTest(QString van, QString library, std::vector<TEntryOf> entries)
         : van_(std::move(van)), libraryName_(std::move(library)), entries_(std::move(entries))
     {
@@ -31,26 +22,8 @@ protected:
         LocalTerminalTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        library_ = dlopen(BuildPath((QStringLiteral("/dll/") + libraryName_).toUtf8().constData()).toLocal8Bit().constData(),
-                          RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(library_, nullptr) << dlerror();
-        for (const TEntryOf& e : entries_) {
-            saved_.push_back(*e.target);
-            *e.target = dlsym(library_, e.name);
-            ASSERT_NE(*e.target, nullptr) << e.name;
-        }
-        savedActive_ = gbActiveVAN;
-        gbActiveVAN = true;
-        savedCM_ = CM;
-        cm_ = std::make_unique<TCM>(Home().Home());
-        CM = cm_.get();
-        savedDMSST_ = DMSST;
-        DMSST = &dmsst_;
-        InstallSignPad(&pad);
-        gConfig.VANName[0] = van_;
-        gConfig.VANNumber[0] = QStringLiteral("1234567");
+        ASSERT_TRUE(simulator_.Load(van_, libraryName_, entries_, Home().Home()));
         gConfig.CnUserID = QStringLiteral("100");
-        gConfig.RegNo = QStringLiteral("1208800767");
         TVirtualTable& mst = DM->vtb_MST;
         mst.Append();
         mst.FieldByName("FL_NO").SetAsInteger(1);
@@ -59,17 +32,7 @@ protected:
     }
     void TearDown() override
     {
-        if (cm_) {
-            InstallSignPad(nullptr);
-            DMSST = savedDMSST_;
-            CM = savedCM_;
-            cm_.reset();
-            gbActiveVAN = savedActive_;
-        }
-        for (std::size_t i = 0; i < saved_.size(); ++i)
-            *entries_[i].target = saved_[i];
-        if (library_)
-            dlclose(library_);
+        simulator_.Unload();
         LocalTerminalTest::TearDown();
     }
 
@@ -93,20 +56,14 @@ protected:
     }
 
     // The simulator library, open for the test.
-    void* Library() const { return library_; }
+    void* Library() const { return simulator_.Library(); }
 
-    FakePad pad;
+    TVanSimulator simulator_;
+    FakePad& pad = simulator_.pad;
     QString message;
 
 private:
     QString van_;
     QString libraryName_;
     std::vector<TEntryOf> entries_;
-    std::vector<TVanEntry> saved_;
-    void* library_ = nullptr;
-    bool savedActive_ = false;
-    TCM* savedCM_ = nullptr;
-    std::unique_ptr<TCM> cm_;
-    TDMSST dmsst_;
-    TDMSST* savedDMSST_ = nullptr;
 };

@@ -115,6 +115,67 @@ TEST_P(PaymentWindows, TheCancelKeyClosesUnsigned)
     EXPECT_TRUE(log.contains(QStringLiteral("TF605_Sign:취소")));
 }
 
+// Mode 1: the customer types a number on the pad; it reaches only the one
+// who asked, once confirmed, and never the log. A request while one shows
+// replaces it.
+TEST_P(PaymentWindows, ACustomerNumberOnThePadReachesOnlyTheAsker)
+{
+    TF605_Sign sign;
+    QStringList first, second;
+    sign.GetCustInfo(1, [&first](const QString& n) { first << n; });
+    ASSERT_TRUE(sign.isVisible());
+    EXPECT_EQ(sign.gbSignMode, 1);
+    EXPECT_TRUE(sign.edt_Number->isVisible());
+    EXPECT_EQ(sign.edt_Number->echoMode(), QLineEdit::Normal);
+    Tap(NumPad::Key(&sign, 7));
+    sign.GetCustInfo(1, [&second](const QString& n) { second << n; });
+    EXPECT_TRUE(sign.edt_Number->text().isEmpty()) << "the new request starts empty";
+    for (int digit : {0, 1, 0, 5, 5, 5, 1, 2, 3, 4, 9})
+        Tap(NumPad::Key(&sign, digit));
+    Tap(NumPad::Key(&sign, NumPad::tagBack));
+    Tap(NumPad::Key(&sign, 8));
+    Tap(sign.TavroImgBtn1);   // 확인
+    EXPECT_TRUE(first.isEmpty()) << "the replaced request gets nothing";
+    EXPECT_EQ(second, QStringList{QStringLiteral("01055512348")});
+    EXPECT_FALSE(sign.isVisible());
+    EXPECT_EQ(sign.gbSignMode, 0);
+    EXPECT_TRUE(sign.edt_Number->text().isEmpty()) << "the window keeps nothing";
+    EXPECT_TRUE(sign.pnl_Sign->isVisibleTo(&sign)) << "back to the signature";
+    for (const QString& line : LogLines())
+        EXPECT_FALSE(line.contains(QStringLiteral("0105551234"))) << line.toStdString();
+
+    // Cancelled on the pad: nothing is delivered.
+    QStringList third;
+    sign.GetCustInfo(1, [&third](const QString& n) { third << n; });
+    Tap(NumPad::Key(&sign, 3));
+    Tap(sign.TavroImgBtn2);   // 취소
+    EXPECT_TRUE(third.isEmpty());
+    EXPECT_TRUE(sign.edt_Number->text().isEmpty());
+}
+
+// Mode 4 at the opening of the sales: the pad is set up idle, out of sight,
+// and the window is left hidden in signature mode; a signature left on it
+// is wiped.
+TEST_P(PaymentWindows, OpeningTheSalesLeavesThePadIdleAndHidden)
+{
+    TF605_Sign sign;
+    sign.show();
+    QTest::mousePress(sign.pnl_Sign, Qt::LeftButton, {}, {20, 20});
+    QTest::mouseMove(sign.pnl_Sign, {120, 60});
+    QTest::mouseRelease(sign.pnl_Sign, Qt::LeftButton, {}, {120, 60});
+    ASSERT_TRUE(sign.pnl_Sign->Signed());
+    sign.hide();
+
+    sign.PrepareForSales();
+    EXPECT_FALSE(sign.isVisible());
+    EXPECT_EQ(sign.gbSignMode, 0);
+    EXPECT_FALSE(sign.pnl_Sign->Signed());
+    EXPECT_LT(sign.y(), 0) << "set up above the screen's top edge";
+    int flag = -1;
+    EXPECT_TRUE(sign.SignData(flag).isEmpty());
+    EXPECT_EQ(flag, 0);
+}
+
 TEST_P(PaymentWindows, AForcedRecordKeepsTheNumberMasked)
 {
     gConfig.PtStore104 = 1.5;
