@@ -1,12 +1,16 @@
 // Pickup and delivery orders at the counter: a 23,000 bill booked with the
 // order key as an order with a 10,000 cash deposit, the rest paid in cash
 // from the order book, then the order delivered; an order whose deposit was
-// paid by card cancelled from the book with its approval; a delivery staff
+// paid by card cancelled from the book with its approval (the card read
+// again, the approval cancelled in the KIS simulator); a delivery staff
 // member assigned to an order and released again.
 #include "Journey.h"
 
+#include "platform/CodePage.h"
+
 #include <QDeadlineTimer>
 
+#include <cctype>
 #include <utility>
 
 namespace {
@@ -44,6 +48,18 @@ protected:
         OrderKey();
         ASSERT_TRUE(till.Shows(QStringLiteral("F632_SuppOrder"))) << till.Windows().join(u", ").toStdString();
         till.Press(QStringLiteral("F632_SuppOrder/grid_Supporderlist"), QPoint(60, 36));
+    }
+
+    // A card receipt without its approval number, which the simulator makes
+    // anew for every request.
+    static QByteArray WithoutApproval(const QByteArray& printed)
+    {
+        const QByteArray mark = CodePage::toCp949(QStringLiteral("승인번호: "));
+        QByteArray out = printed;
+        for (qsizetype at = out.indexOf(mark); at >= 0; at = out.indexOf(mark, at + 1))
+            for (qsizetype i = at + mark.size(); i < out.size() && std::isdigit(static_cast<unsigned char>(out[i])); ++i)
+                out[i] = '#';
+        return out;
     }
 
     // Job types and fourteen delivery staff of the store, ordered by number.
@@ -207,7 +223,8 @@ TEST_F(DeliveryOrders, ACardDepositOrderIsCancelledWithItsApproval)
     EXPECT_EQ(sales.first().value(QStringLiteral("SHPNTY")).toString(), QStringLiteral("006"));
     EXPECT_EQ(sales.first().value(QStringLiteral("SHAMT")).toInt(), 9000);
     EXPECT_EQ(Payments(), (QMap<QString, int>{{QStringLiteral("003"), 5000}}));
-    ExpectGolden(PrintedUntilCut(), QStringLiteral("order_deposit_card"));
+    ExpectGolden(WithoutApproval(PrintedUntilCut()), QStringLiteral("order_deposit_card"));
+    ExpectGolden(WithoutApproval(PrintedUntilCut()), QStringLiteral("order_deposit_card_shop_copy"));
 
     // 주문 취소 from the book: the approval is cancelled in the simulator and
     // the order stored as its return.
@@ -215,6 +232,9 @@ TEST_F(DeliveryOrders, ACardDepositOrderIsCancelledWithItsApproval)
     ASSERT_TRUE(till.ShowsText(QStringLiteral("F632_SuppOrder/edt_Sensu"), QStringLiteral("5,000")));
     till.Press(QStringLiteral("F632_SuppOrder/btn_OrderCancel"));
     Confirm(QStringLiteral("선택된 주문 내역을 취소 처리 하시겠습니까?"));
+    ASSERT_TRUE(till.Shows(QStringLiteral("F674_CompareCard"))) << "the card is read again";
+    till.Type(kTrack, QStringLiteral("F674_CompareCard"));
+    till.Key(QStringLiteral("Return"), QStringLiteral("F674_CompareCard"));
     const TRows returns = Eventually([this] {
         return office.Rows(QStringLiteral("SELECT SHNUMB, SHAMT, SHMENUMB FROM F4100 WHERE SHPNTY = '011'"));
     });
@@ -228,7 +248,7 @@ TEST_F(DeliveryOrders, ACardDepositOrderIsCancelledWithItsApproval)
     EXPECT_EQ(cancelled.first().value(QStringLiteral("SSKYTY")).toString(), QStringLiteral("003"));
     EXPECT_EQ(cancelled.first().value(QStringLiteral("SSAMT")).toInt(), -5000);
     EXPECT_EQ(till.Log().count(QStringLiteral("TDM.RequestApproval refused")), 0) << "the cancel was approved";
-    ExpectGolden(PrintedUntilCut(), QStringLiteral("order_cancel_card"));
+    ExpectGolden(WithoutApproval(PrintedUntilCut()), QStringLiteral("order_cancel_card"));
     EXPECT_TRUE(till.ShowsText(QStringLiteral("F632_SuppOrder/edt_settlement"), QStringLiteral("0")))
         << "the cancelled order leaves the book";
     till.Press(QStringLiteral("F632_SuppOrder/btnClose"));
