@@ -1,7 +1,8 @@
 // The member desk's member commands on the running till, reached from the
 // past receipts ("고객정보" on a receipt of the demo member): points added by
 // reason and taken, the member's grade changed and a coupon re-issued, each
-// checked in the head office's rows.
+// checked in the head office's rows; a prepayment deposit taken on the desk
+// and paid in cash on the sale screen.
 #include "Journey.h"
 
 namespace {
@@ -22,6 +23,7 @@ TEST_F(MemberCommands, PointsGradeAndCouponFromTheMemberDesk)
     till.Press(QStringLiteral("F608_Receipt/TavroImgBtn9"));   // 고객정보
     ASSERT_TRUE(till.Shows(QStringLiteral("F626_Member")));
     EXPECT_TRUE(till.ShowsText(QStringLiteral("F626_Member/lb_CustPoint"), QStringLiteral("1,200")));
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("F626_Member/lb_CustClass"), QStringLiteral("일반")));
 
     // 포인트: 500 points added for a reason, then 200 taken
     till.Press(QStringLiteral("F626_Member/TavroImgBtn2"));
@@ -66,6 +68,7 @@ TEST_F(MemberCommands, PointsGradeAndCouponFromTheMemberDesk)
     EXPECT_TRUE(till.Gone(QStringLiteral("F628_CustClass")));
     EXPECT_EQ(office.Rows(QStringLiteral("SELECT ABGRAD FROM F0100 WHERE ABADNB = '00000001'"))[0].value(QStringLiteral("ABGRAD")).toString(),
               QStringLiteral("003"));
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("F626_Member/lb_CustClass"), QStringLiteral("골드")));
 
     // 쿠폰현황 → 쿠폰재발행: the staff discount pattern issued for 생일 축하
     till.Press(QStringLiteral("F626_Member/TavroImgBtn10"));
@@ -87,6 +90,41 @@ TEST_F(MemberCommands, PointsGradeAndCouponFromTheMemberDesk)
     EXPECT_TRUE(till.Gone(QStringLiteral("F630_Coupon")));
     till.Press(QStringLiteral("F626_Member/TavroTrnBtn3"));   // 닫 기
     EXPECT_TRUE(till.Gone(QStringLiteral("F626_Member")));
+}
+
+TEST_F(MemberCommands, APrepaymentDepositFromTheDeskIsPaidInCash)
+{
+    StartTill();
+    LogIn();
+    OpenSales();
+    till.Type(QStringLiteral("9999000000017"), QStringLiteral("F601_Sale/tgd_SaleItems"));   // the demo member's card
+    till.Key(QStringLiteral("Return"), QStringLiteral("F601_Sale/tgd_SaleItems"));
+    ASSERT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/lb_CustName"), QStringLiteral("김하늘")));
+    till.Press(QStringLiteral("F601_Sale/tib_Prc50"));       // 고객 찾기
+    till.Press(QStringLiteral("F601_Sale/TavroImgBtn20"));   // 고객상세찾기
+    ASSERT_TRUE(till.Shows(QStringLiteral("F626_Member")));
+    till.Press(QStringLiteral("F626_Member/TavroImgBtn1"));  // 선수금
+    AnswerUntil(QStringLiteral("F627_Prepay"));
+    for (const char* key : {"1", "0", "0", "0", "0"})
+        till.Press(QStringLiteral("F627_Prepay/TavroImgBtn_") + QLatin1String(key));
+    till.Press(QStringLiteral("F627_Prepay/TavroImgBtn19"));   // 현 금
+    ASSERT_TRUE(till.Gone(QStringLiteral("F626_Member")));
+    ASSERT_TRUE(till.Shows(QStringLiteral("F601_Sale/pnl_Cash"))) << "the deposit opens no cash page";
+    for (const char* key : {"TavroImgBtn91", "TavroImgBtn35", "TavroImgBtn35", "TavroImgBtn35", "TavroImgBtn35"})
+        till.Press(QStringLiteral("F601_Sale/RbPanel6/") + QLatin1String(key));
+    till.Press(QStringLiteral("F601_Sale/RbPanel6/TavroImgBtn97"));
+    till.Press(QStringLiteral("F621_TblCustInfo/btn_OK"));
+
+    const TRows sales = Eventually([this] { return office.Rows(QStringLiteral("SELECT * FROM F4100")); });
+    ASSERT_EQ(sales.size(), 1);
+    EXPECT_EQ(sales.first().value(QStringLiteral("SHPNTY")).toString(), QStringLiteral("002"));
+    EXPECT_EQ(sales.first().value(QStringLiteral("SHADNB")).toString(), QStringLiteral("00000001"));
+    EXPECT_EQ(sales.first().value(QStringLiteral("SHAMT")).toInt(), 10000);
+    EXPECT_EQ(sales.first().value(QStringLiteral("SHTAX")).toInt(), 910);
+    const TRows cash = office.Rows(QStringLiteral("SELECT SSKYTY, SSAMT FROM F4102"));
+    ASSERT_EQ(cash.size(), 1);
+    EXPECT_EQ(cash.first().value(QStringLiteral("SSKYTY")).toString(), QStringLiteral("001"));
+    EXPECT_EQ(cash.first().value(QStringLiteral("SSAMT")).toInt(), 10000);
 }
 
 }  // namespace

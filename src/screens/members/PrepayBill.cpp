@@ -12,6 +12,9 @@ void PrepayBill(TVirtualTable& mst, int option, Currency amount, int terminal)
     mst.FieldByName(QStringLiteral("SLAMT")).SetAsCurrency(amount);
     mst.FieldByName(QStringLiteral("TTAMT")).SetAsCurrency(supply);
     mst.FieldByName(QStringLiteral("VTAMT")).SetAsCurrency(amount - supply);
+    // The header's recalculation takes the amount to pay from RCVAMT2; the
+    // bill has no lines to give it.
+    mst.FieldByName(QStringLiteral("RCVAMT2")).SetAsCurrency(amount);
     mst.FieldByName(QStringLiteral("BILL_AMT")).SetAsCurrency(amount);
     mst.FieldByName(QStringLiteral("PREPAY")).SetAsCurrency(option == 1 ? balance - amount : balance + amount);
     mst.FieldByName(QStringLiteral("SALETYPE")).SetAsString(option == 1 ? QStringLiteral("017") : QStringLiteral("002"));

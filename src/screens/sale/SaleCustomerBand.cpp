@@ -8,6 +8,7 @@
 #include "engine/uKV_DataModule.h"
 #include "platform/Log.h"
 #include "platform/TextHelpers.h"
+#include "screens/members/MemberClassText.h"
 
 #include <QLabel>
 
@@ -23,9 +24,7 @@ void TF601_Sale::tde_CustomerInfoChange()
             l->setText(QStringLiteral("0"));
         lb_CustAmount->setText(QStringLiteral("(0)"));
     } else {
-        const double rate = field("PSRT").AsFloat();
-        lb_CustClass->setText(field("GRAD_NAME").AsString()
-                              + (rate != 0 ? QStringLiteral("(") + QString::number(rate) + u')' : QString()));
+        lb_CustClass->setText(MemberClassText(mst));
         const QString name = field("MBR_NM").AsString();
         lb_CustName->setText(name.isEmpty() ? field("MBR_CD").AsString() : name);
         lb_CustPoint->setText(IntCmStr(Currency(field("POINT").AsInteger())));

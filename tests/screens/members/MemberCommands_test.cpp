@@ -109,6 +109,35 @@ TEST_P(MemberCommandsTest, GradeButtonsAndTheStoredGrade)
     }
 }
 
+// The desk's panel shows the member's grade (and own point rate), and the
+// new grade once the grade screen stored it.
+TEST_P(MemberCommandsTest, ThePanelShowsTheGradeAndTheNewOne)
+{
+    Grades(4);
+    for (QSqlDatabase db : {HeadDb(), LocalDb()})
+        Exec(db, QStringLiteral("UPDATE F0100 SET ABGRAD = '001', ABPSRT = 2.5 WHERE ABADNB = '00000077'"));
+    Open();
+    for (TPath path : {TPath::HeadOffice, TPath::Local}) {
+        SCOPED_TRACE(PathName(path));
+        UsePath(path);
+        Attach(kMember);
+        EXPECT_EQ(desk->lb_CustClass->text(), QStringLiteral("일반(2.5)"));
+        ModalAnswers::Script script;
+        ModalAnswers::Push(QStringLiteral("TF628_CustClass"), mrOk, [path](QObject* w) {
+            auto* grade = static_cast<TF628_CustClass*>(w);
+            ASSERT_TRUE(grade->FormShow());
+            grade->btn_CustomerlevelClick(grade->Customerlevel[path == TPath::HeadOffice ? 2 : 3]);
+            ModalAnswers::Push(QStringLiteral("PosDialog"), mrYes);
+            grade->btn_AccountsClick();
+        });
+        desk->btn_Spmmc_Click(desk->TavroImgBtn3);
+        EXPECT_EQ(desk->lb_CustClass->text(), path == TPath::HeadOffice ? QStringLiteral("골드(2.5)") : QStringLiteral("VIP(2.5)"));
+    }
+    DM->ClearCustomer();
+    desk->SpreadCustDigest();
+    EXPECT_TRUE(desk->lb_CustClass->text().isEmpty()) << "no member, no grade";
+}
+
 TEST_P(MemberCommandsTest, CouponReissueSendsTheChosenPattern)
 {
     Home().clock.time = QDateTime(QDate(2024, 1, 15), QTime(10, 0));
@@ -221,6 +250,90 @@ TEST_P(MemberCommandsTest, APrepaymentMakesAPrepaymentBill)
     EXPECT_EQ(bill("TTAMT").AsCurrency(), Currency(9090));
     EXPECT_EQ(bill("VTAMT").AsCurrency(), Currency(910));
     EXPECT_EQ(bill("SALETYPE").AsString(), QStringLiteral("002"));
+    EXPECT_EQ(bill("BILL_AMT").AsCurrency(), Currency(10000)) << "the header's recalculation keeps the amount to pay";
+    DM->vtb_MST.Edit();
+    DM->vtb_MST.Post();
+    EXPECT_EQ(bill("BILL_AMT").AsCurrency(), Currency(10000));
+}
+
+// The message requests the head office recorded, as
+// "member|mobile|sender|barcode|kind|waiting".
+QStringList MessageRequests(QSqlDatabase db)
+{
+    QSqlQuery q(db);
+    EXPECT_TRUE(q.exec(QStringLiteral("SELECT MRADNB, MRTOHP, MRFROMHP, MRBAR, MRMSGTYPE, MRSTAT FROM HO_MMS_REQUEST "
+                                      "ORDER BY MRSEQ")));
+    QStringList rows;
+    while (q.next())
+        rows << QStringLiteral("%1|%2|%3|%4|%5|%6")
+                    .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                         q.value(4).toString())
+                    .arg(q.value(5).toInt());
+    return rows;
+}
+
+// A number generated for a member without a barcode, sent, then re-sent for
+// 100 points: each press records one request to the member's stored mobile
+// from the company's sender number.
+TEST_P(MemberCommandsTest, BarcodeMessagesAreRecordedForTheMembersStoredMobile)
+{
+    Exec(HeadDb(), QStringLiteral("UPDATE F0100 SET ABBAR = NULL, ABPJAN = 50 WHERE ABADNB = '00000077'"));
+    Open();
+    Attach(kMember);
+    Page(TF626_Member::pgCustInfo);
+    ASSERT_TRUE(desk->edt_BarCode->text().isEmpty());
+    desk->barNo = QStringLiteral("2");   // as 수정 leaves them for a member without a barcode
+    desk->adnbNo = kMember;
+    Click(desk->MakeNo_btn);
+    EXPECT_EQ(desk->edt_BarCode->text(), QStringLiteral("8999900000077"));
+    EXPECT_EQ(BillMember(), kMember);
+    EXPECT_EQ(desk->sendcheck, 1);
+    EXPECT_FALSE(desk->TavroImgBtn8->isHidden()) << "the send button";
+    desk->cp_ComboBox2->setCurrentIndex(1);   // 스마트폰
+
+    // A mobile of nine digits is refused; nothing is recorded.
+    ModalAnswers::Script script;
+    desk->edt_Mobile->setText(QStringLiteral("010-123-456"));
+    ModalAnswers::Push(QStringLiteral("PosDialog"), mrYes);
+    ModalAnswers::Push(QStringLiteral("PosDialog"), mrOk);
+    desk->btn_Spmmc_Click(desk->TavroImgBtn8);
+    EXPECT_EQ(ModalAnswers::AskedMessages().last(), QStringLiteral("핸드폰 번호를 확인해주세요."));
+    EXPECT_TRUE(MessageRequests(HeadDb()).isEmpty());
+
+    // Sent: the stored mobile, not the edit's text, and the sender number.
+    desk->edt_Mobile->setText(QStringLiteral("010-9999-0000"));
+    ModalAnswers::Push(QStringLiteral("PosDialog"), mrYes);
+    desk->btn_Spmmc_Click(desk->TavroImgBtn8);
+    EXPECT_EQ(MessageRequests(HeadDb()),
+              QStringList{QStringLiteral("00000077|010-1234-5678|02-0000-9999|8999900000077|U|0")});
+    EXPECT_EQ(desk->sendcheck, 0);
+    EXPECT_TRUE(desk->TavroImgBtn8->isHidden());
+    EXPECT_FALSE(desk->TavroImgBtn17->isHidden()) << "the re-send button";
+
+    // A re-send below 100 points is refused.
+    ModalAnswers::Push(QStringLiteral("PosDialog"), mrYes);
+    ModalAnswers::Push(QStringLiteral("PosDialog"), mrYes);   // the first request still waits
+    ModalAnswers::Push(QStringLiteral("PosDialog"), mrOk);
+    desk->btn_Spmmc_Click(desk->TavroImgBtn17);
+    EXPECT_EQ(ModalAnswers::AskedMessages().last(), QStringLiteral("포인트가 100점 이상일 때만 재전송할 수 있습니다."));
+    EXPECT_EQ(MessageRequests(HeadDb()).size(), 1);
+
+    // With 300 points: re-sent, 100 points charged.
+    Exec(HeadDb(), QStringLiteral("UPDATE F0100 SET ABPJAN = 300 WHERE ABADNB = '00000077'"));
+    ASSERT_TRUE(DM->FindCustomer(kMember, 3));
+    ASSERT_TRUE(DM->SelectCustomer(kMember));
+    ModalAnswers::Push(QStringLiteral("PosDialog"), mrYes);
+    ModalAnswers::Push(QStringLiteral("PosDialog"), mrYes);
+    desk->btn_Spmmc_Click(desk->TavroImgBtn17);
+    EXPECT_EQ(ModalAnswers::AskedMessages().mid(ModalAnswers::AskedMessages().size() - 2),
+              (QStringList{QStringLiteral("고객바코드를 전송하시겠습니까?\r전송시 고객포인트가 차감됩니다"),
+                           QStringLiteral("전요청건을 발송처리중입니다.\r고객바코드를 전송하시겠습니까?")}));
+    EXPECT_EQ(MessageRequests(HeadDb()).size(), 2);
+    EXPECT_EQ(MessageRequests(HeadDb()).value(1), QStringLiteral("00000077|010-1234-5678|02-0000-9999|8999900000077|U|0"));
+    EXPECT_EQ(Scalar(HeadDb(), QStringLiteral("SELECT ABPJAN FROM F0100 WHERE ABADNB = '00000077'")).toInt(), 200);
+    EXPECT_EQ(Scalar(HeadDb(), QStringLiteral("SELECT TINPOI FROM F4400 WHERE TIADNB = '00000077'")).toInt(), -100);
+    EXPECT_EQ(desk->lb_CustPoint->text(), QStringLiteral("200"));
+    EXPECT_TRUE(ModalAnswers::Missing().isEmpty()) << ModalAnswers::Missing().join('\n').toStdString();
 }
 
 TEST(PrepayBill, DepositAndRefund)
@@ -228,7 +341,7 @@ TEST(PrepayBill, DepositAndRefund)
     TVirtualTable mst;
     for (const char* name : {"FL_NO", "TBL_NO"})
         mst.AddField(QString::fromLatin1(name), TFieldType::Integer);
-    for (const char* name : {"SLAMT", "TTAMT", "VTAMT", "BILL_AMT", "PREPAY"})
+    for (const char* name : {"SLAMT", "TTAMT", "VTAMT", "RCVAMT2", "BILL_AMT", "PREPAY"})
         mst.AddField(QString::fromLatin1(name), TFieldType::Currency);
     mst.AddField(QStringLiteral("SALETYPE"), TFieldType::String, 3);
     mst.Open();

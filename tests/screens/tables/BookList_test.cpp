@@ -249,6 +249,44 @@ TEST_P(BookList, AReservationIsChangedAndCancelledOnlyWhenChosenFromTheList)
     EXPECT_TRUE(LogLines().join('\n').contains(QStringLiteral("TF620_BookList:예약 취소")));
 }
 
+// The search word is matched as typed: "%", "_" and "!" are no wildcards.
+TEST_P(BookList, TheSearchWordIsMatchedAsTyped)
+{
+    ModalAnswers::Script script;
+    const QStringList names{QStringLiteral("50%할인"), QStringLiteral("500할인"), QStringLiteral("김_철수"),
+                            QStringLiteral("김X철수"), QStringLiteral("예약!"), QStringLiteral("예약")};
+    for (int i = 0; i < names.size(); ++i)
+        Local(QStringLiteral("INSERT INTO F4104 (OBCMCD, OBBUUT, OBPOID, OBDATE, OBNUMB, OBJUMU, OBTEL, OBJBDT, OBJBTM, "
+                             "OBYEDT, OBYETM, OBCNT, OBFLAG, OBYTNB, OBBIGO, OBYMSG, OBJUGU, OBEDFL) VALUES "
+                             "('9999', '9999', '98', '20261215', %1, '%2', '0109998888', '20261215', '150000', "
+                             "'20261216', '200000', 2, 0, '1\\2', '', 20, 'R', 0)")
+                  .arg(i + 1)
+                  .arg(names[i]));
+    struct Case {
+        const char* word;
+        QStringList found;
+    };
+    const Case cases[] = {{"%", {QStringLiteral("50%할인")}},
+                          {"_", {QStringLiteral("김_철수")}},
+                          {"!", {QStringLiteral("예약!")}},
+                          {"김", {QStringLiteral("김_철수"), QStringLiteral("김X철수")}},
+                          {"", names}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        screen->edt_Search->setText(QString::fromUtf8(c.word));
+        Tap(screen->btn_Search);
+        QStringList found;
+        for (int row = 0; row < screen->grid_Booklist->rowCount(); ++row) {
+            screen->SelectRow(row);
+            found << screen->edt_Customername->text();
+        }
+        found.sort();
+        QStringList expected = c.found;
+        expected.sort();
+        EXPECT_EQ(found, expected);
+    }
+}
+
 TEST_P(BookList, TheMapOpensTheReservationsWithItsRefreshStopped)
 {
     ModalAnswers::Script script;
