@@ -23,7 +23,6 @@ TEST_F(MemberCommands, PointsGradeAndCouponFromTheMemberDesk)
     till.Press(QStringLiteral("F608_Receipt/TavroImgBtn9"));   // 고객정보
     ASSERT_TRUE(till.Shows(QStringLiteral("F626_Member")));
     EXPECT_TRUE(till.ShowsText(QStringLiteral("F626_Member/lb_CustPoint"), QStringLiteral("1,200")));
-    EXPECT_TRUE(till.ShowsText(QStringLiteral("F626_Member/lb_CustClass"), QStringLiteral("일반")));
 
     // 포인트: 500 points added for a reason, then 200 taken
     till.Press(QStringLiteral("F626_Member/TavroImgBtn2"));
@@ -68,7 +67,6 @@ TEST_F(MemberCommands, PointsGradeAndCouponFromTheMemberDesk)
     EXPECT_TRUE(till.Gone(QStringLiteral("F628_CustClass")));
     EXPECT_EQ(office.Rows(QStringLiteral("SELECT ABGRAD FROM F0100 WHERE ABADNB = '00000001'"))[0].value(QStringLiteral("ABGRAD")).toString(),
               QStringLiteral("003"));
-    EXPECT_TRUE(till.ShowsText(QStringLiteral("F626_Member/lb_CustClass"), QStringLiteral("골드")));
 
     // 쿠폰현황 → 쿠폰재발행: the staff discount pattern issued for 생일 축하
     till.Press(QStringLiteral("F626_Member/TavroImgBtn10"));

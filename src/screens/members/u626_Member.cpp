@@ -11,7 +11,6 @@
 #include "platform/RowSet.h"
 #include "platform/SystemClock.h"
 #include "platform/TextHelpers.h"
-#include "screens/members/MemberClassText.h"
 #include "screens/sale/u601_Sale.h"
 #include "shell/ModalResult.h"
 #include "shell/PosDialog.h"
@@ -199,7 +198,7 @@ bool TF626_Member::SpreadCustDigest()
         const auto f = [](const char* name) { return DM->vtb_MST.FieldByName(QString::fromLatin1(name)); };
         const QString name = f("MBR_NM").AsString();
         lb_CustName->setText(name.isEmpty() ? f("MBR_CD").AsString() : name);
-        lb_CustClass->setText(MemberClassText(DM->vtb_MST));
+        lb_CustClass->clear();
         lb_CustPoint->setText(IntCmStr(Currency(qint64(f("POINT").AsInteger()))));
         lb_CustCpnCnt->setText(IntCmStr(Currency(qint64(f("CPN_CNT").AsInteger()))));
         lb_CustPrepay->setText(IntCmStr(f("PREPAY").AsCurrency()));

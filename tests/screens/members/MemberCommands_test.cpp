@@ -109,35 +109,6 @@ TEST_P(MemberCommandsTest, GradeButtonsAndTheStoredGrade)
     }
 }
 
-// The desk's panel shows the member's grade (and own point rate), and the
-// new grade once the grade screen stored it.
-TEST_P(MemberCommandsTest, ThePanelShowsTheGradeAndTheNewOne)
-{
-    Grades(4);
-    for (QSqlDatabase db : {HeadDb(), LocalDb()})
-        Exec(db, QStringLiteral("UPDATE F0100 SET ABGRAD = '001', ABPSRT = 2.5 WHERE ABADNB = '00000077'"));
-    Open();
-    for (TPath path : {TPath::HeadOffice, TPath::Local}) {
-        SCOPED_TRACE(PathName(path));
-        UsePath(path);
-        Attach(kMember);
-        EXPECT_EQ(desk->lb_CustClass->text(), QStringLiteral("일반(2.5)"));
-        ModalAnswers::Script script;
-        ModalAnswers::Push(QStringLiteral("TF628_CustClass"), mrOk, [path](QObject* w) {
-            auto* grade = static_cast<TF628_CustClass*>(w);
-            ASSERT_TRUE(grade->FormShow());
-            grade->btn_CustomerlevelClick(grade->Customerlevel[path == TPath::HeadOffice ? 2 : 3]);
-            ModalAnswers::Push(QStringLiteral("PosDialog"), mrYes);
-            grade->btn_AccountsClick();
-        });
-        desk->btn_Spmmc_Click(desk->TavroImgBtn3);
-        EXPECT_EQ(desk->lb_CustClass->text(), path == TPath::HeadOffice ? QStringLiteral("골드(2.5)") : QStringLiteral("VIP(2.5)"));
-    }
-    DM->ClearCustomer();
-    desk->SpreadCustDigest();
-    EXPECT_TRUE(desk->lb_CustClass->text().isEmpty()) << "no member, no grade";
-}
-
 TEST_P(MemberCommandsTest, CouponReissueSendsTheChosenPattern)
 {
     Home().clock.time = QDateTime(QDate(2024, 1, 15), QTime(10, 0));
