@@ -32,9 +32,10 @@ std::size_t headerSize(std::size_t count)
     return sizeof(std::uint32_t) * (1 + (count + kStride - 1) / kStride);
 }
 
+template <class T>
 std::size_t aligned(std::size_t pos)
 {
-    constexpr std::size_t a = alignof(QDateTime);
+    constexpr std::size_t a = alignof(T);
     return (pos + a - 1) / a * a;
 }
 
@@ -110,6 +111,7 @@ private:
         if (!fitsLatin1(v)) {
             tag(Utf16);
             length(n);
+            m_pos = aligned<QChar>(m_pos);
             bytes(v.constData(), n * sizeof(QChar));
             return;
         }
@@ -124,7 +126,7 @@ private:
     void put(const QDateTime& v)
     {
         tag(When);
-        m_pos = aligned(m_pos);
+        m_pos = aligned<QDateTime>(m_pos);
         if (m_block)
             new (m_block + m_pos) QDateTime(v);
         m_pos += sizeof(QDateTime);
@@ -156,11 +158,13 @@ public:
         case Latin1:
             m_pos += length();
             return;
-        case Utf16:
-            m_pos += length() * sizeof(QChar);
+        case Utf16: {
+            const std::size_t n = length();
+            m_pos = aligned<QChar>(m_pos) + n * sizeof(QChar);
             return;
+        }
         case When:
-            m_pos = aligned(m_pos) + sizeof(QDateTime);
+            m_pos = aligned<QDateTime>(m_pos) + sizeof(QDateTime);
             return;
         }
     }
@@ -186,16 +190,28 @@ public:
             return n == 0 ? QStringLiteral("") : QString::fromLatin1(p, qsizetype(n));
         }
         case Utf16: {
-            const std::size_t n = length();
-            QString s(qsizetype(n), Qt::Uninitialized);
-            std::memcpy(s.data(), m_block + m_pos, n * sizeof(QChar));
-            m_pos += n * sizeof(QChar);
-            return s;
+            const QStringView text = utf16();
+            return text.toString();
         }
         case When:
             return *when();
         }
         return {};
+    }
+
+    TPackedCells::TextView Text()
+    {
+        switch (tag()) {
+        case Latin1: {
+            const std::size_t n = length();
+            const char* p = reinterpret_cast<const char*>(m_block + m_pos);
+            return {false, QLatin1String(p, qsizetype(n)), {}};
+        }
+        case Utf16:
+            return {true, {}, utf16()};
+        default:
+            return {};
+        }
     }
 
     // The QDateTime of the cell, when it is one (for its destruction).
@@ -225,9 +241,17 @@ private:
         const std::uint8_t n = raw<std::uint8_t>();
         return n < 0xFF ? n : raw<std::uint32_t>();
     }
+    QStringView utf16()
+    {
+        const std::size_t n = length();
+        m_pos = aligned<QChar>(m_pos);
+        const auto* p = reinterpret_cast<const QChar*>(m_block + m_pos);
+        m_pos += n * sizeof(QChar);
+        return QStringView(p, qsizetype(n));
+    }
     const QDateTime* when()
     {
-        m_pos = aligned(m_pos);
+        m_pos = aligned<QDateTime>(m_pos);
         const auto* v = std::launder(reinterpret_cast<const QDateTime*>(m_block + m_pos));
         m_pos += sizeof(QDateTime);
         return v;
@@ -242,6 +266,15 @@ std::uint32_t word(const std::byte* block, std::size_t index)
     std::uint32_t v;
     std::memcpy(&v, block + index * sizeof v, sizeof v);
     return v;
+}
+
+// A reader at a cell: from its checkpoint, past the cells before it.
+Reader readerAt(const std::byte* block, std::size_t index)
+{
+    Reader cells(block, word(block, 1 + index / kStride));
+    for (std::size_t i = index / kStride * kStride; i < index; ++i)
+        cells.Skip();
+    return cells;
 }
 
 } // namespace
@@ -305,10 +338,12 @@ std::size_t TPackedCells::size() const
 
 TFieldValue TPackedCells::operator[](std::size_t index) const
 {
-    Reader cells(m_block, word(m_block, 1 + index / kStride));
-    for (std::size_t i = index / kStride * kStride; i < index; ++i)
-        cells.Skip();
-    return cells.Cell();
+    return readerAt(m_block, index).Cell();
+}
+
+TPackedCells::TextView TPackedCells::Text(std::size_t index) const
+{
+    return readerAt(m_block, index).Text();
 }
 
 std::vector<TFieldValue> TPackedCells::Unpack() const

@@ -6,10 +6,14 @@
 // variants each row took about 5 KB, packed it takes a fraction of that.
 //
 // A read unpacks one cell; the offset of every eighth cell is kept, so a read
-// walks at most seven cells. Values come back exactly as they were packed
+// walks at most seven cells. UTF-16 text lies at an even offset, so that it
+// can be read in place. Values come back exactly as they were packed
 // (a null QString stays null, a double keeps its bits, a QDateTime is the same
 // object copied). Private to TVirtualTable's implementation.
 #include "platform/FieldValue.h"
+
+#include <QLatin1String>
+#include <QStringView>
 
 #include <cstddef>
 #include <vector>
@@ -27,6 +31,16 @@ public:
     std::size_t size() const;
     TFieldValue operator[](std::size_t index) const; // index < size()
     std::vector<TFieldValue> Unpack() const;
+
+    // The text of a cell read in place, for searches that would otherwise make
+    // a QString of every row: Latin-1 or UTF-16; both empty for a cell that
+    // holds no text or a null one.
+    struct TextView {
+        bool wide = false;
+        QLatin1String latin1;
+        QStringView utf16;
+    };
+    TextView Text(std::size_t index) const;
 
 private:
     void release();

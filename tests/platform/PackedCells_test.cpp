@@ -91,6 +91,24 @@ TEST(PackedCells, EveryKindComesBackReadOneByOneAndAllAtOnce)
         expectSame(all[i], cells[i], i);
 }
 
+TEST(PackedCells, TextIsReadInPlace)
+{
+    const std::vector<TFieldValue> cells{QStringLiteral("a"),          QStringLiteral("메뉴 17"), qint64(1),
+                                         QString(),                    QStringLiteral(""),        std::monostate{},
+                                         QString(300, QChar(0xAC00)), QStringLiteral("Caf\u00e9")};
+    const TPackedCells packed(cells);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "cell " << i);
+        const TPackedCells::TextView view = packed.Text(i);
+        const QString* text = std::get_if<QString>(&cells[i]);
+        const QString got = view.wide ? view.utf16.toString() : QString(view.latin1);
+        EXPECT_EQ(got, text ? *text : QString());
+        EXPECT_EQ(view.wide ? view.utf16.isNull() : view.latin1.isNull(), !text || text->isNull());
+    }
+    EXPECT_TRUE(packed.Text(1).wide);
+    EXPECT_FALSE(packed.Text(7).wide);
+}
+
 TEST(PackedCells, EmptyRowAndMoves)
 {
     const TPackedCells none(std::vector<TFieldValue>{});
