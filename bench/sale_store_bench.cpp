@@ -1,12 +1,19 @@
 // Storing finished sales: 1,000 sales of 5 lines each, every one through
 // TDM::StoreSaleMst as one batch text, at the head-office stand-in over
-// loopback and into the local SQLite database. The counter "sales_per_second"
-// is the rate of stored sales.
+// loopback and into the local SQLite database; and a shop of 50 terminals
+// storing at once at the stand-in, each sale as the till stores it (its
+// barcode, its batch text, its number read back: three calls, each on a
+// connection of its own). Counters: "sales_per_second" is the rate of stored
+// sales, "p50_ms" and "p99_ms" the time one sale of the 50 terminals takes.
 #include "HeadOfficeServer.h"
+#include "ServerSecret.h"
+#include "TerminalAuth.h"
 #include "config/MyConfig.h"
 #include "engine/uKV_DataModule.h"
 #include "localdb/uKV_DataModuleU.h"
 #include "platform/LocalDatabase.h"
+#include "platform/RpcClient.h"
+#include "records/SaleBatchReceiver.h"
 #include "shell/Connections.h"
 #include "platform/Log.h"
 #include "shell/ProcedureCalls.h"
@@ -22,15 +29,22 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <initializer_list>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 #include <utility>
+#include <vector>
 
 namespace {
 
 constexpr int kSales = 1000;
 constexpr int kLines = 5;
+constexpr int kTerminals = 50;
+constexpr int kSalesPerTerminal = 20;
 const QString kKey = QStringLiteral("bench-terminal-key-0123456789abcdef");
 
 QString SourceDir()
@@ -135,14 +149,23 @@ public:
         o.siteFolder = headOffice_.filePath(QStringLiteral("site"));
         o.secretFile = headOffice_.filePath(QStringLiteral("server.secret"));
         o.demoTerminalKeyFile = key.fileName();
-        o.workerThreads = 2;
         server_ = std::make_unique<HeadOfficeServer>(o);
         server_->Start();
         gConfig.CnServerPort = QString::number(server_->Port());
         if (!DM->SDB_Open())
             throw std::runtime_error("the head-office channel cannot be opened");
         FillBill(*DM);
+        RegisterShop(o);
     }
+
+    // A terminal of the shop: its user agent, key and batch text.
+    struct ShopTerminal {
+        QString posId;
+        QString agent;
+        QString key;
+        QString batch;
+    };
+    const std::vector<ShopTerminal>& Shop() const { return shop_; }
 
     ~Terminal()
     {
@@ -155,6 +178,35 @@ public:
     }
 
 private:
+    // Terminals 01..50 with keys of their own at the stand-in, and the bill's
+    // batch text as each of them builds it.
+    void RegisterShop(const HeadOfficeOptions& o)
+    {
+        const TerminalKeys keys(LoadOrCreateSecret(o.secretFile));
+        TDbSettings s;
+        s.databaseName = o.database.databaseName;
+        QSqlDatabase db = OpenDatabase(s, QStringLiteral("bench-shop"), o.sqliteFolder);
+        const QString ownPos = gConfig.PosID;
+        const QString saleDate = gConfig.StartDate.toString(QStringLiteral("yyyyMMdd"));
+        for (int t = 1; t <= kTerminals; ++t) {
+            ShopTerminal terminal;
+            terminal.posId = QStringLiteral("%1").arg(t, 2, 10, QLatin1Char('0'));
+            terminal.agent = QStringLiteral("KV_%1_%2_%3").arg(gConfig.CompanyCode, gConfig.StoreCode, terminal.posId);
+            terminal.key = kKey + terminal.posId;
+            keys.Register(db, {gConfig.CompanyCode, gConfig.StoreCode, terminal.posId}, terminal.key.toUtf8());
+            gConfig.PosID = terminal.posId;
+            DM->psSQL.clear();
+            if (!DM->StoreSaleMstND(QStringLiteral("001"), QStringLiteral("1001"), saleDate, false))
+                throw std::runtime_error("the batch text cannot be built");
+            terminal.batch = DM->psSQL;
+            shop_.push_back(terminal);
+        }
+        gConfig.PosID = ownPos;
+        db = QSqlDatabase();
+        CloseDatabase(QStringLiteral("bench-shop"));
+    }
+
+    std::vector<ShopTerminal> shop_;
     QTemporaryDir home_;
     QTemporaryDir headOffice_;
     std::unique_ptr<TDM> dm_;
@@ -192,6 +244,67 @@ void BM_StoreSalesLocally(benchmark::State& state)
     StoreSales(state, false);
 }
 BENCHMARK(BM_StoreSalesLocally)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// One sale as the till stores it at the head office; false when a call failed.
+bool StoreAtTheHeadOffice(const RpcClient& client, const QString& posId, const QString& batch, const QString& saleDate)
+{
+    const TProcParams identity{Param(QStringLiteral("@CMCD"), gConfig.CompanyCode),
+                               Param(QStringLiteral("@BUUT"), gConfig.StoreCode), Param(QStringLiteral("@POID"), posId)};
+    try {
+        const TRowSet next = client.Call(QString::fromLatin1(SaleNumberProcedure),
+                                         TProcParams(identity) << Param(QStringLiteral("@DATE"), saleDate));
+        const QString barcode = next.IsEmpty() ? QString() : next.FieldByName(QStringLiteral("barcode")).AsString();
+        if (barcode.isEmpty())
+            return false;
+        client.Call(QString::fromLatin1(SaleBatchProcedure),
+                    TProcParams(identity) << Param(QStringLiteral("@DATE"), saleDate) << Param(QStringLiteral("@SQL"), batch)
+                                          << Param(QStringLiteral("@YBAR"), barcode));
+        const TRowSet stored = client.Call(QStringLiteral("GP_SELECT_SALES_DATA_new1"), identity);
+        return !stored.IsEmpty() && stored.FieldByName(QStringLiteral("barcode")).AsString() == barcode;
+    } catch (const RpcError&) {
+        return false;
+    }
+}
+
+void BM_StoreSalesFrom50Terminals(benchmark::State& state)
+{
+    if (!gTerminal)
+        gTerminal = std::make_unique<Terminal>();
+    const QString saleDate = gConfig.StartDate.toString(QStringLiteral("yyyyMMdd"));
+    std::vector<double> millis;
+    std::atomic<int> failed{0};
+    for (auto _ : state) {
+        std::vector<std::vector<double>> perTerminal(kTerminals);
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kTerminals; ++t) {
+            threads.emplace_back([&, t] {
+                const auto& terminal = gTerminal->Shop()[std::size_t(t)];
+                const RpcClient client(gConfig.CnServerIP, gConfig.CnServerPort, terminal.agent, terminal.key);
+                for (int n = 0; n < kSalesPerTerminal; ++n) {
+                    const auto start = std::chrono::steady_clock::now();
+                    if (!StoreAtTheHeadOffice(client, terminal.posId, terminal.batch, saleDate))
+                        ++failed;
+                    perTerminal[std::size_t(t)].push_back(
+                        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+                }
+            });
+        }
+        for (std::thread& thread : threads)
+            thread.join();
+        for (const auto& times : perTerminal)
+            millis.insert(millis.end(), times.begin(), times.end());
+    }
+    if (failed > 0)
+        state.SkipWithError("a sale was not stored");
+    std::sort(millis.begin(), millis.end());
+    const auto at = [&](double share) { return millis.empty() ? 0.0 : millis[std::size_t(share * double(millis.size() - 1))]; };
+    state.counters["sales"] = kTerminals * kSalesPerTerminal;
+    state.counters["sales_per_second"] =
+        benchmark::Counter(double(kTerminals * kSalesPerTerminal), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["p50_ms"] = at(0.5);
+    state.counters["p99_ms"] = at(0.99);
+}
+BENCHMARK(BM_StoreSalesFrom50Terminals)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace
 

@@ -46,6 +46,7 @@ namespace {
 struct Worker {
     QString connection;
     std::optional<ProcedureRunner> runner;
+    std::optional<TerminalKeyLookup> keyLookup; // on the runner's connection
     std::unique_ptr<FreeQueryReader> reader;
 };
 
@@ -243,6 +244,7 @@ void HeadOfficeServer::EndWorker()
     if (!tWorker)
         return;
     tWorker->reader.reset();
+    tWorker->keyLookup.reset();
     tWorker->runner.reset();
     CloseDatabase(tWorker->connection);
     delete tWorker;
@@ -254,6 +256,7 @@ ProcedureRunner& HeadOfficeServer::LiveRunner()
     // A PostgreSQL connection may have been ended (a server restart, a
     // terminated session): it is found out before the request runs on it.
     if (tWorker->runner && !IsSqlite(options_.database) && !Answers(tWorker->runner->Database())) {
+        tWorker->keyLookup.reset();
         tWorker->runner.reset();
         CloseDatabase(tWorker->connection);
     }
@@ -266,6 +269,14 @@ ProcedureRunner& HeadOfficeServer::LiveRunner()
         }
     }
     return *tWorker->runner;
+}
+
+TerminalKeyLookup& HeadOfficeServer::LiveKeyLookup()
+{
+    ProcedureRunner& runner = LiveRunner();
+    if (!tWorker->keyLookup)
+        tWorker->keyLookup.emplace(runner.Database());
+    return *tWorker->keyLookup;
 }
 
 FreeQueryReader& HeadOfficeServer::LiveReader()
@@ -300,7 +311,7 @@ void HeadOfficeServer::AnswerBin(const httplib::Request& request, httplib::Respo
         if (terminal && !key.isEmpty()) {
             workers_->Run([&] {
                 try {
-                    known = keys_->Verify(LiveRunner().Database(), *terminal, key);
+                    known = keys_->Verify(LiveKeyLookup(), *terminal, key);
                 } catch (const std::exception& e) {
                     throw ServiceUnavailable(e.what());
                 }
@@ -393,6 +404,11 @@ void HeadOfficeServer::AnswerSite(const httplib::Request& request, httplib::Resp
     if (const auto signature = UpdateSiteSignature(options_.siteFolder, request.path, signingSeed_)) {
         response.status = 200;
         response.set_content(signature->toStdString(), "text/plain");
+        return;
+    }
+    if (IsManifestRequest(request.path)) {
+        response.status = 200;
+        response.set_content(UpdateSiteManifest(options_.siteFolder).toStdString(), "text/plain");
         return;
     }
     const auto path = UpdateSiteFile(options_.siteFolder, request.path);

@@ -93,6 +93,7 @@ private:
     void StartWorker();
     void EndWorker();
     ProcedureRunner& LiveRunner();
+    TerminalKeyLookup& LiveKeyLookup();
     FreeQueryReader& LiveReader();
 
     HeadOfficeOptions options_;

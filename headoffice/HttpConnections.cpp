@@ -6,8 +6,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <thread>
 
 namespace {
@@ -71,22 +73,37 @@ public:
         budget_ = limits_.maxRequestBytes;
     }
 
-    bool is_readable() const override { return WaitFor(sock_, POLLIN, ReadTimeout(), listening_); }
+    bool is_readable() const override { return Pending() || WaitFor(sock_, POLLIN, ReadTimeout(), listening_); }
     // An answer is written out also while the server stops.
     bool is_writable() const override { return WaitFor(sock_, POLLOUT, limits_.ioTimeout, kAlwaysListening); }
 
+    // Through a buffer: the library reads the request line and headers a
+    // byte at a time, which would otherwise cost a poll and a recv each.
     ssize_t read(char* ptr, size_t size) override
     {
-        if (budget_ == 0 || !is_readable())
+        if (budget_ == 0)
             return -1;
-        ssize_t n = 0;
-        do {
-            n = ::recv(sock_, ptr, std::min(size, budget_), 0);
-        } while (n < 0 && errno == EINTR);
-        if (n > 0)
-            budget_ -= size_t(n);
-        return n;
+        if (!Pending()) {
+            if (!is_readable())
+                return -1;
+            ssize_t n = 0;
+            do {
+                n = ::recv(sock_, buffer_, std::min(sizeof buffer_, budget_), 0);
+            } while (n < 0 && errno == EINTR);
+            if (n <= 0)
+                return n;
+            begin_ = 0;
+            end_ = size_t(n);
+        }
+        const size_t n = std::min({size, end_ - begin_, budget_});
+        std::memcpy(ptr, buffer_ + begin_, n);
+        begin_ += n;
+        budget_ -= n;
+        return ssize_t(n);
     }
+
+    // Bytes received and not yet read (the start of a next request).
+    bool Pending() const { return begin_ < end_; }
 
     ssize_t write(const char* ptr, size_t size) override
     {
@@ -129,6 +146,9 @@ private:
     const std::atomic<socket_t>& listening_;
     Clock::time_point deadline_;
     size_t budget_ = 0;
+    char buffer_[4096];
+    size_t begin_ = 0;
+    size_t end_ = 0;
 };
 
 }  // namespace
@@ -205,7 +225,7 @@ bool GuardedHttpServer::process_and_close_socket(socket_t sock)
 {
     GuardedStream stream(sock, limits_, svr_sock_);
     bool served = false;
-    for (size_t left = limits_.requestsPerConnection; left > 0 && WaitForRequest(sock); --left) {
+    for (size_t left = limits_.requestsPerConnection; left > 0 && (stream.Pending() || WaitForRequest(sock)); --left) {
         stream.StartRequest();
         tCloseAfterAnswer = false;
         bool closed = false;

@@ -88,15 +88,37 @@ void TerminalKeys::Forget(QSqlDatabase& db, const TerminalId& id) const
 
 bool TerminalKeys::Verify(QSqlDatabase& db, const TerminalId& id, const QByteArray& key) const
 {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral(
-        "SELECT TKHASH FROM HO_TERMINAL_KEY WHERE TKCMCD = :CMCD AND TKBUUT = :BUUT AND TKPOID = :POID"));
-    Bind(q, id);
-    if (!q.exec())
-        Fail(q);
+    TerminalKeyLookup lookup(db);
+    return Verify(lookup, id, key);
+}
+
+bool TerminalKeys::Verify(TerminalKeyLookup& lookup, const TerminalId& id, const QByteArray& key) const
+{
+    const QByteArray stored = lookup.StoredHash(id);
     // An unknown terminal costs the same hash as a known one.
-    const QByteArray stored = q.next() ? q.value(0).toString().toLatin1() : QByteArray();
     const bool matches = Matches(stored, key);
     return !stored.isEmpty() && !key.isEmpty() && matches;
+}
+
+TerminalKeyLookup::TerminalKeyLookup(const QSqlDatabase& db) : query_(db)
+{
+    query_.setForwardOnly(true);
+}
+
+QByteArray TerminalKeyLookup::StoredHash(const TerminalId& id)
+{
+    if (!prepared_) {
+        prepared_ = query_.prepare(QStringLiteral(
+            "SELECT TKHASH FROM HO_TERMINAL_KEY WHERE TKCMCD = :CMCD AND TKBUUT = :BUUT AND TKPOID = :POID"));
+        if (!prepared_)
+            Fail(query_);
+    }
+    Bind(query_, id);
+    if (!query_.exec()) {
+        prepared_ = false; // prepared again next time: the connection may have been renewed
+        Fail(query_);
+    }
+    const QByteArray stored = query_.next() ? query_.value(0).toString().toLatin1() : QByteArray();
+    query_.finish(); // no read left open on the table between requests
+    return stored;
 }

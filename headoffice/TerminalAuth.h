@@ -9,6 +9,7 @@
 // fast keyed hash is enough; hashes are compared in constant time.
 #include <QByteArray>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 
 #include <optional>
@@ -24,6 +25,22 @@ struct TerminalId {
 std::optional<TerminalId> TerminalFromUserAgent(const QString& userAgent);
 // The key of an "Authorization: Bearer <key>" header; empty when there is none.
 QByteArray BearerKey(const std::string& authorization);
+
+// The look-up of stored key hashes on one connection, its statement prepared
+// once, so that checking a request costs one execution. Used on the
+// connection's thread; ends before its connection is closed.
+class TerminalKeyLookup {
+public:
+    explicit TerminalKeyLookup(const QSqlDatabase& db);
+
+    // The terminal's stored hash; empty when the terminal is not known.
+    // Throws std::runtime_error.
+    QByteArray StoredHash(const TerminalId& id);
+
+private:
+    QSqlQuery query_;
+    bool prepared_ = false;
+};
 
 class TerminalKeys {
 public:
@@ -45,6 +62,7 @@ public:
     // Whether the terminal is known and key is its key. A database failure
     // counts as a refusal and throws std::runtime_error.
     bool Verify(QSqlDatabase& db, const TerminalId& id, const QByteArray& key) const;
+    bool Verify(TerminalKeyLookup& lookup, const TerminalId& id, const QByteArray& key) const;
 
 private:
     QByteArray secret_;

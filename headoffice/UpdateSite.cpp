@@ -2,11 +2,14 @@
 
 #include "SiteFiles.h"
 #include "platform/Signature.h"
+#include "updates/SiteManifest.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QDateTime>
 #include <QFileInfo>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSqlError>
@@ -34,7 +37,58 @@ void exec(QSqlQuery& q, const QString& sql, const QVariantList& values = {})
         throw std::runtime_error(("procedure_local: " + q.lastError().text()).toStdString());
 }
 
+// File hashes by path, kept while the file's size and time stay: the site's
+// media are large and the manifest is asked for at every terminal's start.
+QByteArray cachedHash(const QFileInfo& info)
+{
+    struct Entry {
+        qint64 size;
+        QDateTime modified;
+        QByteArray hash;
+    };
+    static QMutex mutex;
+    static QHash<QString, Entry> hashes;
+    const QString path = info.absoluteFilePath();
+    {
+        QMutexLocker lock(&mutex);
+        const auto at = hashes.constFind(path);
+        if (at != hashes.constEnd() && at->size == info.size() && at->modified == info.lastModified())
+            return at->hash;
+    }
+    const QByteArray hash = TSiteManifest::HashOfFile(path);
+    QMutexLocker lock(&mutex);
+    hashes.insert(path, {info.size(), info.lastModified(), hash});
+    return hash;
+}
+
+const QString kManifest = QString::fromLatin1(TSiteManifest::FileName);
+
 } // namespace
+
+QByteArray UpdateSiteManifest(const QString& siteFolder)
+{
+    const QDir root(siteFolder);
+    QHash<QString, QByteArray> hashes;
+    QDirIterator it(siteFolder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        QString path = root.relativeFilePath(it.filePath());
+        if (path.endsWith(QLatin1String(".sig")) || path == kManifest)
+            continue;
+        if (path.startsWith(QLatin1String("query/")) && path.endsWith(QLatin1String(".sql")))
+            path = QStringLiteral("query/") + it.fileInfo().completeBaseName().toLower() + QStringLiteral(".txt");
+        const QByteArray hash = cachedHash(it.fileInfo());
+        if (!hash.isEmpty())
+            hashes.insert(path, hash);
+    }
+    return TSiteManifest::Text(hashes);
+}
+
+bool IsManifestRequest(const std::string& requestPath)
+{
+    static const std::string manifest = QStringLiteral("/%1").arg(kManifest).toStdString();
+    return requestPath == manifest;
+}
 
 std::optional<QString> UpdateSiteFile(const QString& siteFolder, const std::string& requestPath)
 {
@@ -57,7 +111,10 @@ std::optional<QByteArray> UpdateSiteSignature(const QString& siteFolder, const s
     if (signingSeed.isEmpty() || requestPath.size() <= suffix.size()
         || requestPath.compare(requestPath.size() - suffix.size(), suffix.size(), suffix) != 0)
         return std::nullopt;
-    const auto signedFile = UpdateSiteFile(siteFolder, requestPath.substr(0, requestPath.size() - suffix.size()));
+    const std::string signedPath = requestPath.substr(0, requestPath.size() - suffix.size());
+    if (IsManifestRequest(signedPath))
+        return SignData(UpdateSiteManifest(siteFolder), signingSeed);
+    const auto signedFile = UpdateSiteFile(siteFolder, signedPath);
     if (!signedFile)
         return std::nullopt;
     QFile file(*signedFile);
@@ -68,6 +125,9 @@ std::optional<QByteArray> UpdateSiteSignature(const QString& siteFolder, const s
 
 int SignSiteFolder(const QString& siteFolder, const QString& signingSeed)
 {
+    QSaveFile manifest(QDir(siteFolder).filePath(kManifest));
+    if (!manifest.open(QIODevice::WriteOnly) || manifest.write(UpdateSiteManifest(siteFolder)) < 0 || !manifest.commit())
+        throw std::runtime_error(("cannot write the manifest of " + siteFolder).toStdString());
     int signedFiles = 0;
     QDirIterator it(siteFolder, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {

@@ -6,7 +6,9 @@
 // - every file is signed on request ("FILE.sig": base64 of an Ed25519
 //   signature) with the site's signing key, when the stand-in has one;
 // - the head office's list of local procedures (procedure_local) names every
-//   script of the site's "query" folder.
+//   script of the site's "query" folder;
+// - the site's manifest ("/update.manifest", updates/SiteManifest.h) is made
+//   from the folder as it is at the request, and signed like a file.
 #include <QSqlDatabase>
 #include <QString>
 
@@ -17,14 +19,20 @@
 // "/query/NAME.txt" request.
 std::optional<QString> UpdateSiteFile(const QString& siteFolder, const std::string& requestPath);
 
+// The manifest of every file of the site (signature files left out) under
+// the path a terminal asks for it by.
+QByteArray UpdateSiteManifest(const QString& siteFolder);
+bool IsManifestRequest(const std::string& requestPath);
+
 // The signature file's text for a "FILE.sig" request of an existing site
-// file, when signingSeed (base64) is given; nothing otherwise.
+// file or of the manifest, when signingSeed (base64) is given; nothing
+// otherwise.
 std::optional<QByteArray> UpdateSiteSignature(const QString& siteFolder, const std::string& requestPath,
                                               const QString& signingSeed);
 
-// Writes "FILE.sig" beside every file of the site folder and its subfolders
-// (the signature files themselves left out), for a site that is served
-// without a key; returns how many were signed. Throws std::runtime_error
+// Writes the manifest file into the site folder and "FILE.sig" beside every
+// file of it and its subfolders (the signature files themselves left out),
+// for a site that is served without a key; returns how many were signed. Throws std::runtime_error
 // when a file cannot be read or written, std::invalid_argument for a bad seed.
 int SignSiteFolder(const QString& siteFolder, const QString& signingSeed);
 

@@ -2,6 +2,7 @@
 
 #include "platform/CodePage.h"
 
+#include <array>
 #include <cmath>
 #include <stdexcept>
 
@@ -54,6 +55,30 @@ int digitsAt(const QString& text, qsizetype from, int n)
     return value;
 }
 
+// A local date and time; the same ones again come from a small cache of the
+// thread, since making one asks the C library for the zone's offset, which
+// reads the zone file's status every time (a load repeats few distinct stamps
+// over thousands of rows).
+QDateTime localDateTime(QDate date, QTime time)
+{
+    struct Entry {
+        QDate date;
+        QTime time;
+        QDateTime value;
+    };
+    constexpr std::size_t kEntries = 8;
+    thread_local std::array<Entry, kEntries> cache;
+    thread_local std::size_t next = 0;
+    for (const Entry& e : cache) {
+        if (e.date == date && e.time == time && e.value.isValid())
+            return e.value;
+    }
+    const QDateTime value(date, time);
+    cache[next] = {date, time, value};
+    next = (next + 1) % kEntries;
+    return value;
+}
+
 // The forms the databases and the head office write, read by position:
 // "yyyyMMdd", "yyyyMMddhhmmss", "yyyy-MM-dd", and "yyyy-MM-dd" followed by a
 // blank or "T" and "hh:mm", "hh:mm:ss" or "hh:mm:ss.zzz". A master load reads
@@ -101,7 +126,7 @@ QDateTime parseKnownForm(const QString& text)
     const QTime time(h, mi, sec, ms);
     if (!date.isValid() || !time.isValid())
         return {};
-    return QDateTime(date, time);
+    return localDateTime(date, time);
 }
 
 QDateTime parseDateTime(const QString& text)

@@ -87,8 +87,11 @@ void TVirtualTable::addField(FieldDef def)
         def.size = 20;
     m_fieldIndex.insert(def.name.toUpper(), int(m_fields.size()));
     m_fields.push_back(std::move(def));
-    for (auto& row : m_rows)
-        row->cells.emplace_back();
+    for (auto& row : m_rows) {
+        std::vector<TFieldValue> cells = row->cells.Unpack();
+        cells.emplace_back();
+        row->cells = TPackedCells(cells);
+    }
 }
 
 void TVirtualTable::SetOnGetText(const QString& field, TGetText fn)
@@ -146,25 +149,24 @@ std::vector<int> TVirtualTable::fieldList(const QString& names) const
 
 // ---- Field access
 
+// The edit buffer, when field reads go to it: the table edits and no stored
+// row is being read. Stored rows are packed and read cell by cell.
 const std::vector<TFieldValue>* TVirtualTable::currentCells() const
 {
-    if (m_readRow)
-        return &m_readRow->cells;
-    if (editing())
-        return &m_buffer;
-    if (m_state == TState::Browse && m_cur >= 0)
-        return &m_rows[std::size_t(m_cur)]->cells;
-    return nullptr;
+    return !m_readRow && editing() ? &m_buffer : nullptr;
 }
 
 TFieldValue TVirtualTable::readValue(int field)
 {
-    const std::vector<TFieldValue>* cells = currentCells();
-    if (!cells)
+    const TVirtualRow* row = m_readRow;
+    if (!row && m_state == TState::Browse && m_cur >= 0)
+        row = m_rows[std::size_t(m_cur)].get();
+    const std::vector<TFieldValue>* buffer = currentCells();
+    if (!row && !buffer)
         return {};
     const FieldDef& f = m_fields[std::size_t(field)];
     if (!f.calculated)
-        return (*cells)[std::size_t(field)];
+        return buffer ? (*buffer)[std::size_t(field)] : row->cells[std::size_t(field)];
     if (!f.calc)
         return {};
     const TFieldValue v = FieldValue::fromVariant(f.calc(*this));
@@ -464,7 +466,7 @@ void TVirtualTable::Edit()
         beginInsert(nullptr);
         return;
     }
-    m_buffer = m_rows[std::size_t(m_cur)]->cells;
+    m_buffer = m_rows[std::size_t(m_cur)]->cells.Unpack();
     m_state = TState::Edit;
 }
 
@@ -496,20 +498,14 @@ void TVirtualTable::store()
 {
     const bool inserting = m_state == TState::Insert;
     auto row = std::make_unique<TVirtualRow>();
-    row->cells = std::move(m_buffer);
+    row->cells = TPackedCells(m_buffer);
     if (!inserting) {
         const TVirtualRow& old = *m_rows[std::size_t(m_cur)];
         row->id = old.id;
         row->nat = old.nat;
     }
-    if (filterActive()) {
-        try {
-            row->pass = passes(m_filter, *row);
-        } catch (...) {
-            m_buffer = std::move(row->cells); // nothing is stored: the edit goes on
-            throw;
-        }
-    }
+    if (filterActive())
+        row->pass = passes(m_filter, *row); // a throwing filter stores nothing: the edit goes on
 
     int pos = 0;
     if (inserting) {

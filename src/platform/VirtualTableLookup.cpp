@@ -64,6 +64,19 @@ struct KeyMatch {
         return m;
     }
 
+    // A String field's text read in place.
+    bool matches(const TPackedCells::TextView& stored) const
+    {
+        if (stored.wide) {
+            if (partial)
+                return stored.utf16.startsWith(text, cs);
+            return stored.utf16.compare(text, cs) == 0;
+        }
+        if (partial)
+            return stored.latin1.startsWith(text, cs);
+        return stored.latin1.compare(text, cs) == 0;
+    }
+
     bool matches(const TFieldValue& stored) const
     {
         if (type == TFieldType::String) {
@@ -121,6 +134,8 @@ bool TVirtualTable::Locate(const QString& fieldNames, const QVariantList& values
     }
     TFieldValue calculated;
     auto matches = [&](const KeyMatch& key, const TVirtualRow& row) {
+        if (key.type == TFieldType::String && !m_fields[std::size_t(key.field)].calculated)
+            return key.matches(row.cells.Text(std::size_t(key.field)));
         if (!m_fields[std::size_t(key.field)].calculated)
             return key.matches(row.cells[std::size_t(key.field)]);
         calculated = readValue(key.field, row);

@@ -13,6 +13,7 @@
 #include "config/InstallSettings.h"
 #include "platform/Log.h"
 #include "updates/ProgramVersion.h"
+#include "updates/SiteManifest.h"
 #include "shell/uKV_Common.h"
 
 #include <QCoreApplication>
@@ -249,13 +250,54 @@ std::optional<QByteArray> TUpdateRun::FetchChecked(const QString& url, QByteArra
     }
 }
 
+std::optional<TSiteManifest> TUpdateRun::FetchManifest()
+{
+    const std::optional<QByteArray> text = FetchChecked(DownURL + QLatin1String(TSiteManifest::FileName));
+    if (!text)
+        return std::nullopt;
+    std::optional<TSiteManifest> manifest = TSiteManifest::Parse(*text);
+    if (!manifest)
+        UpdateLog(QStringLiteral("TavroUpdater: the manifest cannot be read; every file is fetched"));
+    return manifest;
+}
+
+// The program was unpacked from the archive the site lists.
+bool TUpdateRun::ArchiveHeld(const std::optional<TSiteManifest>& manifest) const
+{
+    if (!manifest || !QFile::exists(HomeDir + ExecFile))
+        return false;
+    QFile record(HomeDir + FileName + QStringLiteral(".sha256"));
+    const QByteArray listed = manifest->Hash(FileName);
+    return !listed.isEmpty() && record.open(QIODevice::ReadOnly) && record.readAll().trimmed() == listed;
+}
+
+// The script is held as the site lists it; a procedure script also with a
+// signature that holds, as its installation checks it again.
+bool TUpdateRun::ScriptHeld(const std::optional<TSiteManifest>& manifest, const QString& name,
+                            const QString& localFile) const
+{
+    if (!manifest || !manifest->Holds(QStringLiteral("query/") + name + QStringLiteral(".txt"), localFile))
+        return false;
+    if (localFile == HomeDir + CompanionName)
+        return true;
+    QFile script(localFile);
+    QFile signature(localFile + QStringLiteral(".sig"));
+    return script.open(QIODevice::ReadOnly) && signature.open(QIODevice::ReadOnly)
+        && VerifySignature(script.readAll(), signature.readAll(), gConfig.CnUpdatePublicKey);
+}
+
 bool TUpdateRun::Update()
 {
     bool result = false;
+    const std::optional<TSiteManifest> manifest = FetchManifest();
     view_.StageDone(1);
 
     view_.StageStarted(2);
-    std::optional<QByteArray> archive = FetchChecked(DownURL + FileName);
+    std::optional<QByteArray> archive;
+    if (!ArchiveHeld(manifest))
+        archive = FetchChecked(DownURL + FileName);
+    if (archive)
+        archiveHash_ = TSiteManifest::HashOf(*archive);
     if (archive && !view_.Cancelled()) {
         try {
             writeFile(HomeDir + FileName, *archive);
@@ -281,13 +323,13 @@ bool TUpdateRun::Update()
         view_.StageDone(3);
     }
 
-    return PlaceScripts(result);
+    return PlaceScripts(result, manifest);
 }
 
 // Fetches the scripts of the head office's procedure list into "sql". The
 // update's result: false when the list cannot be read, a file cannot be
 // written or the run is cancelled; else whether anything was placed.
-bool TUpdateRun::PlaceScripts(bool placed)
+bool TUpdateRun::PlaceScripts(bool placed, const std::optional<TSiteManifest>& manifest)
 {
     TRowSet list;
     try {
@@ -305,6 +347,11 @@ bool TUpdateRun::PlaceScripts(bool placed)
             UpdateLog(QStringLiteral("TavroUpdater: a procedure name that is no plain name is skipped"));
             continue;
         }
+        const bool companion = !CompanionName.isEmpty()
+                               && name + QStringLiteral(".txt") == withExtension(CompanionName, QStringLiteral(".txt")).toLower();
+        const QString path = companion ? HomeDir + CompanionName : HomeDir + QStringLiteral("sql/") + name + QStringLiteral(".sql");
+        if (ScriptHeld(manifest, name, path))
+            continue;
         QByteArray signature;
         const std::optional<QByteArray> script = FetchChecked(DownURL_prc + name + QStringLiteral(".txt"), &signature);
         if (!script)
@@ -313,13 +360,11 @@ bool TUpdateRun::PlaceScripts(bool placed)
             return false;
         view_.StageStarted(3);
         try {
-            if (!CompanionName.isEmpty()
-                && name + QStringLiteral(".txt") == withExtension(CompanionName, QStringLiteral(".txt")).toLower()) {
-                writeFile(HomeDir + CompanionName, *script);
-                QFile(HomeDir + CompanionName).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-                                                              | QFile::ReadGroup | QFile::ExeGroup);
+            if (companion) {
+                writeFile(path, *script);
+                QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                           | QFile::ExeGroup);
             } else {
-                const QString path = HomeDir + QStringLiteral("sql/") + name + QStringLiteral(".sql");
                 writeFileIfChanged(path + QStringLiteral(".sig"), signature);
                 writeFileIfChanged(path, *script);
             }
@@ -346,7 +391,10 @@ void TUpdateRun::Finish(bool updated)
                 });
                 QFile(HomeDir + ExecFile).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
                                                          | QFile::ReadGroup | QFile::ExeGroup);
+                if (!archiveHash_.isEmpty())
+                    writeFile(archive + QStringLiteral(".sha256"), archiveHash_ + '\n');
             } catch (const std::exception& e) {
+                QFile::remove(archive + QStringLiteral(".sha256"));
                 UpdateLog(QStringLiteral("TavroUpdater Unpack Error: ") + QString::fromUtf8(e.what()));
             }
         }

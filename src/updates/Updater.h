@@ -5,6 +5,12 @@
 // the updater window (or, without a window, the update itself) and tells
 // whether the program is outdated and due for replacement.
 //
+// The site's signed manifest (updates/SiteManifest.h) is fetched first: a file
+// it lists with the hash of what the terminal holds already is not fetched
+// again (the updater archive is judged by the hash recorded when it was last
+// unpacked, "ARCHIVE.sha256"). Without a manifest whose signature holds, every
+// file is fetched.
+//
 // Every file fetched from the update site is checked before it is placed: its
 // Ed25519 signature is fetched from the same address + ".sig" and verified
 // with the public key gConfig.CnUpdatePublicKey (platform/Signature.h). A file
@@ -17,6 +23,7 @@
 // lines with the ten keys of TVersionInfo); the running program's own version
 // is kProgramVersion.
 #include "platform/RowSet.h"
+#include "updates/SiteManifest.h"
 
 #include <QByteArray>
 #include <QString>
@@ -66,9 +73,13 @@ public:
 private:
     // The fetched file when it came whole and its signature holds.
     std::optional<QByteArray> FetchChecked(const QString& url, QByteArray* signature = nullptr);
-    bool PlaceScripts(bool placed);
+    std::optional<TSiteManifest> FetchManifest();
+    bool ArchiveHeld(const std::optional<TSiteManifest>& manifest) const;
+    bool ScriptHeld(const std::optional<TSiteManifest>& manifest, const QString& name, const QString& localFile) const;
+    bool PlaceScripts(bool placed, const std::optional<TSiteManifest>& manifest);
 
     IUpdateView& view_;
+    QByteArray archiveHash_; // of the archive fetched by this run
 };
 
 // The head office's list of local procedures to install (column prc_name);

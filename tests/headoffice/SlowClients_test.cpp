@@ -163,6 +163,22 @@ TEST_P(SlowClientsTest, BodiesAndSalesAreBounded)
     EXPECT_EQ(Count("SELECT COUNT(*) FROM F4100"), 0);
 }
 
+// Requests sent back to back on one connection are each answered, the second
+// one from what the server received with the first.
+TEST_P(SlowClientsTest, RequestsSentAtOnceOnOneConnectionAreAllAnswered)
+{
+    const int fd = Open();
+    ASSERT_GE(fd, 0);
+    const std::string get = "GET /no-such-file HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    ASSERT_TRUE(Send(fd, get + get + "GET /no-such-file HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n"));
+    const std::string answers = Receive(fd, std::chrono::seconds(5));
+    ::close(fd);
+    size_t count = 0;
+    for (size_t at = answers.find("HTTP/1.1 404"); at != std::string::npos; at = answers.find("HTTP/1.1 404", at + 1))
+        ++count;
+    EXPECT_EQ(count, 3u) << answers;
+}
+
 KV_DATABASE_TEST_SUITE(SlowClientsTest);
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "ServerSecret.h"
 #include "TerminalAuth.h"
+#include "support/TestDatabase.h"
 
 #include <QFile>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -80,5 +82,55 @@ TEST(ServerSecret, RefusesAFileThatHoldsNoSecret)
     }
     EXPECT_THROW(LoadOrCreateSecret(path + "/inside-a-file.secret"), std::runtime_error);
 }
+
+// A request's check runs on a look-up kept by the connection; keys registered,
+// replaced or forgotten on another connection count at the next check.
+class TerminalKeyLookupTest : public DatabaseTest {};
+
+bool CreateKeyTable(QSqlDatabase& db)
+{
+    QSqlQuery q(db);
+    return q.exec("CREATE TABLE HO_TERMINAL_KEY (TKCMCD VARCHAR(4) NOT NULL, TKBUUT VARCHAR(4) NOT NULL, "
+                  "TKPOID VARCHAR(2) NOT NULL, TKHASH VARCHAR(64) NOT NULL, PRIMARY KEY (TKCMCD, TKBUUT, TKPOID))");
+}
+
+TEST_P(TerminalKeyLookupTest, SeesEveryChangeOfTheKeyTable)
+{
+    QSqlDatabase db = Connection();
+    ASSERT_TRUE(CreateKeyTable(db));
+    QSqlDatabase writer = Db().Open();
+    const TerminalKeys keys(QByteArray(TerminalKeys::SecretBytes, 'a'));
+    const TerminalId till{"9999", "0001", "01"};
+    const TerminalId other{"9999", "0001", "02"};
+    TerminalKeyLookup lookup(db);
+
+    EXPECT_FALSE(keys.Verify(lookup, till, "key-1"));
+    keys.Register(writer, till, "key-1");
+    keys.Register(writer, other, "key-2");
+    EXPECT_TRUE(keys.Verify(lookup, till, "key-1"));
+    EXPECT_FALSE(keys.Verify(lookup, till, "key-2"));
+    EXPECT_TRUE(keys.Verify(lookup, other, "key-2"));
+    EXPECT_FALSE(keys.Verify(lookup, till, ""));
+    keys.Register(writer, till, "key-3");
+    EXPECT_FALSE(keys.Verify(lookup, till, "key-1"));
+    EXPECT_TRUE(keys.Verify(lookup, till, "key-3"));
+    keys.Forget(writer, till);
+    EXPECT_FALSE(keys.Verify(lookup, till, "key-3"));
+    EXPECT_TRUE(keys.Verify(lookup, other, "key-2"));
+    EXPECT_TRUE(keys.Verify(db, other, "key-2")); // the one-off check agrees
+}
+
+TEST_P(TerminalKeyLookupTest, AFailedLookUpThrowsAndTheNextOneWorks)
+{
+    QSqlDatabase db = Connection();
+    const TerminalKeys keys(QByteArray(TerminalKeys::SecretBytes, 'a'));
+    TerminalKeyLookup lookup(db);
+    EXPECT_THROW(keys.Verify(lookup, {"9999", "0001", "01"}, "key-1"), std::runtime_error); // no table yet
+    ASSERT_TRUE(CreateKeyTable(db));
+    keys.Register(db, {"9999", "0001", "01"}, "key-1");
+    EXPECT_TRUE(keys.Verify(lookup, {"9999", "0001", "01"}, "key-1"));
+}
+
+KV_DATABASE_TEST_SUITE(TerminalKeyLookupTest);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "UpdateSite.h"
 
 #include "platform/Signature.h"
+#include "updates/SiteManifest.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,7 +56,7 @@ TEST_F(UpdateSiteTest, FilesAreSignedOnRequestOnlyWithAKey)
 TEST_F(UpdateSiteTest, ASignedFolderServesItsSignaturesWithoutAKey)
 {
     Write("query/GP_ALPHA_local.sql.sig", "stale");   // signatures are made anew, never signed
-    EXPECT_EQ(SignSiteFolder(site.path(), kSeed), 2);
+    EXPECT_EQ(SignSiteFolder(site.path(), kSeed), 3) << "the manifest too";
     QFile signature(site.filePath("query/GP_ALPHA_local.sql.sig"));
     ASSERT_TRUE(signature.open(QIODevice::ReadOnly));
     EXPECT_TRUE(VerifySignature("SELECT 1", signature.readAll(), PublicKeyOf(kSeed)));
@@ -64,4 +65,28 @@ TEST_F(UpdateSiteTest, ASignedFolderServesItsSignaturesWithoutAKey)
     EXPECT_TRUE(served->endsWith("/query/GP_ALPHA_local.sql.sig"));
     EXPECT_TRUE(QFile::exists(site.filePath("version.html.sig")));
     EXPECT_FALSE(QFile::exists(site.filePath("query/GP_ALPHA_local.sql.sig.sig")));
+}
+
+TEST_F(UpdateSiteTest, TheManifestListsEveryFileAsATerminalAsksForIt)
+{
+    Write("query/GP_ALPHA_local.sql.sig", "a signature");
+    Write("update.manifest", "an old manifest");
+    QDir(site.path()).mkpath("media");
+    Write("media/clip.avi", "frames");
+    EXPECT_TRUE(IsManifestRequest("/update.manifest"));
+    EXPECT_FALSE(IsManifestRequest("/update.manifest.sig"));
+    EXPECT_FALSE(IsManifestRequest("/query/update.manifest"));
+
+    const QByteArray manifest = UpdateSiteManifest(site.path());
+    EXPECT_EQ(manifest, TSiteManifest::HashOf("frames") + " media/clip.avi\n" + TSiteManifest::HashOf("SELECT 1")
+                            + " query/gp_alpha_local.txt\n" + TSiteManifest::HashOf("<html>3</html>")
+                            + " version.html\n");
+    Write("version.html", "<html>4</html>");
+    EXPECT_TRUE(UpdateSiteManifest(site.path()).contains(TSiteManifest::HashOf("<html>4</html>") + " version.html"))
+        << "made from the folder as it is";
+
+    const auto signature = UpdateSiteSignature(site.path(), "/update.manifest.sig", kSeed);
+    ASSERT_TRUE(signature);
+    EXPECT_TRUE(VerifySignature(UpdateSiteManifest(site.path()), *signature, PublicKeyOf(kSeed)));
+    EXPECT_FALSE(UpdateSiteSignature(site.path(), "/update.manifest.sig", QString()));
 }

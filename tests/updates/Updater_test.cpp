@@ -15,8 +15,13 @@
 #include "support/TestPaths.h"
 
 #include <bzlib.h>
+#include <httplib.h>
 
 #include <gtest/gtest.h>
+
+#include <mutex>
+#include <utility>
+#include <thread>
 
 namespace {
 
@@ -47,6 +52,55 @@ void Write(const QString& path, const QByteArray& data)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
     f.write(data);
+}
+
+// An update site of plain files on a free loopback port, served as they lie
+// in its folder; it counts the requests of each path.
+class PlainSite {
+public:
+    PlainSite()
+    {
+        server_.set_mount_point("/", folder.path().toStdString());
+        server_.set_logger([this](const httplib::Request& req, const httplib::Response&) {
+            std::lock_guard lock(mutex_);
+            paths_ << QString::fromStdString(req.path);
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        while (!server_.is_running())
+            std::this_thread::yield();
+    }
+    ~PlainSite()
+    {
+        server_.stop();
+        thread_.join();
+    }
+    QString Url() const { return QStringLiteral("http://127.0.0.1:%1/").arg(port_); }
+    // A file and its signature by seed.
+    void Put(const QString& relative, const QByteArray& data, const QString& seed)
+    {
+        Write(folder.filePath(relative), data);
+        Write(folder.filePath(relative + ".sig"), SignData(data, seed));
+    }
+    QStringList Requested()
+    {
+        std::lock_guard lock(mutex_);
+        return std::exchange(paths_, {});
+    }
+
+    QTemporaryDir folder;
+
+private:
+    httplib::Server server_;
+    std::thread thread_;
+    int port_ = 0;
+    std::mutex mutex_;
+    QStringList paths_;
+};
+
+QByteArray ManifestLine(const QString& path, const QByteArray& data)
+{
+    return TSiteManifest::HashOf(data) + ' ' + path.toUtf8() + '\n';
 }
 
 class Updater : public ::testing::Test {
@@ -129,6 +183,116 @@ TEST_F(Updater, ASecondRunRewritesOnlyTheScriptsThatChanged)
     EXPECT_EQ(Read(Home("sql/gp_beta_local.sql")), "SELECT 'beta 2' AS B");
     EXPECT_TRUE(VerifySignature(Read(Home("sql/gp_beta_local.sql")), Read(Home("sql/gp_beta_local.sql.sig")),
                                 PublicKeyOf(kSeed)));
+}
+
+// With the site's signed manifest a run fetches only what changed.
+TEST_F(Updater, ARunWithNothingNewFetchesNoFile)
+{
+    RecordingView view;
+    ASSERT_TRUE(TUpdateRun(t.Home(), view).Update());
+    view.stages.clear();
+    EXPECT_FALSE(TUpdateRun(t.Home(), view).Update()) << "nothing placed";
+    EXPECT_EQ(view.stages, QList<int>({-1, 2, -2})) << "no script fetched";
+
+    Write(site.filePath("query/gp_Beta_LOCAL.sql"), "SELECT 'beta 2' AS B");
+    view.stages.clear();
+    EXPECT_TRUE(TUpdateRun(t.Home(), view).Update());
+    EXPECT_EQ(view.stages, QList<int>({-1, 2, -2, 3, -3})) << "the changed script alone";
+    EXPECT_EQ(Read(Home("sql/gp_beta_local.sql")), "SELECT 'beta 2' AS B");
+
+    // A held script whose signature no longer holds is fetched again.
+    Write(Home("sql/gp_alpha_local.sql.sig"), SignData("SELECT 'alpha' AS A", kOtherSeed));
+    EXPECT_TRUE(TUpdateRun(t.Home(), view).Update());
+    EXPECT_TRUE(VerifySignature(Read(Home("sql/gp_alpha_local.sql")), Read(Home("sql/gp_alpha_local.sql.sig")),
+                                PublicKeyOf(kSeed)));
+}
+
+TEST_F(Updater, TheUpdaterArchiveIsFetchedOnlyWhenItChanged)
+{
+    auto archiveOf = [](const QByteArray& program) {
+        QByteArray archive(1000, '\0');
+        unsigned int size = unsigned(archive.size());
+        EXPECT_EQ(BZ2_bzBuffToBuffCompress(archive.data(), &size, const_cast<char*>(program.constData()),
+                                           unsigned(program.size()), 9, 0, 0),
+                  BZ_OK);
+        archive.resize(int(size));
+        return archive;
+    };
+    Write(site.filePath("TUpdater.bz2"), archiveOf("updater 1"));
+    RecordingView view;
+    TUpdateRun first(t.Home(), view);
+    first.Finish(first.Update());
+    ASSERT_EQ(Read(Home("TUpdater.exe")), "updater 1");
+
+    TUpdateRun second(t.Home(), view);
+    EXPECT_FALSE(second.Update()) << "the program holds the listed archive";
+    EXPECT_FALSE(QFile::exists(Home("TUpdater.old")));
+    second.Finish(false);
+    EXPECT_EQ(Read(Home("TUpdater.exe")), "updater 1");
+
+    Write(site.filePath("TUpdater.bz2"), archiveOf("updater 2"));
+    TUpdateRun third(t.Home(), view);
+    third.Finish(third.Update());
+    EXPECT_EQ(Read(Home("TUpdater.exe")), "updater 2");
+
+    QFile::remove(Home("TUpdater.exe"));   // a lost program is fetched again
+    TUpdateRun fourth(t.Home(), view);
+    fourth.Finish(fourth.Update());
+    EXPECT_EQ(Read(Home("TUpdater.exe")), "updater 2");
+}
+
+// A manifest whose signature does not hold is not trusted: every file is
+// fetched and checked by its own signature, so a stale script cannot be kept
+// by a manifest that lists it.
+TEST_F(Updater, ATamperedManifestIsRefused)
+{
+    PlainSite plain;
+    gConfig.CnUpdate = plain.Url();
+    const QByteArray stale = "SELECT 'alpha 0' AS A";
+    const QByteArray alpha = "SELECT 'alpha' AS A";
+    const QByteArray beta = "SELECT 'beta' AS B";
+    plain.Put("query/gp_alpha_local.txt", alpha, kSeed);
+    plain.Put("query/gp_beta_local.txt", beta, kSeed);
+    Write(Home("sql/gp_alpha_local.sql"), stale);
+    Write(Home("sql/gp_alpha_local.sql.sig"), SignData(stale, kSeed));
+
+    const QByteArray honest = ManifestLine("query/gp_alpha_local.txt", alpha) + ManifestLine("query/gp_beta_local.txt", beta);
+    const QByteArray tampered = ManifestLine("query/gp_alpha_local.txt", stale) + ManifestLine("query/gp_beta_local.txt", beta);
+    struct Case {
+        const char* what;
+        QByteArray manifest;
+        QByteArray signature;
+    };
+    const Case refused[] = {
+        {"listing the stale script, signed for the honest text", tampered, SignData(honest, kSeed)},
+        {"signed by another key", tampered, SignData(tampered, kOtherSeed)},
+        {"without a signature", tampered, QByteArray()},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.what);
+        Write(Home("sql/gp_alpha_local.sql"), stale);
+        Write(plain.folder.filePath("update.manifest"), c.manifest);
+        QFile::remove(plain.folder.filePath("update.manifest.sig"));
+        if (!c.signature.isEmpty())
+            Write(plain.folder.filePath("update.manifest.sig"), c.signature);
+        RecordingView view;
+        EXPECT_TRUE(TUpdateRun(t.Home(), view).Update());
+        EXPECT_EQ(Read(Home("sql/gp_alpha_local.sql")), alpha);
+        EXPECT_TRUE(plain.Requested().contains("/query/gp_alpha_local.txt"));
+    }
+    EXPECT_TRUE(t.Log().contains("TavroUpdater: the signature does not hold, not placed: " + plain.Url() + "update.manifest"))
+        << t.Log().toStdString();
+
+    // The honest manifest: the stale script is fetched, the held one is not.
+    Write(Home("sql/gp_alpha_local.sql"), stale);
+    Write(plain.folder.filePath("update.manifest"), honest);
+    Write(plain.folder.filePath("update.manifest.sig"), SignData(honest, kSeed));
+    RecordingView view;
+    EXPECT_TRUE(TUpdateRun(t.Home(), view).Update());
+    EXPECT_EQ(Read(Home("sql/gp_alpha_local.sql")), alpha);
+    const QStringList requested = plain.Requested();
+    EXPECT_TRUE(requested.contains("/query/gp_alpha_local.txt")) << requested.join(' ').toStdString();
+    EXPECT_FALSE(requested.contains("/query/gp_beta_local.txt")) << requested.join(' ').toStdString();
 }
 
 TEST_F(Updater, AFileWhoseSignatureFailsIsNotPlaced)
