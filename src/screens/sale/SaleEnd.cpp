@@ -112,6 +112,10 @@ bool KeepRestAtTable(TDM& dm)
     dm.vtb_SST.EmptyTable();
     dm.vtb_SSTAfterPost();
     dm.vtb_DTL.EmptyTable();
+    // The paid part's number is not the rest's.
+    dm.vtb_MST.Edit();
+    dm.vtb_MST.FieldByName(QStringLiteral("SALE_NO")).SetAsString(QString());
+    dm.vtb_MST.Post();
     return dm.PartToDtl(-1) && dm.SaveSales() && dm.SaveSalePrt();
 }
 
