@@ -103,7 +103,24 @@ void MarkBillListPaid(TDM& dm, int floor, int table)
                                    << Param(QStringLiteral("A_BARNO"), dm.vtb_MST.FieldByName(QStringLiteral("SALE_NO")).AsString()));
 }
 
-// The stored bill's table (or joined tables) no longer holds an open order.
+// A table paid in part still owes the lines set aside: they become its open
+// order in place of the paid bill (whose payments are stored with it), and
+// nothing is left set aside. Otherwise the bill's clearing would drop them
+// and free the table with money owing.
+bool KeepRestAtTable(TDM& dm)
+{
+    dm.vtb_SST.EmptyTable();
+    dm.vtb_SSTAfterPost();
+    dm.vtb_DTL.EmptyTable();
+    // The paid part's number is not the rest's.
+    dm.vtb_MST.Edit();
+    dm.vtb_MST.FieldByName(QStringLiteral("SALE_NO")).SetAsString(QString());
+    dm.vtb_MST.Post();
+    return dm.PartToDtl(-1) && dm.SaveSales() && dm.SaveSalePrt();
+}
+
+// The stored bill's table (or joined tables) no longer holds an open order,
+// unless lines of it are still set aside for a later part.
 void ReleaseTable(TDM& dm)
 {
     const int floor = Mst("FL_NO").AsInteger();
@@ -128,6 +145,11 @@ void ReleaseTable(TDM& dm)
         }
     }
     dm.DelSales(qint8(floor), qint8(table));
+    // (While a part is ticked off on the bill grid, the screen keeps the rest
+    // itself for the next part.)
+    const bool ticking = dm.SalePartMode && dm.SalePartMode() == QLatin1String("Part_A");
+    if (floor != 0 && !ticking && dm.vtb_PRT.Active() && !dm.vtb_PRT.IsEmpty() && !KeepRestAtTable(dm))
+        PosDialog(QStringLiteral("남은 주문 내역을 테이블에 저장하지 못했습니다. 관리자에게 문의하세요."), dtOK);
 }
 
 // The counters and the section rest follow a stored sale only: a sale that

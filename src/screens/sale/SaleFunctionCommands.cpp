@@ -15,6 +15,7 @@
 #include "screens/backoffice/u639_MemberNotice.h"
 #include "screens/backoffice/ProductRegisterCommand.h"
 #include "screens/receipts/u608_Receipt.h"
+#include "screens/sale/KeyboardShift.h"
 #include "screens/sale/SaleCashPage.h"
 #include "screens/sale/SaleCommands.h"
 #include "screens/sale/SaleFlags.h"
@@ -250,6 +251,7 @@ TF601_Sale::TRun TF601_Sale::CardCommand(TTouchButton* button)
     const TPaymentRun run(*this);
     if (!HasItemsToPay(QStringLiteral("메뉴를 먼저 골라주세요-333")))
         return TRun::Stopped;
+    ReleaseShift(this);
     if (GiftCertificatesStop())
         return TRun::Stopped;
     UpdateLog(QStringLiteral(" 2q"));

@@ -540,9 +540,14 @@ void TF601_Sale::TavroTrnBtn3Click(TTouchControl* Sender)
     auto* button = static_cast<TTouchButton*>(Sender);
     const bool tableModes = !BakeryMode();
     if (tableModes && DM->vtb_PRT.Active() && !DM->vtb_PRT.IsEmpty()) {
-        CloseSubMenu();
-        UpPushedBtn();
-        return;
+        if (gbPartSst) {
+            CloseSubMenu();
+            UpPushedBtn();
+            return;
+        }
+        // Lines set aside with no part paid: they go back to the bill, or
+        // the screen could not be left at all.
+        DM->PartToDtl(-1);
     }
     int result = mrCancel;
     if (CounterBill()) {

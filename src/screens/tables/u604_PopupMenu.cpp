@@ -60,6 +60,9 @@ TF604_POPUPMENU::TF604_POPUPMENU(QWidget* parent) : QDialog(parent)
     BTN_END = Button(QStringLiteral("BTN_END"), QStringLiteral("완료"), 0, 2);
     BTN_END->Tag = 732;   // the sale screen's command handler acts on it
     BTN_END->OnClick = [this](TTouchControl*) { BTN_ENDClick(); };
+    BTN_PART = Button(QStringLiteral("BTN_PART"), QStringLiteral("부분결재"), 0, 3);
+    BTN_PART->Tag = 13;
+    BTN_PART->OnClick = [this](TTouchControl*) { BTN_PARTClick(); };
     BTN_ADD = Button(QStringLiteral("BTN_ADD"), QStringLiteral("매뉴추가/삭제"), 1, 0);
     BTN_ADD->OnClick = [this](TTouchControl*) { BTN_ADDClick(); };
     BTN_CUSTOMER = Button(QStringLiteral("BTN_CUSTOMER"), QStringLiteral("고객찾기"), 1, 3);
@@ -100,6 +103,7 @@ void TF604_POPUPMENU::FormShow()
     LBL_TABLENAME->setText(ps_tablename);
     LBL_CUSTNAME->clear();
     BTN_JOINTABLE->SetCaption(kJoin);
+    BTN_PART->setVisible(TableModes());
     try {
         const TOpenOrderHeader header = OpenOrderHeader(*DM, pi_flno, pi_tblno);
         if (header.found) {
@@ -134,12 +138,18 @@ bool TF604_POPUPMENU::LoadForPayment()
         dm.ItemClear(false, false);
         return false;
     }
+    TakeTableCustomer();
+    return true;
+}
+
+void TF604_POPUPMENU::TakeTableCustomer()
+{
+    TDM& dm = *DM;
     const QString member = dm.vtb_MST.FieldByName(QStringLiteral("MBR_PK")).AsString();
     if (!member.isEmpty() && dm.FindCustomer(member, 3))
         dm.SelectCustomer(member);
     if (F601_Sale)
         F601_Sale->tde_CustomerInfoChange();
-    return true;
 }
 
 bool TF604_POPUPMENU::lf_settle_jointable()
@@ -206,6 +216,52 @@ void TF604_POPUPMENU::BTN_ENDClick()
     map->LoadTableState();
     dm.pi_joinnb = 0;
     dm.pi_settle_join = 0;
+    done(mrOk);
+}
+
+void TF604_POPUPMENU::BTN_PARTClick()
+{
+    TDM& dm = *DM;
+    UpdateLog(QStringLiteral("TF604_POPUPMENU:") + BTN_PART->Caption());
+    dm.ItemClear(false, false);
+    dm.ps_kyty = QStringLiteral("part");
+    try {
+        if (OpenOrderHeader(dm, pi_flno, pi_tblno).join) {
+            PosDialog(QStringLiteral("테이블 묶음일 때는 부분 결재할 수 없습니다."), dtInfo, 2000);
+            done(mrOk);
+            return;
+        }
+    } catch (const std::exception& e) {
+        UpdateLog(QStringLiteral("TF604_POPUPMENU.BTN_PARTClick Error:") + QString::fromUtf8(e.what()));
+        done(mrOk);
+        return;
+    }
+    dm.vtb_DTL.EmptyTable();
+    if (!dm.LoadSales(qint8(pi_flno), qint8(pi_tblno), qint8(pi_tabletype))) {
+        PosDialog(QStringLiteral("테이블 주문내역을 읽지 못했습니다. 잠시 후 다시 시도해 주세요."), dtOK);
+        dm.ItemClear(false, false);
+        done(mrOk);
+        return;
+    }
+    TakeTableCustomer();
+    if (F601_Sale)
+        ShowModal(F601_Sale);
+    // Left unpaid (a paid part clears the bill and keeps the rest at the
+    // table itself): the lines, set aside or not, are the table's order again.
+    const bool setAside = dm.vtb_PRT.Active() && !dm.vtb_PRT.IsEmpty();
+    if (setAside || !dm.vtb_DTL.IsEmpty()) {
+        bool kept = true;
+        if (setAside)
+            for (dm.vtb_PRT.First(); kept && !dm.vtb_PRT.IsEmpty(); dm.vtb_PRT.First())
+                kept = dm.PartToDtl(0);
+        if (kept && dm.SaveSales() && dm.SaveSalePrt())
+            dm.ItemClear(false, false);
+        else
+            PosDialog(QStringLiteral("남은 주문 내역을 테이블에 저장하지 못했습니다. 다시 시도해 주세요."), dtOK);
+    }
+    dm.pi_joinnb = 0;
+    dm.pi_settle_join = 0;
+    map->LoadTableState();
     done(mrOk);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The pop-up of a table with an open order: pay it by card or cash, finish
-// it in cash, add to the order, move it, join or unjoin it, delete it. Each
+// it in cash, pay a part of it, add to the order, move it, join or unjoin it, delete it. Each
 // command works on the table's stored order and closes the pop-up; what the
 // table map does next is left in DM->ps_menuname ("자리이동", "테이블 묶음",
 // "테이블 묶음 해제", "고객찾기") and the sale screen's page in DM->ps_kyty.
@@ -27,6 +27,7 @@ public:
     TTavroImgBtn* BTN_CARD;
     TTavroImgBtn* BTN_CASH;
     TTavroImgBtn* BTN_END;
+    TTavroImgBtn* BTN_PART;   // shown on the table terminals, which open the part page
     TTavroImgBtn* BTN_ADD;
     TTavroImgBtn* BTN_CUSTOMER;
     TTavroImgBtn* BTN_MOVE;
@@ -47,8 +48,13 @@ private:
     // payment; false when the staff cancelled the join question or it failed.
     bool LoadForPayment();
     bool lf_settle_jointable();
+    // The member of the loaded order taken into the bill and the sale screen.
+    void TakeTableCustomer();
     void Pay(const QString& page);
     void BTN_ENDClick();
+    // The sale screen on its part-payment page for the table's order; lines
+    // still set aside when it closes go back into the table's stored order.
+    void BTN_PARTClick();
     void BTN_ADDClick();
     // The sale screen on its member search for the table's order; the member
     // chosen there goes into the table's open order, and the map opens this

@@ -8,8 +8,11 @@
 #include "staff/Login.h"
 #include "support/LocalProcedures.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
+#include <QWindow>
 
 namespace {
 
@@ -233,6 +236,33 @@ TEST_P(PaymentCommands, CardSaleWithoutApprovalNeedsTheManagerAndRecordsTheRestD
         paid[rows.FieldByName("SSKYTY").AsString()] = int(rows.FieldByName("SSAMT").AsCurrency().wholeWon());
     EXPECT_EQ(paid, (QMap<QString, int>{{QStringLiteral("007"), 1000}, {QStringLiteral("003"), 3000}}));
     EXPECT_EQ(Trail(QStringLiteral("F601_Sale:카드매출")), 1);
+}
+
+// A card reader's Shift left down (as the window system reports keys) is let
+// go by the card command once the bill has something to pay; on an empty bill
+// the command stops first and the state stays as it was.
+TEST_P(PaymentCommands, TheCardCommandLetsAHeldShiftGo)
+{
+    QWindow* window = Sale().windowHandle();
+    ASSERT_NE(window, nullptr);
+    const auto holdShift = [window] {
+        QTest::keyPress(window, Qt::Key_Shift, Qt::ShiftModifier);
+        return bool(QGuiApplication::keyboardModifiers() & Qt::ShiftModifier);
+    };
+
+    ASSERT_TRUE(holdShift());
+    Sale().tibMenuBtnClick(Sale().tib_Sst3);
+    EXPECT_TRUE(QGuiApplication::keyboardModifiers() & Qt::ShiftModifier) << "empty bill: stopped before";
+    EXPECT_EQ(Trail(QStringLiteral(" 2q")), 0);
+
+    Sell({"000001"});
+    ASSERT_TRUE(holdShift());
+    Sale().tibMenuBtnClick(Sale().tib_Sst3);
+    EXPECT_FALSE(QGuiApplication::keyboardModifiers() & Qt::ShiftModifier);
+    EXPECT_EQ(Trail(QStringLiteral(" 2q")), 1);
+    EXPECT_TRUE(Sale().card_Cal->isVisible());
+    EXPECT_FALSE(Sale().pbOnSst);
+    QTest::keyRelease(window, Qt::Key_Shift);   // nothing held for the next test
 }
 
 } // namespace

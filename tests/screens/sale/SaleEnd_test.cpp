@@ -317,6 +317,36 @@ TEST_P(SaleEndFlow, ABillOpenedBeforeMidnightIsMarkedPaidInTheBillList)
     EXPECT_EQ(LocalCount("TBLMST", "FL_NO = 1 AND TBL_NO = 3"), 0);
 }
 
+// A table paid in part: the lines still set aside stay the table's open
+// order (without the paid part's payments) and nothing is left set aside.
+TEST_P(SaleEndFlow, ATablePaidInPartKeepsTheRestAsItsOpenOrder)
+{
+    gConfig.PosMode = u'4';
+    EditRow(DM->vtb_MST, {{"FL_NO", 1}, {"TBL_NO", 3}});
+    Sell({"000006", "000001"});   // 4,000 + 3,000
+    ASSERT_TRUE(DM->SaveSales());
+    ASSERT_TRUE(DM->vtb_DTL.Locate(QStringLiteral("ITEM_CODE"), QStringLiteral("000001")));
+    ASSERT_TRUE(DM->DtlToPart(0));
+    ASSERT_TRUE(DM->SaveSalePrt());
+    ShowCashPage(4000, 4000);
+    Complete();
+    ASSERT_EQ(Sales().size(), 1) << Home().Log().toStdString();
+    EXPECT_EQ(StoredLines(), 1);
+    EXPECT_EQ(Sale().result(), 6);
+
+    const TRowSet rest = LocalRows(QStringLiteral("SELECT BILL_AMT, RECVAMT FROM TBLMST WHERE FL_NO = 1 AND TBL_NO = 3"));
+    ASSERT_EQ(rest.RowCount(), 1);
+    EXPECT_EQ(rest.FieldByName("BILL_AMT").AsCurrency(), Currency(3000));
+    EXPECT_EQ(rest.FieldByName("RECVAMT").AsCurrency(), Currency());
+    const TRowSet lines = LocalRows(QStringLiteral("SELECT ITEM_CODE FROM TBLDTL WHERE FL_NO = 1 AND TBL_NO = 3"));
+    ASSERT_EQ(lines.RowCount(), 1);
+    EXPECT_EQ(lines.FieldByName("ITEM_CODE").AsString(), QStringLiteral("000001"));
+    EXPECT_EQ(LocalCount("TBLSST", "FL_NO = 1 AND TBL_NO = 3"), 0);
+    EXPECT_EQ(LocalCount("TBLDTL", "FL_NO = 102"), 0);
+    EXPECT_TRUE(DM->vtb_PRT.IsEmpty());
+    EXPECT_TRUE(DM->vtb_DTL.IsEmpty());
+}
+
 KV_DATABASE_TEST_SUITE(SaleEndFlow);
 
 } // namespace
