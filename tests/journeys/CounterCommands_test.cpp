@@ -53,7 +53,7 @@ TEST_F(CounterCommands, ATableIsOrderedAndPaidFromTheCounter)
     LogIn();
     OpenSales();
     // The table map over the sale screen; a free table for two.
-    till.Press(QStringLiteral("F601_Sale/text=테이블주문/취소"));
+    till.Press(QStringLiteral("F601_Sale/tib_Prc1"));
     ASSERT_TRUE(till.Shows(QStringLiteral("F604_Table/tile_1_3"))) << till.Windows().join(u',').toStdString();
     till.Press(QStringLiteral("F604_Table/tile_1_3"));
     ASSERT_TRUE(till.Shows(QStringLiteral("F621_TblCustInfo/edt_People")));
@@ -66,7 +66,7 @@ TEST_F(CounterCommands, ATableIsOrderedAndPaidFromTheCounter)
     EXPECT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_BILLAMT"), QStringLiteral("9,000")));
 
     // The same key keeps the table's order and clears the screen.
-    till.Press(QStringLiteral("F601_Sale/text=테이블주문/취소"));
+    till.Press(QStringLiteral("F601_Sale/tib_Prc1"));
     const TRows lines = Eventually([this] {
         return till.Rows(QStringLiteral("SELECT ITEM_NAME, CLOSE_NO FROM TBLDTL WHERE FL_NO = 1 AND TBL_NO = 3 "
                                         "ORDER BY ITEM_SEQ"));
@@ -78,7 +78,7 @@ TEST_F(CounterCommands, ATableIsOrderedAndPaidFromTheCounter)
     WaitForTrail(QStringLiteral("F601_Sale:테이블주문/취소"));
 
     // Paid in cash: the table's pop-up hands its bill to the cash page.
-    till.Press(QStringLiteral("F601_Sale/text=테이블주문/취소"));
+    till.Press(QStringLiteral("F601_Sale/tib_Prc1"));
     till.Press(QStringLiteral("F604_Table/tile_1_3"));
     till.Press(QStringLiteral("F604_POPUPMENU/BTN_CASH"));
     ASSERT_TRUE(till.Gone(QStringLiteral("F604_Table")));
@@ -104,6 +104,7 @@ TEST_F(CounterCommands, ASetIsEditedAndStored)
     ASSERT_TRUE(till.Shows(QStringLiteral("F601_Sale/pnl_EditItems")));
     till.Press(QStringLiteral("F601_Sale/tib_GuideBtn"));   // 세트 선택
     till.Press(QStringLiteral("F601_Sale/pnl_TypeA/text=세트"));
+    till.Press(QStringLiteral("F601_Sale/pnl_TypeB/text=세트메뉴"));
     Ring(QStringLiteral("브런치 세트"));
     ASSERT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_SetItmName"), QStringLiteral("브런치 세트")));
 
@@ -137,9 +138,7 @@ TEST_F(CounterCommands, TheOrderingProgramThatIsNotInstalledIsSaidSo)
     LogIn();
     OpenSales();
     SubMenu(18);   // 발주입출고
-    EXPECT_TRUE(till.ShowsText(QStringLiteral("TF401_Dialog/lb_Message"),
-                               QStringLiteral("발주입출고 프로그램이 설치되어 있지 않습니다. 관리자에게 설치를 요청해주세요.")));
-    Answer(QStringLiteral("확인"));
+    Noted(QStringLiteral("발주입출고 프로그램이 설치되어 있지 않습니다. 관리자에게 설치를 요청해주세요."));
     EXPECT_FALSE(till.Log().contains(QStringLiteral("F601_Sale:발주입출고")));
 }
 

@@ -469,10 +469,8 @@ void ButtonClick(TF601_Sale& sale, TTouchButton& button)
     try {
         if (F403_keyboard && F403_keyboard->isVisible()) {
             F403_keyboard->close();
-            if (button.Tag == 1105) {
-                UpdateLog(QStringLiteral("F601_Sale:") + button.Caption());
-                return;
-            }
+            if (button.Tag == 1105)
+                return;   // a second press only closes it
         }
         const QString caption = button.Caption();
         RunTag(sale, button.Tag);

@@ -28,35 +28,48 @@ protected:
         Sale().tibMenuBtnClick(Sale().ttb_Sub[0]);
     }
 
-    // A cash sale of the items, paid exactly; what the printer got for it.
-    QByteArray SoldInCash(std::initializer_list<const char*> codes)
+    // The printer's bytes once it got `cuts` paper cuts (ESC i, CR LF).
+    QByteArray PrintedCuts(int cuts)
+    {
+        QByteArray got;
+        QTest::qWaitFor([&] {
+            got = PrintedSoFar();
+            return got.count(QByteArray("\x1bi\r\n")) >= cuts;
+        }, 10000);
+        return got;
+    }
+
+    // A cash sale of the items, paid exactly, and its receipt printed.
+    void SoldInCash(std::initializer_list<const char*> codes, int receipt)
     {
         Sell(codes);
         Tap(Sale().tib_Sst1);
         Tap(Sale().findChild<TTavroImgBtn*>(QStringLiteral("TavroImgBtn97")));
-        return PrintedSoFar();
+        ASSERT_EQ(PrintedCuts(receipt).count(QByteArray("\x1bi\r\n")), receipt);
     }
 
-    // What the printer got after `before`, once it got anything.
-    QByteArray PrintedAfter(qsizetype before)
+    // The last receipt printed, after the `before` earlier ones.
+    QByteArray Reprint(int before)
     {
-        QByteArray all = Printed(before + 1);
-        QTest::qWait(300);
-        all = PrintedSoFar();
-        return all.mid(before);
+        const QByteArray all = PrintedCuts(before + 1);
+        qsizetype at = 0;
+        for (int n = 0; n < before; ++n)
+            at = all.indexOf(QByteArray("\x1bi\r\n"), at) + 4;
+        return all.mid(at);
     }
 };
 
 TEST_P(SaleLastReceipt, TheNewestSaleOfTheDayIsPrintedAgain)
 {
-    SoldInCash({"000001"});
-    const QByteArray both = SoldInCash({"000006"});
+    SoldInCash({"000001"}, 1);
+    SoldInCash({"000006"}, 2);
     ASSERT_EQ(Sales().size(), 2) << Home().Log().toStdString();
 
     Run(829, QStringLiteral("직전영수증출력"));
-    const QByteArray reprint = PrintedAfter(both.size());
-    EXPECT_TRUE(reprint.contains(CodePage::toCp949(QStringLiteral("아메리카노")))) << CodePage::fromCp949(reprint).toStdString();
-    EXPECT_FALSE(reprint.contains(CodePage::toCp949(QStringLiteral("우유식빵")))) << "only the newest sale";
+    const QByteArray reprint = Reprint(2);
+    // The newest sale's 4,000 won, not the first one's 3,000.
+    EXPECT_TRUE(reprint.contains("4,000")) << CodePage::fromCp949(reprint).toStdString();
+    EXPECT_FALSE(reprint.contains("3,000")) << "only the newest sale";
     EXPECT_EQ(DM->asp_LoadSaleMst.FieldByName("SHNUMB").AsInteger(),
               Stored("SELECT MAX(SHNUMB) AS N FROM F4100").FieldByName("N").AsInteger());
     EXPECT_EQ(Trail(QStringLiteral("F601_Sale:직전영수증출력")), 1);
@@ -66,11 +79,11 @@ TEST_P(SaleLastReceipt, TheNewestSaleOfTheDayIsPrintedAgain)
 TEST_P(SaleLastReceipt, OnlineTheHeadOfficeNamesTheSale)
 {
     GoOnline();
-    const QByteArray sold = SoldInCash({"000006"});
+    SoldInCash({"000006"}, 1);
     ASSERT_EQ(Sales().size(), 1) << Home().Log().toStdString();
     Run(829, QStringLiteral("직전영수증출력"));
-    const QByteArray reprint = PrintedAfter(sold.size());
-    EXPECT_TRUE(reprint.contains(CodePage::toCp949(QStringLiteral("아메리카노")))) << CodePage::fromCp949(reprint).toStdString();
+    const QByteArray reprint = Reprint(1);
+    EXPECT_TRUE(reprint.contains("4,000")) << CodePage::fromCp949(reprint).toStdString();
     EXPECT_TRUE(DM->cds_LoadSaleMst.Active());
     EXPECT_EQ(Trail(QStringLiteral("F601_Sale:직전영수증출력")), 1);
 }

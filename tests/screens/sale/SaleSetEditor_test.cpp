@@ -31,6 +31,12 @@ protected:
         groups.FieldByName("IDGPNM").SetAsString(QStringLiteral("잼과 버터"));
         groups.FieldByName("IDQTY").SetAsInteger(1);
         groups.Post();
+        groups.Append();
+        groups.FieldByName("IDSEQ").SetAsInteger(2);
+        groups.FieldByName("IDITNB").SetAsString(QStringLiteral("000002"));
+        groups.FieldByName("IDGPNM").SetAsString(QStringLiteral("음료"));
+        groups.FieldByName("IDQTY").SetAsInteger(1);
+        groups.Post();
         const QVariantList key{gConfig.CompanyCode, gConfig.StoreCode};
         Local(QStringLiteral("INSERT INTO F0200 (IMCMCD, IMBUUT, IMITNB, IMNAME, IMPRC1) VALUES (?, ?, '000002', "
                              "'브런치세트', 9000)"),
@@ -147,7 +153,7 @@ TEST_P(SaleSetEditor, AChosenSetsGroupIsChangedOnTheBillAndStored)
     Tap(Named("tib_SetSave"));
     EXPECT_EQ(ModalAnswers::AskedMessages(),
               (QStringList{"편집중인 내역을 저장하시겠습니까?", "세트가 저장되었습니다."}));
-    EXPECT_EQ(StoredComponents(1), QStringList{"000004 2"});
+    EXPECT_EQ(StoredComponents(1), QStringList{"000004 2"}) << LogLines().join(u'\n').toStdString();
     EXPECT_EQ(StoredComponents(2), QStringList{"000006 1"}) << "the other group stays";
     EXPECT_EQ(LocalCount(QStringLiteral("F0200"), QStringLiteral("IMITNB = '000002' AND IMPRC1 = 9500 "
                                                                   "AND LOCAL_UPDATEGBN = '2'")), 1);
