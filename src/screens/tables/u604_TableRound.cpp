@@ -148,13 +148,6 @@ bool TF604_Table::lf_process_order_cafe(qint16 aflno, qint16 atblno, qint16 atab
         dm.SelectCustomer(member);
     if (F601_Sale)
         F601_Sale->tde_CustomerInfoChange();
-    // Opened over the sale screen (a counter's table order): the table's bill
-    // goes back to it, whose table-order key keeps the round.
-    if (F601_Sale && F601_Sale->isVisible()) {
-        dm.ps_kyty = QStringLiteral("item");
-        done(mrOk);
-        return true;
-    }
 
     for (;;) {
         dm.ps_kyty = QStringLiteral("item");
