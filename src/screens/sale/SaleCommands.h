@@ -27,4 +27,17 @@ TF601_Sale::TRun CounterCommand(TF601_Sale& sale, TTouchButton& button);
 // an offline head office included, shows "품목등록 권한이 없습니다.".
 bool MayChangeItems();
 
+// 829: the terminal's last sale of the business date printed again on the
+// receipt printer. Stopped, with a message, when there is none or it could
+// not be read or printed.
+TF601_Sale::TRun LastReceiptCommand(TF601_Sale& sale);
+
+// 726: on the counter's own empty bill the table map opens and the table
+// chosen there comes back as the bill (its order, or its card or cash
+// payment); on a table's bill the new lines go to the kitchen and the
+// table's order is kept (or removed when it has neither lines nor money),
+// then the screen is cleared. A counter bill with lines is refused, as is
+// a table order that cannot be stored (the bill then stays).
+TF601_Sale::TRun TableOrderCommand(TF601_Sale& sale);
+
 }  // namespace SaleCommands

@@ -19,9 +19,11 @@
 #include "screens/sale/SaleCashPage.h"
 #include "screens/sale/SaleCommands.h"
 #include "screens/sale/SaleFlags.h"
+#include "screens/sale/SaleSetEditor.h"
 #include "screens/sale/dialogs/u613_TempItems.h"
 #include "platform/Log.h"
 #include "shell/ModalResult.h"
+#include "shell/OrderingProgram.h"
 #include "shell/PosDialog.h"
 #include "shell/RemoteSupportPage.h"
 #include "platform/TextHelpers.h"
@@ -177,6 +179,14 @@ TF601_Sale::TRun TF601_Sale::RunCommand(TTouchButton* button)
         return SaleCommands::CounterCommand(*this, *button);
     case 825:
         return ProductRegisterCommand(*this) ? TRun::Done : TRun::Stopped;
+    case 829:
+        return SaleCommands::LastReceiptCommand(*this);
+    case 726:
+        return SaleCommands::TableOrderCommand(*this);
+    case 812:
+        return SaleSetEditor::Open(*this);
+    case 801:   // the ordering program
+        return StartOrderingProgram(gsHomeDir) ? TRun::Done : TRun::Stopped;
     default:
         return IsCommand(tag) ? TRun::NotBuilt : TRun::Done;
     }

@@ -2,6 +2,7 @@
 // set components or option items as child lines, through TDM::RegItemSales.
 #include "screens/sale/u601_Sale.h"
 #include "screens/sale/SaleItemButtons.h"
+#include "screens/sale/SaleSetEditor.h"
 
 #include "config/MyConfig.h"
 #include "engine/uKV_DataModule.h"
@@ -121,6 +122,8 @@ struct TChild {
 bool TF601_Sale::RegistItems(const QString& asItemCode, const QString& asBarcode, int aDvQty)
 {
     try {
+        if (SaleSetEditor::ChooseSet(*this, asItemCode))
+            return true;
         TVirtualTable& items = DM->vtb_ITM;
         items.SetFiltered(false);
         const bool byCode = !asItemCode.isEmpty();

@@ -197,10 +197,10 @@ TEST_P(SaleCounter, FunctionKeysNotBuiltYetLeaveNoTrail)
 {
     Sell({"000006"});
     auto* order = Named("tib_Prc2");
-    order->Tag = 726;   // the table order
-    order->SetCaption(QStringLiteral("테이블주문"));
+    order->Tag = 708;   // the point conversion
+    order->SetCaption(QStringLiteral("포인트 변환"));
     Tap(order);
-    EXPECT_EQ(Trail(QStringLiteral("F601_Sale:테이블주문")), 0);
+    EXPECT_EQ(Trail(QStringLiteral("F601_Sale:포인트 변환")), 0);
     EXPECT_TRUE(Asked().contains(QStringLiteral("준비 중인 기능입니다.")));
     Tap(Named("TavroTrnBtn5"));   // the sub menu
     EXPECT_EQ(Sale().pnl_SubMenu->height(), 256);

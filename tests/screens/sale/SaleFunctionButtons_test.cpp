@@ -95,9 +95,9 @@ TEST_P(SaleFunctionButtons, NumbersWithoutACommandOnlyLogAndUnbuiltOnesSaySo)
         EXPECT_TRUE(Logged(QStringLiteral("없음%1").arg(tag))) << tag;
     EXPECT_TRUE(ModalAnswers::AskedMessages().isEmpty());
 
-    Run(812, QStringLiteral("세트설정"));
+    Run(708, QStringLiteral("포인트 변환"));
     EXPECT_EQ(ModalAnswers::AskedMessages(), QStringList{QStringLiteral("준비 중인 기능입니다.")});
-    EXPECT_FALSE(Logged(QStringLiteral("세트설정"))) << "a command not built leaves no trail";
+    EXPECT_FALSE(Logged(QStringLiteral("포인트 변환"))) << "a command not built leaves no trail";
 }
 
 TEST_P(SaleFunctionButtons, TakeOutTurnsTheLineToTakeOutAndBack)
