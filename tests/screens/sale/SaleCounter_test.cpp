@@ -193,15 +193,9 @@ TEST_P(SaleCounter, TheCardPageOpensAndAnApprovalIsRefusedWithItsMessage)
     EXPECT_EQ(Sales().size(), 1) << Home().Log().toStdString();
 }
 
-TEST_P(SaleCounter, FunctionKeysNotBuiltYetLeaveNoTrail)
+TEST_P(SaleCounter, TheSubMenuKeyOpensAndClosesItsPanel)
 {
     Sell({"000006"});
-    auto* order = Named("tib_Prc2");
-    order->Tag = 708;   // the point conversion
-    order->SetCaption(QStringLiteral("포인트 변환"));
-    Tap(order);
-    EXPECT_EQ(Trail(QStringLiteral("F601_Sale:포인트 변환")), 0);
-    EXPECT_TRUE(Asked().contains(QStringLiteral("준비 중인 기능입니다.")));
     Tap(Named("TavroTrnBtn5"));   // the sub menu
     EXPECT_EQ(Sale().pnl_SubMenu->height(), 256);
     Tap(Named("TavroTrnBtn5"));

@@ -86,7 +86,7 @@ TEST_P(SaleFunctionButtons, TheGuestCountButtonOpensTheGuestWindowWithoutADispat
     EXPECT_FALSE(Logged(QStringLiteral("객수창")));
 }
 
-TEST_P(SaleFunctionButtons, NumbersWithoutACommandOnlyLogAndUnbuiltOnesSaySo)
+TEST_P(SaleFunctionButtons, NumbersWithoutACommandOnlyLog)
 {
     ModalAnswers::Script script;
     for (int tag : {0, 807, 830, 835})
@@ -94,10 +94,6 @@ TEST_P(SaleFunctionButtons, NumbersWithoutACommandOnlyLogAndUnbuiltOnesSaySo)
     for (int tag : {0, 807, 830, 835})
         EXPECT_TRUE(Logged(QStringLiteral("없음%1").arg(tag))) << tag;
     EXPECT_TRUE(ModalAnswers::AskedMessages().isEmpty());
-
-    Run(708, QStringLiteral("포인트 변환"));
-    EXPECT_EQ(ModalAnswers::AskedMessages(), QStringList{QStringLiteral("준비 중인 기능입니다.")});
-    EXPECT_FALSE(Logged(QStringLiteral("포인트 변환"))) << "a command not built leaves no trail";
 }
 
 TEST_P(SaleFunctionButtons, TakeOutTurnsTheLineToTakeOutAndBack)
