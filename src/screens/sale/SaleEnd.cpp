@@ -20,6 +20,7 @@
 #include "payment/ui/u630_ChoiceCardPoint.h"
 #include "shell/ui/ModalSeam.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStackedWidget>

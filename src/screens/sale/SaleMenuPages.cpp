@@ -21,6 +21,7 @@
 
 #include <QGuiApplication>
 #include <QHash>
+#include <QLabel>
 #include <QSerialPort>
 
 #include <exception>

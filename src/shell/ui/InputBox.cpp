@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include <QLabel>
 #include <QLineEdit>
 
 #include "shell/ModalResult.h"

@@ -4,6 +4,7 @@
 #include "platform/CodePage.h"
 
 #include <gtest/gtest.h>
+#include <QSet>
 
 using namespace ConfigChoices;
 
