@@ -1,6 +1,5 @@
 #include "HeadOfficeSchema.h"
 
-#include "SettleDays.h"
 #include "platform/ProcedureRunner.h"
 
 #include <QDir>
@@ -71,6 +70,5 @@ QStringList ApplySchema(QSqlDatabase& db, const QString& schemaFolder)
         Apply(db, name, ReadScript(dir.filePath(file)));
         done << name;
     }
-    InstallSettleDayMarks(db);
     return done;
 }
