@@ -2,6 +2,7 @@
 
 #include "config/MyConfig.h"
 #include "engine/uKV_DataModule.h"
+#include "localdb/LocalTransaction.h"
 #include "localdb/MasterTablesFill.h"
 #include "platform/Log.h"
 #include "platform/ProcParams.h"
@@ -13,40 +14,9 @@
 #include <exception>
 #include <stdexcept>
 
+using namespace LocalTransaction;
+
 namespace {
-
-void Fail(const QString& message)
-{
-    throw std::runtime_error(message.toStdString());
-}
-
-void Exec(QSqlQuery& q, const QString& sql, const QVariantList& values)
-{
-    if (!q.prepare(sql))
-        Fail(q.lastError().text());
-    for (const QVariant& v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        Fail(q.lastError().text());
-}
-
-// Runs `work` in one transaction of the local database.
-template <class Work>
-void InTransaction(QSqlDatabase db, Work work)
-{
-    if (!db.transaction())
-        Fail(db.lastError().text());
-    try {
-        QSqlQuery q(db);
-        work(q);
-        q.finish();
-        if (!db.commit())
-            Fail(db.lastError().text());
-    } catch (...) {
-        db.rollback();
-        throw;
-    }
-}
 
 // Prices are whole won; the local columns may be integers.
 QVariant Money(Currency c) { return qlonglong(c.wholeWon()); }

@@ -2,6 +2,7 @@
 
 #include "config/MyConfig.h"
 #include "engine/uKV_DataModule.h"
+#include "localdb/LocalTransaction.h"
 #include "localdb/MasterTablesFill.h"
 #include "platform/Log.h"
 #include "platform/ProcParams.h"
@@ -12,36 +13,9 @@
 
 #include <stdexcept>
 
+using namespace LocalTransaction;
+
 namespace {
-
-void Fail(const QString& message) { throw std::runtime_error(message.toStdString()); }
-
-void Exec(QSqlQuery& q, const QString& sql, const QVariantList& values)
-{
-    if (!q.prepare(sql))
-        Fail(q.lastError().text());
-    for (const QVariant& v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        Fail(q.lastError().text());
-}
-
-template <class Work>
-void InTransaction(QSqlDatabase db, Work work)
-{
-    if (!db.transaction())
-        Fail(db.lastError().text());
-    try {
-        QSqlQuery q(db);
-        work(q);
-        q.finish();
-        if (!db.commit())
-            Fail(db.lastError().text());
-    } catch (...) {
-        db.rollback();
-        throw;
-    }
-}
 
 void LogError(const char* method, const std::exception& e)
 {
