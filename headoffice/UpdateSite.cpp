@@ -39,6 +39,8 @@ void exec(QSqlQuery& q, const QString& sql, const QVariantList& values = {})
 
 // File hashes by path, kept while the file's size and time stay: the site's
 // media are large and the manifest is asked for at every terminal's start.
+// A hash taken within a second of the file's last change is not kept: a
+// second write in the same clock tick leaves size and time as they were.
 QByteArray cachedHash(const QFileInfo& info)
 {
     struct Entry {
@@ -49,15 +51,19 @@ QByteArray cachedHash(const QFileInfo& info)
     static QMutex mutex;
     static QHash<QString, Entry> hashes;
     const QString path = info.absoluteFilePath();
+    const QDateTime modified = info.lastModified();
     {
         QMutexLocker lock(&mutex);
         const auto at = hashes.constFind(path);
-        if (at != hashes.constEnd() && at->size == info.size() && at->modified == info.lastModified())
+        if (at != hashes.constEnd() && at->size == info.size() && at->modified == modified)
             return at->hash;
     }
     const QByteArray hash = TSiteManifest::HashOfFile(path);
     QMutexLocker lock(&mutex);
-    hashes.insert(path, {info.size(), info.lastModified(), hash});
+    if (modified.isValid() && modified.addSecs(1) < QDateTime::currentDateTimeUtc())
+        hashes.insert(path, {info.size(), modified, hash});
+    else
+        hashes.remove(path);
     return hash;
 }
 
