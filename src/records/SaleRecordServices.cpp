@@ -2,6 +2,7 @@
 // resending of the sale-batch log.
 #include "config/MyConfig.h"
 #include "engine/uKV_DataModule.h"
+#include "localdb/LocalTransaction.h"
 #include "platform/RowSet.h"
 #include "platform/SystemClock.h"
 #include "platform/Log.h"
@@ -13,27 +14,14 @@
 #include <memory>
 #include <stdexcept>
 
+using namespace LocalTransaction;
+
 namespace {
 
 struct TSentBatch {
     QString cmcd, buut, date, poid;
     qint64 numb = 0;
 };
-
-[[noreturn]] void Fail(const QString& message)
-{
-    throw std::runtime_error(message.toStdString());
-}
-
-void Exec(QSqlQuery& q, const QString& sql, const QVariantList& values)
-{
-    if (!q.prepare(sql))
-        Fail(q.lastError().text());
-    for (const QVariant& v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        Fail(q.lastError().text());
-}
 
 // Marks exactly the batches that reached the head office, and (given a date)
 // drops the marked ones of that date or older; one transaction.

@@ -32,6 +32,17 @@ bool TableModes()
     return gConfig.PosMode == u'2' || gConfig.PosMode == u'4';
 }
 
+// The table's order into the bill; when it cannot be read staff are told
+// and the bill is left empty.
+bool LoadTableOrder(TDM& dm, int flno, int tblno, int type)
+{
+    if (dm.LoadSales(qint8(flno), qint8(tblno), qint8(type)))
+        return true;
+    PosDialog(QStringLiteral("테이블 주문내역을 읽지 못했습니다. 잠시 후 다시 시도해 주세요."), dtOK);
+    dm.ItemClear(false, false);
+    return false;
+}
+
 } // namespace
 
 TF604_POPUPMENU::TF604_POPUPMENU(QWidget* parent) : QDialog(parent)
@@ -237,9 +248,7 @@ void TF604_POPUPMENU::BTN_PARTClick()
         return;
     }
     dm.vtb_DTL.EmptyTable();
-    if (!dm.LoadSales(qint8(pi_flno), qint8(pi_tblno), qint8(pi_tabletype))) {
-        PosDialog(QStringLiteral("테이블 주문내역을 읽지 못했습니다. 잠시 후 다시 시도해 주세요."), dtOK);
-        dm.ItemClear(false, false);
+    if (!LoadTableOrder(dm, pi_flno, pi_tblno, pi_tabletype)) {
         done(mrOk);
         return;
     }
@@ -282,9 +291,7 @@ void TF604_POPUPMENU::BTN_CUSTOMERClick()
     dm.ps_kyty.clear();
     dm.ItemClear(false, false);
     dm.vtb_DTL.EmptyTable();
-    if (!dm.LoadSales(qint8(pi_flno), qint8(pi_tblno), qint8(pi_tabletype))) {
-        PosDialog(QStringLiteral("테이블 주문내역을 읽지 못했습니다. 잠시 후 다시 시도해 주세요."), dtOK);
-        dm.ItemClear(false, false);
+    if (!LoadTableOrder(dm, pi_flno, pi_tblno, pi_tabletype)) {
         done(mrOk);
         return;
     }
