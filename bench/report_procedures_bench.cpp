@@ -2,16 +2,20 @@
 // their lines and payments) in the stand-in's SQLite database, each through
 // the procedure runner as the stand-in calls it: the sales overview, the
 // settlement summary, the weekday table and the item sums per month. Each
-// should answer in under 0.5 s.
+// should answer in under 0.5 s. The settlement figures of the year
+// (V_SETTLE_DAY) are read from the kept day rows, beside the same figures
+// summed from every sale as they were before the rows were kept.
 #include "DemoSales.h"
 #include "HeadOfficeSchema.h"
 #include "SalesReports.h"
+#include "SettleDays.h"
 #include "platform/LocalDatabase.h"
 #include "platform/ProcedureRunner.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -41,8 +45,16 @@ public:
         db_ = OpenDatabase(settings, QStringLiteral("bench-reports"), folder_.path() + u'/');
         ApplySchema(db_, SourceDir() + QStringLiteral("/headoffice/schema"));
         AddDemoSales(db_, kLastDay, 365, 300);
+        FoldSettleDays(db_);
         RegisterSalesReports();
         runner_ = std::make_unique<ProcedureRunner>(db_, ScriptFolder(SourceDir() + QStringLiteral("/headoffice/procedures")));
+        QFile before(SourceDir() + QStringLiteral("/headoffice/schema/0140_V_SETTLE_DAY.sql"));
+        if (!before.open(QIODevice::ReadOnly))
+            throw std::runtime_error("no 0140_V_SETTLE_DAY.sql");
+        runner_->Query(QString::fromUtf8(before.readAll())
+                           .replace(QStringLiteral("CREATE VIEW V_SETTLE_DAY AS"),
+                                    QStringLiteral("CREATE VIEW SUMMED_EVERY_SALE AS")),
+                       {}, false);
     }
     ProcedureRunner& Runner() { return *runner_; }
 
@@ -104,10 +116,35 @@ void BM_ItemOfMonthSummary(benchmark::State& state)
                    {"a_itnb", ""}, {"a_st_han", ""}, {"a_ed_han", "zzzzzzzzzz"}, {"a_djgu", "1"}, {"a_poid", ""}}));
 }
 
+void SettleDayYear(benchmark::State& state, const char* view)
+{
+    ProcedureRunner& runner = Year().Runner();
+    const QString sql = QStringLiteral("SELECT * FROM %1 WHERE cmcd = '9999' AND buut = '9999' "
+                                       "AND sdate BETWEEN '20250101' AND '20251231'").arg(QLatin1String(view));
+    qint64 rows = 0;
+    for (auto _ : state) {
+        rows = runner.Query(sql, {}, true).RowCount();
+        benchmark::DoNotOptimize(rows);
+    }
+    state.counters["rows"] = double(rows);
+}
+
+void BM_SettleDayYear(benchmark::State& state)
+{
+    SettleDayYear(state, "V_SETTLE_DAY");
+}
+
+void BM_SettleDayYear_SummedEverySale(benchmark::State& state)
+{
+    SettleDayYear(state, "SUMMED_EVERY_SALE");
+}
+
 BENCHMARK(BM_SalesList)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SalesSettleSummary)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WeekTimeSales)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ItemOfMonthSummary)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SettleDayYear)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SettleDayYear_SummedEverySale)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -80,9 +80,11 @@ int AddDemoSales(QSqlDatabase& db, const QDate& lastDay, int days, int salesPerD
         QSqlQuery pay = Prepared(db, QStringLiteral(
             "INSERT INTO F4102 (SSCMCD, SSBUUT, SSPOID, SSDATE, SSNUMB, SSSEQ, SSKYTY, SSAMT) "
             "VALUES ('9999', '9999', '99', ?, ?, 1, ?, ?)"));
+        // A line taken back after its kitchen ticket went out stays on the sale.
         QSqlQuery cancel = Prepared(db, QStringLiteral(
-            "INSERT INTO F4107 (KCCMCD, KCBUUT, KCPOID, KCDATE, KCSEQ, KCITNB, KCGUBN, KCQTY, KCLADT) "
-            "VALUES ('9999', '9999', '99', ?, 1, ?, '취소', 1, ?) ON CONFLICT DO NOTHING"));
+            "INSERT INTO F4101 (SDCMCD, SDBUUT, SDPOID, SDDATE, SDNUMB, SDSEQ, SDITNB, SDQTY, SDPRC1, SDGAMT, SDTAX, "
+            "SDAMT, SDDAMT, SDSAMT, SDCUQY, SDCUAT, SDOCFL, SDLADT) "
+            "VALUES ('9999', '9999', '99', ?, 1, 9, ?, -1, ?, 0, 0, 0, 0, 0, 0, 0, 1, ?)"));
         QSqlQuery coupon = Prepared(db, QStringLiteral(
             "INSERT INTO F4400 (TICMCD, TIBUUT, TIDATE, TIHATY, TISEQ, TIBASA, TIAMT, TIDCRT, TIEDFL, TIMESU) "
             "VALUES ('9999', '9999', ?, '001', ?, ?, 1000, 0, ?, 1) ON CONFLICT DO NOTHING"));
@@ -134,8 +136,9 @@ int AddDemoSales(QSqlDatabase& db, const QDate& lastDay, int days, int salesPerD
                 }
                 ++added;
             }
-            Run(cancel, {date, items[dice.Next(items.size())].code,
-                         QDateTime(day, QTime(12, dice.Next(60))).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))});
+            const Item& taken = items[dice.Next(items.size())];
+            Run(cancel, {date, taken.code, taken.price,
+                         QDateTime(day, QTime(8, dice.Next(60))).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))});
             if (d % 3 == 0)
                 Run(coupon, {date, 1, QStringLiteral("00%1").arg(1 + dice.Next(3)), dice.Next(2)});
         }

@@ -1,5 +1,6 @@
 #include "HeadOfficeSchema.h"
 
+#include "SettleDays.h"
 #include "platform/ProcedureRunner.h"
 
 #include <QDir>
@@ -70,5 +71,6 @@ QStringList ApplySchema(QSqlDatabase& db, const QString& schemaFolder)
         Apply(db, name, ReadScript(dir.filePath(file)));
         done << name;
     }
+    InstallSettleDayMarks(db);
     return done;
 }

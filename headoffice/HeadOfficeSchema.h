@@ -4,7 +4,8 @@
 // statements in one transaction together with the record of its name in
 // HO_SCHEMA, so a second start applies nothing twice. To change what an
 // applied file made, add a new file (ALTER TABLE, UPDATE ...); an applied file
-// is never run again.
+// is never run again. The settlement days' marking triggers (SettleDays.h)
+// are installed after the files.
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>

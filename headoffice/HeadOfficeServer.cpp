@@ -15,6 +15,7 @@
 #include "SalesReports.h"
 #include "ServerSecret.h"
 #include "ServerTime.h"
+#include "SettleDays.h"
 #include "SiteFiles.h"
 #include "StaffPasswords.h"
 #include "StockCount.h"
@@ -179,6 +180,7 @@ void HeadOfficeServer::PrepareDatabase()
         RefuseSuperuser(db, QStringLiteral("the head-office database connection"));
     for (const QString& name : ApplySchema(db, options_.schemaFolder))
         std::fprintf(stderr, "kv_headoffice: applied %s\n", qPrintable(name));
+    FoldSettleDays(db);
     SyncProcedureList(db, options_.siteFolder);
     if (!SetDemoTerminalKey(db, *keys_, options_.demoTerminalKeyFile))
         std::fprintf(stderr, "kv_headoffice: no demo terminal key (--demo-terminal-key-file): the demo terminal is "

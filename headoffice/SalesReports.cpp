@@ -257,6 +257,7 @@ const char* const kItemDates =
     "WHERE d.SDCMCD = :a_cmcd AND d.SDBUUT = :a_buut AND d.SDDATE BETWEEN :a_stdt AND :a_eddt "
     "  AND (COALESCE(:a_poid, '') = '' OR d.SDPOID = :a_poid) "
     "  AND h.SHPNTY NOT IN ('002', '003', '004', '005', '016', '017', '018', '023') "
+    "  AND COALESCE(d.SDOCFL, 0) = 0 "
     "  AND (COALESCE(:a_gkid, '') = '' OR i.IMPGKI = :a_gkid) "
     "  AND (COALESCE(:a_mkid, '') = '' OR i.IMPMKI = :a_mkid) "
     "  AND (COALESCE(:a_itnb, '') = '' OR d.SDITNB = :a_itnb) "

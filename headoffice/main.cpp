@@ -5,6 +5,7 @@
 #include "DemoOrders.h"
 #include "DemoSales.h"
 #include "DemoSettlements.h"
+#include "SettleDays.h"
 #include "platform/LocalDatabase.h"
 
 #include <QCoreApplication>
@@ -33,6 +34,7 @@ void AddDemoSalesHistory(const HeadOfficeCommandLine& line)
     AddDemoMemberHistory(db, QDate::currentDate());
     AddDemoOrders(db, QDate::currentDate());
     AddDemoSettlements(db, line.options.proceduresFolder, QDate::currentDate());
+    FoldSettleDays(db);
     db = QSqlDatabase();
     CloseDatabase(name);
     if (added > 0)

@@ -12,6 +12,7 @@ WITH lines AS (
     WHERE d.SDCMCD = :a_cmcd AND d.SDBUUT = :a_buut AND d.SDDATE BETWEEN :a_stdt AND :a_eddt
       AND (COALESCE(:a_poid, '') = '' OR d.SDPOID = :a_poid)
       AND h.SHPNTY NOT IN ('002', '016', '017', '023')
+      AND COALESCE(d.SDOCFL, 0) = 0   -- a line taken back after the kitchen sold nothing
 ),
 items AS (
     SELECT i.IMITNB AS itnb, i.IMNAME AS itnb_name, i.IMITTY AS itty,

@@ -196,6 +196,51 @@ TEST_F(TableService, OrderRoundsPrintTheirKitchenTickets)
     EXPECT_TRUE(KitchenTicket(1000).isEmpty()) << "one ticket per round";
 }
 
+// A dish whose ticket went to the kitchen is taken back at the table: it
+// stays on the order cancelled, the kitchen gets a cancel ticket, and the paid
+// sale keeps it as a kitchen cancellation (the report's "주방취소조회").
+TEST_F(TableService, ADishTakenBackAfterItsTicketIsStoredAsAKitchenCancellation)
+{
+    OpenMap();
+    till.Press(QStringLiteral("F604_Table/tile_1_3"));
+    till.Press(QStringLiteral("F621_TblCustInfo/edt_People"));
+    till.Type(QStringLiteral("2"), QStringLiteral("F621_TblCustInfo/edt_People"));
+    till.Press(QStringLiteral("F621_TblCustInfo/btn_OK"));
+    ASSERT_TRUE(till.Shows(QStringLiteral("F601_Sale")));
+    Meal(QStringLiteral("김치찌개"));
+    Meal(QStringLiteral("비빔밥"));
+    SendRound();
+    ASSERT_FALSE(KitchenTicket().isEmpty()) << "no kitchen ticket; the till's log:\n" << till.Log().toStdString();
+
+    till.Press(QStringLiteral("F604_Table/tile_1_3"));
+    till.Press(QStringLiteral("F604_POPUPMENU/BTN_ADD"));
+    ASSERT_TRUE(till.Shows(QStringLiteral("F601_Sale")));
+    till.Press(QStringLiteral("F601_Sale/tib_Skl4"));   // 삭제 on the current line
+    SendRound();
+    const QByteArray cancelTicket = KitchenTicket();
+    EXPECT_TRUE(cancelTicket.contains(CodePage::toCp949(QStringLiteral("취소")))) << "the kitchen hears of it";
+    const TRows kept = Eventually([this] {
+        return till.Rows(QStringLiteral("SELECT ITEM_QTY FROM TBLDTL WHERE FL_NO = 1 AND TBL_NO = 3 AND ITEM_QTY < 0"));
+    });
+    ASSERT_EQ(kept.size(), 1) << "the taken-back dish stays on the order";
+
+    till.Press(QStringLiteral("F604_Table/tile_1_3"));
+    till.Press(QStringLiteral("F604_POPUPMENU/BTN_END"));
+    const TRows lines = Eventually([this] {
+        return office.Rows(QStringLiteral("SELECT SDITNB, SDQTY, SDAMT, SDOCFL FROM F4101 ORDER BY SDOCFL"));
+    });
+    ASSERT_EQ(lines.size(), 2) << till.Log().toStdString();
+    EXPECT_EQ(lines[0].value(QStringLiteral("SDOCFL")).toInt(), 0);
+    EXPECT_EQ(lines[0].value(QStringLiteral("SDQTY")).toDouble(), 1.0);
+    EXPECT_EQ(lines[1].value(QStringLiteral("SDOCFL")).toInt(), 1) << "stored as taken back after the kitchen";
+    EXPECT_EQ(lines[1].value(QStringLiteral("SDQTY")).toDouble(), -1.0);
+    EXPECT_EQ(lines[1].value(QStringLiteral("SDAMT")).toDouble(), 0.0);
+    const TRows sale = office.Rows(QStringLiteral("SELECT SHAMT FROM F4100"));
+    ASSERT_EQ(sale.size(), 1);
+    EXPECT_EQ(sale.first().value(QStringLiteral("SHAMT")).toDouble(), lines[0].value(QStringLiteral("SDAMT")).toDouble())
+        << "only the dish served is paid";
+}
+
 // A restaurant serving in courses (kitchen-ticket layout 7): the kitchen
 // tickets are drawn on the system printer that kitchen printer 1's port
 // (COM2: position 2) names, here a folder of PDF files; the store copies and

@@ -44,7 +44,7 @@ QString GroupName(const std::vector<TTavroMenuBtn*>& block, const QString& code)
 bool ProductRegisterCommand(TF601_Sale& sale)
 {
     if (DM->vtb_DTL.Active() && !DM->vtb_DTL.IsEmpty())
-        return false;
+        return true;   // only on an empty bill; the press is still logged
     if (!MayRegister()) {
         PosDialog(QStringLiteral("품목등록 권한이 없습니다."), dtInfo, 2000);
         return false;
@@ -57,7 +57,7 @@ bool ProductRegisterCommand(TF601_Sale& sale)
     screen.move(sale.mapToGlobal(QPoint(0, 310)));
     if (ShowModal(&screen) == mrOk) {
         PosDialog(QStringLiteral("제품을 적용중 입니다, 화면이 한번 깜박 거린후 제품이 보이시면 사용해 주세요!"), dtInfo,
-                  2000);
+                  3000);
         DM->LoadItems();
         sale.SpreadItemBtns();
     }

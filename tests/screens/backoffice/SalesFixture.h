@@ -5,8 +5,8 @@
 //   2013-05-02 (Thu) 10:15  sale 2: 3 소금빵 (3002), 9,000 by card
 //   2013-05-02       11:10  sale 3: a return (010) of 1 아메리카노, -4,500 in cash
 //   2013-05-02       11:30  sale 4: waste (004) of 2 크루아상 (3001), no payment
-// a kitchen cancellation of 1 김치찌개 (4001) at 10:05 on 2013-05-02, and two
-// coupons: 2013-05-01 reason 002 (생일) open, 2013-05-02 reason 001 used.
+// on sale 2 a line of 1 김치찌개 (4001) taken back after its kitchen ticket
+// (stored at 10:05), and two coupons: 2013-05-01 reason 002 (생일) open, 2013-05-02 reason 001 used.
 #include "shell/BusinessDayTest.h"
 
 class SalesFixture : public BusinessDayTest {
@@ -25,8 +25,10 @@ protected:
         Sale(QStringLiteral("20130502"), 4, QStringLiteral("113000"), QStringLiteral("004"), QStringLiteral("3001"), 2, 0,
              QString());
         Exec(HeadDb(),
-             QStringLiteral("INSERT INTO F4107 (KCCMCD, KCBUUT, KCPOID, KCDATE, KCSEQ, KCITNB, KCGUBN, KCQTY, KCLADT) "
-                            "VALUES ('9999', '9999', '99', '20130502', 1, '4001', '취소', 1, '2013-05-02 10:05:00')"));
+             QStringLiteral("INSERT INTO F4101 (SDCMCD, SDBUUT, SDPOID, SDDATE, SDNUMB, SDSEQ, SDITNB, SDQTY, SDPRC1, "
+                            "SDGAMT, SDTAX, SDAMT, SDDAMT, SDSAMT, SDCUQY, SDCUAT, SDOCFL, SDLADT) "
+                            "VALUES ('9999', '9999', '99', '20130502', 2, 2, '4001', -1, 9000, 0, 0, 0, 0, 0, 0, 0, 1, "
+                            "'2013-05-02 10:05:00')"));
         Exec(HeadDb(),
              QStringLiteral("INSERT INTO F4400 (TICMCD, TIBUUT, TIDATE, TIHATY, TISEQ, TIBASA, TIAMT, TIDCRT, TIEDFL) "
                             "VALUES ('9999', '9999', '20130501', '001', 1, '002', 1000, 0, 0), "

@@ -1,10 +1,12 @@
 // The function buttons as the cashier presses them: the layout of the
 // configurable buttons, the line-flag commands, the counters of the item
 // buttons, the price set, the top bar's weather, notices and kitchen switch,
-// and the item-master right of the registration commands.
+// and the item-master right of the registration commands (place an item,
+// the quick product registration).
 #include "SaleCashFixture.h"
 
 #include "config/MyConfig.h"
+#include "screens/backoffice/u665_ProductRegister.h"
 #include "screens/sale/SaleTopBar.h"
 #include "shell/ModalResult.h"
 
@@ -258,6 +260,49 @@ TEST_P(SaleFunctionButtons, OnlyStaffWithTheItemRightPlaceItems)
     EXPECT_EQ(ModalAnswers::AskedMessages().last(), QStringLiteral("제품을 등록할 버튼의 위치를 선택 하여 주세요."));
     Run(833, QStringLiteral("제품해제"));
     EXPECT_TRUE(Sale().item_Reg.isEmpty());
+}
+
+TEST_P(SaleFunctionButtons, ProductRegistrationOpensForTheShownGroupAndReloadsTheMenu)
+{
+    StartOnline();
+    ModalAnswers::Script script;
+    gConfig.CnUserID = QStringLiteral("00000200");
+    Run(825, QStringLiteral("품목등록/수정"));
+    EXPECT_EQ(ModalAnswers::AskedMessages(), QStringList{QStringLiteral("품목등록 권한이 없습니다.")});
+    EXPECT_TRUE(ModalAnswers::AskedWindows().isEmpty());
+    EXPECT_FALSE(Logged(QStringLiteral("품목등록/수정")));
+
+    gConfig.CnUserID = QStringLiteral("00000100");
+    QString group;
+    ModalAnswers::Push(QStringLiteral("TF665_ProductRegister"), mrOk, [&](QObject* window) {
+        auto* screen = qobject_cast<TF665_ProductRegister*>(window);
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->StrAName, Sale().psCurrCodeA);
+        EXPECT_EQ(screen->StrBName, Sale().psCurrCodeB);
+        group = screen->DebunName->text();
+        screen->show();   // reads the item types
+        screen->edt_Name->setText(QStringLiteral("쑥떡"));
+        screen->edt_Price->setText(QStringLiteral("3500"));
+        ModalAnswers::Push(QStringLiteral("PosDialog"), mrYes);
+        EXPECT_TRUE(screen->Register());
+    });
+    Run(825, QStringLiteral("품목등록/수정"));
+    EXPECT_TRUE(ModalAnswers::Missing().isEmpty()) << ModalAnswers::Missing().join(u',').toStdString();
+    EXPECT_FALSE(group.isEmpty()) << "the large class the screen shows";
+    EXPECT_EQ(ModalAnswers::AskedMessages().last(),
+              QStringLiteral("제품을 적용중 입니다, 화면이 한번 깜박 거린후 제품이 보이시면 사용해 주세요!"));
+    EXPECT_TRUE(DM->vtb_ITM.Locate(QStringLiteral("IMNAME"), QStringLiteral("쑥떡"))) << "the menu is read again";
+    EXPECT_TRUE(Logged(QStringLiteral("품목등록/수정")));
+}
+
+TEST_P(SaleFunctionButtons, ProductRegistrationOnABillWithLinesOnlyLogs)
+{
+    ModalAnswers::Script script;
+    Sell({"000001"});
+    Run(825, QStringLiteral("품목등록/수정"));
+    EXPECT_TRUE(ModalAnswers::AskedWindows().isEmpty());
+    EXPECT_TRUE(ModalAnswers::AskedMessages().isEmpty());
+    EXPECT_TRUE(Logged(QStringLiteral("품목등록/수정")));
 }
 
 TEST_P(SaleFunctionButtons, OrderCompleteNeedsLinesAndATable)

@@ -1,0 +1,17 @@
+#pragma once
+// The settlement figures per terminal and business date (HO_SETTLE_DAY, read
+// through V_SETTLE_DAY). Every write of a sale header (F4100) or payment row
+// (F4102) marks its date in HO_SETTLE_DIRTY through triggers, whoever writes
+// it; a marked date is summed from the sales whenever it is read, so the
+// figures are never stale. Folding moves the marked dates into HO_SETTLE_DAY
+// so that later reads are quick again.
+#include <QSqlDatabase>
+
+// Creates the marking triggers on the connection's engine (again is harmless).
+// Throws std::runtime_error.
+void InstallSettleDayMarks(QSqlDatabase& db);
+
+// Sums the marked dates into HO_SETTLE_DAY and clears the marks, in one
+// transaction. Run it where no other connection writes sales at the same
+// time (the stand-in's start, a bulk load). Throws std::runtime_error.
+void FoldSettleDays(QSqlDatabase& db);
