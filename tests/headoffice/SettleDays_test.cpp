@@ -148,7 +148,7 @@ protected:
 TEST_P(SettleDays, MarkedDatesAreSummedFromTheSales)
 {
     StoreDays();
-    EXPECT_EQ(Count("HO_SETTLE_DIRTY"), 3);
+    EXPECT_EQ(Count("HO_SETTLE_DIRTY"), 4);   // 01 and 02 on the 15th, 02 and the return of 01 on the 16th
     EXPECT_EQ(Count("HO_SETTLE_DAY"), 0);
     ExpectSameFigures("marked");
 }
@@ -158,7 +158,7 @@ TEST_P(SettleDays, FoldedDatesReadTheKeptRows)
     StoreDays();
     ASSERT_NO_THROW(FoldSettleDays(db_));
     EXPECT_EQ(Count("HO_SETTLE_DIRTY"), 0);
-    EXPECT_EQ(Count("HO_SETTLE_DAY"), 3);
+    EXPECT_EQ(Count("HO_SETTLE_DAY"), 4);
     ExpectSameFigures("folded");
 }
 
