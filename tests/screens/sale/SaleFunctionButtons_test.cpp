@@ -267,6 +267,7 @@ TEST_P(SaleFunctionButtons, ProductRegistrationOpensForTheShownGroupAndReloadsTh
     StartOnline();
     ModalAnswers::Script script;
     gConfig.CnUserID = QStringLiteral("00000200");
+    ModalAnswers::Push(QStringLiteral("PosDialog"), mrOk);
     Run(825, QStringLiteral("품목등록/수정"));
     EXPECT_EQ(ModalAnswers::AskedMessages(), QStringList{QStringLiteral("품목등록 권한이 없습니다.")});
     EXPECT_TRUE(ModalAnswers::AskedWindows().isEmpty());
@@ -283,7 +284,8 @@ TEST_P(SaleFunctionButtons, ProductRegistrationOpensForTheShownGroupAndReloadsTh
         screen->show();   // reads the item types
         screen->edt_Name->setText(QStringLiteral("쑥떡"));
         screen->edt_Price->setText(QStringLiteral("3500"));
-        ModalAnswers::Push(QStringLiteral("PosDialog"), mrYes);
+        ModalAnswers::Push(QStringLiteral("PosDialog"), mrYes);   // register it?
+        ModalAnswers::Push(QStringLiteral("PosDialog"), mrOk);    // the menu is being applied
         EXPECT_TRUE(screen->Register());
     });
     Run(825, QStringLiteral("품목등록/수정"));
