@@ -215,7 +215,7 @@ TEST_F(TableService, ADishTakenBackAfterItsTicketIsStoredAsAKitchenCancellation)
     till.Press(QStringLiteral("F604_Table/tile_1_3"));
     till.Press(QStringLiteral("F604_POPUPMENU/BTN_ADD"));
     ASSERT_TRUE(till.Shows(QStringLiteral("F601_Sale")));
-    till.Press(QStringLiteral("F601_Sale/tib_Skl4"));   // 삭제 on the current line
+    till.Press(QStringLiteral("F601_Sale/BTN_DELETE"));   // 삭제 on the current line
     SendRound();
     const QByteArray cancelTicket = KitchenTicket();
     EXPECT_TRUE(cancelTicket.contains(CodePage::toCp949(QStringLiteral("취소")))) << "the kitchen hears of it";
