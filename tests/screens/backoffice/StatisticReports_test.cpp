@@ -328,6 +328,30 @@ TEST_P(PosReport, PrintsTheKitchenCancellations)
     ExpectGolden(Printed([&] { EXPECT_TRUE(screen.btn_ChulPanPrintClick()); }), QStringLiteral("pos_report_cancelled.prn"));
 }
 
+TEST_P(PosReport, AReturnsCopyOfATakenBackLineIsNoSecondCancellation)
+{
+    // The waste of sale 4 had a line taken back too; its return keeps the
+    // waste kind and copies the line, pointing back at sale 4.
+    const QString line = QStringLiteral(
+        "INSERT INTO F4101 (SDCMCD, SDBUUT, SDPOID, SDDATE, SDNUMB, SDSEQ, SDITNB, SDQTY, SDPRC1, SDGAMT, SDTAX, SDAMT, "
+        "SDDAMT, SDSAMT, SDCUQY, SDCUAT, SDOCFL, SDLADT) "
+        "VALUES ('9999', '9999', '99', '20130502', ?, 2, '4001', ?, 9000, 0, 0, 0, 0, 0, 0, 0, 1, ?)");
+    Exec(HeadDb(), line, {4, -1.0, QStringLiteral("2013-05-02 11:25:00")});
+    Exec(HeadDb(),
+         QStringLiteral("INSERT INTO F4100 (SHCMCD, SHBUUT, SHPOID, SHDATE, SHNUMB, SHYEAR, SHMONTH, SHTIME, SHPNTY, "
+                        "SHAMT, SHMEBUUT, SHMEPOID, SHMEDATE, SHMENUMB) "
+                        "VALUES ('9999', '9999', '99', '20130502', 5, '2013', '201305', '120000', '004', 0, '9999', '99', "
+                        "'20130502', 4)"));
+    Exec(HeadDb(), line, {5, 1.0, QStringLiteral("2013-05-02 12:00:00")});
+    ModalAnswers::Script script;
+    TF711_RepotPrint screen;
+    screen.show();
+    screen.Press(screen.btn_ChusoJepum);
+    EXPECT_EQ(Rows(screen.cds_procedure4, {"itnb_name", "CUBAN", "canqty"}),
+              (QStringList{QStringLiteral("김치찌개/취소/1"), QStringLiteral("김치찌개/취소/1")}))
+        << "sale 2's and sale 4's, not the return's";
+}
+
 TEST_P(PosReport, SetProductsCloseTheClassesSoAClassSheetPrintsNothing)
 {
     ModalAnswers::Script script;
