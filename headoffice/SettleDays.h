@@ -12,6 +12,6 @@
 void InstallSettleDayMarks(QSqlDatabase& db);
 
 // Sums the marked dates into HO_SETTLE_DAY and clears the marks, in one
-// transaction. Run it where no other connection writes sales at the same
-// time (the stand-in's start, a bulk load). Throws std::runtime_error.
+// transaction; sales stored meanwhile wait for it. Run at the stand-in's
+// start and after a bulk load. Throws std::runtime_error.
 void FoldSettleDays(QSqlDatabase& db);
