@@ -183,4 +183,108 @@ TEST_F(PaymentCommands, TheDiscountAndKitchenMemoPagesBeforeCash)
     EXPECT_EQ(discounts, (QList<int>{400, 500}));
 }
 
+// 시식, 증정, 폐기 and 접대 of the panel each end a bill as its own sale type.
+TEST_F(PaymentCommands, TheOtherSaleTypesOfThePanel)
+{
+    StartTill();
+    LogIn();
+    OpenSales();
+    const std::pair<const char*, const char*> kinds[] = {
+        {"TavroImgBtn1", "005"}, {"TavroImgBtn2", "003"}, {"TavroImgBtn3", "004"}, {"TavroImgBtn4", "018"}};
+    QStringList expected;
+    int stored = 0;
+    for (const auto& [button, type] : kinds) {
+        Ring(QStringLiteral("에스프레소"));
+        till.Press(QStringLiteral("F601_Sale/tib_Prc1"));   // 시식증정/폐기
+        ASSERT_TRUE(till.Shows(QStringLiteral("F601_Sale/") + QLatin1String(button)));
+        till.Press(QStringLiteral("F601_Sale/") + QLatin1String(button));
+        AnswerUntil(QStringLiteral("F601_Sale"));
+        ++stored;
+        expected << QLatin1String(type);
+        const TRows sales = Eventually([this, stored] {
+            const TRows rows = office.Rows(QStringLiteral("SELECT SHPNTY FROM F4100 ORDER BY SHNUMB"));
+            return rows.size() >= stored ? rows : TRows{};
+        });
+        ASSERT_EQ(sales.size(), stored) << type;
+    }
+    QStringList types;
+    for (const QVariantMap& row : office.Rows(QStringLiteral("SELECT SHPNTY FROM F4100 ORDER BY SHNUMB")))
+        types << row.value(QStringLiteral("SHPNTY")).toString();
+    EXPECT_EQ(types, expected);
+}
+
+// The complex payment window's buttons, each opening its page or window, the
+// voucher panel booking a voucher; the rest paid by 현  금.
+TEST_F(PaymentCommands, TheComplexWindowButtonsThenCash)
+{
+    StartTill();
+    LogIn();
+    OpenSales();
+    Ring(QStringLiteral("에스프레소"));
+    Ring(QStringLiteral("콜드브루"));   // 9,000
+    till.Press(QStringLiteral("F601_Sale/tib_Sst3"));
+    ASSERT_TRUE(till.Shows(QStringLiteral("F601_Sale/card_Cal")));
+
+    till.Press(QStringLiteral("F601_Sale/TavroImgBtn128"));   // 선입급/미수, no member
+    Noted(QStringLiteral("선입,미수는 고객대상을 선택하셔야 합니다."));
+
+    till.Press(QStringLiteral("F601_Sale/TavroImgBtn134"));   // 할인/서비스
+    EXPECT_TRUE(till.Shows(QStringLiteral("F601_Sale/tib_DC10")));
+    till.Press(QStringLiteral("F601_Sale/TavroImgBtn134"));
+    till.Press(QStringLiteral("F601_Sale/tib_Sst3"));
+    ASSERT_TRUE(till.Shows(QStringLiteral("F601_Sale/card_Cal")));
+
+    till.Press(QStringLiteral("F601_Sale/btn_part"));   // 부분결제, then its cancel
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/btn_part"), QStringLiteral("부분결제취소")))
+        << till.Text(QStringLiteral("F601_Sale/btn_part")).toStdString();
+    till.Press(QStringLiteral("F601_Sale/btn_part"));
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/btn_part"), QStringLiteral("부분결제")));
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_BILLAMT"), QStringLiteral("9,000")));
+
+    till.Press(QStringLiteral("F601_Sale/TavroImgBtn137"));   // 쿠폰
+    ASSERT_TRUE(till.Shows(QStringLiteral("F670_Coupon")));
+    till.Press(QStringLiteral("F670_Coupon/TavroTrnBtn3"));
+    ASSERT_TRUE(till.Gone(QStringLiteral("F670_Coupon")));
+
+    for (const char* window : {"BTN_POINTCARD/F607_POINTCARD", "btn_KTFCard/F667_KTFCash", "btn_OKCard/F607_OKCash"}) {
+        const QStringList parts = QString::fromLatin1(window).split(u'/');
+        till.Press(QStringLiteral("F601_Sale/") + parts[0]);
+        ASSERT_TRUE(till.Shows(parts[1])) << window;
+        till.Key(QStringLiteral("Escape"), parts[1]);
+        ASSERT_TRUE(till.Gone(parts[1])) << window;
+    }
+
+    till.Press(QStringLiteral("F601_Sale/TavroImgBtn130"));   // 고객찾기
+    EXPECT_TRUE(till.Shows(QStringLiteral("F601_Sale/edt_Tel")));
+
+    // The rest in cash by the cash command and the cash page's OK.
+    till.Press(QStringLiteral("F601_Sale/tib_Sst1"));
+    ASSERT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_RecvAmt"), QStringLiteral("9,000")))
+        << till.Text(QStringLiteral("F601_Sale/edt_RecvAmt")).toStdString();
+    till.Press(QStringLiteral("F601_Sale/RbPanel6/TavroImgBtn97"));
+    till.Press(QStringLiteral("F621_TblCustInfo/btn_OK"));
+    const TRows sales = StoredSale();
+    ASSERT_EQ(sales.size(), 1);
+    EXPECT_EQ(Payments(), (QMap<QString, int>{{QStringLiteral("001"), 9000}}));
+}
+
+// 카드매출 records the card payment without an approval (the manager may):
+// a card row of its own kind for what is due.
+TEST_F(PaymentCommands, ACardSaleRecordedWithoutApproval)
+{
+    StartTill();
+    LogIn();
+    OpenSales();
+    Ring(QStringLiteral("콜드브루"));   // 5,000
+    till.Press(QStringLiteral("F601_Sale/tib_Sst3"));
+    ASSERT_TRUE(till.Shows(QStringLiteral("F601_Sale/card_Cal")));
+    till.Press(QStringLiteral("F601_Sale/text=카드매출"));
+    AnswerUntil(QStringLiteral("F601_Sale"));
+    const TRows sales = StoredSale();
+    ASSERT_EQ(sales.size(), 1);
+    EXPECT_EQ(Payments(), (QMap<QString, int>{{QStringLiteral("003"), 5000}}));
+    EXPECT_EQ(office.Rows(QStringLiteral("SELECT SSSYTY FROM F4102")).value(0).value(QStringLiteral("SSSYTY")).toString(),
+              QStringLiteral("2"));
+}
+
 } // namespace
