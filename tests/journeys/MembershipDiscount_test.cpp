@@ -15,6 +15,8 @@ class MembershipDiscount : public Journey {};
 TEST_F(MembershipDiscount, ADiscountApprovedOnTheComplexWindowAndTheRestInCash)
 {
     office.Write(QStringLiteral("UPDATE F0000 SET VANName = 'NICEVAN|'"));
+    // The two drinks may take discounts (IMHIFL): the discount is spread over such lines only.
+    office.Write(QStringLiteral("UPDATE F0200 SET IMHIFL = 1 WHERE IMITNB IN ('1002', '1003')"));
     StartTill();
     LogIn();
     OpenSales();
@@ -25,7 +27,7 @@ TEST_F(MembershipDiscount, ADiscountApprovedOnTheComplexWindowAndTheRestInCash)
     till.Press(QStringLiteral("F601_Sale/btn_KTFCard"));
     ASSERT_TRUE(till.Shows(QStringLiteral("F667_KTFCash"))) << till.Windows().join(u", ").toStdString();
     till.Press(QStringLiteral("F667_KTFCash/btn_Down2"));   // ▼ 할인: one unit of the line
-    till.Press(QStringLiteral("F667_KTFCash/Rb_Dc"));       // 할인
+    till.Press(QStringLiteral("F667_KTFCash/Rb_Dc"), QPoint(30, 18));   // 할인, on its label
     EXPECT_FALSE(till.Text(QStringLiteral("F667_KTFCash/edt_DcMoney")).isEmpty());
     till.Type(kCard, QStringLiteral("F667_KTFCash/edt_CardNo"));
     till.Key(QStringLiteral("Return"), QStringLiteral("F667_KTFCash/edt_CardNo"));

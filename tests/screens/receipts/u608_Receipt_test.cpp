@@ -16,6 +16,7 @@
 #include "screens/sale/u601_Sale.h"
 #include "shell/ModalAnswers.h"
 #include "shell/ModalResult.h"
+#include "support/SystemCipherScope.h"
 #include "devices/PrintSpool.h"
 #include "devices/SerialTestDevices.h"
 
@@ -308,6 +309,8 @@ TEST_P(ReceiptScreenTest, TheCustomerCommandOpensTheMemberDesk)
 // OK Cashbag window on the KIS simulator; no right is asked.
 TEST_P(ReceiptScreenTest, LaterPointsAreEarnedForAStoredSaleAndKeptWithIt)
 {
+    const TSystemCipherScope cipher;   // the open bill keeps the card number enciphered
+    ASSERT_TRUE(cipher.Loaded());
     TVanSimulator kis;
     ASSERT_TRUE(kis.Load(QStringLiteral("KISVAN"), QStringLiteral("kisvan32.dll"),
                          {{"Nacf_Sign_Approval", &gKIS_SignApproval}}, Home().Home()));
@@ -326,11 +329,12 @@ TEST_P(ReceiptScreenTest, LaterPointsAreEarnedForAStoredSaleAndKeptWithIt)
         ModalAnswers::Push("TF607_OKCash", mrOk, [](QObject* w) {
             auto* window = static_cast<TF607_OKCash*>(w);
             EXPECT_TRUE(window->pbCashMode) << "a cash sale earns in cash mode";
-            EXPECT_EQ(window->edt_Amount->text(), QStringLiteral("20,000"));
-            EXPECT_EQ(window->edt_Balance->text(), QStringLiteral("20,000"));
+            // The sale's amount (its lines: 2 x 4,500 + 3,000), not the 20,000 received.
+            EXPECT_EQ(window->edt_Amount->text(), QStringLiteral("12,000"));
+            EXPECT_EQ(window->edt_Balance->text(), QStringLiteral("12,000"));
             EXPECT_EQ(DM->vtb_MST.FieldByName("FL_NO").AsInteger(), 104);
-            EXPECT_EQ(DM->vtb_MST.FieldByName("TTAMT").AsCurrency(), Currency(18181));
-            EXPECT_EQ(DM->vtb_MST.FieldByName("VTAMT").AsCurrency(), Currency(1819));
+            EXPECT_EQ(DM->vtb_MST.FieldByName("TTAMT").AsCurrency(), Currency(10909));
+            EXPECT_EQ(DM->vtb_MST.FieldByName("VTAMT").AsCurrency(), Currency(1091));
             window->edt_CardNo->setText(QStringLiteral("9410123456789012"));
             window->edt_YY->setText(QStringLiteral("25"));
             window->edt_MM->setText(QStringLiteral("12"));

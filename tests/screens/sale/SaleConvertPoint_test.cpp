@@ -22,10 +22,11 @@ protected:
 
     int PanelWidth() { return Sale().pnl_ConvertPoint->width(); }
 
-    // A member with `points` on the bill, `spent` of them already used here.
+    // A member with `points` on the bill, `spent` of them already used here
+    // (the header's PTAMT is PTUSE plus the lines paid with points).
     void Member(int points, int spent = 0)
     {
-        EditRow(DM->vtb_MST, {{"MBR_PK", "00000001"}, {"POINT", points}, {"PTAMT", spent}});
+        EditRow(DM->vtb_MST, {{"MBR_PK", "00000001"}, {"POINT", points}, {"PTUSE", spent}});
     }
 
     QString Line(const char* field) { return DM->vtb_DTL.FieldByName(QLatin1String(field)).AsString(); }
@@ -68,13 +69,14 @@ TEST_P(SaleConvertPoint, ALineIsPaidWithPointsOnlyWithinTheBalance)
                            QStringLiteral("포인트 0점은 변환할 수 없습니다."),
                            QStringLiteral("고객의 포인트 잔액이 부족해서 포인트로 계산할 수 없습니다.")}));
     EXPECT_EQ(Line("ITEM_PRICE"), price) << "refusals change nothing";
-    EXPECT_EQ(Trail(QStringLiteral("F601_Sale:포인트\r\n변  환")), 0);
+    // The log writes a caption's two lines as one, joined by a blank.
+    EXPECT_EQ(Trail(QStringLiteral("F601_Sale:포인트 변  환")), 0);
 
     Member(5000, 2000);   // spent plus the line's points equal the balance
     Press(Sale().pnl_ConvertPoint, 601);
     EXPECT_TRUE(DM->vtb_DTL.FieldByName("USE_PT").AsBoolean());
     EXPECT_EQ(DM->vtb_DTL.FieldByName("ITEM_PRICE").AsCurrency(), Currency(3000));
-    EXPECT_EQ(Trail(QStringLiteral("F601_Sale:포인트\r\n변  환")), 1);
+    EXPECT_EQ(Trail(QStringLiteral("F601_Sale:포인트 변  환")), 1);
 
     Press(Sale().pnl_ConvertPoint, 602);   // 취  소
     EXPECT_FALSE(DM->vtb_DTL.FieldByName("USE_PT").AsBoolean());

@@ -14,6 +14,7 @@
 #include "shell/ModalAnswers.h"
 #include "shell/ModalResult.h"
 #include "staff/Login.h"
+#include "support/SystemCipherScope.h"
 
 #include <QRadioButton>
 
@@ -23,6 +24,14 @@ const QString kCard = QStringLiteral("9410123456789012");
 
 class SalePointPayments : public SaleEndTest {
 protected:
+    void SetUp() override
+    {
+        SaleEndTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_TRUE(cipher_.Loaded()) << "the open bill keeps card numbers enciphered";
+    }
+
     void TearDown() override
     {
         van_.Unload();
@@ -70,6 +79,17 @@ protected:
         return key;
     }
 
+    // The item may take discounts (IMHIFL): the membership discount is
+    // spread over such lines only.
+    static void Discountable(const QString& code)
+    {
+        TVirtualTable& items = DM->vtb_ITM;
+        ASSERT_TRUE(items.Locate(QStringLiteral("IMITNB"), code));
+        items.Edit();
+        items.FieldByName(QStringLiteral("IMHIFL")).SetAsBoolean(true);
+        items.Post();
+    }
+
     // 826 as the sub menu's first button carries it.
     void PressMembership()
     {
@@ -106,6 +126,7 @@ protected:
     }
 
 private:
+    TSystemCipherScope cipher_;
     TVanSimulator van_;
 };
 
@@ -131,6 +152,7 @@ TEST_P(SalePointPayments, OKCashbagEarnedOnTheCashPageIsCancelledAndEarnedAgain)
     Tap(Sale().btn_OKCash);
     const QStringList earned = Kinds().filter(QStringLiteral("013"));
     ASSERT_EQ(earned.size(), 1);
+    ModalAnswers::Push("PosDialog", mrOk);   // 받은금액 ... 거스름돈
     Complete();
     EXPECT_EQ(Sales().size(), 1) << Home().Log().toStdString();
     const QStringList stored = StoredKinds();
@@ -215,6 +237,7 @@ TEST_P(SalePointPayments, TwoPointCardsThenAllCancelled)
 TEST_P(SalePointPayments, AMembershipDiscountApprovedCancelledAndStored)
 {
     Nice();
+    Discountable(QStringLiteral("000006"));
     Sell({"000006", "000006"});
     const int bill = int(Header("BILL_AMT").wholeWon());
     auto approve = [](bool cancelToo) {
