@@ -107,6 +107,12 @@ std::string ApprovalNumber(const std::string& r)
     return Number(long(h % 100000000UL), 8);
 }
 
+std::string CardNumber(const std::string& r)
+{
+    const std::string card = Trimmed(r.substr(26, 39));
+    return card.substr(0, card.find('='));
+}
+
 std::string Answer(const std::string& r, const std::string& code, const std::string& message)
 {
     std::string a(kAnswerBytes, ' ');
@@ -124,16 +130,11 @@ std::string Answer(const std::string& r, const std::string& code, const std::str
     Put(a, 164, 8, r.substr(11, 8));
     if (r[0] == 'M') {
         Put(a, 224, 9, r.substr(0, 3) == "MQ0" ? std::string() : Number(100, 9));
-        Put(a, 233, 8, Number(1000, 8));
-        Put(a, 241, 8, Number(5000, 8));
+        const bool rich = CardNumber(r) == kKisRichPointsCard;
+        Put(a, 233, 8, Number(rich ? 30000 : 1000, 8));
+        Put(a, 241, 8, Number(rich ? 50000 : 5000, 8));
     }
     return a;
-}
-
-std::string CardNumber(const std::string& r)
-{
-    const std::string card = Trimmed(r.substr(26, 39));
-    return card.substr(0, card.find('='));
 }
 
 } // namespace

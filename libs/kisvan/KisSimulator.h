@@ -18,7 +18,8 @@
 // get issuer "01" 비씨카드 and acquirer "02" 비씨 카드사 (with its blank), an
 // approval number made from the request, and the request's date as the
 // approval date. Point requests answer 100 points of the request, 1,000
-// usable and 5,000 accumulated.
+// usable and 5,000 accumulated (a use needs 2,000 usable: see the card
+// below).
 //
 // Test card numbers (the digits before "=", or the whole text without one):
 //   4000000000000002  refused: "8001" "거래거절 한도초과"
@@ -27,6 +28,8 @@
 //   4000000000000036  result 99: the approval was cancelled by the network
 //   4000000000000044  result 2: the signature must be given again
 //   4000000000000051  result 5: any other failure of the library
+//   4000000000000069  point requests answer 30,000 usable and 50,000
+//                     accumulated, enough for a use
 // A card cancel ("D20") without the approval number to cancel is refused
 // with "7001" "원거래 없음". Every other number is approved.
 #include <cstdint>
@@ -37,3 +40,4 @@ inline constexpr const char* kKisTimeOutCard = "4000000000000028";
 inline constexpr const char* kKisAutoCancelCard = "4000000000000036";
 inline constexpr const char* kKisSignAgainCard = "4000000000000044";
 inline constexpr const char* kKisFailureCard = "4000000000000051";
+inline constexpr const char* kKisRichPointsCard = "4000000000000069";

@@ -1,6 +1,7 @@
 // The customer's pad during a sale (our signature window stands in for the
 // device): the cash-receipt number typed on the pad and the receipt
-// approved through our KIS simulator. The digits never reach the log.
+// approved through our KIS simulator, and the OK Cashbag password asked on
+// the pad. The digits never reach the log.
 #include "Journey.h"
 
 namespace {
@@ -41,6 +42,26 @@ TEST_F(SignPad, TheBuyersNumberIsTypedOnThePadForTheCashReceipt)
     EXPECT_EQ(receipt.first().value(QStringLiteral("SSAMT")).toInt(), 4000);
     EXPECT_FALSE(receipt.first().value(QStringLiteral("SSYINB")).toString().isEmpty()) << "approved";
     EXPECT_FALSE(till.Log().contains(kBuyer)) << "the buyer's number in the log";
+}
+
+TEST_F(SignPad, TheOKCashbagPasswordIsAskedOnThePad)
+{
+    StartTill();
+    LogIn();
+    OpenSales();
+    Ring(QStringLiteral("에스프레소"));
+    till.Press(QStringLiteral("F601_Sale/tib_Sst1"));
+    till.Press(QStringLiteral("F601_Sale/btn_OKCash"));
+    ASSERT_TRUE(till.Shows(QStringLiteral("F607_OKCash")));
+    till.Press(QStringLiteral("F607_OKCash/edt_Pass"));
+    ASSERT_TRUE(till.Shows(QStringLiteral("F605_Sign/edt_Number"))) << till.Windows().join(u", ").toStdString();
+    PadDigits(QStringLiteral("7391"));
+    till.Press(QStringLiteral("F605_Sign/TavroImgBtn1"));
+    ASSERT_TRUE(till.Gone(QStringLiteral("F605_Sign")));
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("F607_OKCash/edt_Pass"), QStringLiteral("7391")));
+    till.Press(QStringLiteral("F607_OKCash/TavroTrnBtn3"));
+    ASSERT_TRUE(till.Gone(QStringLiteral("F607_OKCash")));
+    EXPECT_FALSE(till.Log().contains(QStringLiteral("7391"))) << "the password in the log";
 }
 
 }  // namespace

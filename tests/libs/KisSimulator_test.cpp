@@ -125,4 +125,16 @@ TEST_F(KisSimulator, ACardCancelNeedsTheApprovalToCancel)
     EXPECT_EQ(ParseKisAnswer(answer).message.trimmed(), QStringLiteral("정상취소"));
 }
 
+TEST_F(KisSimulator, ARichPointCardHasEnoughUsablePointsForAUse)
+{
+    // kind 4: the point inquiry
+    ASSERT_EQ(Call(Record(QLatin1String(kKisRichPointsCard) + QStringLiteral("=2512"), 4)), 0);
+    const TKisAnswer rich = ParseKisAnswer(answer);
+    EXPECT_TRUE(rich.Approved());
+    EXPECT_EQ(rich.usable.toInt(), 30000);
+    EXPECT_EQ(rich.accumulated.toInt(), 50000);
+    ASSERT_EQ(Call(Record(QStringLiteral("9410123456789012=2512"), 4)), 0);
+    EXPECT_EQ(ParseKisAnswer(answer).usable.toInt(), 1000) << "every other card keeps its 1,000";
+}
+
 } // namespace

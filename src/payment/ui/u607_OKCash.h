@@ -20,6 +20,12 @@ protected:
     QString LogPrefix() const override { return QStringLiteral("TF607_OKCash:"); }
     bool eventFilter(QObject* watched, QEvent* event) override;
     void UsePointTyped() override { Recompute(); }
+    // A touch on the password field enters it: the pad is asked.
+    void Touched(QLineEdit* edit) override
+    {
+        if (edit == edt_Pass)
+            edt_PassEnter();
+    }
 
 private:
     void Approve();

@@ -114,6 +114,7 @@ private:
     void OrderConvertCommand(const QString& caption);
     void RecomputeCommand(const QString& caption);
     void CashBillCommand();
+    void LaterPointsCommand(const QString& caption);
     bool Refuse(const QString& message);
     bool RestoreAndCancel(const QString& failurePrefix, int delay);
     void StoreFailed();

@@ -1,7 +1,6 @@
 // The past receipts screen's commands (BtnClick): search, reprint, simple
 // receipt, customer, and the commands on a past sale (return, order
-// conversion, recalculation, cash receipt). The later points (708) are not
-// built yet: they ask for the past-receipts right and give it up again.
+// conversion, recalculation, cash receipt, later OK Cashbag points).
 #include "screens/receipts/u608_Receipt.h"
 
 #include "config/MyConfig.h"
@@ -72,9 +71,7 @@ void TF608_Receipt::BtnClick(TTouchControl* Sender)
         ReturnCommand(caption);
         break;
     case 708:
-        // Not built yet; the right is asked and given up again.
-        if (PastSaleRight())
-            DM->UnCheckLogin();
+        LaterPointsCommand(caption);
         break;
     case 709:
         CustomerCommand(caption);

@@ -1,10 +1,12 @@
 // The past-sale commands that hand a returned sale on: order conversion
 // (702, back to its table as an open order), recalculation (703, to the sale
-// screen to be charged again) and the cash receipt for a past sale (705).
+// screen to be charged again), the cash receipt for a past sale (705) and
+// OK Cashbag points earned later for a sale paid without them (708).
 #include "screens/receipts/u608_Receipt.h"
 
 #include "config/MyConfig.h"
 #include "engine/uKV_DataModule.h"
+#include "payment/ui/u607_OKCash.h"
 #include "platform/Log.h"
 #include "platform/RowSet.h"
 #include "platform/SystemClock.h"
@@ -14,6 +16,7 @@
 #include "screens/sale/u601_Sale.h"
 #include "shell/ModalResult.h"
 #include "shell/PosDialog.h"
+#include "shell/ui/ModalSeam.h"
 #include "staff/ui/u403_keyboard.h"
 
 #include <QStackedWidget>
@@ -309,4 +312,65 @@ void TF608_Receipt::CashBillCommand()
     } else {
         done(6);
     }
+}
+
+void TF608_Receipt::LaterPointsCommand(const QString& caption)
+{
+    if (!ListHasRows())
+        return;
+    if (SaleInt("RETRUNED") >= 0) {
+        Refuse(QStringLiteral("반품된 영수증은 적립할 수 없습니다."));
+        return;
+    }
+    if (SaleInt("TOT_MECHUL") < 0) {
+        Refuse(QStringLiteral("반품 영수증은 적립할 수 없습니다."));
+        return;
+    }
+    if (DM->IsSaleItemData(0)) {
+        Refuse(QStringLiteral("판매창에 등록된 메뉴가 있으면 OK캐쉬백 포인트 적립을 할 수 없습니다."));
+        return;
+    }
+    if (SaleInt("CH9") != 0 || SaleInt("CH8") != 0) {
+        Refuse(QStringLiteral("이미 적립 된 영수증입니다."));
+        return;
+    }
+    TF607_OKCash points(this);
+    points.pbCashMode = Sale("CMMT") == u"현금";
+    const Currency amount(SaleInt("SHAMT"));
+    points.edt_Amount->setText(IntCmStr(amount));
+    points.edt_Balance->setText(IntCmStr(amount));
+
+    // The bill stands for the stored sale while the points are earned; its
+    // amounts are the sale's (the empty bill has received nothing).
+    const int terminal = gConfig.PosID.toInt();
+    const TNetVat split = NetVatOf(amount.wholeWon());
+    TVirtualTable& mst = DM->vtb_MST;
+    mst.Edit();
+    mst.FieldByName("FL_NO").SetAsInteger(104);
+    mst.FieldByName("TBL_NO").SetAsInteger(terminal);
+    mst.FieldByName("SLAMT").SetAsCurrency(amount);
+    mst.FieldByName("TTAMT").SetAsCurrency(Currency(split.net));
+    mst.FieldByName("VTAMT").SetAsCurrency(Currency(split.vat));
+    mst.FieldByName("BILL_AMT").SetAsCurrency(amount);
+    mst.FieldByName("OG_CMCD").SetAsString(gConfig.CompanyCode);
+    mst.FieldByName("OG_BUUT").SetAsString(gConfig.StoreCode);
+    mst.FieldByName("OG_POID").SetAsString(gConfig.PosID);
+    mst.FieldByName("OG_DATE").SetAsString(Sale("SHDATE"));
+    mst.FieldByName("OG_NUMB").SetAsInteger(SaleInt("SHNUMB"));
+    mst.Post();
+
+    const int result = ShowModal(&points);
+    if ((result == mrOk || result == mrYes) && !DM->UpStoreSST(gConfig.CnUserID)) {
+        // Points earned but not kept with the sale: the earning is taken back.
+        QString message;
+        const bool cancelled = DM->CancelOkSst(message);
+        PosDialog(cancelled ? QStringLiteral("적립 내역을 저장하지 못해 OK캐쉬백 적립을 취소했습니다.")
+                            : QStringLiteral("적립 내역을 저장하지 못했고 적립 취소도 실패했습니다. 본사에 연락바랍니다."),
+                  dtOK, 3000);
+    }
+    DM->ItemClear(false, false);
+    // Only this command's own rows are dropped from the open orders: the
+    // emptied header names another table.
+    DM->DelTableSst(104, terminal);
+    LogPress(caption);
 }

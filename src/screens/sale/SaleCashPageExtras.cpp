@@ -39,6 +39,7 @@ bool TF601_Sale::OKCashbagPoints()
     points.edt_Amount->setText(IntCmStr(DM->vtb_MST.FieldByName(QStringLiteral("BILL_AMT")).AsCurrency()));
     points.edt_Balance->setText(IntCmStr(DM->vtb_MST.FieldByName(QStringLiteral("BILL_AMT")).AsCurrency() - DM->vtb_MST.FieldByName(QStringLiteral("RECVAMT")).AsCurrency()));
     if (ShowModal(&points) == mrOk) {
+        DM->SaveSaleSst();   // the earning is kept with the open order, as a card approval is
         btn_OKCash->SetDown(true);
         btn_OKCash->SetCaption(QStringLiteral("OK캐쉬백 취소"));
     }

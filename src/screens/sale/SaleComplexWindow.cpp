@@ -128,6 +128,7 @@ void TF601_Sale::ComplexButtonClick(TTouchButton* button)
             if (!message.isEmpty())
                 mmo_Card->appendPlainText(message);
             edt_MoneyChange(edt_Point);
+            lf_recompute_complex();   // what is settled and left
         } else {
             std::unique_ptr<TPointWindow> points;
             if (name == u"BTN_POINTCARD")
@@ -140,7 +141,12 @@ void TF601_Sale::ComplexButtonClick(TTouchButton* button)
             const int result = ShowModal(points.get());
             if (result == 4)
                 return;
+            // OK Cashbag points approved are kept with the open order, as a card
+            // approval is (the point card window keeps its own rows).
+            if (name == u"btn_OKCard" && (result == 1 || result == 6))
+                DM->SaveSaleSst();
             edt_MoneyChange(edt_Point);
+            lf_recompute_complex();   // the card amount proposes the rest
             // Either point screen marks the OK Cashbag button.
             if (result == 1 && name == u"BTN_POINTCARD") {
                 okCard->SetDown(true);

@@ -120,6 +120,8 @@ TF601_Sale::TRun TF601_Sale::RunCommand(TTouchButton* button)
         return MobileCouponCommand();
     case 826:
         return CarrierDiscountCommand();
+    case 708:
+        return ConvertPointCommand();
     case 834:
         return CardSaleWithoutApproval();
     case 802:

@@ -32,6 +32,7 @@ void TF601_Sale::tibMenuBtnClick(TTouchControl* Sender)
     auto* button = static_cast<TTouchButton*>(Sender);
     try {
         const int tag = button->Tag;
+        pbConvertWasOpen = pbConvert;
         CloseSubMenu();
         // A payment command leaving the part-payment page keeps the lines set aside.
         if (pgc_SaleMenu->currentIndex() == 4 && (tag == 725 || (tag >= 731 && tag <= 733))

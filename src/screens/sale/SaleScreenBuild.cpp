@@ -398,6 +398,7 @@ void TF601_Sale::BuildSlidePanels()
             ->OnClick = [this](TTouchControl* s) { SaleTopBar::WeatherClick(*this, *static_cast<TTouchButton*>(s)); };
     pnl_Sub1 = Panel(this, QStringLiteral("pnl_Sub1"), {539, 300, 0, 70}, kPanelColour);
     pnl_ConvertPoint = Panel(this, QStringLiteral("pnl_ConvertPoint"), {539, 112, 0, 200}, kPanelColour);
+    BuildConvertPointPanel();
     pnl_Notice = Panel(this, QStringLiteral("pnl_Notice"), {365, 43, 420, 0}, kPanelColour);
     for (int k = 0; k < 6; ++k)
         Label(pnl_Notice, QStringLiteral("lb_Notice%1").arg(k + 1), QString(), {8, 6 + k * 30, 404, 28});

@@ -379,6 +379,11 @@ public:
     TRun MemberDeskCommand();
     TRun PrepayCommand();
     TRun PointPayLine();
+    // The point-conversion panel (SaleConvertPointPanel.cpp): 708 opens it
+    // unless it was open before the dispatcher closed the panels.
+    void BuildConvertPointPanel();
+    TRun ConvertPointCommand();
+    bool pbConvertWasOpen = false;
     bool StorePrepayRefund(bool withCashRow);
     // One card approval of the card page's amount for psCardNo: from the
     // approval key, a swipe on the screen or Enter on the card data edit.

@@ -1,10 +1,13 @@
 // The past receipts screen on sales stored through the data module: opening,
 // searching, the payment-kind filter, paging, the view, the reprint and the
-// simple receipt on the receipt printer, the customer command and the right
-// the past-sale commands ask for.
+// simple receipt on the receipt printer, the customer command, the right
+// the past-sale commands ask for and the later OK Cashbag points.
 #include "records/PastSaleFixture.h"
 
 #include "controls/TavroImgBtn.h"
+#include "payment/VanSimulator.h"
+#include "payment/ui/u607_OKCash.h"
+#include "screens/sale/dialogs/NumPad.h"
 #include "controls/TavroTrnBtn.h"
 #include "platform/CodePage.h"
 #include "records/PastSaleReceipt.h"
@@ -13,6 +16,7 @@
 #include "screens/sale/u601_Sale.h"
 #include "shell/ModalAnswers.h"
 #include "shell/ModalResult.h"
+#include "support/SystemCipherScope.h"
 #include "devices/PrintSpool.h"
 #include "devices/SerialTestDevices.h"
 
@@ -301,29 +305,85 @@ TEST_P(ReceiptScreenTest, TheCustomerCommandOpensTheMemberDesk)
     EXPECT_TRUE(LogLines().contains(QStringLiteral("TF608_Receipt:고객정보")));
 }
 
-// A cash receipt and later points change a past sale: they ask for the same
-// right as the other past-sale commands and give it up again.
-TEST_P(ReceiptScreenTest, LaterPointsAskForThePastSaleRight)
+// OK포인트적립: points earned later for a stored cash sale, through the
+// OK Cashbag window on the KIS simulator; no right is asked.
+TEST_P(ReceiptScreenTest, LaterPointsAreEarnedForAStoredSaleAndKeptWithIt)
 {
+    const TSystemCipherScope cipher;   // the open bill keeps the card number enciphered
+    ASSERT_TRUE(cipher.Loaded());
+    TVanSimulator kis;
+    ASSERT_TRUE(kis.Load(QStringLiteral("KISVAN"), QStringLiteral("kisvan32.dll"),
+                         {{"Nacf_Sign_Approval", &gKIS_SignApproval}}, Home().Home()));
+    gConfig.PmsKAUG = false;
     PlainBill({{"001", 20000}});
     Store();
+    // An open order at another table keeps its payment row.
+    DM->ItemClear(false, false);
+    AddRow(DM->vtb_SST, {{"SEQ", 1}, {"TYPE", "001"}, {"COMPUT_ON", true}, {"SSTYPE", "1"}, {"AMOUNT", 5000}});
+    ASSERT_TRUE(DM->SaveSaleSst(1, 5));
+    DM->ItemClear(false, false);
     Screen().FormShow();
-    for (TTavroImgBtn* command : {Screen().TavroImgBtn8}) {
-        gConfig.PmsKAUG = false;
-        ModalAnswers::Clear();
-        ModalAnswers::Begin();
-        Click(command);
-        EXPECT_EQ(ModalAnswers::AskedMessages(), QStringList{"권한이 없습니다12."}) << command->Caption().toStdString();
-        gConfig.PmsKAUG = true;
-        gConfig.CnTempID = QStringLiteral("1002");
-        gConfig.PmtKAUG = true;
-        ModalAnswers::Clear();
-        ModalAnswers::Begin();
-        Click(command);
-        EXPECT_TRUE(ModalAnswers::AskedMessages().isEmpty());
-        EXPECT_TRUE(gConfig.CnTempID.isEmpty());
-        EXPECT_FALSE(gConfig.PmtKAUG);
+    const int number = List().FieldByName("SHNUMB").AsInteger();
+    {
+        ModalAnswers::Script script;
+        ModalAnswers::Push("TF607_OKCash", mrOk, [](QObject* w) {
+            auto* window = static_cast<TF607_OKCash*>(w);
+            EXPECT_TRUE(window->pbCashMode) << "a cash sale earns in cash mode";
+            // The sale's amount (its lines: 2 x 4,500 + 3,000), not the 20,000 received.
+            EXPECT_EQ(window->edt_Amount->text(), QStringLiteral("12,000"));
+            EXPECT_EQ(window->edt_Balance->text(), QStringLiteral("12,000"));
+            EXPECT_EQ(DM->vtb_MST.FieldByName("FL_NO").AsInteger(), 104);
+            EXPECT_EQ(DM->vtb_MST.FieldByName("TTAMT").AsCurrency(), Currency(10909));
+            EXPECT_EQ(DM->vtb_MST.FieldByName("VTAMT").AsCurrency(), Currency(1091));
+            window->edt_CardNo->setText(QStringLiteral("9410123456789012"));
+            window->edt_YY->setText(QStringLiteral("25"));
+            window->edt_MM->setText(QStringLiteral("12"));
+            window->Press(603);   // 조회
+            window->Press(NumPad::tagOK);
+        });
+        Click(Screen().TavroImgBtn8);
+        EXPECT_TRUE(ModalAnswers::AskedMessages().isEmpty()) << Text(ModalAnswers::AskedMessages());
+        EXPECT_EQ(ModalAnswers::AskedWindows(), QStringList{"TF607_OKCash"});
     }
+    EXPECT_EQ(LocalCount("F4102", QStringLiteral("SSKYTY = '013' AND SSNUMB = %1").arg(number)), 1);
+    EXPECT_TRUE(DM->vtb_SST.IsEmpty()) << "the bill is emptied";
+    EXPECT_EQ(LocalCount("TBLSST", "FL_NO = 104"), 0) << "nothing of the command is left open";
+    EXPECT_EQ(LocalCount("TBLSST", "FL_NO = 1 AND TBL_NO = 5"), 1) << "another order is left alone";
+    EXPECT_TRUE(LogLines().contains(QStringLiteral("TF608_Receipt:OK포인트적립")));
+    for (const QString& line : LogLines())
+        EXPECT_FALSE(line.contains(QStringLiteral("9410123456789012"))) << line.toStdString();
+
+    // Earned once: the sale is refused now, and so is any sale while the bill holds lines.
+    Screen().SearChRcpt();
+    const struct {
+        bool lines;
+        const char* message;
+    } refusals[] = {{false, "이미 적립 된 영수증입니다."},
+                    {true, "판매창에 등록된 메뉴가 있으면 OK캐쉬백 포인트 적립을 할 수 없습니다."}};
+    for (const auto& r : refusals) {
+        if (r.lines)
+            PlainBill({});
+        ModalAnswers::Script script;
+        Click(Screen().TavroImgBtn8);
+        EXPECT_EQ(ModalAnswers::AskedMessages(), QStringList{QString::fromUtf8(r.message)});
+        EXPECT_TRUE(ModalAnswers::AskedWindows().isEmpty());
+    }
+}
+
+TEST_P(ReceiptScreenTest, LaterPointsOnACardSaleAskNothingWhenTheWindowIsClosed)
+{
+    PlainBill({{"003", 12000}});
+    Store();
+    DM->ItemClear(false, false);
+    Screen().FormShow();
+    ModalAnswers::Script script;
+    ModalAnswers::Push("TF607_OKCash", mrCancel, [](QObject* w) {
+        EXPECT_FALSE(static_cast<TF607_OKCash*>(w)->pbCashMode) << "a card sale may use points";
+    });
+    Click(Screen().TavroImgBtn8);
+    EXPECT_EQ(LocalCount("F4102", "SSKYTY = '013'"), 0);
+    EXPECT_NE(DM->vtb_MST.FieldByName("FL_NO").AsInteger(), 104) << "the bill is emptied";
+    EXPECT_TRUE(LogLines().contains(QStringLiteral("TF608_Receipt:OK포인트적립")));
 }
 
 // 반품 on the selected sale: what is asked, what is stored.

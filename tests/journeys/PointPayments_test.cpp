@@ -1,0 +1,195 @@
+// OK Cashbag points at the counter, through our KIS simulator library: part
+// of a bill paid with points from the complex payment window, points earned
+// on the cash page (cancelled once and earned again), points earned later
+// for a stored sale from the past receipts, and the point-conversion panel
+// of the sub menu. What the shop keeps, what the receipt says, and that no
+// card number reaches the log.
+#include "Journey.h"
+
+#include "platform/CodePage.h"
+
+#include <QJsonArray>
+
+namespace {
+
+// Our simulator answers this card with 30,000 usable points.
+const QString kRichCard = QStringLiteral("4000000000000069");
+const QString kCard = QStringLiteral("9410123456789012");
+
+class PointPayments : public Journey {
+protected:
+    // 에스프레소 4,000 + 콜드브루 5,000.
+    void RingTwoItems()
+    {
+        Ring(QStringLiteral("에스프레소"));
+        Ring(QStringLiteral("콜드브루"));
+        EXPECT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_BILLAMT"), QStringLiteral("9,000")));
+    }
+
+    // The OK Cashbag window reads the card as the card reader types it;
+    // Enter asks the network for its points.
+    void ReadCard(const QString& card)
+    {
+        ASSERT_TRUE(till.Shows(QStringLiteral("F607_OKCash"))) << till.Windows().join(u", ").toStdString();
+        till.Type(card + QStringLiteral("=2512"), QStringLiteral("F607_OKCash/edt_CardNo"));
+        till.Key(QStringLiteral("Return"), QStringLiteral("F607_OKCash/edt_CardNo"));
+    }
+
+    void WindowKey(int tag) { till.Press(QStringLiteral("F607_OKCash/TavroImgBtn_%1").arg(tag)); }
+
+    void PayCash()
+    {
+        till.Press(QStringLiteral("F601_Sale/RbPanel6/TavroImgBtn97"));
+        till.Press(QStringLiteral("F621_TblCustInfo/btn_OK"));
+    }
+
+    // The stored sale's payments by kind, once the sale is at the head office.
+    QMap<QString, int> StoredPayments()
+    {
+        Eventually([this] { return office.Rows(QStringLiteral("SELECT * FROM F4100")); });
+        QMap<QString, int> payments;
+        for (const QVariantMap& row : office.Rows(QStringLiteral("SELECT SSKYTY, SSAMT FROM F4102")))
+            payments[row.value(QStringLiteral("SSKYTY")).toString()] += row.value(QStringLiteral("SSAMT")).toInt();
+        return payments;
+    }
+
+    void ExpectNoCardNumberLogged()
+    {
+        const QString log = till.Log();
+        EXPECT_FALSE(log.contains(kRichCard)) << "a card number in the log";
+        EXPECT_FALSE(log.contains(kCard)) << "a card number in the log";
+    }
+};
+
+TEST_F(PointPayments, PointsPayPartOfTheBillAndTheRestIsCash)
+{
+    StartTill();
+    LogIn();
+    OpenSales();
+    RingTwoItems();
+    till.Press(QStringLiteral("F601_Sale/tib_Sst3"));
+    ASSERT_TRUE(till.Shows(QStringLiteral("F601_Sale/card_Cal")));
+    till.Press(QStringLiteral("F601_Sale/btn_OKCard"));
+    ReadCard(kRichCard);
+    ASSERT_TRUE(till.ShowsText(QStringLiteral("F607_OKCash/edt_Usable"), QStringLiteral("30,000")))
+        << till.Text(QStringLiteral("F607_OKCash/mmo_Cash")).toStdString();
+    till.Grab(QStringLiteral("F607_OKCash"), till.Home() + QStringLiteral("/okcash_window.png"));
+    till.Press(QStringLiteral("F607_OKCash/edt_UsePoint"));
+    for (int digit : {3, 0, 0, 0})
+        WindowKey(digit);
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("F607_OKCash/edt_Balance"), QStringLiteral("6,000")))
+        << till.Text(QStringLiteral("F607_OKCash/edt_Balance")).toStdString();
+    WindowKey(501);   // 확인: the points are used
+    ASSERT_TRUE(till.Gone(QStringLiteral("F607_OKCash"))) << till.Text(QStringLiteral("F607_OKCash/mmo_Cash")).toStdString();
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/btn_OKCard"), QStringLiteral("OK캐쉬백 취소")));
+
+    till.Press(QStringLiteral("F601_Sale/TavroImgBtn27"));   // 현금결제: the rest
+    ASSERT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_RecvAmt"), QStringLiteral("6,000")))
+        << till.Text(QStringLiteral("F601_Sale/edt_RecvAmt")).toStdString();
+    PayCash();
+
+    EXPECT_EQ(StoredPayments(), (QMap<QString, int>{{QStringLiteral("012"), 3000}, {QStringLiteral("001"), 6000}}));
+    const TRows card = office.Rows(QStringLiteral("SELECT SSCARD1 FROM F4102 WHERE SSKYTY = '012'"));
+    ASSERT_EQ(card.size(), 1);
+    EXPECT_FALSE(card.first().value(QStringLiteral("SSCARD1")).toString().contains(kRichCard)) << "stored masked";
+    const QByteArray receipt = PrintedUntilCut();
+    EXPECT_TRUE(receipt.contains(CodePage::toCp949(QStringLiteral("** 포인트 카드(사용) **")))) << receipt.toStdString();
+    EXPECT_FALSE(receipt.contains(kRichCard.toLatin1())) << "printed masked";
+    ExpectNoCardNumberLogged();
+}
+
+TEST_F(PointPayments, PointsEarnedOnTheCashPageAreCancelledAndEarnedAgain)
+{
+    StartTill();
+    LogIn();
+    OpenSales();
+    RingTwoItems();
+    till.Press(QStringLiteral("F601_Sale/tib_Sst1"));
+    ASSERT_TRUE(till.Shows(QStringLiteral("F601_Sale/pnl_Cash")));
+    till.Press(QStringLiteral("F601_Sale/btn_OKCash"));
+    ReadCard(kCard);
+    ASSERT_TRUE(till.ShowsText(QStringLiteral("F607_OKCash/edt_Usable"), QStringLiteral("1,000")));
+    WindowKey(501);   // 확인 with no points to use: the points are earned
+    ASSERT_TRUE(till.Gone(QStringLiteral("F607_OKCash")));
+    ASSERT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/btn_OKCash"), QStringLiteral("OK캐쉬백 취소")));
+    EXPECT_EQ(Eventually([this] { return till.Rows(QStringLiteral("SELECT * FROM TBLSST WHERE TYPE = '013'")); }).size(), 1);
+
+    till.Press(QStringLiteral("F601_Sale/btn_OKCash"));
+    Confirm(QStringLiteral("OK캐쉬백 승인 내역을 취소하시겠습니까?"));
+    ASSERT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/btn_OKCash"), QStringLiteral("OK 캐쉬백")));
+    EXPECT_TRUE(till.Rows(QStringLiteral("SELECT * FROM TBLSST WHERE TYPE = '013'")).isEmpty());
+
+    till.Press(QStringLiteral("F601_Sale/btn_OKCash"));
+    ReadCard(kCard);
+    ASSERT_TRUE(till.ShowsText(QStringLiteral("F607_OKCash/edt_Usable"), QStringLiteral("1,000")));
+    WindowKey(501);
+    ASSERT_TRUE(till.Gone(QStringLiteral("F607_OKCash")));
+    PayCash();
+
+    const QMap<QString, int> payments = StoredPayments();
+    EXPECT_EQ(payments.value(QStringLiteral("001")), 9000);
+    EXPECT_TRUE(payments.contains(QStringLiteral("013"))) << "the earning is kept with the sale";
+    EXPECT_EQ(office.Count(QStringLiteral("F4102"), QStringLiteral("SSKYTY = '013'")), 1) << "the cancelled one is not";
+    const QByteArray receipt = PrintedUntilCut();
+    EXPECT_TRUE(receipt.contains(CodePage::toCp949(QStringLiteral("** 포인트 카드(적립) **")))) << receipt.toStdString();
+    ExpectNoCardNumberLogged();
+}
+
+TEST_F(PointPayments, PointsAreEarnedLaterForAStoredSale)
+{
+    StartTill();
+    LogIn();
+    OpenSales();
+    RingTwoItems();
+    till.Press(QStringLiteral("F601_Sale/tib_Sst1"));
+    PayCash();
+    ASSERT_EQ(StoredPayments().value(QStringLiteral("001")), 9000);
+
+    till.Press(QStringLiteral("F601_Sale/tib_Prc8"));   // 영수증/반품
+    ASSERT_TRUE(till.Shows(QStringLiteral("F608_Receipt")));
+    till.Press(QStringLiteral("F608_Receipt/TavroImgBtn8"));   // OK포인트적립
+    ReadCard(kCard);
+    ASSERT_TRUE(till.ShowsText(QStringLiteral("F607_OKCash/edt_Amount"), QStringLiteral("9,000")));
+    ASSERT_TRUE(till.ShowsText(QStringLiteral("F607_OKCash/edt_Usable"), QStringLiteral("1,000")));
+    WindowKey(501);
+    ASSERT_TRUE(till.Gone(QStringLiteral("F607_OKCash")));
+    const TRows earned =
+        Eventually([this] { return office.Rows(QStringLiteral("SELECT SSNUMB FROM F4102 WHERE SSKYTY = '013'")); });
+    ASSERT_EQ(earned.size(), 1);
+    const TRows sale = office.Rows(QStringLiteral("SELECT SHNUMB FROM F4100"));
+    ASSERT_EQ(sale.size(), 1);
+    EXPECT_EQ(earned.first().value(QStringLiteral("SSNUMB")), sale.first().value(QStringLiteral("SHNUMB")))
+        << "kept with the sale it was earned for";
+    EXPECT_TRUE(till.Rows(QStringLiteral("SELECT * FROM TBLSST")).isEmpty()) << "no open payment rows are left";
+    EXPECT_TRUE(till.Log().contains(QStringLiteral("TF608_Receipt:OK포인트적립")));
+    ExpectNoCardNumberLogged();
+}
+
+TEST_F(PointPayments, ThePointConversionPanelOpensAndCloses)
+{
+    StartTill();
+    LogIn();
+    OpenSales();
+    RingTwoItems();
+    till.Press(QStringLiteral("F601_Sale/TavroTrnBtn5"));   // the sub menu
+    till.Press(QStringLiteral("F601_Sale/text=포인트 변환"));
+    const auto width = [this] {
+        return till.Request({{QStringLiteral("cmd"), QStringLiteral("find")},
+                             {QStringLiteral("path"), QStringLiteral("F601_Sale/pnl_ConvertPoint")}})
+            .value(QStringLiteral("widget"))
+            .toObject()
+            .value(QStringLiteral("geometry"))
+            .toArray()
+            .at(2)
+            .toInt();
+    };
+    EXPECT_EQ(width(), 271);
+    till.Grab(QStringLiteral("F601_Sale"), till.Home() + QStringLiteral("/convert_panel.png"));
+    till.Press(QStringLiteral("F601_Sale/pnl_ConvertPoint/tib_ConvertPoint"));
+    Noted(QStringLiteral("고객을 먼저 찾아주세요!"));
+    till.Press(QStringLiteral("F601_Sale/pnl_ConvertPoint/TavroImgBtn26"));   // 닫  기
+    EXPECT_EQ(width(), 0);
+    EXPECT_TRUE(till.Log().contains(QStringLiteral("F601_Sale:포인트 변환")));
+}
+
+}  // namespace
