@@ -1,5 +1,6 @@
-// Vouchers paid on the sale screen (the voucher edit and the voucher panel's
-// buttons) and the certificate checks of the payment commands.
+// Vouchers paid on the sale screen (the voucher edit, the voucher panel's
+// buttons and the "+"/"-" keys that count the chosen voucher row up and down)
+// and the certificate checks of the payment commands.
 #include "screens/sale/u601_Sale.h"
 
 #include "config/IniFile.h"
@@ -28,11 +29,12 @@ const QString kIssuedCertificate = QStringLiteral("GP_SELECT_F4400_POS_GIFTCARDD
 const QString kSalesWindows = QStringLiteral("GP_SELECT_F0180_POS_SALESWINDOW");
 
 // One voucher more (qty 1) or less (qty -1) on the bill, counted in its totals.
-void BookVoucher(const QString& type, const QString& name, int amount, int qty)
+// A voucher row keeps its count: the last one taken back removes the row.
+bool BookVoucher(const QString& type, const QString& name, int amount, int qty)
 {
-    DM->UpsertSST(type, QStringLiteral("1"), QString(), name, QString(), QString(), QString(), QString(), QString(),
-                  QString(), QString(), QString(), gConfig.CnUserID, name, Currency(amount), Currency(), 0, qty, 0, 0,
-                  0, amount, 0, true, false);
+    const QString none;
+    return DM->UpsertSST(type, QStringLiteral("1"), none, name, none, none, none, none, none, none, none, none,
+                         gConfig.CnUserID, name, Currency(amount), Currency(), 0, qty, 0, 0, 0, amount, 0, true, false);
 }
 
 bool OnBill(const QString& barcode)
@@ -207,4 +209,45 @@ void TF601_Sale::btn_TK15Click(TTouchControl* Sender)
     if (edt_Point)
         edt_MoneyChange(edt_Point);
     UpdateLog(QStringLiteral("F601_Sale:") + button->Caption());
+}
+
+TF601_Sale::TRun TF601_Sale::VoucherCountKey(int tag)
+{
+    TVirtualTable& rows = DM->vtb_SST;
+    if (!rows.Active() || rows.IsEmpty() || rows.FieldByName(QStringLiteral("TYPE")).AsString() != u"007")
+        return TRun::Done;
+    const QString code = rows.FieldByName(QStringLiteral("CARD_NO")).AsString();
+    const Currency price = rows.FieldByName(QStringLiteral("PRICE")).AsCurrency();
+    const int face = int(price.wholeWon());
+    // Only a voucher booked by its code or button is counted by its code and
+    // face value; one of a discount pattern counts in the pattern, and a
+    // booking by another key would add a row of its own.
+    if (rows.FieldByName(QStringLiteral("BARCODE")).AsString() != code
+        || rows.FieldByName(QStringLiteral("PTNSEQ")).AsInteger() != face || face <= 0) {
+        PosDialog(QStringLiteral("이 상품권은 수량을 바꿀 수 없습니다."), dtOK, 2000);
+        return TRun::Stopped;
+    }
+    // A numbered certificate is one of its kind: a second one has a number
+    // of its own and is read by its barcode.
+    if (tag == 568 && SaleVouchers::IsVoucherCode(code, {})) {
+        PosDialog(QStringLiteral("번호가 있는 상품권은 한 장씩 바코드로 받아 주세요."), dtOK, 2000);
+        return TRun::Stopped;
+    }
+    bool booked = true;
+    if (tag == 568) {
+        booked = BookVoucher(QStringLiteral("007"), code, face, 1);
+        // No change is given on a voucher: one that pays more than is due goes back.
+        const Currency over = DM->vtb_MST.FieldByName(QStringLiteral("RECVAMT")).AsCurrency()
+                            - DM->vtb_MST.FieldByName(QStringLiteral("BILL_AMT")).AsCurrency();
+        if (booked && over > price)
+            booked = BookVoucher(QStringLiteral("007"), code, face, -1);
+    } else {
+        booked = BookVoucher(QStringLiteral("007"), code, face, -1);
+    }
+    lf_recompute_complex();
+    if (!booked) {
+        PosDialog(QStringLiteral("상품권 수량을 바꾸지 못했습니다. 다시 시도해 주세요."), dtOK, 2000);
+        return TRun::Stopped;
+    }
+    return TRun::Done;
 }
