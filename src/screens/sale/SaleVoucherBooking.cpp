@@ -208,6 +208,7 @@ void TF601_Sale::btn_TK15Click(TTouchControl* Sender)
     BookVoucher(QStringLiteral("007"), button->property("HelpKeyword").toString(), button->Tag, 1);
     if (edt_Point)
         edt_MoneyChange(edt_Point);
+    lf_recompute_complex();   // the settled and remaining amounts count the new voucher
     UpdateLog(QStringLiteral("F601_Sale:") + button->Caption());
 }
 

@@ -154,6 +154,8 @@ TEST_P(PaymentCommands, TheVoucherPanelBooksAVoucherAtItsPrice)
     EXPECT_EQ(Sale().pnl_TK->height(), 325);
     Tap(Sale().btn_TKS[0]);
     EXPECT_EQ(Rows(), QStringList{QStringLiteral("007 1 상품권1만 10000 counted")});
+    EXPECT_EQ(Sale().edt_SSTED->text(), QStringLiteral("10,000"));
+    EXPECT_EQ(Sale().edt_EXTED->text(), QStringLiteral("0"));
     EXPECT_TRUE(Home().Log().contains(QStringLiteral("F601_Sale:상품권1만")));
     Tap(Button("TavroImgBtn106"));
     EXPECT_EQ(Sale().pnl_TK->width(), 0);
