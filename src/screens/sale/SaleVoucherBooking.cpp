@@ -37,6 +37,15 @@ bool BookVoucher(const QString& type, const QString& name, int amount, int qty)
                          gConfig.CnUserID, name, Currency(amount), Currency(), 0, qty, 0, 0, 0, amount, 0, true, false);
 }
 
+// No change is given on a voucher: one that leaves the bill overpaid by more
+// than its value goes back at once.
+bool GiveBackOverpay(const QString& type, const QString& name, int amount)
+{
+    const Currency over = DM->vtb_MST.FieldByName(QStringLiteral("RECVAMT")).AsCurrency()
+                        - DM->vtb_MST.FieldByName(QStringLiteral("BILL_AMT")).AsCurrency();
+    return over <= Currency(amount) || BookVoucher(type, name, amount, -1);
+}
+
 bool OnBill(const QString& barcode)
 {
     TVirtualTable& rows = DM->vtb_SST;
@@ -154,12 +163,8 @@ void TF601_Sale::lf_process_voucher()
         ps_voucher_name = found.FieldByName(QStringLiteral("tibar")).AsString();
     }
     const QString type = code.startsWith(u'6') ? QStringLiteral("010") : QStringLiteral("007");
-    BookVoucher(type, ps_voucher_name, pi_amount, 1);
-    // No change is given on a voucher: one that pays more than is due goes back.
-    const Currency over = DM->vtb_MST.FieldByName(QStringLiteral("RECVAMT")).AsCurrency()
-                        - DM->vtb_MST.FieldByName(QStringLiteral("BILL_AMT")).AsCurrency();
-    if (over > Currency(pi_amount))
-        BookVoucher(type, ps_voucher_name, pi_amount, -1);
+    if (BookVoucher(type, ps_voucher_name, pi_amount, 1))
+        GiveBackOverpay(type, ps_voucher_name, pi_amount);
     lf_recompute_complex();
     psCardNo.clear();
 }
@@ -218,8 +223,7 @@ TF601_Sale::TRun TF601_Sale::VoucherCountKey(int tag)
     if (!rows.Active() || rows.IsEmpty() || rows.FieldByName(QStringLiteral("TYPE")).AsString() != u"007")
         return TRun::Done;
     const QString code = rows.FieldByName(QStringLiteral("CARD_NO")).AsString();
-    const Currency price = rows.FieldByName(QStringLiteral("PRICE")).AsCurrency();
-    const int face = int(price.wholeWon());
+    const int face = int(rows.FieldByName(QStringLiteral("PRICE")).AsCurrency().wholeWon());
     // Only a voucher booked by its code or button is counted by its code and
     // face value; one of a discount pattern counts in the pattern, and a
     // booking by another key would add a row of its own.
@@ -234,17 +238,9 @@ TF601_Sale::TRun TF601_Sale::VoucherCountKey(int tag)
         PosDialog(QStringLiteral("번호가 있는 상품권은 한 장씩 바코드로 받아 주세요."), dtOK, 2000);
         return TRun::Stopped;
     }
-    bool booked = true;
-    if (tag == 568) {
-        booked = BookVoucher(QStringLiteral("007"), code, face, 1);
-        // No change is given on a voucher: one that pays more than is due goes back.
-        const Currency over = DM->vtb_MST.FieldByName(QStringLiteral("RECVAMT")).AsCurrency()
-                            - DM->vtb_MST.FieldByName(QStringLiteral("BILL_AMT")).AsCurrency();
-        if (booked && over > price)
-            booked = BookVoucher(QStringLiteral("007"), code, face, -1);
-    } else {
-        booked = BookVoucher(QStringLiteral("007"), code, face, -1);
-    }
+    const QString type = QStringLiteral("007");
+    const bool booked = tag == 568 ? BookVoucher(type, code, face, 1) && GiveBackOverpay(type, code, face)
+                                   : BookVoucher(type, code, face, -1);
     lf_recompute_complex();
     if (!booked) {
         PosDialog(QStringLiteral("상품권 수량을 바꾸지 못했습니다. 다시 시도해 주세요."), dtOK, 2000);
