@@ -3,7 +3,8 @@
 // the staff discount of the coupon dialog before a card payment, a return
 // and the other sale types of the 시식증정/폐기 panel, the discount and
 // kitchen-memo pages before a cash payment, the buttons of the complex
-// payment window, and the card sale recorded without an approval.
+// payment window, the card sale recorded without an approval, and vouchers
+// counted up and down with the voucher keys.
 #include "Journey.h"
 
 #include <QDeadlineTimer>
@@ -58,6 +59,66 @@ TEST_F(PaymentCommands, ACertificateAndTheRestInCash)
     EXPECT_EQ(sales.first().value(QStringLiteral("SHAMT")).toInt(), 14000);
     EXPECT_EQ(Payments(), (QMap<QString, int>{{QStringLiteral("007"), 10000}, {QStringLiteral("001"), 4000}}));
     ExpectGolden(PrintedUntilCut(), QStringLiteral("payment_certificate_cash"));
+}
+
+TEST_F(PaymentCommands, VouchersCountedWithThePlusAndMinusKeys)
+{
+    StartTill();
+    LogIn();
+    OpenSales();
+    Ring(QStringLiteral("에스프레소"));
+    Ring(QStringLiteral("콜드브루"));
+    Ring(QStringLiteral("콜드브루"));
+    Ring(QStringLiteral("디카페인 아메리카노"));
+    Ring(QStringLiteral("디카페인 아메리카노"));   // 24,000
+    ASSERT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_BILLAMT"), QStringLiteral("24,000")))
+        << till.Text(QStringLiteral("F601_Sale/edt_BILLAMT")).toStdString();
+    till.Press(QStringLiteral("F601_Sale/tib_Sst3"));
+    ASSERT_TRUE(till.Shows(QStringLiteral("F601_Sale/card_Cal")));
+    till.Press(QStringLiteral("F601_Sale/tib_ChTK"));
+    ASSERT_TRUE(till.Shows(QStringLiteral("F601_Sale/btn_TK1")));
+    till.Press(QStringLiteral("F601_Sale/btn_TK1"));   // the demo's 10,000 won voucher
+    ASSERT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_SSTED"), QStringLiteral("10,000")))
+        << till.Text(QStringLiteral("F601_Sale/edt_SSTED")).toStdString();
+    till.Press(QStringLiteral("F601_Sale/tib_TKPlus"));
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_SSTED"), QStringLiteral("20,000")))
+        << till.Text(QStringLiteral("F601_Sale/edt_SSTED")).toStdString();
+    till.Press(QStringLiteral("F601_Sale/tib_TKPlus"));   // 6,000 over the bill: kept
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_SSTED"), QStringLiteral("30,000")))
+        << till.Text(QStringLiteral("F601_Sale/edt_SSTED")).toStdString();
+    till.Press(QStringLiteral("F601_Sale/tib_TKPlus"));   // 16,000 over: given back at once
+    const QDeadlineTimer trailDeadline(10000);
+    while (till.Log().count(QStringLiteral("F601_Sale:+")) < 3 && !trailDeadline.hasExpired())
+        QThread::msleep(50);
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_SSTED"), QStringLiteral("30,000")))
+        << till.Text(QStringLiteral("F601_Sale/edt_SSTED")).toStdString();
+    till.Press(QStringLiteral("F601_Sale/tib_TKMinus"));   // one taken back
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_SSTED"), QStringLiteral("20,000")))
+        << till.Text(QStringLiteral("F601_Sale/edt_SSTED")).toStdString();
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_EXTED"), QStringLiteral("4,000")))
+        << till.Text(QStringLiteral("F601_Sale/edt_EXTED")).toStdString();
+    till.Press(QStringLiteral("F601_Sale/TavroImgBtn106"));
+    // The rest (4,000) in cash.
+    till.Press(QStringLiteral("F601_Sale/TavroImgBtn27"));
+    ASSERT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_RecvAmt"), QStringLiteral("4,000")))
+        << till.Text(QStringLiteral("F601_Sale/edt_RecvAmt")).toStdString();
+    till.Press(QStringLiteral("F601_Sale/RbPanel6/TavroImgBtn97"));
+    till.Press(QStringLiteral("F621_TblCustInfo/btn_OK"));
+
+    const TRows sales = StoredSale();
+    ASSERT_EQ(sales.size(), 1);
+    EXPECT_EQ(sales.first().value(QStringLiteral("SHAMT")).toInt(), 24000);
+    const TRows payments = Eventually([this] {
+        return office.Rows(QStringLiteral("SELECT SSKYTY, SSMESU, SSAMT FROM F4102 ORDER BY SSKYTY DESC"));
+    });
+    QStringList stored;
+    for (const QVariantMap& row : payments)
+        stored << QStringLiteral("%1 x%2 %3")
+                      .arg(row.value(QStringLiteral("SSKYTY")).toString())
+                      .arg(row.value(QStringLiteral("SSMESU")).toInt())
+                      .arg(row.value(QStringLiteral("SSAMT")).toInt());
+    EXPECT_EQ(stored, (QStringList{QStringLiteral("007 x2 20000"), QStringLiteral("001 x1 4000")}));
+    ExpectGolden(PrintedUntilCut(), QStringLiteral("payment_vouchers_counted"));
 }
 
 TEST_F(PaymentCommands, AnExpiredCouponIsRefused)

@@ -1,5 +1,6 @@
-// The buttons of the complex payment window (card_Cal's Panel70) and the
-// voucher panel pnl_TK with its voucher edit.
+// The buttons of the complex payment window (card_Cal's Panel70), the
+// voucher panel pnl_TK with its voucher edit, and the voucher tab of the lower
+// button pages.
 #include "screens/sale/u601_Sale.h"
 
 #include "config/MyConfig.h"
@@ -84,6 +85,24 @@ void TF601_Sale::BuildComplexButtons()
     TTavroImgBtn* confirm = CommandButton(pnl_TK, QStringLiteral("TavroImgBtn106"), 0, QStringLiteral("확인"),
                                           {384, 204, 127, 60}, kWindowFace);
     confirm->OnClick = [this](TTouchControl*) { CloseSubMenu(); };
+    BuildVoucherCountKeys(pnl_TK, QString(), {4, 262, 123, 60}, {131, 262, 123, 60});
+    // The voucher tab of the lower button pages: the same keys and the voucher choice.
+    QWidget* tab = pgc_Btns2->widget(1);
+    BuildVoucherCountKeys(tab, QStringLiteral("1"), {2, 2, 84, 127}, {88, 2, 84, 127});
+    TTavroImgBtn* choose = CommandButton(tab, QStringLiteral("tib_ChTK1"), 711, QStringLiteral("상품권\r\n선 택"),
+                                         {174, 2, 84, 127}, kWindowFace);
+    choose->OnClick = [this](TTouchControl* s) { ComplexButtonClick(static_cast<TTouchButton*>(s)); };
+}
+
+void TF601_Sale::BuildVoucherCountKeys(QWidget* parent, const QString& suffix, QRect more, QRect less)
+{
+    const TMouseEvent up = [this](TTouchControl* s, Qt::MouseButton b, Qt::KeyboardModifiers k, int x, int y) {
+        TavroMouseUp(s, b, k, x, y);
+    };
+    CommandButton(parent, QStringLiteral("tib_TKPlus") + suffix, 568, QStringLiteral("+"), more, kWindowFace)
+        ->OnMouseUp = up;
+    CommandButton(parent, QStringLiteral("tib_TKMinus") + suffix, 569, QStringLiteral("-"), less, kWindowFace)
+        ->OnMouseUp = up;
 }
 
 void TF601_Sale::ComplexButtonClick(TTouchButton* button)
@@ -165,7 +184,7 @@ void TF601_Sale::ComplexButtonClick(TTouchButton* button)
         CouponCommand();
     } else if (name == u"btn_part") {
         PartPaymentToggle(button);
-    } else if (name == u"tib_ChTK") {
+    } else if (name == u"tib_ChTK" || name == u"tib_ChTK1") {
         if (PointsEntered(edt_Point)) {
             PosDialog(QStringLiteral("  상품권 먼저 사용후 포인트를 사용 하세요..."), dtInfo, 2000);
             return;

@@ -120,7 +120,7 @@ TF601_Sale::TRun TF601_Sale::MemoKey(int tag, TTouchButton* key)
                                       : std::min(memos.RecordCount(), memos.RecNo() + 4));
         break;
     default:
-        return TRun::NotBuilt;
+        break;   // 576 and 586 to 589 have no command: the trail alone
     }
     return TRun::Done;
 }

@@ -8,7 +8,6 @@
 #include "engine/uKV_DataModule.h"
 #include "screens/sale/dialogs/NumPad.h"
 #include "platform/Log.h"
-#include "shell/PosDialog.h"
 #include "platform/TextHelpers.h"
 
 #include <QLineEdit>
@@ -40,13 +39,6 @@ bool PageKeyTag(int tag)
     return (tag >= 570 && tag <= 599) || tag == 604 || tag == 5970 || tag == 5971;
 }
 
-// Keys of the Tag table whose commands are not built yet: they run nothing
-// and leave no trail.
-bool NotBuiltKey(int tag)
-{
-    return tag == 568 || tag == 569 || tag == 576 || (tag >= 586 && tag <= 589);
-}
-
 TF601_Sale::TRun Ran(bool done)
 {
     return done ? TF601_Sale::TRun::Done : TF601_Sale::TRun::Stopped;
@@ -64,8 +56,6 @@ void TF601_Sale::TavroMouseUp(TTouchControl* Sender, Qt::MouseButton, Qt::Keyboa
             TypeKey(edit, tag);
     } else if (tag >= -5 && tag <= -2) {
         CardMonths(tag);
-    } else if (NotBuiltKey(tag)) {
-        run = TRun::NotBuilt;
     } else if ((tag >= 551 && tag <= 553) || (tag >= 601 && tag <= 603) || tag == 608 || tag == 609) {
         run = CustomerCommand(tag);
     } else if (PageKeyTag(tag)) {
@@ -115,6 +105,10 @@ void TF601_Sale::TavroMouseUp(TTouchControl* Sender, Qt::MouseButton, Qt::Keyboa
         case 566:
             run = Ran(CardApproval());
             break;
+        case 568:
+        case 569:
+            run = VoucherCountKey(tag);
+            break;
         case 600:
             run = Ran(ChequeInquiry());
             break;
@@ -127,8 +121,6 @@ void TF601_Sale::TavroMouseUp(TTouchControl* Sender, Qt::MouseButton, Qt::Keyboa
             break;
         }
     }
-    if (run == TRun::NotBuilt)
-        PosDialog(QStringLiteral("준비 중인 기능입니다."), dtInfo, 2000);
     if (run == TRun::Done)
         UpdateLog(QStringLiteral("F601_Sale:") + key->Caption());
 }

@@ -1,5 +1,6 @@
-// Vouchers paid on the sale screen (the voucher edit and the voucher panel's
-// buttons) and the certificate checks of the payment commands.
+// Vouchers paid on the sale screen (the voucher edit, the voucher panel's
+// buttons and the "+"/"-" keys that count the chosen voucher row up and down)
+// and the certificate checks of the payment commands.
 #include "screens/sale/u601_Sale.h"
 
 #include "config/IniFile.h"
@@ -28,11 +29,21 @@ const QString kIssuedCertificate = QStringLiteral("GP_SELECT_F4400_POS_GIFTCARDD
 const QString kSalesWindows = QStringLiteral("GP_SELECT_F0180_POS_SALESWINDOW");
 
 // One voucher more (qty 1) or less (qty -1) on the bill, counted in its totals.
-void BookVoucher(const QString& type, const QString& name, int amount, int qty)
+// A voucher row keeps its count: the last one taken back removes the row.
+bool BookVoucher(const QString& type, const QString& name, int amount, int qty)
 {
-    DM->UpsertSST(type, QStringLiteral("1"), QString(), name, QString(), QString(), QString(), QString(), QString(),
-                  QString(), QString(), QString(), gConfig.CnUserID, name, Currency(amount), Currency(), 0, qty, 0, 0,
-                  0, amount, 0, true, false);
+    const QString none;
+    return DM->UpsertSST(type, QStringLiteral("1"), none, name, none, none, none, none, none, none, none, none,
+                         gConfig.CnUserID, name, Currency(amount), Currency(), 0, qty, 0, 0, 0, amount, 0, true, false);
+}
+
+// No change is given on a voucher: one that leaves the bill overpaid by more
+// than its value goes back at once.
+bool GiveBackOverpay(const QString& type, const QString& name, int amount)
+{
+    const Currency over = DM->vtb_MST.FieldByName(QStringLiteral("RECVAMT")).AsCurrency()
+                        - DM->vtb_MST.FieldByName(QStringLiteral("BILL_AMT")).AsCurrency();
+    return over <= Currency(amount) || BookVoucher(type, name, amount, -1);
 }
 
 bool OnBill(const QString& barcode)
@@ -152,12 +163,8 @@ void TF601_Sale::lf_process_voucher()
         ps_voucher_name = found.FieldByName(QStringLiteral("tibar")).AsString();
     }
     const QString type = code.startsWith(u'6') ? QStringLiteral("010") : QStringLiteral("007");
-    BookVoucher(type, ps_voucher_name, pi_amount, 1);
-    // No change is given on a voucher: one that pays more than is due goes back.
-    const Currency over = DM->vtb_MST.FieldByName(QStringLiteral("RECVAMT")).AsCurrency()
-                        - DM->vtb_MST.FieldByName(QStringLiteral("BILL_AMT")).AsCurrency();
-    if (over > Currency(pi_amount))
-        BookVoucher(type, ps_voucher_name, pi_amount, -1);
+    if (BookVoucher(type, ps_voucher_name, pi_amount, 1))
+        GiveBackOverpay(type, ps_voucher_name, pi_amount);
     lf_recompute_complex();
     psCardNo.clear();
 }
@@ -206,5 +213,38 @@ void TF601_Sale::btn_TK15Click(TTouchControl* Sender)
     BookVoucher(QStringLiteral("007"), button->property("HelpKeyword").toString(), button->Tag, 1);
     if (edt_Point)
         edt_MoneyChange(edt_Point);
+    lf_recompute_complex();   // the settled and remaining amounts count the new voucher
     UpdateLog(QStringLiteral("F601_Sale:") + button->Caption());
+}
+
+TF601_Sale::TRun TF601_Sale::VoucherCountKey(int tag)
+{
+    TVirtualTable& rows = DM->vtb_SST;
+    if (!rows.Active() || rows.IsEmpty() || rows.FieldByName(QStringLiteral("TYPE")).AsString() != u"007")
+        return TRun::Done;
+    const QString code = rows.FieldByName(QStringLiteral("CARD_NO")).AsString();
+    const int face = int(rows.FieldByName(QStringLiteral("PRICE")).AsCurrency().wholeWon());
+    // Only a voucher booked by its code or button is counted by its code and
+    // face value; one of a discount pattern counts in the pattern, and a
+    // booking by another key would add a row of its own.
+    if (rows.FieldByName(QStringLiteral("BARCODE")).AsString() != code
+        || rows.FieldByName(QStringLiteral("PTNSEQ")).AsInteger() != face || face <= 0) {
+        PosDialog(QStringLiteral("이 상품권은 수량을 바꿀 수 없습니다."), dtOK, 2000);
+        return TRun::Stopped;
+    }
+    // A numbered certificate is one of its kind: a second one has a number
+    // of its own and is read by its barcode.
+    if (tag == 568 && SaleVouchers::IsVoucherCode(code, {})) {
+        PosDialog(QStringLiteral("번호가 있는 상품권은 한 장씩 바코드로 받아 주세요."), dtOK, 2000);
+        return TRun::Stopped;
+    }
+    const QString type = QStringLiteral("007");
+    const bool booked = tag == 568 ? BookVoucher(type, code, face, 1) && GiveBackOverpay(type, code, face)
+                                   : BookVoucher(type, code, face, -1);
+    lf_recompute_complex();
+    if (!booked) {
+        PosDialog(QStringLiteral("상품권 수량을 바꾸지 못했습니다. 다시 시도해 주세요."), dtOK, 2000);
+        return TRun::Stopped;
+    }
+    return TRun::Done;
 }

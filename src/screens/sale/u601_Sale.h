@@ -501,6 +501,8 @@ private:
     // Vouchers, the complex payment window and pages 4 to 6.
     bool GiftCertificatesStop();   // the payment commands' certificate checks: true when the payment stops
     void BuildComplexButtons();    // card_Cal's Panel70 and the voucher panel pnl_TK
+    // "+" (568) and "-" (569) of a voucher count on the voucher panel or tab.
+    void BuildVoucherCountKeys(QWidget* parent, const QString& suffix, QRect more, QRect less);
     void BuildSaleTypePanel();      // pnl_Sub1
     void BuildPartPage();
     void BuildDiscountPage();
@@ -516,7 +518,8 @@ private:
     TRun CarrierDiscountCommand();                  // 826 and btn_KTFCard
     TRun CardSaleWithoutApproval();                 // 834
     TRun PageKey(int tag, TTouchButton* key);       // 570 .. 604 of pages 4 to 6
-    TRun MemoKey(int tag, TTouchButton* key);       // 579 .. 585
+    TRun MemoKey(int tag, TTouchButton* key);       // 579 .. 585; 576, 586 .. 589 have none
+    TRun VoucherCountKey(int tag);                  // 568 one voucher more, 569 one less
     TRun DiscountKey(int tag);                      // 575, 577, 578, 590 .. 599, 5970, 5971
     TRun PartOkKey();
     TRun PartCancelKey();

@@ -11,6 +11,8 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <QStackedWidget>
 #include <QTest>
 #include <QWindow>
 
@@ -152,9 +154,121 @@ TEST_P(PaymentCommands, TheVoucherPanelBooksAVoucherAtItsPrice)
     EXPECT_EQ(Sale().pnl_TK->height(), 325);
     Tap(Sale().btn_TKS[0]);
     EXPECT_EQ(Rows(), QStringList{QStringLiteral("007 1 상품권1만 10000 counted")});
+    EXPECT_EQ(Sale().edt_SSTED->text(), QStringLiteral("10,000"));
+    EXPECT_EQ(Sale().edt_EXTED->text(), QStringLiteral("0"));
     EXPECT_TRUE(Home().Log().contains(QStringLiteral("F601_Sale:상품권1만")));
     Tap(Button("TavroImgBtn106"));
     EXPECT_EQ(Sale().pnl_TK->width(), 0);
+}
+
+// The voucher rows as "TYPE name xQTY amount", with the settled and
+// remaining displays of the card page.
+QStringList VoucherRows()
+{
+    QStringList out;
+    TVirtualTable& t = DM->vtb_SST;
+    for (int n = 1; n <= t.RecordCount(); ++n) {
+        const TRecordView r = t.RecordView(n);
+        out << QStringLiteral("%1 %2 x%3 %4")
+                   .arg(r.AsString("TYPE"), r.AsString("CARD_NO"))
+                   .arg(r.AsInteger("QTY"))
+                   .arg(r.AsCurrency("AMOUNT").wholeWon());
+    }
+    return out;
+}
+
+// "+" and "-" of the voucher panel and of the voucher tab: one voucher more
+// or less on the voucher row chosen in the payment grid.
+TEST_P(PaymentCommands, TheVoucherCountKeys)
+{
+    struct Case {
+        const char* name;
+        std::vector<const char*> items;
+        bool cashChosen;   // a cash row of 1,000 booked after the voucher and chosen
+        std::vector<const char*> keys;
+        QStringList rows;
+        const char* settled;     // nullptr: the displays stay as they were
+        const char* remaining;
+        int received;
+    };
+    const std::vector<const char*> bill23000{"000001", "000001", "000001", "000001", "000001", "000006", "000006"};
+    const std::vector<const char*> bill10000{"000001", "000001", "000006"};
+    const Case cases[] = {
+        {"one more under the bill", bill23000, false, {"tib_TKPlus"}, {"007 상품권1만 x2 20000"}, "20,000", "3,000", 20000},
+        {"one more from the tab", bill23000, false, {"tib_TKPlus1", "tib_TKPlus1"}, {"007 상품권1만 x3 30000"},
+         "30,000", "0", 30000},
+        {"exactly one voucher over is kept", bill10000, false, {"tib_TKPlus"}, {"007 상품권1만 x2 20000"}, "20,000",
+         "0", 20000},
+        {"more than one voucher over goes back", {"000006"}, false, {"tib_TKPlus"}, {"007 상품권1만 x1 10000"},
+         "10,000", "0", 10000},
+        {"one more then one less", bill23000, false, {"tib_TKPlus", "tib_TKMinus1"}, {"007 상품권1만 x1 10000"},
+         "10,000", "13,000", 10000},
+        {"the last one less removes the row", bill23000, false, {"tib_TKMinus"}, {}, "0", "23,000", 0},
+        // A cash row chosen: the keys change nothing, not even the displays.
+        {"a cash row is no voucher", bill23000, true, {"tib_TKPlus", "tib_TKMinus1"},
+         {"007 상품권1만 x1 10000", "001 현금 x1 1000"}, nullptr, nullptr, 11000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(DM->ItemClear(false, false));
+        for (const char* item : c.items)
+            ASSERT_TRUE(Sale().RegistItems(QLatin1String(item), QString(), 0)) << item;
+        Sale().card_Cal->show();
+        Sale().lf_showwindow_card();
+        Sale().pgc_Btns2->setCurrentIndex(1);
+        Tap(Button("tib_ChTK1"));
+        ASSERT_EQ(Sale().pnl_TK->width(), 515);
+        Tap(Sale().btn_TKS[0]);
+        if (c.cashChosen)
+            DM->UpsertSST(QStringLiteral("001"), QStringLiteral("1"), QString(), QStringLiteral("현금"), QString(),
+                          QString(), QString(), QString(), QString(), QString(), QString(), QString(),
+                          gConfig.CnUserID, QString(), Currency(1000), Currency(), 0, 1, 0, 0, 0, 0, 0, true, false);
+        const int before = int(LogLines().size());
+        const QString settled = c.settled ? QString::fromUtf8(c.settled) : Sale().edt_SSTED->text();
+        const QString remaining = c.remaining ? QString::fromUtf8(c.remaining) : Sale().edt_EXTED->text();
+        for (const char* key : c.keys)
+            Tap(Button(key));
+        EXPECT_EQ(VoucherRows(), c.rows);
+        EXPECT_EQ(Sale().edt_SSTED->text(), settled);
+        EXPECT_EQ(Sale().edt_EXTED->text(), remaining);
+        EXPECT_EQ(Header("RECVAMT"), Currency(c.received));
+        // Every press leaves its trail, the cash row's too.
+        const QStringList trail = LogLines().mid(before).filter(QRegularExpression(QStringLiteral("^F601_Sale:[+-]$")));
+        EXPECT_EQ(trail.size(), int(c.keys.size()));
+        EXPECT_TRUE(Asked().isEmpty()) << Asked().join(u'|').toStdString();
+        Tap(Button("TavroImgBtn106"));
+    }
+}
+
+// Two kinds of voucher row are not counted by the keys: a numbered
+// certificate (one of its kind; taking it back is fine) and the voucher of a
+// discount pattern, which counts in its pattern.
+TEST_P(PaymentCommands, TheVoucherCountKeysLeaveCertificatesAndPatternsAlone)
+{
+    Issued(QStringLiteral("900000000022"), 3000, QStringLiteral("20250101"), QStringLiteral("20301231"));
+    Sell({"000001", "000001", "000001", "000006"});   // 13,000
+    Sale().lf_showwindow_card();
+    Scan(QStringLiteral("900000000022"));
+    Tap(Button("tib_TKPlus"));
+    EXPECT_EQ(VoucherRows(), QStringList{QStringLiteral("007 900000000022 x1 3000")});
+    EXPECT_EQ(Asked(), QStringList{QStringLiteral("번호가 있는 상품권은 한 장씩 바코드로 받아 주세요.")});
+    EXPECT_EQ(Trail(QStringLiteral("F601_Sale:+")), 0);
+
+    DM->UpsertSST(QStringLiteral("007"), QStringLiteral("1"), QString(), QStringLiteral("봄맞이"), QString(), QString(),
+                  QString(), QString(), QString(), QString(), QString(), QString(), gConfig.CnUserID, QString(),
+                  Currency(2000), Currency(), 0, 1, 0, 0, 0, 4, 0, true, false);
+    for (const char* key : {"tib_TKPlus", "tib_TKMinus"})
+        Tap(Button(key));
+    EXPECT_EQ(VoucherRows(), (QStringList{QStringLiteral("007 900000000022 x1 3000"),
+                                          QStringLiteral("007 봄맞이 x1 2000")}));
+    EXPECT_EQ(Asked().mid(1), (QStringList{QStringLiteral("이 상품권은 수량을 바꿀 수 없습니다."),
+                                           QStringLiteral("이 상품권은 수량을 바꿀 수 없습니다.")}));
+
+    ASSERT_TRUE(DM->vtb_SST.Locate(QStringLiteral("BARCODE"), QStringLiteral("900000000022")));
+    Tap(Button("tib_TKMinus1"));   // the certificate taken back
+    EXPECT_EQ(VoucherRows(), QStringList{QStringLiteral("007 봄맞이 x1 2000")});
+    EXPECT_EQ(Sale().edt_EXTED->text(), QStringLiteral("11,000"));
+    EXPECT_EQ(Trail(QStringLiteral("F601_Sale:-")), 1);
 }
 
 TEST_P(PaymentCommands, CertificatesAndGoodsDoNotMix)

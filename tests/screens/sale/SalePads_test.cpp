@@ -271,6 +271,26 @@ TEST_P(SalePads, TappingACashEditMakesItCurrent)
         EXPECT_FALSE(line.contains(QStringLiteral("01012345678")));
 }
 
+// Keys the dispatcher serves without a command leave their trail and
+// nothing else: no rows, no message, no page change.
+TEST_P(SalePads, KeysWithoutACommandOnlyLeaveTheirTrail)
+{
+    TF601_Sale& s = Sale();
+    ModalAnswers::Begin();
+    s.pgc_SaleMenu->setCurrentIndex(6);
+    TTavroImgBtn key(s.tbs_MM);
+    key.SetCaption(QStringLiteral("없음"));
+    for (int tag : {576, 586, 587, 588, 589}) {
+        SCOPED_TRACE(tag);
+        key.Tag = tag;
+        s.TavroMouseUp(&key, Qt::LeftButton, {}, 0, 0);
+    }
+    EXPECT_EQ(Trail(QStringLiteral("F601_Sale:없음")), 5);
+    EXPECT_TRUE(Rows().isEmpty());
+    EXPECT_TRUE(ModalAnswers::AskedMessages().isEmpty()) << ModalAnswers::AskedMessages().join(u'|').toStdString();
+    EXPECT_EQ(s.pgc_SaleMenu->currentIndex(), 6);
+}
+
 KV_DATABASE_TEST_SUITE(SalePads);
 
 } // namespace
