@@ -109,12 +109,19 @@ TEST_F(Maintenance, TheTestScreenPulsesTheDrawerOnLpt1)
     till.Press(QStringLiteral("F201_Main/Label1"));
     ManagerLogin(QStringLiteral("F999_TableTest"));
     till.Press(QStringLiteral("F999_TableTest/Button2"));   // 돈통열기
-    QFile file(drawer);
+    // The port file appears before the pulse is written into it: wait for the bytes, not the file.
+    const QByteArray pulse = QByteArray::fromHex("0d0a1b70304050");
+    QByteArray written;
     const QDeadlineTimer deadline(10000);
-    while (!file.exists() && !deadline.hasExpired())
+    do {
+        QFile file(drawer);
+        if (file.open(QIODevice::ReadOnly))
+            written = file.readAll();
+        if (written.size() >= pulse.size())
+            break;
         QThread::msleep(50);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << till.Log().toStdString();
-    EXPECT_EQ(file.readAll(), QByteArray::fromHex("0d0a1b70304050"));
+    } while (!deadline.hasExpired());
+    EXPECT_EQ(written, pulse) << till.Log().toStdString();
     till.Press(QStringLiteral("F999_TableTest/btn_Close"));
     EXPECT_TRUE(till.Gone(QStringLiteral("F999_TableTest")));
 }
