@@ -31,7 +31,8 @@ protected:
     {
         F604_Table = savedMap_;
         map_.reset();
-        DM->ps_kyty.clear();
+        if (DM)   // none when the engine's tests were skipped
+            DM->ps_kyty.clear();
         SaleEndTest::TearDown();
     }
 
