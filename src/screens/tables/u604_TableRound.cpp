@@ -97,6 +97,15 @@ void WriteTableAndGuests(TVirtualTable& mst, qint16 floor, qint16 table, const T
     mst.FieldByName(QStringLiteral("CUST_CNT")).SetAsInteger(WholeCount(guests.edt_People));
 }
 
+// A round that could not be saved: try again, or go back to the bill.
+bool SaveAgain()
+{
+    return PosDialog(QStringLiteral("테이블 주문을 저장하지 못했습니다. 다시 저장하시겠습니까?\r\n"
+                                    "(아니오: 주문 화면으로 돌아갑니다.)"),
+                     dtYesNo)
+        == mrYes;
+}
+
 // The table's order into the bill; the staff are told when it cannot be read
 // (the stored order stays as it is).
 bool LoadOrder(qint16 floor, qint16 table, qint16 type)
@@ -268,10 +277,7 @@ bool TF604_Table::CloseRound(bool printTickets)
         PrintKitchenTickets({floor, table});
     dm.vtb_DTL.SetFiltered(false);
     while (!SaveRound()) {
-        if (PosDialog(QStringLiteral("테이블 주문을 저장하지 못했습니다. 다시 저장하시겠습니까?\r\n"
-                                     "(아니오: 주문 화면으로 돌아갑니다.)"),
-                      dtYesNo)
-            != mrYes)
+        if (!SaveAgain())
             return false;
     }
     if (gConfig.CnTcpTp == 1 && CM)
@@ -399,10 +405,7 @@ bool TF604_Table::lf_process_order_bakery(qint16 aflno, qint16 atblno, qint16 at
             PrintKitchenTickets({aflno, atblno});
         dm.vtb_DTL.SetFiltered(false);
         while (!SaveRound()) {
-            if (PosDialog(QStringLiteral("테이블 주문을 저장하지 못했습니다. 다시 저장하시겠습니까?\r\n"
-                                         "(아니오: 주문 화면으로 돌아갑니다.)"),
-                          dtYesNo)
-                != mrYes) {
+            if (!SaveAgain()) {
                 // Not parked: the lines stay the counter's bill.
                 mst.Edit();
                 mst.FieldByName(QStringLiteral("FL_NO")).SetAsInteger(0);

@@ -115,6 +115,23 @@ TEST_P(CounterTableRound, LinesAreNotParkedOnATableThatHoldsAnOrder)
     EXPECT_EQ(Stored("SELECT COUNT(*) FROM TBLDTL WHERE FL_NO = 1 AND TBL_NO = 3"), 0);
 }
 
+TEST_P(CounterTableRound, LinesThatCannotBeParkedStayTheCounters)
+{
+    ModalAnswers::Script script;
+    Ring("000001");
+    Local(QStringLiteral("DROP TABLE TBLDTL"));
+    AnswerGuests(2);
+    ModalAnswers::Push(QStringLiteral("PosDialog"), mrNo);
+    Touch(1, 3);
+    EXPECT_EQ(ModalAnswers::AskedMessages(),
+              QStringList{QStringLiteral("테이블 주문을 저장하지 못했습니다. 다시 저장하시겠습니까?\r\n"
+                                         "(아니오: 주문 화면으로 돌아갑니다.)")});
+    EXPECT_EQ(DM->vtb_DTL.RecordCount(), 1);
+    EXPECT_EQ(Header("FL_NO"), 0);
+    EXPECT_EQ(Header("TBL_NO"), 99);
+    EXPECT_NE(Map().result(), 6) << "the map stays open";
+}
+
 }  // namespace
 
 KV_DATABASE_TEST_SUITE(CounterTableRound);
