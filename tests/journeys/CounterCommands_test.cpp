@@ -47,14 +47,13 @@ TEST_F(CounterCommands, TheLastReceiptIsPrintedAgain)
     EXPECT_EQ(office.Count(QStringLiteral("F4100")), 1) << "a reprint stores nothing";
 }
 
-// Not passing yet: the table map does not come up over the sale screen in the running till.
-TEST_F(CounterCommands, DISABLED_ATableIsOrderedAndPaidFromTheCounter)
+TEST_F(CounterCommands, ATableIsOrderedAndPaidFromTheCounter)
 {
     StartTill();
     LogIn();
     OpenSales();
     // The table map over the sale screen; a free table for two.
-    till.Press(QStringLiteral("F601_Sale/tib_Prc1"));
+    till.Press(QStringLiteral("F601_Sale/tib_table"));
     ASSERT_TRUE(till.Shows(QStringLiteral("F604_Table/tile_1_3"))) << till.Windows().join(u',').toStdString();
     till.Press(QStringLiteral("F604_Table/tile_1_3"));
     ASSERT_TRUE(till.Shows(QStringLiteral("F621_TblCustInfo/edt_People")));
@@ -67,7 +66,7 @@ TEST_F(CounterCommands, DISABLED_ATableIsOrderedAndPaidFromTheCounter)
     EXPECT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_BILLAMT"), QStringLiteral("9,000")));
 
     // The same key keeps the table's order and clears the screen.
-    till.Press(QStringLiteral("F601_Sale/tib_Prc1"));
+    till.Press(QStringLiteral("F601_Sale/tib_table"));
     const TRows lines = Eventually([this] {
         return till.Rows(QStringLiteral("SELECT ITEM_NAME, CLOSE_NO FROM TBLDTL WHERE FL_NO = 1 AND TBL_NO = 3 "
                                         "ORDER BY ITEM_SEQ"));
@@ -76,10 +75,10 @@ TEST_F(CounterCommands, DISABLED_ATableIsOrderedAndPaidFromTheCounter)
     EXPECT_EQ(lines[0].value(QStringLiteral("ITEM_NAME")).toString(), QStringLiteral("에스프레소"));
     EXPECT_EQ(lines[1].value(QStringLiteral("CLOSE_NO")).toInt(), 1);
     EXPECT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_BILLAMT"), QStringLiteral("0")));
-    WaitForTrail(QStringLiteral("F601_Sale:테이블주문/취소"));
+    WaitForTrail(QStringLiteral("F601_Sale:테이블주문"));
 
     // Paid in cash: the table's pop-up hands its bill to the cash page.
-    till.Press(QStringLiteral("F601_Sale/tib_Prc1"));
+    till.Press(QStringLiteral("F601_Sale/tib_table"));
     till.Press(QStringLiteral("F604_Table/tile_1_3"));
     till.Press(QStringLiteral("F604_POPUPMENU/BTN_CASH"));
     ASSERT_TRUE(till.Gone(QStringLiteral("F604_Table")));
@@ -96,8 +95,7 @@ TEST_F(CounterCommands, DISABLED_ATableIsOrderedAndPaidFromTheCounter)
     EXPECT_FALSE(freed.isEmpty()) << "the paid table is free again";
 }
 
-// Not passing yet: the chosen set does not reach the editor in the running till.
-TEST_F(CounterCommands, DISABLED_ASetIsEditedAndStored)
+TEST_F(CounterCommands, ASetIsEditedAndStored)
 {
     StartTill();
     LogIn();   // the manager, who may change items
@@ -107,7 +105,8 @@ TEST_F(CounterCommands, DISABLED_ASetIsEditedAndStored)
     till.Press(QStringLiteral("F601_Sale/tib_GuideBtn"));   // 세트 선택
     till.Press(QStringLiteral("F601_Sale/pnl_TypeA/text=세트"));
     till.Press(QStringLiteral("F601_Sale/pnl_TypeB/text=세트메뉴"));
-    Ring(QStringLiteral("브런치 세트"));
+    till.Press(QStringLiteral("F601_Sale/pnl_Items/btn_Items25"));   // next page: the set's place on the menu
+    Ring(QStringLiteral("브런치세트"));   // the button shows the short name
     ASSERT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_SetItmName"), QStringLiteral("브런치 세트")));
 
     // The drinks group: its three components come onto the bill; the last goes.

@@ -14,9 +14,11 @@
 #include "staff/ui/u403_keyboard.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStackedWidget>
+#include <QTimer>
 
 #include <map>
 
@@ -58,6 +60,37 @@ TTavroImgBtn* Button(TF601_Sale& sale, QWidget* parent, const QString& name, int
 void FillMidCategories(TF601_Sale& sale);
 void GroupClick(TF601_Sale& sale);
 
+// A tap on a set edit: another edit becomes the current one with all its
+// text chosen (what is typed next replaces it); the current one takes the
+// focus back.
+class TSetEditTap : public QObject {
+public:
+    explicit TSetEditTap(TF601_Sale& sale) : QObject(&sale), sale_(sale) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease)
+            Tapped(static_cast<QLineEdit*>(watched));
+        return false;
+    }
+
+private:
+    void Tapped(QLineEdit* edit)
+    {
+        if (sale_.edt_Curr1 != edit) {
+            sale_.edt_Curr1 = edit;
+            edit->setFocus();
+            // After the edit's own release, which would place the cursor.
+            QTimer::singleShot(0, edit, [edit] { edit->selectAll(); });
+        } else if (!edit->hasFocus()) {
+            edit->setFocus();
+        }
+        UpdateLog(QStringLiteral("F601_Sale:") + edit->text());
+    }
+
+    TF601_Sale& sale_;
+};
+
 // The editor's controls, made on its first opening.
 void Build(TF601_Sale& sale)
 {
@@ -71,6 +104,7 @@ void Build(TF601_Sale& sale)
     } rows[] = {{"총  합  계", "edt_SetTotal", 7001}, {"대분류선택", "cbx_TypeA", 0},  {"중분류선택", "cbx_TypeB", 0},
                 {"세  트  명", "edt_SetItmName", 7002}, {"세트 가격", "edt_SetPrice", 7003},
                 {"속한 세트", "edt_SubSetName", 7004},  {"생성 수량", "edt_SetQty", 7005}};
+    auto* tap = new TSetEditTap(sale);
     int y = 4;
     for (const auto& r : rows) {
         auto* title = new QLabel(QString::fromUtf8(r.title), amounts);
@@ -83,6 +117,7 @@ void Build(TF601_Sale& sale)
             auto* edit = new QLineEdit(amounts);
             edit->setProperty("Tag", r.tag);
             edit->setAlignment(r.tag == 7002 || r.tag == 7004 ? Qt::AlignLeft : Qt::AlignRight);
+            edit->installEventFilter(tap);
             field = edit;
         }
         field->setObjectName(QLatin1String(r.name));
@@ -190,7 +225,7 @@ void GroupClick(TF601_Sale& sale)
     SetGroup(sale, seq);
     Edit(sale, "edt_SubSetName")->setText(groups.FieldByName(QStringLiteral("IDGPNM")).AsString());
     DM->ItemClear(false, false);
-    std::vector<std::pair<QString, int>> components;
+    std::vector<std::pair<QString, double>> components;
     TVirtualTable& parts = DM->vtb_SetDtl;
     if (parts.Active()) {
         parts.SetFiltered(false);
@@ -198,11 +233,21 @@ void GroupClick(TF601_Sale& sale)
             if (parts.FieldByName(QStringLiteral("ISITNB")).AsString() == sale.psSetCode
                 && parts.FieldByName(QStringLiteral("ISSEQ")).AsInteger() == seq)
                 components.emplace_back(parts.FieldByName(QStringLiteral("ISGUCD")).AsString(),
-                                        qMax(1, int(parts.FieldByName(QStringLiteral("ISQTY")).AsFloat())));
+                                        qMax(1.0, parts.FieldByName(QStringLiteral("ISQTY")).AsFloat()));
     }
-    for (const auto& [item, qty] : components)
-        for (int n = 0; n < qty; ++n)
-            sale.RegistItems(item, QString(), 0);   // a missing item is skipped
+    // Straight onto the bill: the components are the set's contents, not a
+    // sale, so no option, weight or cook question is asked for them.
+    TVirtualTable& items = DM->vtb_ITM;
+    items.SetFiltered(false);
+    for (const auto& [item, qty] : components) {
+        if (!items.Locate(QStringLiteral("IMITNB"), item))
+            continue;   // a component whose item is gone is left out
+        auto field = [&items](const char* name) { return items.FieldByName(QLatin1String(name)); };
+        DM->RegItemSales(item, field("IMNAME").AsString(), QString(), QString(), gConfig.CurrCasher,
+                         field("IMPRC1").AsCurrency(), field("IMPRC2").AsCurrency(), field("IMPRC3").AsCurrency(),
+                         Currency(), 0, qty, 0, 0, 0, 0, 0, true, true, false, false, false, false, false, false, true,
+                         true, false, false, false, 0, 0, 0, 0);
+    }
     UpdateLog(QStringLiteral("F601_Sale:세트&코스 그룹명"));
 }
 

@@ -1,6 +1,7 @@
 // 726, the table order from the sale screen. On a counter's own bill the
-// table map opens over the sale screen: a table chosen there brings its bill
-// here (its order, or its payment by card or cash); on a table's bill the
+// table map opens over the sale screen: the counter's lines are parked at the
+// table chosen there, or, on an empty bill, the table's bill comes here (its
+// order, or its payment by card or cash); on a table's bill the
 // key sends the new lines to the kitchen and keeps the table's order, or
 // removes an order left without lines and money, and clears the screen.
 #include "screens/sale/SaleCommands.h"
@@ -20,6 +21,8 @@ namespace {
 
 using TRun = TF601_Sale::TRun;
 
+constexpr int kParked = 6;   // the map's answer: the counter's bill is at a table now
+
 QString Word() { return DM->ps_kyty; }
 bool Paying() { return Word() == u"item_card" || Word() == u"item_cash"; }
 bool HasLines() { return DM->vtb_DTL.Active() && !DM->vtb_DTL.IsEmpty(); }
@@ -33,16 +36,13 @@ void MakeCurrent(TF601_Sale& sale, QLineEdit* edit)
 
 TRun ChooseTable(TF601_Sale& sale)
 {
-    // A table's bill takes the place of the one in memory: the counter's
-    // lines would be lost without a word.
-    if (HasLines()) {
-        PosDialog(QStringLiteral("판매 중인 내역이 있습니다. 계산하거나 삭제한 후 테이블을 선택해주세요."), dtOK, 3000);
-        return TRun::Stopped;
-    }
     if (!F604_Table)
         return TRun::Stopped;
     DM->ps_kyty.clear();
-    ShowModal(F604_Table);
+    if (ShowModal(F604_Table) == kParked) {
+        DM->ItemClear(false, false);   // the counter goes on with an empty bill
+        return TRun::Done;
+    }
     if (!HasLines())
         return TRun::Done;
     if (Word() == u"item_card") {

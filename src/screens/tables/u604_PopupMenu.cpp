@@ -279,7 +279,7 @@ void TF604_POPUPMENU::BTN_ADDClick()
     UpdateLog(QStringLiteral("TF604_POPUPMENU:") + BTN_ADD->Caption());
     DM->ps_kyty.clear();
     DM->vtb_DTL.EmptyTable();
-    map->lf_process_order_cafe(qint16(pi_flno), qint16(pi_tblno), qint16(pi_tabletype));
+    map->ProcessOrder(qint16(pi_flno), qint16(pi_tblno), qint16(pi_tabletype));
     DM->pi_joinnb = 0;
     done(mrOk);
 }

@@ -60,6 +60,13 @@ public:
     // A touch on a tile's order lines (restaurant terminals): the order at once.
     void TavroTable1MemoClick(TTavroTable* tile);
     bool lf_process_order_cafe(qint16 aflno, qint16 atblno, qint16 atabletype);
+    // Bakery terminals, the map opened over the sale screen's counter bill:
+    // a bill with lines is parked at the table (the map closes with 6), an
+    // empty bill takes the table's bill back to the counter (closes with 1).
+    bool lf_process_order_bakery(qint16 aflno, qint16 atblno, qint16 atabletype);
+    // The round a touch on a table starts on this terminal: the bakery round
+    // on bakery terminals, the café round elsewhere.
+    bool ProcessOrder(qint16 aflno, qint16 atblno, qint16 atabletype);
     bool GetCustInfo(qint16 aflno, qint16 atblno, qint16 atabletype);
 
     // Moves and joins (u604_TableMoves.cpp). The move takes lines of the

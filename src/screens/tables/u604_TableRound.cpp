@@ -55,6 +55,57 @@ void FilterSection(TVirtualTable& lines, int section)
     lines.SetFiltered(true);
 }
 
+bool Bakery()
+{
+    return gConfig.PosMode == u'0' || gConfig.PosMode == u'1';
+}
+
+bool BillHasLines()
+{
+    return DM->vtb_DTL.Active() && !DM->vtb_DTL.IsEmpty();
+}
+
+// The guest window made ready for a table: its choices from the common
+// codes, every choice raised, the section buttons as the settings say.
+TF621_TblCustInfo& Guests(QWidget* parent)
+{
+    if (!F621_TblCustInfo)
+        F621_TblCustInfo = new TF621_TblCustInfo(parent);
+    TF621_TblCustInfo& guests = *F621_TblCustInfo;
+    guests.MatchBtns();
+    guests.pnl_Under->setVisible(gConfig.UseCustSection);
+    guests.btn_Sst->setVisible(gConfig.UseCustSection);
+    guests.btn_TblSst->hide();
+    for (TTouchButton* b : guests.btn_CustType)
+        Release(b);
+    for (TTouchButton* b : guests.btn_CustYear)
+        Release(b);
+    for (TTouchButton* b : guests.btn_Staff)
+        Release(b);
+    return guests;
+}
+
+// The bill header takes the table and the guests counted in the window
+// (posted by the caller).
+void WriteTableAndGuests(TVirtualTable& mst, qint16 floor, qint16 table, const TF621_TblCustInfo& guests)
+{
+    mst.Edit();
+    mst.FieldByName(QStringLiteral("FL_NO")).SetAsInteger(floor);
+    mst.FieldByName(QStringLiteral("TBL_NO")).SetAsInteger(table);
+    mst.FieldByName(QStringLiteral("CUST_CNT2")).SetAsInteger(WholeCount(guests.edt_Man));
+    mst.FieldByName(QStringLiteral("CUST_CNT3")).SetAsInteger(WholeCount(guests.edt_Woman));
+    mst.FieldByName(QStringLiteral("CUST_CNT")).SetAsInteger(WholeCount(guests.edt_People));
+}
+
+// A round that could not be saved: try again, or go back to the bill.
+bool SaveAgain()
+{
+    return PosDialog(QStringLiteral("테이블 주문을 저장하지 못했습니다. 다시 저장하시겠습니까?\r\n"
+                                    "(아니오: 주문 화면으로 돌아갑니다.)"),
+                     dtYesNo)
+        == mrYes;
+}
+
 // The table's order into the bill; the staff are told when it cannot be read
 // (the stored order stays as it is).
 bool LoadOrder(qint16 floor, qint16 table, qint16 type)
@@ -81,13 +132,18 @@ void TF604_Table::TavroTableMouseUp(TTavroTable* tile)
                     == mrYes)
                     lf_move_table(floor, table, type);
             } else if (DM->ps_menuname.isEmpty()) {
-                RunPopup(tile);
+                // The counter's lines are parked, or refused, here: the
+                // pop-up's commands would load the table's bill over them.
+                if (Bakery() && BillHasLines())
+                    lf_process_order_bakery(floor, table, type);
+                else
+                    RunPopup(tile);
             }
         } else {
             if (DM->ps_menuname == kMove)
                 lf_move_table(floor, table, type);
             else if (DM->ps_menuname.isEmpty())
-                lf_process_order_cafe(floor, table, type);
+                ProcessOrder(floor, table, type);
             DM->pi_joinnb = 0;
         }
         UpdateLog(QStringLiteral("TF604_Table:") + tile->TableName());
@@ -124,6 +180,12 @@ void TF604_Table::TavroTable1MemoClick(TTavroTable* tile)
     DM->vtb_DTL.EmptyTable();
     lf_process_order_cafe(tile->TableFN, tile->TableNo, tile->TableType());
     DM->pi_joinnb = 0;
+}
+
+bool TF604_Table::ProcessOrder(qint16 aflno, qint16 atblno, qint16 atabletype)
+{
+    return Bakery() ? lf_process_order_bakery(aflno, atblno, atabletype)
+                    : lf_process_order_cafe(aflno, atblno, atabletype);
 }
 
 bool TF604_Table::lf_process_order_cafe(qint16 aflno, qint16 atblno, qint16 atabletype)
@@ -215,10 +277,7 @@ bool TF604_Table::CloseRound(bool printTickets)
         PrintKitchenTickets({floor, table});
     dm.vtb_DTL.SetFiltered(false);
     while (!SaveRound()) {
-        if (PosDialog(QStringLiteral("테이블 주문을 저장하지 못했습니다. 다시 저장하시겠습니까?\r\n"
-                                     "(아니오: 주문 화면으로 돌아갑니다.)"),
-                      dtYesNo)
-            != mrYes)
+        if (!SaveAgain())
             return false;
     }
     if (gConfig.CnTcpTp == 1 && CM)
@@ -251,19 +310,7 @@ bool TF604_Table::GetCustInfo(qint16 aflno, qint16 atblno, qint16 atabletype)
 {
     try {
         TDM& dm = *DM;
-        if (!F621_TblCustInfo)
-            F621_TblCustInfo = new TF621_TblCustInfo(this);
-        TF621_TblCustInfo& guests = *F621_TblCustInfo;
-        guests.MatchBtns();
-        guests.pnl_Under->setVisible(gConfig.UseCustSection);
-        guests.btn_Sst->setVisible(gConfig.UseCustSection);
-        guests.btn_TblSst->hide();
-        for (TTouchButton* b : guests.btn_CustType)
-            Release(b);
-        for (TTouchButton* b : guests.btn_CustYear)
-            Release(b);
-        for (TTouchButton* b : guests.btn_Staff)
-            Release(b);
+        TF621_TblCustInfo& guests = Guests(this);
         const TOpenOrderHeader header = OpenOrderHeader(dm, aflno, atblno);
         if (header.found) {
             guests.edt_Man->setText(QString::number(header.men));
@@ -299,12 +346,7 @@ bool TF604_Table::GetCustInfo(qint16 aflno, qint16 atblno, qint16 atabletype)
         }
 
         TVirtualTable& mst = dm.vtb_MST;
-        mst.Edit();
-        mst.FieldByName(QStringLiteral("FL_NO")).SetAsInteger(aflno);
-        mst.FieldByName(QStringLiteral("TBL_NO")).SetAsInteger(atblno);
-        mst.FieldByName(QStringLiteral("CUST_CNT2")).SetAsInteger(WholeCount(guests.edt_Man));
-        mst.FieldByName(QStringLiteral("CUST_CNT3")).SetAsInteger(WholeCount(guests.edt_Woman));
-        mst.FieldByName(QStringLiteral("CUST_CNT")).SetAsInteger(WholeCount(guests.edt_People));
+        WriteTableAndGuests(mst, aflno, atblno, guests);
         QString custType, custYears;
         for (size_t k = 0; k < 8; ++k) {
             if (custType.isEmpty() && guests.btn_CustType[k]->Down())
@@ -318,6 +360,66 @@ bool TF604_Table::GetCustInfo(qint16 aflno, qint16 atblno, qint16 atabletype)
         return true;
     } catch (const std::exception& e) {
         UpdateLog(QStringLiteral("TF604_Table.GetCustInfo Error:") + QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+bool TF604_Table::lf_process_order_bakery(qint16 aflno, qint16 atblno, qint16 atabletype)
+{
+    try {
+        TDM& dm = *DM;
+        TVirtualTable& mst = dm.vtb_MST;
+        const bool parking = BillHasLines();
+        if (parking && OpenOrderHeader(dm, aflno, atblno).billAmount != 0) {
+            PosDialog(QStringLiteral("선택한 테이블에 주문내역이 존재합니다. 해당 테이블에 추가 주문을 하시려면 메뉴 선택 "
+                                     "전에 테이블을 불러주시기 바랍니다."),
+                      dtOK, 3000);
+            return false;
+        }
+        TF621_TblCustInfo& guests = Guests(this);
+        // The bill's guests; none counted yet leaves the count to be typed.
+        auto count = [&mst](const char* field) {
+            const int n = mst.FieldByName(QLatin1String(field)).AsInteger();
+            return n > 0 ? QString::number(n) : QString();
+        };
+        guests.edt_Man->setText(count("CUST_CNT2"));
+        guests.edt_Woman->setText(count("CUST_CNT3"));
+        guests.edt_People->setText(count("CUST_CNT"));
+        if (ShowModal(&guests) != mrOk)
+            return false;
+        if (!parking) {
+            if (!LoadOrder(aflno, atblno, atabletype))
+                return false;
+            WriteTableAndGuests(mst, aflno, atblno, guests);
+            mst.Post();
+            dm.RefreshVTBS();
+            done(mrOk);
+            return true;
+        }
+
+        const qint16 counter = qint16(gConfig.PosID.toInt());
+        WriteTableAndGuests(mst, aflno, atblno, guests);
+        mst.Post();
+        QCoreApplication::processEvents();
+        if (PrintKitchenTickets)
+            PrintKitchenTickets({aflno, atblno});
+        dm.vtb_DTL.SetFiltered(false);
+        while (!SaveRound()) {
+            if (!SaveAgain()) {
+                // Not parked: the lines stay the counter's bill.
+                mst.Edit();
+                mst.FieldByName(QStringLiteral("FL_NO")).SetAsInteger(0);
+                mst.FieldByName(QStringLiteral("TBL_NO")).SetAsInteger(counter);
+                mst.Post();
+                return false;
+            }
+        }
+        LoadTableState();
+        done(6);
+        return true;
+    } catch (const std::exception& e) {
+        UpdateLog(QStringLiteral("TF604_Table.lf_process_order_bakery Error:") + QString::fromUtf8(e.what()));
+        PosDialog(QStringLiteral("테이블 처리중 오류가 발생했습니다."), dtOK);
         return false;
     }
 }

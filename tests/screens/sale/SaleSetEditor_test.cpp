@@ -170,6 +170,45 @@ TEST_P(SaleSetEditor, AChosenSetsGroupIsChangedOnTheBillAndStored)
     EXPECT_EQ(components, (QStringList{"000004", "000006"}));
 }
 
+TEST_P(SaleSetEditor, AGroupsComponentsComeOntoTheBillWithoutTheirSaleQuestions)
+{
+    // Butter takes part in a running promotion: sold, it asks for its option.
+    TVirtualTable& head = DM->vtb_OPOM;
+    head.Append();
+    head.FieldByName("NHSEQ").SetAsInteger(1);
+    head.FieldByName("NHBIGO").SetAsString(QStringLiteral("잼 추가"));
+    head.FieldByName("NHSTDT").SetAsDateTime(Home().clock.time.addDays(-1));
+    head.FieldByName("NHEDDT").SetAsDateTime(Home().clock.time.addDays(1));
+    head.FieldByName("NHFLAG").SetAsBoolean(true);
+    head.Post();
+    TVirtualTable& detail = DM->vtb_OPOD;
+    detail.Append();
+    detail.FieldByName("NDSEQ").SetAsInteger(1);
+    detail.FieldByName("NDITNB").SetAsString(QStringLiteral("000005"));
+    detail.FieldByName("NDFLAG").SetAsBoolean(true);
+    detail.Post();
+    ASSERT_TRUE(DM->CheckOPOItm(QStringLiteral("000005")));
+
+    ModalAnswers::Script script;
+    OpenOnFirstGroup();
+    EXPECT_EQ(ModalAnswers::AskedWindows(), QStringList{}) << "no option window over the editor";
+    EXPECT_EQ(Lines(), (QStringList{"000004 잼 2 500", "000005 버터 1 700"}));
+}
+
+TEST_P(SaleSetEditor, ATappedSetEditIsTypedOverWhole)
+{
+    ModalAnswers::Script script;
+    OpenOnFirstGroup();
+    auto* price = Named<QLineEdit>("edt_SetPrice");
+    Sale().show();
+    QTest::mouseClick(price, Qt::LeftButton, {}, QPoint(10, price->height() / 2));
+    EXPECT_EQ(Sale().edt_Curr1, price);
+    ASSERT_TRUE(QTest::qWaitFor([price] { return price->selectedText() == u"9,000"; }, 2000));
+    QTest::keyClicks(price, QStringLiteral("13000"));
+    EXPECT_EQ(price->text(), QStringLiteral("13000"));
+    EXPECT_TRUE(Logged(QStringLiteral("9,000")));
+}
+
 TEST_P(SaleSetEditor, AGroupIsAddedAndAnotherRemovedWithTheSet)
 {
     ModalAnswers::Script script;

@@ -1,6 +1,7 @@
 // The table-order key of the sale screen: on a table's bill it sends the new
 // lines to the kitchen and keeps the order (or removes an empty one); on the
-// counter's own bill it opens the table map and takes the table chosen there.
+// counter's own bill it opens the table map, which parks the bill at a table
+// or brings a table's bill here.
 #include "SaleEndFixture.h"
 
 #include "screens/tables/u604_Table.h"
@@ -30,7 +31,8 @@ protected:
     {
         F604_Table = savedMap_;
         map_.reset();
-        DM->ps_kyty.clear();
+        if (DM)   // none when the engine's tests were skipped
+            DM->ps_kyty.clear();
         SaleEndTest::TearDown();
     }
 
@@ -112,15 +114,19 @@ TEST_P(SaleTableOrder, AnOrderThatCannotBeStoredStaysOnTheScreen)
     EXPECT_EQ(Trails(), 0);
 }
 
-TEST_P(SaleTableOrder, TheCountersBillWithLinesIsNotReplacedByATable)
+TEST_P(SaleTableOrder, TheCountersBillParkedAtATableLeavesTheCounterEmpty)
 {
     Sell({"000001"});
+    ModalAnswers::Push(QStringLiteral("TF604_Table"), 6, [this](QObject*) {
+        AtTable();   // the map parked the lines at floor 1, table 3
+        ASSERT_TRUE(DM->CloseSales());
+    });
     Run();
-    EXPECT_EQ(ModalAnswers::AskedMessages(),
-              QStringList{QStringLiteral("판매 중인 내역이 있습니다. 계산하거나 삭제한 후 테이블을 선택해주세요.")});
-    EXPECT_TRUE(ModalAnswers::AskedWindows().isEmpty()) << "no table map";
-    EXPECT_EQ(DM->vtb_DTL.RecordCount(), 1);
-    EXPECT_EQ(Trails(), 0);
+    EXPECT_EQ(ModalAnswers::AskedWindows(), QStringList{QStringLiteral("TF604_Table")});
+    EXPECT_EQ(TableLines(), 1);
+    EXPECT_TRUE(DM->vtb_DTL.IsEmpty());
+    EXPECT_EQ(DM->vtb_MST.FieldByName("FL_NO").AsInteger(), 0) << "the screen is the counter's again";
+    EXPECT_EQ(Trails(), 1);
 }
 
 TEST_P(SaleTableOrder, ATablePaidFromTheMapOpensTheCashPage)
