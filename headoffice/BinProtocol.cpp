@@ -173,20 +173,25 @@ QJsonValue AnswerValue(const QVariant& value)
     }
 }
 
+// Written row by row, as the whole document would be written: one document
+// of all rows costs a copy of every row into it.
 QByteArray RowSetJson(const TRowSet& rows)
 {
     QJsonArray columns;
     for (const QString& c : rows.Columns())
         columns.append(c);
-    QJsonArray data;
-    for (const QVariantList& row : rows.Rows()) {
-        QJsonArray values;
-        for (const QVariant& v : row)
+    QByteArray json = "{\"columns\":" + QJsonDocument(columns).toJson(QJsonDocument::Compact) + ",\"rows\":[";
+    QJsonArray values;
+    for (int r = 0; r < rows.RowCount(); ++r) {
+        values = QJsonArray();
+        for (const QVariant& v : rows.Rows()[r])
             values.append(AnswerValue(v));
-        data.append(values);
+        if (r > 0)
+            json += ',';
+        json += QJsonDocument(values).toJson(QJsonDocument::Compact);
     }
-    return QJsonDocument(QJsonObject{{QStringLiteral("columns"), columns}, {QStringLiteral("rows"), data}})
-        .toJson(QJsonDocument::Compact);
+    json += "]}";
+    return json;
 }
 
 QByteArray ErrorJson(const QString& message)

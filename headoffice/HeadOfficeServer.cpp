@@ -5,6 +5,7 @@
 #include "CallingTerminal.h"
 #include "DemoData.h"
 #include "ExpenseStatistics.h"
+#include "GroupCommit.h"
 #include "HeadOfficeSchema.h"
 #include "NoticeBoard.h"
 #include "NoticePage.h"
@@ -49,6 +50,7 @@ struct Worker {
     std::optional<ProcedureRunner> runner;
     std::optional<TerminalKeyLookup> keyLookup; // on the runner's connection
     std::unique_ptr<FreeQueryReader> reader;
+    bool groupWriter = false;                   // calls run inside the group's transaction
 };
 
 thread_local Worker* tWorker = nullptr;
@@ -126,6 +128,9 @@ void HeadOfficeServer::Start()
 
     const int workers = std::max(1, options_.workerThreads);
     workers_ = std::make_unique<WorkerPool>(size_t(workers), [this] { StartWorker(); }, [this] { EndWorker(); });
+    if (IsSqlite(options_.database))
+        writer_ = std::make_unique<GroupCommit>([this] { StartWriter(); }, [this] { EndWorker(); },
+                                                [this]() -> QSqlDatabase& { return LiveRunner().Database(); });
     freeQuerySlots_ = std::make_unique<std::counting_semaphore<>>(std::max(1, workers - 1));
     server_ = std::make_unique<GuardedHttpServer>(options_.connections);
     Route();
@@ -145,6 +150,7 @@ void HeadOfficeServer::Start()
         ::listen(*listening, SOMAXCONN);
     if (port_ <= 0) {
         server_.reset();
+        writer_.reset();
         workers_.reset();
         throw std::runtime_error(QStringLiteral("cannot listen on %1 port %2")
                                      .arg(options_.bindAddress)
@@ -169,6 +175,7 @@ void HeadOfficeServer::Stop()
     if (listener_.joinable())
         listener_.join();
     server_.reset();
+    writer_.reset();
     workers_.reset();
 }
 
@@ -241,6 +248,12 @@ void HeadOfficeServer::StartWorker()
     tWorker = worker;
 }
 
+void HeadOfficeServer::StartWriter()
+{
+    StartWorker();
+    tWorker->groupWriter = true;
+}
+
 void HeadOfficeServer::EndWorker()
 {
     if (!tWorker)
@@ -266,6 +279,7 @@ ProcedureRunner& HeadOfficeServer::LiveRunner()
         try {
             tWorker->runner.emplace(OpenDatabase(options_.database, tWorker->connection, options_.sqliteFolder),
                                     ScriptFolder(options_.proceduresFolder));
+            tWorker->runner->SetCallsInsideTransaction(tWorker->groupWriter);
         } catch (const std::exception& e) {
             throw ServiceUnavailable(e.what());
         }
@@ -350,10 +364,14 @@ void HeadOfficeServer::AnswerBin(const httplib::Request& request, httplib::Respo
                 rows = LiveReader().Run(runner.Database(), *terminal, bin.sql, bin.params);
             });
         } else {
-            workers_->Run([&] {
+            const std::function<void()> call = [&] {
                 const CallingTerminalScope caller(*terminal);
                 rows = LiveRunner().Call(bin.procedure, bin.params);
-            });
+            };
+            if (writer_)
+                writer_->Run(call);
+            else
+                workers_->Run(call);
         }
         Answer(response, 200, RowSetJson(rows));
     } catch (const Refusal& e) {

@@ -14,7 +14,8 @@
 // database work runs on a fixed number of workers, each with its own
 // connection for procedures and, apart, its own read-only connection for free
 // queries. A worker whose PostgreSQL connection was lost opens it again at its
-// next request. On start the schema files not yet applied are applied (demo
+// next request. On SQLite the procedures run on one writer instead, which
+// commits the calls that arrive together as one group (see GroupCommit.h). On start the schema files not yet applied are applied (demo
 // data among them), the demo terminal's key is set from its file (see
 // DemoData.h) and the list of local procedures is made from the site's
 // scripts (see UpdateSite.h). Errors of a request are answered with their
@@ -35,6 +36,7 @@
 #include <semaphore>
 #include <thread>
 
+class GroupCommit;
 class ProcedureRunner;
 class WorkerPool;
 
@@ -91,6 +93,7 @@ private:
     void AnswerSite(const httplib::Request& request, httplib::Response& response);
     void AnswerNotice(const httplib::Request& request, httplib::Response& response);
     void StartWorker();
+    void StartWriter();
     void EndWorker();
     ProcedureRunner& LiveRunner();
     TerminalKeyLookup& LiveKeyLookup();
@@ -101,6 +104,7 @@ private:
     QString signingSeed_;
     QString readerUser_;
     std::unique_ptr<WorkerPool> workers_;
+    std::unique_ptr<GroupCommit> writer_;   // SQLite only
     // Free queries may take all workers but one.
     std::unique_ptr<std::counting_semaphore<>> freeQuerySlots_;
     std::unique_ptr<GuardedHttpServer> server_;

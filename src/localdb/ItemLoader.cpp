@@ -46,14 +46,18 @@ TProcParams identity()
 }
 
 // The sale screen reads a set menu as IMSTGU above a blank: an empty kind becomes one blank.
+void blankSetKind(QVariantList& row, int column)
+{
+    if (row[column].toString().isEmpty())
+        row[column] = QStringLiteral(" ");
+}
+
 TRowSet withBlankSetKind(const TRowSet& rows)
 {
     const int column = rows.ColumnIndex(QStringLiteral("IMSTGU"));
     QVector<QVariantList> values = rows.Rows();
-    for (QVariantList& row : values) {
-        if (row[column].toString().isEmpty())
-            row[column] = QStringLiteral(" ");
-    }
+    for (QVariantList& row : values)
+        blankSetKind(row, column);
     return TRowSet(rows.Columns(), values);
 }
 
@@ -72,6 +76,7 @@ bool fullDownload(TDM& dm)
         TRowSet rows = dm.ServerQuery(HeadOfficeItemQuery(false), identity());
         TLocalCopy copy(dm.LocalConnection(), QStringLiteral("F0200"), itemCopyColumns());
         TRowFiller filler(items, copy.Columns());
+        const int setKind = int(copy.Columns().indexOf(QStringLiteral("IMSTGU")));
         TControlsOff controlsOff(items);
         items.EmptyTable();
         items.First();
@@ -84,7 +89,9 @@ bool fullDownload(TDM& dm)
                 LoadProgress::Position(items.RecordCount());
             copy.Write(rows);
             // vtb_ITM takes the row as stored: prices as whole won.
-            filler.Append(withBlankSetKind(copy.Written()));
+            QVariantList stored = copy.Written();
+            blankSetKind(stored, setKind);
+            filler.Append(TRowSet(copy.Columns(), {stored}));
         }
         transaction.Commit();
         LoadProgress::Done(count);

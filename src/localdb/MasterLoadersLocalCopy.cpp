@@ -48,10 +48,16 @@ TLocalCopy::TLocalCopy(QSqlDatabase db, const QString& table, QVector<TCopyColum
         fail(QStringLiteral("no local table %1").arg(table_));
     for (const TCopyColumn& c : columns)
         columns_ << describe(catalogue, QString::fromLatin1(c.column), c.source, c.wholeNumber);
+    QStringList where;
     for (const TCopyLookup& l : lookup) {
         lookup_ << describe(catalogue, QString::fromLatin1(l.column), l.source, false);
         lookupTrimmed_ << l.trimmed;
+        where << (l.trimmed ? QStringLiteral("TRIM(%1) = ?").arg(lookup_.last().name)
+                            : lookup_.last().name + QStringLiteral(" = ?"));
     }
+    where_ = where.join(QLatin1String(" AND "));
+    for (const Column& c : columns_)
+        names_ << c.name;
 }
 
 TLocalCopy::Column TLocalCopy::describe(const QVector<TColumnInfo>& catalogue, const QString& name,
@@ -72,30 +78,64 @@ TLocalCopy::Column TLocalCopy::describe(const QVector<TColumnInfo>& catalogue, c
     static const QRegularExpression varchar(QStringLiteral("^VARCHAR\\((\\d+)\\)$"));
     if (const QRegularExpressionMatch m = varchar.match(c.type); m.hasMatch())
         c.width = m.captured(1).toInt();
+    const QString& type = c.type;
+    if (type.startsWith(QLatin1String("VARCHAR")) || type == QLatin1String("TEXT"))
+        c.kind = Kind::Text;
+    else if (type == QLatin1String("INTEGER") || type == QLatin1String("SMALLINT"))
+        c.kind = Kind::Whole;
+    else if (type == QLatin1String("DOUBLE PRECISION"))
+        c.kind = Kind::Double;
+    else if (type.startsWith(QLatin1String("NUMERIC")))
+        c.kind = Kind::Numeric;
+    else if (type == QLatin1String("TIMESTAMP"))
+        c.kind = Kind::Timestamp;
     return c;
+}
+
+void TLocalCopy::resolve(const TRowSet& rows)
+{
+    if (resolved_ && rows.Columns() == sourceColumns_)
+        return;
+    resolved_ = false;
+    const auto find = [&rows](Column& c) {
+        if (c.source.isEmpty())
+            return;
+        c.sourceIndex = rows.ColumnIndex(c.source);
+        if (c.sourceIndex < 0)
+            rows.FieldByName(c.source);   // throws, naming the column
+    };
+    for (Column& c : columns_)
+        find(c);
+    for (Column& c : lookup_)
+        find(c);
+    sourceColumns_ = rows.Columns();
+    resolved_ = true;
 }
 
 QVariant TLocalCopy::stored(const Column& column, const TRowSet& rows) const
 {
     if (column.source.isEmpty())
         return cutText(gConfig.CompanyCode, column.width);
-    const TRowField value = rows.FieldByName(column.source);
-    const QString& type = column.type;
-    if (type.startsWith(QLatin1String("VARCHAR")) || type == QLatin1String("TEXT"))
+    const TRowField value(&rows, column.sourceIndex);
+    switch (column.kind) {
+    case Kind::Text:
         return cutText(value.AsString(), column.width);
-    if (type == QLatin1String("INTEGER") || type == QLatin1String("SMALLINT"))
+    case Kind::Whole:
         return QVariant(value.AsLargeInt());
-    if (type == QLatin1String("DOUBLE PRECISION"))
+    case Kind::Double:
         return column.wholeNumber ? QVariant(double(value.AsLargeInt())) : QVariant(value.AsFloat());
-    if (type.startsWith(QLatin1String("NUMERIC"))) {
+    case Kind::Numeric: {
         const Currency money = column.wholeNumber ? value.AsCurrency().roundWon() : value.AsCurrency();
         return money.toText();
     }
-    if (type == QLatin1String("TIMESTAMP")) {
+    case Kind::Timestamp: {
         const QDateTime dt = value.AsDateTime();
         return dt.isValid() ? QVariant(dt) : QVariant(QMetaType::fromType<QDateTime>());
     }
-    fail(QStringLiteral("column %1 of %2 has a type the copy does not write: %3").arg(column.name, table_, type));
+    case Kind::Unsupported:
+        break;
+    }
+    fail(QStringLiteral("column %1 of %2 has a type the copy does not write: %3").arg(column.name, table_, column.type));
 }
 
 QSqlQuery TLocalCopy::prepare(const QString& sql) const
@@ -116,29 +156,23 @@ void TLocalCopy::run(QSqlQuery& query, const QVariantList& values)
 
 void TLocalCopy::Write(const TRowSet& rows)
 {
+    resolve(rows);
     written_.clear();
     for (const Column& c : columns_)
         written_ << stored(c, rows);
 
-    QStringList where;
     QVariantList keys;
     for (int i = 0; i < lookup_.size(); ++i) {
         const QVariant key = stored(lookup_[i], rows);
-        if (lookupTrimmed_[i]) {
-            where << QStringLiteral("TRIM(%1) = ?").arg(lookup_[i].name);
-            keys << trimBlanks(key.toString());
-        } else {
-            where << lookup_[i].name + QStringLiteral(" = ?");
-            keys << key;
-        }
+        keys << (lookupTrimmed_[i] ? QVariant(trimBlanks(key.toString())) : key);
     }
 
-    const QStringList names = Columns();
+    const QStringList& names = names_;
 
     bool found = false;
     if (!lookup_.isEmpty()) {
         if (!find_)
-            find_ = prepare(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table_, where.join(QLatin1String(" AND "))));
+            find_ = prepare(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table_, where_));
         run(*find_, keys);
         found = find_->next() && find_->value(0).toLongLong() > 0;
         find_->finish();
@@ -146,7 +180,7 @@ void TLocalCopy::Write(const TRowSet& rows)
     if (found) {
         if (!update_)
             update_ = prepare(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3")
-                                  .arg(table_, names.join(QLatin1String(" = ?, ")), where.join(QLatin1String(" AND "))));
+                                  .arg(table_, names.join(QLatin1String(" = ?, ")), where_));
         run(*update_, written_ + keys);
     } else {
         if (!insert_)
@@ -155,19 +189,6 @@ void TLocalCopy::Write(const TRowSet& rows)
                                        QStringList(names.size(), QStringLiteral("?")).join(QLatin1String(", "))));
         run(*insert_, written_);
     }
-}
-
-QStringList TLocalCopy::Columns() const
-{
-    QStringList names;
-    for (const Column& c : columns_)
-        names << c.name;
-    return names;
-}
-
-TRowSet TLocalCopy::Written() const
-{
-    return TRowSet(Columns(), {written_});
 }
 
 void TLocalCopy::DeleteAll()

@@ -40,21 +40,27 @@ public:
     // else inserted. Without look-up columns it is always inserted.
     void Write(const TRowSet& rows);
     // The local columns written, in the order given.
-    QStringList Columns() const;
-    // The values last written, as stored, named by the local columns.
-    TRowSet Written() const;
+    const QStringList& Columns() const { return names_; }
+    // The values last written, as stored, in the order of Columns().
+    const QVariantList& Written() const { return written_; }
     void DeleteAll();
 
 private:
+    // How a value is made to fit its column, told once from the column's type.
+    enum class Kind { Text, Whole, Double, Numeric, Timestamp, Unsupported };
     struct Column {
         QString name;
         QString source;   // empty: the company code
         QString type;     // as the catalogue gives it
+        Kind kind = Kind::Unsupported;
         int width = 0;    // VARCHAR(n): n
         bool wholeNumber = false;
+        int sourceIndex = -1;   // of the received column in the rows last seen
     };
     Column describe(const QVector<TColumnInfo>& catalogue, const QString& name, const char* source,
                     bool wholeNumber) const;
+    // Finds the received columns again when the rows' columns are not those last seen.
+    void resolve(const TRowSet& rows);
     QVariant stored(const Column& column, const TRowSet& rows) const;
     QSqlQuery prepare(const QString& sql) const;
     static void run(QSqlQuery& query, const QVariantList& values);
@@ -64,6 +70,10 @@ private:
     QVector<Column> columns_;
     QVector<Column> lookup_;
     QVector<bool> lookupTrimmed_;
+    QStringList names_;
+    QString where_;                 // the look-up's condition
+    QStringList sourceColumns_;     // the rows' columns the indexes were found in
+    bool resolved_ = false;
     QVariantList written_;
     std::optional<QSqlQuery> find_, update_, insert_;
 };

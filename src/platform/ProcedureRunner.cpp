@@ -268,11 +268,14 @@ QVector<SqlScript::BoundStatement> boundStatements(const QString& sql)
 
 // One transaction; rolled back when it ends without Commit. A read-only one
 // never writes: SQLite refuses writes while query_only is set, PostgreSQL in
-// a READ ONLY transaction.
+// a READ ONLY transaction. A nested one is a savepoint in the transaction the
+// caller holds.
 class Transaction {
 public:
-    Transaction(QSqlDatabase& db, Engine engine, bool readOnly, const QString& what)
-        : db_(db), engine_(engine), readOnly_(readOnly)
+    enum class Kind { Own, ReadOnly, Nested };
+
+    Transaction(QSqlDatabase& db, Engine engine, Kind kind, const QString& what)
+        : db_(db), engine_(engine), readOnly_(kind == Kind::ReadOnly), nested_(kind == Kind::Nested)
     {
         try {
             begin(what);
@@ -292,13 +295,18 @@ public:
     {
         if (readOnly_)
             return;
-        execPlain(db_, QStringLiteral("COMMIT"), what);
+        execPlain(db_, nested_ ? QStringLiteral("RELEASE SAVEPOINT kv_call") : QStringLiteral("COMMIT"), what);
         open_ = false;
     }
 
 private:
     void begin(const QString& what)
     {
+        if (nested_) {
+            execPlain(db_, QStringLiteral("SAVEPOINT kv_call"), what);
+            open_ = true;
+            return;
+        }
         if (engine_ == Engine::Sqlite) {
             if (readOnly_) {
                 QSqlQuery q(db_);
@@ -317,8 +325,12 @@ private:
     void end() noexcept
     {
         QSqlQuery q(db_);
-        if (open_)
+        if (open_ && nested_) {
+            q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT kv_call"));
+            q.exec(QStringLiteral("RELEASE SAVEPOINT kv_call"));
+        } else if (open_) {
             q.exec(QStringLiteral("ROLLBACK"));
+        }
         if (restoreQueryOnly_)
             q.exec(QStringLiteral("PRAGMA query_only = 0"));
         open_ = false;
@@ -328,6 +340,7 @@ private:
     QSqlDatabase& db_;
     Engine engine_;
     bool readOnly_;
+    bool nested_;
     bool open_ = false;
     bool restoreQueryOnly_ = false;
 };
@@ -494,7 +507,7 @@ TRowSet ProcedureRunner::Call(const QString& name, const TProcParams& params)
 
     QSqlQuery q(db_);
     StatementQueries queries(db_, q, prepared_.get());   // outlive the transaction
-    Transaction transaction(db_, engine, false, what);
+    Transaction transaction(db_, engine, insideTransaction_ ? Transaction::Kind::Nested : Transaction::Kind::Own, what);
     TRowSet rows;
     if (native) {
         try {
@@ -521,7 +534,7 @@ TRowSet ProcedureRunner::Query(const QString& sql, const TProcParams& params, bo
     const Engine engine = engineOf(db_, what);
     QSqlQuery q(db_);
     StatementQueries queries(db_, q, nullptr);   // outlive the transaction
-    Transaction transaction(db_, engine, readOnly, what);
+    Transaction transaction(db_, engine, readOnly ? Transaction::Kind::ReadOnly : Transaction::Kind::Own, what);
     TRowSet rows = runScript(db_, queries, engine, boundStatements(sql), params, what, readOnly);
     transaction.Commit(what);
     return rows;

@@ -67,6 +67,11 @@ public:
 
     QSqlDatabase& Database() { return db_; }
 
+    // With on, Call runs inside a transaction its owner has begun, in a
+    // savepoint of its own: a failed call undoes only its own changes, and
+    // the owner's COMMIT makes them durable.
+    void SetCallsInsideTransaction(bool on) { insideTransaction_ = on; }
+
     // Registers (or replaces) a native procedure for every runner.
     static void RegisterNative(const QString& name, NativeProcedure fn);
     // "[gp_x_Local];1" -> "GP_X_LOCAL": brackets, a ";n" suffix and blanks
@@ -79,6 +84,7 @@ private:
     QSqlDatabase db_;
     ScriptSource scripts_;
     std::shared_ptr<Prepared> prepared_;
+    bool insideTransaction_ = false;
 };
 
 // Runs the statements of an SQL text on db inside the caller's transaction

@@ -115,4 +115,30 @@ TEST(BinProtocol, WritesRowSetsAndErrors)
     EXPECT_EQ(QJsonDocument::fromJson(ErrorJson("bad \"thing\"")).object().value("error").toString(), "bad \"thing\"");
 }
 
+// The answer is written row by row; its bytes are those of the whole document.
+TEST(BinProtocol, WritesAnswerAsOneDocumentWould)
+{
+    const QStringList columns{QStringLiteral("A"), QStringLiteral("이름"), QStringLiteral("c\"q")};
+    const QVector<QVariantList> values{
+        {qlonglong(1), QStringLiteral("김치찌개 \"매운\"\n\t\\ \u0001"), QVariant()},
+        {2.5, QVariant::fromValue(Currency::fromRaw(12345000)), true},
+        {qlonglong(1) << 60, QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5, 6)), -0.1},
+        {int(-7), QString(), 1e21},
+    };
+    for (int n : {0, 1, 4}) {
+        const TRowSet rows(columns, values.mid(0, n));
+        QJsonArray all;
+        for (const QVariantList& row : rows.Rows()) {
+            QJsonArray cells;
+            for (const QVariant& v : row)
+                cells.append(AnswerValue(v));
+            all.append(cells);
+        }
+        const QByteArray whole =
+            QJsonDocument(QJsonObject{{"columns", QJsonArray::fromStringList(columns)}, {"rows", all}})
+                .toJson(QJsonDocument::Compact);
+        EXPECT_EQ(RowSetJson(rows), whole) << n << " rows";
+    }
+}
+
 }  // namespace
