@@ -74,7 +74,7 @@ bool fullDownload(TDM& dm)
     try {
         LoadProgress::Preparing();
         TRowSet rows = dm.ServerQuery(HeadOfficeItemQuery(false), identity());
-        TLocalCopy copy(dm.LocalConnection(), QStringLiteral("F0200"), itemCopyColumns());
+        TLocalCopyWriter copy(dm.LocalConnection(), QStringLiteral("F0200"), itemCopyColumns());
         TRowFiller filler(items, copy.Columns());
         const int setKind = int(copy.Columns().indexOf(QStringLiteral("IMSTGU")));
         TControlsOff controlsOff(items);
@@ -111,7 +111,7 @@ bool incrementalDownload(TDM& dm)
         LoadProgress::Preparing();
         TRowSet rows = dm.ServerQuery(HeadOfficeItemQuery(true),
                                       identity() << Param(QStringLiteral("@A_DATE"), dm.DOWNDT.left(10)));
-        TLocalCopy copy(dm.LocalConnection(), QStringLiteral("F0200"), itemCopyColumns(),
+        TLocalCopyWriter copy(dm.LocalConnection(), QStringLiteral("F0200"), itemCopyColumns(),
                         {{"IMCMCD", nullptr}, {"IMBUUT", "IMBUUT"}, {"IMITNB", "IMITNB"}});
         const int count = rows.RowCount();
         for (int i = 0; !rows.Eof(); rows.Next(), ++i) {

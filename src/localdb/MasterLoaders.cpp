@@ -153,7 +153,7 @@ bool LoadAndCopy(TDM& dm, TVirtualTable& table, const char* method, const std::f
         LoadProgress::Preparing();
         TRowSet rows = fetch();
         TRowFiller filler(table, rows.Columns(), source);
-        TLocalCopy copy(dm.LocalConnection(), QString::fromLatin1(localTable), columns, lookup);
+        TLocalCopyWriter copy(dm.LocalConnection(), QString::fromLatin1(localTable), columns, lookup);
         TControlsOff controlsOff(table);
         table.EmptyTable();
         table.First();
@@ -226,7 +226,7 @@ bool TDM::LoadCmCode()
     try {
         TRowSet rows = fetch();
         LoadProgress::Preparing();
-        TLocalCopy copy(LocalConnection(), QStringLiteral("F0011"), commonCodeColumns(), kCommonCodeLookup);
+        TLocalCopyWriter copy(LocalConnection(), QStringLiteral("F0011"), commonCodeColumns(), kCommonCodeLookup);
         const int count = rows.RowCount();
         for (int i = 0; !rows.Eof(); rows.Next(), ++i) {
             copy.Write(rows);

@@ -37,7 +37,7 @@ QString cutText(const QString& text, int width)
 
 } // namespace
 
-TLocalCopy::TLocalCopy(QSqlDatabase db, const QString& table, QVector<TCopyColumn> columns,
+TLocalCopyWriter::TLocalCopyWriter(QSqlDatabase db, const QString& table, QVector<TCopyColumn> columns,
                        QVector<TCopyLookup> lookup)
     : db_(std::move(db)), table_(table)
 {
@@ -60,7 +60,7 @@ TLocalCopy::TLocalCopy(QSqlDatabase db, const QString& table, QVector<TCopyColum
         names_ << c.name;
 }
 
-TLocalCopy::Column TLocalCopy::describe(const QVector<TColumnInfo>& catalogue, const QString& name,
+TLocalCopyWriter::Column TLocalCopyWriter::describe(const QVector<TColumnInfo>& catalogue, const QString& name,
                                          const char* source, bool wholeNumber) const
 {
     const TColumnInfo* info = nullptr;
@@ -92,7 +92,7 @@ TLocalCopy::Column TLocalCopy::describe(const QVector<TColumnInfo>& catalogue, c
     return c;
 }
 
-void TLocalCopy::resolve(const TRowSet& rows)
+void TLocalCopyWriter::resolve(const TRowSet& rows)
 {
     if (resolved_ && rows.Columns() == sourceColumns_)
         return;
@@ -112,7 +112,7 @@ void TLocalCopy::resolve(const TRowSet& rows)
     resolved_ = true;
 }
 
-QVariant TLocalCopy::stored(const Column& column, const TRowSet& rows) const
+QVariant TLocalCopyWriter::stored(const Column& column, const TRowSet& rows) const
 {
     if (column.source.isEmpty())
         return cutText(gConfig.CompanyCode, column.width);
@@ -138,7 +138,7 @@ QVariant TLocalCopy::stored(const Column& column, const TRowSet& rows) const
     fail(QStringLiteral("column %1 of %2 has a type the copy does not write: %3").arg(column.name, table_, column.type));
 }
 
-QSqlQuery TLocalCopy::prepare(const QString& sql) const
+QSqlQuery TLocalCopyWriter::prepare(const QString& sql) const
 {
     QSqlQuery q(db_);
     if (!q.prepare(sql))
@@ -146,7 +146,7 @@ QSqlQuery TLocalCopy::prepare(const QString& sql) const
     return q;
 }
 
-void TLocalCopy::run(QSqlQuery& query, const QVariantList& values)
+void TLocalCopyWriter::run(QSqlQuery& query, const QVariantList& values)
 {
     for (int i = 0; i < values.size(); ++i)
         query.bindValue(i, values[i]);
@@ -154,7 +154,7 @@ void TLocalCopy::run(QSqlQuery& query, const QVariantList& values)
         fail(query.lastError().text());
 }
 
-void TLocalCopy::Write(const TRowSet& rows)
+void TLocalCopyWriter::Write(const TRowSet& rows)
 {
     resolve(rows);
     written_.clear();
@@ -191,7 +191,7 @@ void TLocalCopy::Write(const TRowSet& rows)
     }
 }
 
-void TLocalCopy::DeleteAll()
+void TLocalCopyWriter::DeleteAll()
 {
     QSqlQuery q = prepare(QStringLiteral("DELETE FROM %1").arg(table_));
     run(q, {});

@@ -31,9 +31,9 @@ struct TCopyLookup {
     bool trimmed = false;      // compared without leading and trailing blanks on both sides
 };
 
-class TLocalCopy {
+class TLocalCopyWriter {
 public:
-    TLocalCopy(QSqlDatabase db, const QString& table, QVector<TCopyColumn> columns,
+    TLocalCopyWriter(QSqlDatabase db, const QString& table, QVector<TCopyColumn> columns,
                QVector<TCopyLookup> lookup = {});
 
     // The current row of rows: updated in place when the look-up finds it,

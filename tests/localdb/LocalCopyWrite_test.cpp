@@ -24,7 +24,7 @@ TEST_P(LocalCopyWriteTest, RowsOfAnotherColumnOrderAreReadByName)
 {
     QSqlDatabase db = DM->LocalConnection();
     QSqlQuery(db).exec(QStringLiteral("DELETE FROM F0060"));
-    TLocalCopy copy(db, QStringLiteral("F0060"),
+    TLocalCopyWriter copy(db, QStringLiteral("F0060"),
                     {{"GKCMCD", nullptr}, {"GKBUUT", "KIND"}, {"GKITTY", "KIND"}, {"GKDJGU", "KIND"},
                      {"GKGKID", "GKGKID"}, {"GKNAME", "GKNAME"}, {"GKSEQ", "GKSEQ"}},
                     {{"GKCMCD", nullptr}, {"GKGKID", "GKGKID"}});
