@@ -294,6 +294,15 @@ void TMembershipDiscount::DTLAllTableBackGO()
     t.EmptyTable();
 }
 
+bool TMembershipDiscount::HasDiscountableLine()
+{
+    TVirtualTable& t = vtb_KTFDT;
+    for (t.First(); !t.Eof(); t.Next())
+        if (!FieldOf(t, "CANCEL_ON").AsBoolean() && FieldOf(t, "DCP_ON").AsBoolean())
+            return true;
+    return false;
+}
+
 bool TMembershipDiscount::DiscountItems(Currency acUnit, Currency acAmount, double afRatio, bool /*abSide*/)
 {
     TVirtualTable& t = vtb_KTFDT;

@@ -39,6 +39,8 @@ public:
     // False when the table is empty, and after a logged failure ("TDM.
     // DiscountItems Error:", e.g. an amount with no discountable line).
     bool DiscountItems(Currency acUnit, Currency acAmount, double afRatio, bool abSide);
+    // Whether a line of the table may take a discount (not cancelled, DCP_ON).
+    bool HasDiscountableLine();
     // The line calculation of the table's current row (its before-post).
     void vtb_KTFDTBeforePost(TVirtualTable& table);
 

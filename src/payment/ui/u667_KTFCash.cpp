@@ -255,8 +255,12 @@ void TF667_KTFCash::Inquiry()
 
 void TF667_KTFCash::ChooseBasis(QRadioButton* button)
 {
-    if (discount_->vtb_KTFDT.IsEmpty()) {
-        PosDialog(QStringLiteral("할인 내역이 없습니다, 할인내역 적용후 다시 선택해 주세요"), dtOK, 2000);
+    // A discount no line can take would be approved and paid on top of the bill.
+    const bool empty = discount_->vtb_KTFDT.IsEmpty();
+    if (empty || !discount_->HasDiscountableLine()) {
+        PosDialog(empty ? QStringLiteral("할인 내역이 없습니다, 할인내역 적용후 다시 선택해 주세요")
+                        : QStringLiteral("할인할 수 있는 품목이 없습니다."),
+                  dtOK, 2000);
         button->setAutoExclusive(false);
         button->setChecked(false);
         button->setAutoExclusive(true);

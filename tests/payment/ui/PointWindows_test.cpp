@@ -224,6 +224,26 @@ TEST_P(NiceMembership, ApprovedDiscountGoesOnTheBillAndItsCancelTakesItOff)
     ExpectNoCardNumberLogged({kCard});
 }
 
+TEST_P(NiceMembership, NoBasisIsChosenWhenNoLineTakesADiscount)
+{
+    Line(1, 10000);
+    DM->vtb_DTL.First();
+    DM->vtb_DTL.Edit();
+    DM->vtb_DTL.FieldByName(QStringLiteral("DCP_ON")).SetAsBoolean(false);
+    DM->vtb_DTL.Post();
+    TF667_KTFCash window;
+    window.Press(9999999);
+    ASSERT_EQ(window.Discount().vtb_KTFDT.RecordCount(), 1);
+    ModalAnswers::Begin();
+    window.Rb_Dc->setChecked(true);
+    window.ChooseBasis(window.Rb_Dc);
+    EXPECT_EQ(ModalAnswers::AskedMessages(), QStringList{QStringLiteral("할인할 수 있는 품목이 없습니다.")});
+    EXPECT_FALSE(window.Rb_Dc->isChecked());
+    window.edt_CardNo->setText(kCard);
+    window.Press(607);
+    EXPECT_TRUE(Types().isEmpty());   // nothing approved, nothing paid
+}
+
 TEST_P(NiceMembership, AnotherNetworkIsToldAndNothingIsSent)
 {
     gConfig.VANName[0] = QStringLiteral("KISVAN");
