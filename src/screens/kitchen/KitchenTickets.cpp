@@ -52,9 +52,16 @@ int NextOrderNo()
     return shown.isEmpty() ? 0 : shown.toInt() + 1;
 }
 
-void PrintRound(const TKitchenRound&)
+void PrintRound(const TKitchenRound& round)
 {
     const QChar mode = gConfig.PrCookeryMode;
+    if (round.bakeryParking) {
+        // A parked counter bill has no course visit: layout 7 prints the default
+        // ticket, and layout 3 keeps the common option.
+        const QChar layout = mode == u'7' ? QChar(u'0') : mode;
+        PrintKitchenFromBill(*DM, layout, gConfig.PrOrdRcpt ? 3 : 0, &TableNameOf, NextOrderNo());
+        return;
+    }
     PrintKitchenFromBill(*DM, mode, RoundOption(mode), &TableNameOf, NextOrderNo());
     if (mode == u'7')   // then the lines fired during this visit
         PrintCourseFireTicket(*DM, RoundOption(mode), &TableNameOf, NextOrderNo());

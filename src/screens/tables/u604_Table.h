@@ -29,6 +29,7 @@ class TTavroTrnBtn;
 struct TKitchenRound {
     int floor = 0;
     int table = 0;
+    bool bakeryParking = false;   // a bakery counter's bill parked at the table
 };
 
 class TF604_Table : public QDialog {

@@ -402,7 +402,7 @@ bool TF604_Table::lf_process_order_bakery(qint16 aflno, qint16 atblno, qint16 at
         mst.Post();
         QCoreApplication::processEvents();
         if (PrintKitchenTickets)
-            PrintKitchenTickets({aflno, atblno});
+            PrintKitchenTickets({aflno, atblno, true});
         dm.vtb_DTL.SetFiltered(false);
         while (!SaveRound()) {
             if (!SaveAgain()) {

@@ -17,7 +17,7 @@ protected:
         gConfig.PosMode = u'0';
         gConfig.PosID = QStringLiteral("99");
         Map().PrintKitchenTickets = [this](const TKitchenRound& round) {
-            tickets << QStringLiteral("%1/%2").arg(round.floor).arg(round.table);
+            tickets << QStringLiteral("%1/%2%3").arg(round.floor).arg(round.table).arg(round.bakeryParking ? " parked" : "");
         };
         ASSERT_TRUE(DM->ItemClear(false, false));   // the counter's own bill
     }
@@ -38,7 +38,7 @@ TEST_P(CounterTableRound, TheCountersLinesAreParkedAtAFreeTable)
 
     EXPECT_EQ(ModalAnswers::AskedWindows(), QStringList{QStringLiteral("TF621_TblCustInfo")}) << "no sale screen";
     EXPECT_EQ(Map().result(), 6);
-    EXPECT_EQ(tickets, QStringList{"1/3"});
+    EXPECT_EQ(tickets, QStringList{"1/3 parked"}) << "printed as a parked bill, whatever the layout";
     EXPECT_EQ(StoredLines(1, 3), (QStringList{"우유식빵 1", "아메리카노 1"}));
     EXPECT_EQ(Stored("SELECT CUST_CNT FROM TBLMST WHERE FL_NO = 1 AND TBL_NO = 3"), 2);
     EXPECT_EQ(Stored("SELECT COUNT(*) FROM TBLDTL WHERE FL_NO = 1 AND TBL_NO = 3 AND CLOSE_NO = 1"), 2);
