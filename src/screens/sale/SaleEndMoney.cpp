@@ -26,6 +26,7 @@
 #include <QStackedWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 
 namespace {
@@ -307,6 +308,37 @@ void TF601_Sale::edt_MoneyChange(QWidget* Sender)
                 info->setFocus();
         }
         return;
+    }
+    case 2001: {
+        const bool member = !DM->vtb_MST.FieldByName(QStringLiteral("MBR_PK")).AsString().isEmpty();
+        if (Showing(edit) && bill != Currency()) {
+            BookAmount("005", "포인트", Currency());   // the earlier point row goes first
+            const Currency balance = Mst("POINT");
+            Currency used = std::min(Amount(edit), bill - Mst("RECVAMT"));
+            if (member)
+                used = std::min(used, balance);
+            used = std::max(used, Currency());
+            if (gConfig.PtMinUse > 0)
+                used = balance < Currency(gConfig.PtMinUse) ? Currency() : std::max(used, Currency(gConfig.PtMinUse));
+            if (gConfig.PtMaxUse > 0)
+                used = std::min(used, Currency(gConfig.PtMaxUse));
+            if (gConfig.PtMaxUseRatio > 0)
+                used = std::min(used, Currency(qint64(std::trunc(double(bill.wholeWon()) * gConfig.PtMaxUseRatio / 100))));
+            if (!member && gConfig.ptuseyn)
+                used = Currency();
+            // Points need not be worth a won each: the row carries what they pay.
+            const Currency worth =
+                gConfig.PtChangeRatio > 0
+                    ? Currency(qint64(std::trunc(std::round(double(used.wholeWon()) / gConfig.PtChangeRatio))))
+                    : used;
+            BookAmount("005", "포인트", worth);
+            Show(edit, used);
+        } else if (Amount(edit) > bill - received) {
+            Show(edit, std::max(bill - received, Currency()));
+        }
+        runForCard();
+        lf_recompute_complex();
+        break;
     }
     case 2002:
         if (Showing(edit) && bill != Currency() && !DM->vtb_MST.FieldByName(QStringLiteral("MBR_PK")).AsString().isEmpty()) {

@@ -117,11 +117,61 @@ TEST_P(SaleEditTaps, PrepaymentAndReceivableEditsSuggestTheirAmounts)
     EXPECT_EQ(prepay->text(), QStringLiteral("24,345")) << "the bill and the receivable paid in with it";
     gConfig.ptUnit = 100;
     Sale().edt_CardNoMouseUp(Sale().edt_Point);
-    EXPECT_EQ(Sale().edt_Point->text(), QStringLiteral("24,300"));
+    // 24,300 is offered; booked as points it is capped to what the bill leaves.
+    EXPECT_EQ(Sale().edt_Point->text(), QStringLiteral("12,345"));
+    Sale().edt_Point->setText(QStringLiteral("0"));
     booked->setText(QStringLiteral("5"));
     Sale().edt_CardNoMouseUp(booked);
     EXPECT_EQ(booked->text(), QStringLiteral("12,345"));
     EXPECT_EQ(paidIn->text(), QStringLiteral("0"));
+}
+
+struct PointUseCase {
+    const char* what;
+    bool member;
+    int balance;
+    int maxUseRatio;
+    float changeRatio;
+    bool memberOnly;   // ptuseyn
+    const char* typed;
+    const char* shown;
+    qint64 booked;     // the "005" row's amount; 0: no row
+};
+
+TEST_P(SaleEditTaps, PointsTypedOnTheCardPageAreBookedWithinTheirLimits)
+{
+    Sell({"000010"});   // 12,345
+    OpenCardPage();
+    const PointUseCase cases[] = {
+        {"within the balance", true, 5000, 0, 0, false, "3,000", "3,000", 3000},
+        {"above the balance", true, 5000, 0, 0, false, "8,000", "5,000", 5000},
+        {"above what is left", true, 50000, 0, 0, false, "20,000", "12,345", 12345},
+        {"a tenth of the bill at most", true, 5000, 10, 0, false, "3,000", "1,234", 1234},
+        {"two points a won", true, 5000, 0, 2, false, "4,000", "4,000", 2000},
+        {"no member where points need one", false, 0, 0, 0, true, "3,000", "0", 0},
+    };
+    for (const PointUseCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        gConfig.PtMaxUseRatio = float(c.maxUseRatio);
+        gConfig.PtChangeRatio = c.changeRatio;
+        gConfig.ptuseyn = c.memberOnly;
+        TVirtualTable& mst = DM->vtb_MST;
+        mst.Edit();
+        mst.FieldByName(QStringLiteral("MBR_PK")).SetAsString(c.member ? QStringLiteral("M0001") : QString());
+        mst.FieldByName(QStringLiteral("POINT")).SetAsInteger(c.balance);
+        mst.Post();
+        Sale().edt_Point->setText(QStringLiteral("0"));   // the earlier case's row goes
+        Sale().edt_Point->setText(QLatin1String(c.typed));
+        EXPECT_EQ(Sale().edt_Point->text(), QLatin1String(c.shown));
+        const QStringList points = Rows().filter(QRegularExpression(QStringLiteral("^005 ")));
+        if (c.booked == 0) {
+            EXPECT_TRUE(points.isEmpty()) << points.join(u'|').toStdString();
+        } else {
+            ASSERT_EQ(points.size(), 1) << Rows().join(u'|').toStdString();
+            EXPECT_TRUE(points.first().endsWith(QStringLiteral(" %1 counted").arg(c.booked))) << points.first().toStdString();
+        }
+        EXPECT_EQ(Sale().edt_SSTED->text(), IntCmStr(Currency(c.booked)));
+    }
 }
 
 TEST_P(SaleEditTaps, TheSecondTapOnTheCurrentEditOnlyLogs)
