@@ -2,7 +2,8 @@
 // past receipts ("고객정보" on a receipt of the demo member): points added by
 // reason and taken, the member's grade changed and a coupon re-issued, each
 // checked in the head office's rows; a prepayment deposit taken on the desk
-// and paid in cash on the sale screen.
+// and paid in cash on the sale screen; a member's points paying part of a bill
+// on the card page.
 #include "Journey.h"
 
 namespace {
@@ -123,6 +124,35 @@ TEST_F(MemberCommands, APrepaymentDepositFromTheDeskIsPaidInCash)
     ASSERT_EQ(cash.size(), 1);
     EXPECT_EQ(cash.first().value(QStringLiteral("SSKYTY")).toString(), QStringLiteral("001"));
     EXPECT_EQ(cash.first().value(QStringLiteral("SSAMT")).toInt(), 10000);
+}
+
+TEST_F(MemberCommands, AMembersPointsPayPartOfTheBillOnTheCardPage)
+{
+    StartTill();
+    LogIn();
+    OpenSales();
+    till.Type(QStringLiteral("9999000000017"), QStringLiteral("F601_Sale/tgd_SaleItems"));   // 1,200 points
+    till.Key(QStringLiteral("Return"), QStringLiteral("F601_Sale/tgd_SaleItems"));
+    ASSERT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/lb_CustName"), QStringLiteral("김하늘")));
+    Ring(QStringLiteral("에스프레소"));   // 4,000
+    till.Press(QStringLiteral("F601_Sale/tib_Sst3"));
+    ASSERT_TRUE(till.Shows(QStringLiteral("F601_Sale/card_Cal")));
+    till.Type(QStringLiteral("2000"), QStringLiteral("F601_Sale/edt_Point"));
+    ASSERT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_Point"), QStringLiteral("1,200")))
+        << "no more than the member has: " << till.Text(QStringLiteral("F601_Sale/edt_Point")).toStdString();
+    till.Press(QStringLiteral("F601_Sale/TavroImgBtn27"));   // 현금결제: the rest
+    ASSERT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_RecvAmt"), QStringLiteral("2,800")))
+        << till.Text(QStringLiteral("F601_Sale/edt_RecvAmt")).toStdString();
+    till.Press(QStringLiteral("F601_Sale/RbPanel6/TavroImgBtn97"));
+    till.Press(QStringLiteral("F621_TblCustInfo/btn_OK"));
+
+    const TRows sales = Eventually([this] { return office.Rows(QStringLiteral("SELECT * FROM F4100")); });
+    ASSERT_EQ(sales.size(), 1);
+    EXPECT_EQ(sales.first().value(QStringLiteral("SHADNB")).toString(), QStringLiteral("00000001"));
+    QMap<QString, int> payments;
+    for (const QVariantMap& row : office.Rows(QStringLiteral("SELECT SSKYTY, SSAMT FROM F4102")))
+        payments[row.value(QStringLiteral("SSKYTY")).toString()] += row.value(QStringLiteral("SSAMT")).toInt();
+    EXPECT_EQ(payments, (QMap<QString, int>{{QStringLiteral("005"), 1200}, {QStringLiteral("001"), 2800}}));
 }
 
 }  // namespace
