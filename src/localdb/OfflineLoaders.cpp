@@ -3,10 +3,16 @@
 // the table of loaders below.
 #include "engine/uKV_DataModule.h"
 
+#include "localdb/MasterLoadersLocalCopy.h"
 #include "localdb/MasterTablesFill.h"
 #include "platform/Log.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
 #include <exception>
+#include <stdexcept>
 
 namespace {
 
@@ -36,6 +42,12 @@ const TOfflineLoader kOPOD{"Loc_LoadOPOD", "FOPOD", &TDM::vtb_OPOD, kNone};
 const TOfflineLoader kEVTC{"Loc_LoadEVTC", "Fevt_coupon", &TDM::vtb_evt_coupon, EventCouponSource(false)};
 const TOfflineLoader kCKST{"Loc_LoadCKST", "FCKST", &TDM::vtb_CKST, kNone};
 
+void execOrThrow(QSqlQuery& q, const QString& sql)
+{
+    if (!q.exec(sql))
+        throw std::runtime_error(q.lastError().text().toStdString());
+}
+
 bool LoadOffline(TDM& dm, const TOfflineLoader& l)
 {
     TVirtualTable& table = dm.*l.table;
@@ -43,20 +55,39 @@ bool LoadOffline(TDM& dm, const TOfflineLoader& l)
         return false;
     try {
         LoadProgress::Preparing();
-        QString sql = QStringLiteral("SELECT * FROM %1").arg(QLatin1String(l.localTable));
+        const QString from = QLatin1String(l.localTable);
+        QString sql = QStringLiteral("SELECT * FROM %1").arg(from);
         if (l.order)
             sql += QStringLiteral(" ORDER BY ") + QLatin1String(l.order);
-        TRowSet rows = dm.LocalQuery(sql, {});
-        TRowFiller filler(table, rows.Columns(), l.source);
+        // Read row by row in one transaction: the whole table held as rows at
+        // once costs more in fresh heap memory than filling the table does.
+        QSqlDatabase db = dm.LocalConnection();
+        TLocalTransaction transaction(db);   // ended (rolled back) after the query
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        execOrThrow(q, QStringLiteral("SELECT COUNT(*) FROM %1").arg(from));
+        const int count = q.next() ? q.value(0).toInt() : 0;
+        execOrThrow(q, sql);
+        const QSqlRecord record = q.record();
+        QStringList columns;
+        for (int c = 0; c < record.count(); ++c)
+            columns.append(record.fieldName(c));
+        TRowFiller filler(table, columns, l.source);
         TControlsOff controlsOff(table);
         table.EmptyTable();
-        const int count = rows.RowCount();
         LoadProgress::Reading(l.sparseProgress ? LoadProgress::kReadingSpaced : LoadProgress::kReading, count);
-        for (int i = 0; !rows.Eof(); rows.Next(), ++i) {
-            filler.Append(rows);
+        for (int i = 0; q.next(); ++i) {
+            QVariantList row;
+            row.reserve(columns.size());
+            for (int c = 0; c < columns.size(); ++c)
+                row.append(q.value(c));
+            filler.Append(TRowSet(columns, {std::move(row)}));
             if (!l.sparseProgress || LoadProgress::Due(i, count))
                 LoadProgress::Position(table.RecordCount());
         }
+        if (q.lastError().isValid())
+            throw std::runtime_error(q.lastError().text().toStdString());
         LoadProgress::Done(count);
         return true;
     } catch (const std::exception& e) {
