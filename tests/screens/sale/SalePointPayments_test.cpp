@@ -284,6 +284,7 @@ TEST_P(SalePointPayments, AForcedMembershipDiscountIsTheManagersAndIsStored)
     Nice();
     InstallTempLoginPrompt([] { return int(mrOk); });
     gConfig.PmsMAUG = true;
+    Discountable(QStringLiteral("000006"));
     Sell({"000006", "000006"});
     ModalAnswers::Push("TF667_KTFCash", mrOk, [](QObject* w) {
         auto* window = static_cast<TF667_KTFCash*>(w);
