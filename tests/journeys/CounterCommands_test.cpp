@@ -95,6 +95,31 @@ TEST_F(CounterCommands, ATableIsOrderedAndPaidFromTheCounter)
     EXPECT_FALSE(freed.isEmpty()) << "the paid table is free again";
 }
 
+TEST_F(CounterCommands, TheCountersBillIsParkedAtAFreeTable)
+{
+    StartTill();
+    LogIn();
+    OpenSales();
+    Ring(QStringLiteral("에스프레소"));
+    Ring(QStringLiteral("콜드브루"));
+    till.Press(QStringLiteral("F601_Sale/tib_table"));
+    ASSERT_TRUE(till.Shows(QStringLiteral("F604_Table/tile_1_4"))) << till.Windows().join(u',').toStdString();
+    till.Press(QStringLiteral("F604_Table/tile_1_4"));
+    ASSERT_TRUE(till.Shows(QStringLiteral("F621_TblCustInfo/edt_People")));
+    till.Press(QStringLiteral("F621_TblCustInfo/btn_OK"));
+    ASSERT_TRUE(till.Gone(QStringLiteral("F604_Table")));
+    const TRows lines = Eventually([this] {
+        return till.Rows(QStringLiteral("SELECT ITEM_NAME, CLOSE_NO FROM TBLDTL WHERE FL_NO = 1 AND TBL_NO = 4 "
+                                        "ORDER BY ITEM_SEQ"));
+    });
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0].value(QStringLiteral("ITEM_NAME")).toString(), QStringLiteral("에스프레소"));
+    EXPECT_EQ(lines[1].value(QStringLiteral("CLOSE_NO")).toInt(), 1) << "sent to the kitchen";
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_BILLAMT"), QStringLiteral("0")))
+        << "the counter's bill is empty again";
+    EXPECT_EQ(till.Windows().filter(QStringLiteral("F601_Sale")).size(), 1) << "no second sale screen";
+}
+
 TEST_F(CounterCommands, ASetIsEditedAndStored)
 {
     StartTill();
