@@ -192,4 +192,30 @@ TEST_F(PointPayments, ThePointConversionPanelOpensAndCloses)
     EXPECT_TRUE(till.Log().contains(QStringLiteral("F601_Sale:포인트 변환")));
 }
 
+TEST_F(PointPayments, ALineConvertedToPointsIsStoredAsAPointLine)
+{
+    office.Write(QStringLiteral("UPDATE F0100 SET ABPJAN = 10000 WHERE ABADNB = '00000001'"));
+    StartTill();
+    LogIn();
+    OpenSales();
+    till.Type(QStringLiteral("9999000000017"), QStringLiteral("F601_Sale/tgd_SaleItems"));   // the demo member's card
+    till.Key(QStringLiteral("Return"), QStringLiteral("F601_Sale/tgd_SaleItems"));
+    ASSERT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/lb_CustName"), QStringLiteral("김하늘")));
+    RingTwoItems();
+    till.Press(QStringLiteral("F601_Sale/TavroTrnBtn5"));   // the sub menu
+    till.Press(QStringLiteral("F601_Sale/text=포인트 변환"));
+    till.Press(QStringLiteral("F601_Sale/pnl_ConvertPoint/tib_ConvertPoint"));   // the current line: 콜드브루
+    ASSERT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_BILLAMT"), QStringLiteral("4,000")))
+        << till.Text(QStringLiteral("F601_Sale/edt_BILLAMT")).toStdString();
+    till.Press(QStringLiteral("F601_Sale/pnl_ConvertPoint/TavroImgBtn26"));   // 닫  기
+    till.Press(QStringLiteral("F601_Sale/tib_Sst2"));
+    till.Press(QStringLiteral("F621_TblCustInfo/btn_OK"));
+
+    EXPECT_EQ(StoredPayments(), (QMap<QString, int>{{QStringLiteral("001"), 4000}}));
+    const TRows lines = office.Rows(QStringLiteral("SELECT SDITNB, SDGUBN FROM F4101 ORDER BY SDITNB"));
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0].value(QStringLiteral("SDGUBN")).toString(), QStringLiteral("0")) << "에스프레소 paid in cash";
+    EXPECT_EQ(lines[1].value(QStringLiteral("SDGUBN")).toString(), QStringLiteral("2")) << "콜드브루 paid with points";
+}
+
 }  // namespace
