@@ -154,6 +154,18 @@ TRowSet SalesList(QSqlDatabase& db, const TProcParams& params)
 
 // ---- weekday and hour sales -----------------------------------------------
 
+// The weekday table needs only each date's sales: the kept item days.
+const char* const kDateSales =
+    "SELECT k.sdate AS sdate, SUM(k.chme) AS chme "
+    "FROM V_ITEM_DAY k "
+    "LEFT JOIN F0200 i ON i.IMCMCD = k.cmcd AND i.IMBUUT = k.buut AND i.IMITNB = k.itnb "
+    "WHERE k.cmcd = :A_CMCD AND k.buut = :A_BUUT AND k.sdate BETWEEN :A_STDT AND :A_EDDT "
+    "  AND (COALESCE(:A_POID, '') = '' OR k.poid = :A_POID) "
+    "  AND (COALESCE(:A_GKID, '') = '' OR i.IMPGKI = :A_GKID) "
+    "  AND (COALESCE(:A_MKID, '') = '' OR i.IMPMKI = :A_MKID) "
+    "GROUP BY k.sdate";
+
+// The hours come from the sale headers, so the hour table sums the lines.
 const char* const kDateHourSales =
     "SELECT d.SDDATE AS sdate, SUBSTR(h.SHTIME, 1, 2) AS hh, "
     "       SUM(COALESCE(d.SDAMT, 0) + COALESCE(d.SDDAMT, 0) + COALESCE(d.SDSAMT, 0) + COALESCE(d.SDCUAT, 0)) AS chme, "
@@ -175,9 +187,10 @@ struct DateHour {
     qint64 chme = 0, sime = 0, sume = 0;
 };
 
-QVector<DateHour> DateHourSales(QSqlDatabase& db, const TProcParams& params, const char* what)
+QVector<DateHour> DateHourSales(QSqlDatabase& db, const TProcParams& params)
 {
-    const TRowSet rows = RunStatements(db, QString::fromLatin1(kDateHourSales), params, QString::fromLatin1(what));
+    const TRowSet rows = RunStatements(db, QString::fromLatin1(kDateHourSales), params,
+                                       QString::fromLatin1(HourSalesProcedure));
     QVector<DateHour> out;
     for (int r = 0; r < rows.RowCount(); ++r)
         out.append({DateOf(rows.Value(r, QStringLiteral("sdate")).toString()),
@@ -190,10 +203,14 @@ TRowSet WeekTimeSales(QSqlDatabase& db, const TProcParams& params)
 {
     // [weekday 0 all, 1..7][0 all weeks, 1..6]
     qint64 sums[8][7] = {};
-    for (const DateHour& s : DateHourSales(db, params, WeekTimeSalesProcedure)) {
-        for (int day : {0, Weekday(s.date)})
-            for (int week : {0, WeekOfMonth(s.date)})
-                sums[day][week] += s.chme;
+    const TRowSet dates = RunStatements(db, QString::fromLatin1(kDateSales), params,
+                                        QString::fromLatin1(WeekTimeSalesProcedure));
+    for (int r = 0; r < dates.RowCount(); ++r) {
+        const QDate date = DateOf(dates.Value(r, QStringLiteral("sdate")).toString());
+        const qint64 chme = Whole(dates.Value(r, QStringLiteral("chme")));
+        for (int day : {0, Weekday(date)})
+            for (int week : {0, WeekOfMonth(date)})
+                sums[day][week] += chme;
     }
     QVector<QVariantList> rows;
     for (int day : {1, 2, 3, 4, 5, 6, 7, 0}) {
@@ -222,7 +239,7 @@ TRowSet HourSales(QSqlDatabase& db, const TProcParams& params)
             break;
     }
     qint64 sums[24][3] = {};
-    for (const DateHour& s : DateHourSales(db, params, HourSalesProcedure)) {
+    for (const DateHour& s : DateHourSales(db, params)) {
         if (!week.isEmpty() && week != QString::number(WeekOfMonth(s.date)))
             continue;
         if (!weekday.isEmpty() && weekday != QString::number(Weekday(s.date)))
@@ -244,25 +261,22 @@ TRowSet HourSales(QSqlDatabase& db, const TProcParams& params)
 // ---- item sales per weekday -------------------------------------------------
 
 const char* const kItemDates =
-    "SELECT i.IMPGKI AS gkid, i.IMPMKI AS mkid, d.SDITNB AS itnb, MAX(i.IMNAME) AS itnb_name, d.SDDATE AS sdate, "
-    "       SUM(COALESCE(d.SDQTY, 0)) AS qty, "
+    "SELECT i.IMPGKI AS gkid, i.IMPMKI AS mkid, k.itnb AS itnb, MAX(i.IMNAME) AS itnb_name, k.sdate AS sdate, "
+    "       SUM(k.qty) AS qty, "
     "       MAX((SELECT MAX(g.GKNAME) FROM F0060 g WHERE g.GKCMCD = i.IMCMCD AND g.GKBUUT = i.IMBUUT "
     "                AND g.GKGKID = i.IMPGKI AND g.GKDJGU = '0')) AS gkid_name, "
     "       MAX((SELECT MAX(m.MKNAME) FROM F0061 m WHERE m.MKCMCD = i.IMCMCD AND m.MKBUUT = i.IMBUUT "
     "                AND m.MKGKID = i.IMPGKI AND m.MKMKID = i.IMPMKI AND m.MKDJGU = '0')) AS mkid_name "
-    "FROM F4101 d "
-    "JOIN F4100 h ON h.SHCMCD = d.SDCMCD AND h.SHBUUT = d.SDBUUT AND h.SHPOID = d.SDPOID "
-    "            AND h.SHDATE = d.SDDATE AND h.SHNUMB = d.SDNUMB "
-    "JOIN F0200 i ON i.IMCMCD = d.SDCMCD AND i.IMBUUT = d.SDBUUT AND i.IMITNB = d.SDITNB "
-    "WHERE d.SDCMCD = :a_cmcd AND d.SDBUUT = :a_buut AND d.SDDATE BETWEEN :a_stdt AND :a_eddt "
-    "  AND (COALESCE(:a_poid, '') = '' OR d.SDPOID = :a_poid) "
-    "  AND h.SHPNTY NOT IN ('002', '003', '004', '005', '016', '017', '018', '023') "
-    "  AND COALESCE(d.SDOCFL, 0) = 0 "
+    "FROM V_ITEM_DAY k "
+    "JOIN F0200 i ON i.IMCMCD = k.cmcd AND i.IMBUUT = k.buut AND i.IMITNB = k.itnb "
+    "WHERE k.cmcd = :a_cmcd AND k.buut = :a_buut AND k.sdate BETWEEN :a_stdt AND :a_eddt "
+    "  AND (COALESCE(:a_poid, '') = '' OR k.poid = :a_poid) "
+    "  AND k.qlines > 0 "
     "  AND (COALESCE(:a_gkid, '') = '' OR i.IMPGKI = :a_gkid) "
     "  AND (COALESCE(:a_mkid, '') = '' OR i.IMPMKI = :a_mkid) "
-    "  AND (COALESCE(:a_itnb, '') = '' OR d.SDITNB = :a_itnb) "
-    "GROUP BY i.IMPGKI, i.IMPMKI, d.SDITNB, d.SDDATE "
-    "ORDER BY i.IMPGKI, i.IMPMKI, d.SDITNB";
+    "  AND (COALESCE(:a_itnb, '') = '' OR k.itnb = :a_itnb) "
+    "GROUP BY i.IMPGKI, i.IMPMKI, k.itnb, k.sdate "
+    "ORDER BY i.IMPGKI, i.IMPMKI, k.itnb";
 
 TRowSet ItemWeekdays(QSqlDatabase& db, const TProcParams& params)
 {

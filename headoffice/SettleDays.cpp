@@ -11,7 +11,7 @@ void Exec(QSqlDatabase& db, const QString& sql)
 {
     QSqlQuery q(db);
     if (!q.exec(sql))
-        throw std::runtime_error(("settlement days: " + q.lastError().text()).toStdString());
+        throw std::runtime_error(("day figures: " + q.lastError().text()).toStdString());
 }
 
 struct MarkedTable {
@@ -19,7 +19,7 @@ struct MarkedTable {
     const char* prefix;   // column prefix of the key: SH, SS
 };
 
-const MarkedTable kMarkedTables[] = {{"F4100", "SH"}, {"F4102", "SS"}};
+const MarkedTable kMarkedTables[] = {{"F4100", "SH"}, {"F4101", "SD"}, {"F4102", "SS"}};
 
 // The statement that marks the date of `row` (NEW, OLD) of table t.
 QString MarkFrom(const MarkedTable& t, const char* row)
@@ -82,7 +82,7 @@ void InstallPostgres(QSqlDatabase& db)
 void InstallSettleDayMarks(QSqlDatabase& db)
 {
     if (!db.transaction())
-        throw std::runtime_error(("settlement days: " + db.lastError().text()).toStdString());
+        throw std::runtime_error(("day figures: " + db.lastError().text()).toStdString());
     try {
         if (db.driverName() == QLatin1String("QSQLITE"))
             InstallSqlite(db);
@@ -93,13 +93,13 @@ void InstallSettleDayMarks(QSqlDatabase& db)
         throw;
     }
     if (!db.commit())
-        throw std::runtime_error(("settlement days: " + db.lastError().text()).toStdString());
+        throw std::runtime_error(("day figures: " + db.lastError().text()).toStdString());
 }
 
 void FoldSettleDays(QSqlDatabase& db)
 {
     if (!db.transaction())
-        throw std::runtime_error(("settlement days: " + db.lastError().text()).toStdString());
+        throw std::runtime_error(("day figures: " + db.lastError().text()).toStdString());
     try {
         // A mark made while folding would be cleared unfolded: writers wait
         // (SQLite's first write below takes its one writer lock anyway).
@@ -109,11 +109,15 @@ void FoldSettleDays(QSqlDatabase& db)
                                 "WHERE d.cmcd = HO_SETTLE_DAY.cmcd AND d.buut = HO_SETTLE_DAY.buut "
                                 "AND d.sdate = HO_SETTLE_DAY.sdate AND d.poid = HO_SETTLE_DAY.poid)"));
         Exec(db, QStringLiteral("INSERT INTO HO_SETTLE_DAY SELECT * FROM V_SETTLE_DAY_MARKED"));
+        Exec(db, QStringLiteral("DELETE FROM HO_ITEM_DAY WHERE EXISTS (SELECT 1 FROM HO_SETTLE_DIRTY d "
+                                "WHERE d.cmcd = HO_ITEM_DAY.cmcd AND d.buut = HO_ITEM_DAY.buut "
+                                "AND d.sdate = HO_ITEM_DAY.sdate AND d.poid = HO_ITEM_DAY.poid)"));
+        Exec(db, QStringLiteral("INSERT INTO HO_ITEM_DAY SELECT * FROM V_ITEM_DAY_MARKED"));
         Exec(db, QStringLiteral("DELETE FROM HO_SETTLE_DIRTY"));
     } catch (...) {
         db.rollback();
         throw;
     }
     if (!db.commit())
-        throw std::runtime_error(("settlement days: " + db.lastError().text()).toStdString());
+        throw std::runtime_error(("day figures: " + db.lastError().text()).toStdString());
 }

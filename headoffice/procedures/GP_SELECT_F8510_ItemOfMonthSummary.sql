@@ -1,17 +1,11 @@
 -- Quantities sold per item and month of a year (a_year, four digits).
+-- Read from the kept item days: what each item sold on each date.
 WITH lines AS (
-    SELECT d.SDITNB AS itnb, d.SDDATE AS sdate, h.SHPNTY AS pnty, COALESCE(d.SDQTY, 0) AS qty,
-           COALESCE(d.SDAMT, 0) AS amt, COALESCE(d.SDDAMT, 0) AS damt, COALESCE(d.SDSAMT, 0) AS samt,
-           COALESCE(d.SDCUQY, 0) AS cuqy, COALESCE(d.SDCUAT, 0) AS cuat, COALESCE(d.SDGAMT, 0) AS gamt,
-           COALESCE(d.SDTAX, 0) AS tax, COALESCE(d.SDPRC1, 0) AS uprc,
-           CASE WHEN h.SHPNTY IN ('003', '004', '005', '018') THEN 0 ELSE 1 END AS sale
-    FROM F4101 d
-    JOIN F4100 h ON h.SHCMCD = d.SDCMCD AND h.SHBUUT = d.SDBUUT AND h.SHPOID = d.SDPOID
-                AND h.SHDATE = d.SDDATE AND h.SHNUMB = d.SDNUMB
-    WHERE d.SDCMCD = :a_cmcd AND d.SDBUUT = :a_buut AND d.SDDATE BETWEEN CAST(:a_year AS VARCHAR(4)) || '0101' AND CAST(:a_year AS VARCHAR(4)) || '1231'
-      AND (COALESCE(:a_poid, '') = '' OR d.SDPOID = :a_poid)
-      AND h.SHPNTY NOT IN ('002', '016', '017', '023')
-      AND COALESCE(d.SDOCFL, 0) = 0   -- a line taken back after the kitchen sold nothing
+    SELECT k.itnb AS itnb, k.sdate AS sdate, k.qty AS qty
+    FROM V_ITEM_DAY k
+    WHERE k.cmcd = :a_cmcd AND k.buut = :a_buut AND k.sdate BETWEEN CAST(:a_year AS VARCHAR(4)) || '0101' AND CAST(:a_year AS VARCHAR(4)) || '1231'
+      AND (COALESCE(:a_poid, '') = '' OR k.poid = :a_poid)
+      AND k.qlines > 0
 ),
 items AS (
     SELECT i.IMITNB AS itnb, i.IMNAME AS itnb_name, i.IMITTY AS itty,
@@ -39,7 +33,7 @@ FROM (SELECT '' AS cmcd, CAST(:a_buut AS VARCHAR(4)) AS buut, '' AS buut_name, '
              SUM(CASE WHEN SUBSTR(l.sdate, 5, 2) = '12' THEN l.qty ELSE 0 END) AS day12
       FROM lines l
       JOIN items it ON it.itnb = l.itnb
-      WHERE l.sale = 1 AND (COALESCE(:a_gkid, '') = '' OR it.gkid = :a_gkid) AND (COALESCE(:a_mkid, '') = '' OR it.mkid = :a_mkid)
+      WHERE (COALESCE(:a_gkid, '') = '' OR it.gkid = :a_gkid) AND (COALESCE(:a_mkid, '') = '' OR it.mkid = :a_mkid)
       AND (COALESCE(:a_itnb, '') = '' OR it.itnb = :a_itnb)
       AND (COALESCE(:a_st_han, '') = '' OR it.itnb_name >= :a_st_han)
       AND (COALESCE(:a_ed_han, '') IN ('', 'zzzzzzzzzz') OR it.itnb_name <= :a_ed_han)

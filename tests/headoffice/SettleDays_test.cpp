@@ -1,7 +1,8 @@
 // The settlement figures per terminal and date (V_SETTLE_DAY) read from the
 // kept day rows give exactly what summing every sale gave before the rows
 // were kept: with the dates still marked, after folding, and after sales,
-// re-stores, returns and removed payments that follow a fold.
+// re-stores, returns and removed payments that follow a fold. The item days
+// (V_ITEM_DAY) count what each item sold the same way, marked or folded.
 #include "HeadOfficeSchema.h"
 #include "SettleDays.h"
 #include "platform/ProcedureRunner.h"
@@ -85,6 +86,33 @@ protected:
                   Param("@SSNUMB", numb), Param("@SSSEQ", 0), Param("@SSKYTY", p.kind), Param("@SSAMT", p.amount),
                   Param("@SSWORK", "U01"), Param("@SSPGID", "F601_Sale")});
         return numb;
+    }
+
+    // A sale line as the till stores it; the amount is the line's whole price.
+    void Line(const char* poid, const char* date, int numb, const char* item, double qty, int amount,
+              bool takenBack = false, int seq = 0)
+    {
+        Call("GP_INSERT_F4101_POS_SALEDTL",
+             {Param("@SDCMCD", "9999"), Param("@SDBUUT", "9999"), Param("@SDPOID", poid), Param("@SDDATE", date),
+              Param("@SDNUMB", numb), Param("@SDSEQ", seq), Param("@SDITNB", item), Param("@SDQTY", qty),
+              Param("@SDAMT", amount), Param("@SDSAMT", 0), Param("@SDOCFL", takenBack), Param("@SDWORK", "U01"),
+              Param("@SDPGID", "F601_Sale")});
+    }
+
+    // "poid/sdate/itnb/qty/qlines/chme" of every kept or summed item day.
+    QStringList ItemDays()
+    {
+        QStringList rows;
+        QSqlQuery q(db_);
+        EXPECT_TRUE(q.exec(QStringLiteral("SELECT poid, sdate, itnb, qty, qlines, chme FROM V_ITEM_DAY "
+                                          "ORDER BY cmcd, buut, poid, sdate, itnb")));
+        while (q.next())
+            rows << QStringLiteral("%1/%2/%3/%4/%5/%6")
+                        .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString())
+                        .arg(q.value(3).toDouble())
+                        .arg(q.value(4).toInt())
+                        .arg(q.value(5).toDouble());
+        return rows;
     }
 
     void Return(const char* poid, const char* date, int numb, const char* returnDate)
@@ -187,6 +215,50 @@ TEST_P(SettleDays, ApplyingTheSchemaAgainKeepsTheMarks)
     ASSERT_NO_THROW(ApplySchema(db_, SourcePath("/headoffice/schema")));
     Sale("02", "20261218", "001", 1000, {{"001", 1000}});
     ExpectSameFigures("after a second start");
+}
+
+TEST_P(SettleDays, ItemDaysCountWhatSoldMarkedOrFolded)
+{
+    const int sale = Sale("01", "20261215", "001", 13500, {{"001", 13500}});
+    Line("01", "20261215", sale, "1001", 2, 9000);
+    Line("01", "20261215", sale, "1002", 1, 4500);
+    const int waste = Sale("01", "20261215", "004", 0, {});
+    Line("01", "20261215", waste, "1001", 5, 0);
+    const int second = Sale("01", "20261215", "001", 4000, {{"003", 4000}});
+    Line("01", "20261215", second, "1002", 1, 4000);
+    Line("01", "20261215", second, "1003", 1, 0, true);   // taken back after the kitchen ticket
+    const int other = Sale("02", "20261216", "001", 15000, {{"001", 15000}});
+    Line("02", "20261216", other, "1005", 3, 15000);
+    Return("01", "20261215", sale, "20261216");
+    const QStringList expected = {"01/20261215/1001/2/1/9000", "01/20261215/1002/2/2/8500",
+                                  "01/20261215/1003/0/0/0",    "01/20261216/1001/-2/1/-9000",
+                                  "01/20261216/1002/-1/1/-4500", "02/20261216/1005/3/1/15000"};
+    EXPECT_EQ(ItemDays(), expected) << "marked";
+    ASSERT_NO_THROW(FoldSettleDays(db_));
+    EXPECT_EQ(Count("HO_ITEM_DAY"), 6);
+    EXPECT_EQ(ItemDays(), expected) << "folded";
+
+    // After the fold: a new line, a sale stored again as waste, a removed line.
+    Line("02", "20261216", other, "1001", 1, 4500);
+    Sale("01", "20261215", "004", 0, {}, second);
+    Exec(QStringLiteral("DELETE FROM F4101 WHERE SDPOID = '01' AND SDDATE = '20261216' AND SDITNB = '1002'"));
+    const QStringList after = {"01/20261215/1001/2/1/9000", "01/20261215/1002/1/1/4500",
+                               "01/20261216/1001/-2/1/-9000", "02/20261216/1001/1/1/4500",
+                               "02/20261216/1005/3/1/15000"};
+    EXPECT_EQ(ItemDays(), after) << "written after the fold";
+    ASSERT_NO_THROW(FoldSettleDays(db_));
+    EXPECT_EQ(ItemDays(), after) << "folded again";
+
+    // The item sums per month read the kept days: the taken-back item is not listed.
+    const TRowSet months = Call("GP_SELECT_F8510_ItemOfMonthSummary",
+                                {Param("a_cmcd", "9999"), Param("a_buut", "9999"), Param("a_year", "2026"),
+                                 Param("a_gkid", ""), Param("a_mkid", ""), Param("a_itnb", ""), Param("a_st_han", ""),
+                                 Param("a_ed_han", "zzzzzzzzzz"), Param("a_djgu", "1"), Param("a_poid", "")});
+    QStringList sold;
+    for (int r = 0; r < months.RowCount(); ++r)
+        sold << months.Value(r, QStringLiteral("itnb")).toString() + u'=' +
+                    QString::number(months.Value(r, QStringLiteral("day12")).toDouble());
+    EXPECT_EQ(sold, (QStringList{"1001=1", "1002=1", "1005=3"}));
 }
 
 KV_DATABASE_TEST_SUITE(SettleDays);
