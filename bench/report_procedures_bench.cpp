@@ -4,7 +4,8 @@
 // settlement summary, the weekday table and the item sums per month. Each
 // should answer in under 0.5 s. The settlement figures of the year
 // (V_SETTLE_DAY) are read from the kept day rows, beside the same figures
-// summed from every sale as they were before the rows were kept.
+// summed from every sale as they were before the rows were kept; the weekday
+// table and the item sums read the kept item days (V_ITEM_DAY).
 #include "DemoSales.h"
 #include "HeadOfficeSchema.h"
 #include "SalesReports.h"
