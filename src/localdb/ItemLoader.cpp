@@ -89,9 +89,13 @@ bool fullDownload(TDM& dm)
                 LoadProgress::Position(items.RecordCount());
             copy.Write(rows);
             // vtb_ITM takes the row as stored: prices as whole won.
-            QVariantList stored = copy.Written();
-            blankSetKind(stored, setKind);
-            filler.Append(TRowSet(copy.Columns(), {stored}));
+            if (copy.Written()[setKind].toString().isEmpty()) {
+                QVariantList stored = copy.Written();
+                blankSetKind(stored, setKind);
+                filler.Append(stored);
+            } else {
+                filler.Append(copy.Written());
+            }
         }
         transaction.Commit();
         LoadProgress::Done(count);
