@@ -42,6 +42,36 @@ bool isNull(const QVariant& v)
     }
 }
 
+// QDateTime::toString(Qt::ISODateWithMs), written out for the wall-clock
+// times every master row carries (the general formatter costs more than the
+// rest of the row's binding).
+QString isoText(const QDateTime& t)
+{
+    const QDate d = t.date();
+    if (t.timeSpec() != Qt::LocalTime || d.year() < 1000 || d.year() > 9999)
+        return t.toString(Qt::ISODateWithMs);
+    const QTime h = t.time();
+    char16_t text[23];
+    const auto put = [&text](int at, int value, int digits) {
+        for (int i = digits - 1; i >= 0; --i, value /= 10)
+            text[at + i] = char16_t(u'0' + value % 10);
+    };
+    put(0, d.year(), 4);
+    text[4] = u'-';
+    put(5, d.month(), 2);
+    text[7] = u'-';
+    put(8, d.day(), 2);
+    text[10] = u'T';
+    put(11, h.hour(), 2);
+    text[13] = u':';
+    put(14, h.minute(), 2);
+    text[16] = u':';
+    put(17, h.second(), 2);
+    text[19] = u'.';
+    put(20, h.msec(), 3);
+    return QString(reinterpret_cast<const QChar*>(text), 23);
+}
+
 // The text lives at least as long as the run when lasting, else SQLite copies it.
 int bindText(sqlite3_stmt* statement, int place, const QString& text, bool lasting = false)
 {
@@ -67,7 +97,7 @@ int bind(sqlite3_stmt* statement, int place, const QVariant& v)
     case QMetaType::LongLong:
         return sqlite3_bind_int64(statement, place, v.toLongLong());
     case QMetaType::QDateTime:
-        return bindText(statement, place, v.toDateTime().toString(Qt::ISODateWithMs));
+        return bindText(statement, place, isoText(*static_cast<const QDateTime*>(v.constData())));
     case QMetaType::QTime:
         return bindText(statement, place, v.toTime().toString(u"hh:mm:ss.zzz"));
     case QMetaType::QString:
