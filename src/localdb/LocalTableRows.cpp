@@ -1,13 +1,12 @@
 #include "localdb/LocalTableRows.h"
 
-#include "localdb/SqliteHandle.h"
+#include "platform/SqliteDirect.h"
 
 #include <QSqlError>
 #include <QSqlRecord>
 
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -15,35 +14,6 @@ namespace {
 [[noreturn]] void fail(const QSqlError& error)
 {
     throw std::runtime_error(error.text().toStdString());
-}
-
-// A text cell as the driver makes it from SQLite's UTF-16 form; plain ASCII,
-// which reads the same either way, without SQLite's conversion.
-QString textCell(sqlite3_stmt* statement, int column)
-{
-    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-    const int size = sqlite3_column_bytes(statement, column);
-    if (bytes && std::all_of(bytes, bytes + size, [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-        return QString::fromLatin1(bytes, size);
-    const auto* wide = static_cast<const QChar*>(sqlite3_column_text16(statement, column));
-    return QString(wide, sqlite3_column_bytes16(statement, column) / qsizetype(sizeof(QChar)));
-}
-
-QVariant cell(sqlite3_stmt* statement, int column)
-{
-    switch (sqlite3_column_type(statement, column)) {
-    case SQLITE_INTEGER:
-        return QVariant(qint64(sqlite3_column_int64(statement, column)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(statement, column));
-    case SQLITE_NULL:
-        return QVariant(QMetaType::fromType<QString>());
-    case SQLITE_BLOB:
-        return QByteArray(static_cast<const char*>(sqlite3_column_blob(statement, column)),
-                          sqlite3_column_bytes(statement, column));
-    default:
-        return textCell(statement, column);
-    }
 }
 
 } // namespace
@@ -133,7 +103,7 @@ bool TLocalTableRows::Next()
     switch (sqlite3_step(statement_)) {
     case SQLITE_ROW:
         for (int k = 0; k < int(read_.size()); ++k)
-            row_[read_[k]] = cell(statement_, k);   // the statement selects read_'s columns in turn
+            row_[read_[k]] = SqliteCell(statement_, k);   // the statement selects read_'s columns in turn
         return true;
     case SQLITE_DONE:
         return false;
