@@ -89,12 +89,13 @@ bool fullDownload(TDM& dm)
                 LoadProgress::Position(items.RecordCount());
             copy.Write(rows);
             // vtb_ITM takes the row as stored: prices as whole won.
-            if (copy.Written()[setKind].toString().isEmpty()) {
-                QVariantList stored = copy.Written();
-                blankSetKind(stored, setKind);
-                filler.Append(stored);
+            const QVariantList& stored = copy.Written();
+            if (stored[setKind].toString().isEmpty()) {
+                QVariantList blanked = stored;
+                blankSetKind(blanked, setKind);
+                filler.Append(blanked);
             } else {
-                filler.Append(copy.Written());
+                filler.Append(stored);
             }
         }
         transaction.Commit();
