@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -29,6 +30,7 @@ public:
             if (!literal(']'))
                 return std::nullopt;
         }
+        repeats_.resize(size_t(columns.size()));
         if (!literal(',') || !key("rows") || !literal('['))
             return std::nullopt;
         if (!literal(']')) {
@@ -259,9 +261,20 @@ private:
             return false;
         switch (*p_) {
         case '"': {
+            // A column often repeats the text of the row before (codes,
+            // kinds, times): that text is shared instead of made again.
+            Repeat& last = repeats_[row.size()];
+            const char* const start = p_;
+            if (std::string_view(p_, size_t(end_ - p_)).substr(0, last.json.size()) == last.json
+                && !last.json.empty()) {
+                p_ += last.json.size();
+                row.append(QVariant(last.text));
+                return true;
+            }
             QString s;
             if (!text(s))
                 return false;
+            last = {std::string_view(start, size_t(p_ - start)), s};
             row.append(QVariant(std::move(s)));
             return true;
         }
@@ -279,8 +292,14 @@ private:
         }
     }
 
+    struct Repeat {
+        std::string_view json;   // the quoted text as it stands in the answer
+        QString text;
+    };
+
     const char* p_;
     const char* const end_;
+    std::vector<Repeat> repeats_;   // per column
 };
 
 } // namespace
