@@ -13,9 +13,11 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -209,6 +211,25 @@ std::optional<TRowSet> ReadOnHandle(sqlite3* db, const QString& text, const QVar
     QStringList columns;
     for (int c = 0; c < sqlite3_column_count(statement); ++c)
         columns << QString(static_cast<const QChar*>(sqlite3_column_name16(statement, c))).remove(u'"');
+    // A column often repeats the text of the row before (codes, kinds,
+    // times): that text is shared instead of made again.
+    struct Repeat {
+        QByteArray text;
+        QVariant value;
+    };
+    std::vector<Repeat> repeats(size_t(columns.size()));
+    const auto cell = [statement, &repeats](int c) {
+        if (sqlite3_column_type(statement, c) != SQLITE_TEXT)
+            return SqliteCell(statement, c);
+        const QByteArrayView text(sqlite3_column_text(statement, c), sqlite3_column_bytes(statement, c));
+        Repeat& last = repeats[size_t(c)];
+        if (!last.value.isValid() || last.text != text) {
+            last.text.resize(text.size());   // the buffer is kept from row to row
+            std::copy(text.begin(), text.end(), last.text.begin());
+            last.value = SqliteCell(statement, c);
+        }
+        return last.value;
+    };
     AnswerRows rows(limits);
     for (;;) {
         const int result = sqlite3_step(statement);
@@ -226,7 +247,7 @@ std::optional<TRowSet> ReadOnHandle(sqlite3* db, const QString& text, const QVar
         QVariantList row;
         row.reserve(columns.size());
         for (int c = 0; c < columns.size(); ++c)
-            row.append(SqliteCell(statement, c));
+            row.append(cell(c));
         rows.Add(std::move(row));
     }
     return TRowSet(std::move(columns), rows.Take());
