@@ -23,12 +23,6 @@ bool isDouble(const QVariant& v)
     return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float;
 }
 
-} // namespace
-
-TRowField::TRowField(const TRowSet* rows, int column) : rows_(rows), column_(column) {}
-
-namespace {
-
 const QVariant& cell(const TRowSet* rows, int column)
 {
     static const QVariant none;   // after the last row
@@ -36,6 +30,8 @@ const QVariant& cell(const TRowSet* rows, int column)
 }
 
 } // namespace
+
+TRowField::TRowField(const TRowSet* rows, int column) : rows_(rows), column_(column) {}
 
 QVariant TRowField::Value() const { return TRowValue(cell(rows_, column_)).Value(); }
 bool TRowField::IsNull() const { return TRowValue(cell(rows_, column_)).IsNull(); }
