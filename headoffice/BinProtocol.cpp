@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -173,22 +174,138 @@ QJsonValue AnswerValue(const QVariant& value)
     }
 }
 
-// Written row by row, as the whole document would be written: one document
-// of all rows costs a copy of every row into it.
+namespace {
+
+// The text QJsonDocument writes for a string: UTF-8, with the escapes it uses
+// (a surrogate without its partner as \uXXXX).
+void AppendJsonText(QByteArray& json, const QString& text)
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    const auto escapeUnit = [&json](char16_t u) {
+        const char code[] = {'\\', 'u', kHex[(u >> 12) & 0xF], kHex[(u >> 8) & 0xF], kHex[(u >> 4) & 0xF], kHex[u & 0xF]};
+        json.append(code, sizeof code);
+    };
+    json += '"';
+    const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
+    const char16_t* const end = p + text.size();
+    while (p < end) {
+        const char16_t u = *p++;
+        if (u < 0x80) {
+            if (u >= 0x20 && u != u'"' && u != u'\\') {
+                json += char(u);
+                continue;
+            }
+            switch (u) {
+            case u'"': json += "\\\""; break;
+            case u'\\': json += "\\\\"; break;
+            case u'\b': json += "\\b"; break;
+            case u'\f': json += "\\f"; break;
+            case u'\n': json += "\\n"; break;
+            case u'\r': json += "\\r"; break;
+            case u'\t': json += "\\t"; break;
+            default: escapeUnit(u);
+            }
+        } else if (u < 0x800) {
+            const char code[] = {char(0xC0 | (u >> 6)), char(0x80 | (u & 0x3F))};
+            json.append(code, sizeof code);
+        } else if (QChar::isSurrogate(u)) {
+            if (QChar::isHighSurrogate(u) && p < end && QChar::isLowSurrogate(*p)) {
+                const char32_t c = QChar::surrogateToUcs4(u, *p++);
+                const char code[] = {char(0xF0 | (c >> 18)), char(0x80 | ((c >> 12) & 0x3F)),
+                                     char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F))};
+                json.append(code, sizeof code);
+            } else {
+                escapeUnit(u);
+            }
+        } else {
+            const char code[] = {char(0xE0 | (u >> 12)), char(0x80 | ((u >> 6) & 0x3F)), char(0x80 | (u & 0x3F))};
+            json.append(code, sizeof code);
+        }
+    }
+    json += '"';
+}
+
+// A double as QJsonDocument writes it: whole numbers up to 2^53 as integers.
+void AppendJsonNumber(QByteArray& json, double d)
+{
+    constexpr double exact = double(qint64(1) << 53);
+    if (!std::isfinite(d))
+        json += "null";
+    else if (std::trunc(d) == d && std::abs(d) <= exact)
+        json += QByteArray::number(qint64(d));
+    else
+        json += QByteArray::number(d, 'g', QLocale::FloatingPointShortest);
+}
+
+void AppendJsonValue(QByteArray& json, const QJsonValue& v)
+{
+    switch (v.type()) {
+    case QJsonValue::Bool:
+        json += v.toBool() ? "true" : "false";
+        break;
+    case QJsonValue::Double:
+        AppendJsonNumber(json, v.toDouble());
+        break;
+    case QJsonValue::String:
+        AppendJsonText(json, v.toString());
+        break;
+    default:
+        json += "null";
+    }
+}
+
+// AnswerValue written straight away; text and whole numbers, most of any
+// answer, without a QJsonValue made for them.
+void AppendAnswerValue(QByteArray& json, const QVariant& v)
+{
+    if (!v.isValid() || v.isNull()) {
+        json += "null";
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        AppendJsonText(json, *static_cast<const QString*>(v.constData()));
+        return;
+    case QMetaType::LongLong: {
+        const qint64 n = *static_cast<const qint64*>(v.constData());
+        constexpr qint64 exact = qint64(1) << 53;
+        if (n > -exact && n < exact) {
+            json += QByteArray::number(n);
+            return;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    AppendJsonValue(json, AnswerValue(v));
+}
+
+} // namespace
+
+// Written straight into the answer's bytes, which are those QJsonDocument
+// would write for the whole document: building the document first costs a
+// copy of every row and several times the time.
 QByteArray RowSetJson(const TRowSet& rows)
 {
-    QJsonArray columns;
-    for (const QString& c : rows.Columns())
-        columns.append(c);
-    QByteArray json = "{\"columns\":" + QJsonDocument(columns).toJson(QJsonDocument::Compact) + ",\"rows\":[";
-    QJsonArray values;
-    for (int r = 0; r < rows.RowCount(); ++r) {
-        values = QJsonArray();
-        for (const QVariant& v : rows.Rows()[r])
-            values.append(AnswerValue(v));
-        if (r > 0)
+    QByteArray json;
+    json.reserve(64 + qsizetype(rows.RowCount()) * rows.Columns().size() * 12);
+    json += "{\"columns\":[";
+    for (int c = 0; c < rows.Columns().size(); ++c) {
+        if (c > 0)
             json += ',';
-        json += QJsonDocument(values).toJson(QJsonDocument::Compact);
+        AppendJsonText(json, rows.Columns()[c]);
+    }
+    json += "],\"rows\":[";
+    for (int r = 0; r < rows.RowCount(); ++r) {
+        json += r > 0 ? ",[" : "[";
+        const QVariantList& row = rows.Rows()[r];
+        for (int c = 0; c < row.size(); ++c) {
+            if (c > 0)
+                json += ',';
+            AppendAnswerValue(json, row[c]);
+        }
+        json += ']';
     }
     json += "]}";
     return json;

@@ -89,9 +89,14 @@ bool fullDownload(TDM& dm)
                 LoadProgress::Position(items.RecordCount());
             copy.Write(rows);
             // vtb_ITM takes the row as stored: prices as whole won.
-            QVariantList stored = copy.Written();
-            blankSetKind(stored, setKind);
-            filler.Append(TRowSet(copy.Columns(), {stored}));
+            const QVariantList& stored = copy.Written();
+            if (stored[setKind].toString().isEmpty()) {
+                QVariantList blanked = stored;
+                blankSetKind(blanked, setKind);
+                filler.Append(blanked);
+            } else {
+                filler.Append(stored);
+            }
         }
         transaction.Commit();
         LoadProgress::Done(count);

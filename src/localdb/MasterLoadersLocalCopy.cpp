@@ -179,15 +179,15 @@ void TLocalCopyWriter::Write(const TRowSet& rows)
     }
     if (found) {
         if (!update_)
-            update_ = prepare(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3")
-                                  .arg(table_, names.join(QLatin1String(" = ?, ")), where_));
-        run(*update_, written_ + keys);
+            update_.emplace(db_, QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3")
+                                     .arg(table_, names.join(QLatin1String(" = ?, ")), where_));
+        update_->Run(written_ + keys);
     } else {
         if (!insert_)
-            insert_ = prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                  .arg(table_, names.join(QLatin1String(", ")),
-                                       QStringList(names.size(), QStringLiteral("?")).join(QLatin1String(", "))));
-        run(*insert_, written_);
+            insert_.emplace(db_, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                     .arg(table_, names.join(QLatin1String(", ")),
+                                          QStringList(names.size(), QStringLiteral("?")).join(QLatin1String(", "))));
+        insert_->Run(written_);
     }
 }
 

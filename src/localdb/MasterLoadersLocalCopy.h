@@ -8,6 +8,7 @@
 //
 // Errors (a missing table or column, a refused statement) throw
 // std::runtime_error with the database's message.
+#include "localdb/LocalStatement.h"
 #include "localdb/schema/SchemaCatalogue.h"
 #include "platform/RowSet.h"
 
@@ -75,7 +76,8 @@ private:
     QStringList sourceColumns_;     // the rows' columns the indexes were found in
     bool resolved_ = false;
     QVariantList written_;
-    std::optional<QSqlQuery> find_, update_, insert_;
+    std::optional<QSqlQuery> find_;
+    std::optional<TLocalStatement> update_, insert_;
 };
 
 // One transaction on the local database for a scope: rolled back unless

@@ -1,5 +1,6 @@
 #include "localdb/MasterTablesFill.h"
 
+#include "platform/RowValue.h"
 #include "shell/Progress.h"
 
 #include <QDateTime>
@@ -50,10 +51,33 @@ TRowFiller::TRowFiller(TVirtualTable& table, const QStringList& columns, const T
 
 void TRowFiller::Append(const TRowSet& rows)
 {
+    if (rows.Eof()) {   // after the last row every value reads null
+        const QVariantList nulls(rows.Columns().size());
+        append(nulls.constData());
+        return;
+    }
+    append(rows.Rows()[rows.CurrentRow()].constData());
+}
+
+void TRowFiller::Append(const QVariantList& row)
+{
+    append(row.constData());
+}
+
+std::vector<int> TRowFiller::UsedColumns() const
+{
+    std::vector<int> columns;
+    for (const Binding& b : bindings_)
+        columns.push_back(b.column);
+    return columns;
+}
+
+void TRowFiller::append(const QVariant* row)
+{
     table_.Append();
     try {
         for (Binding& b : bindings_) {
-            const TRowField value(&rows, b.column);
+            const TRowValue value(row[b.column]);
             switch (b.field.DataType()) {
             case TFieldType::String:
                 b.field.SetAsString(b.wholeNumberText ? QString::number(value.AsLargeInt()) : value.AsString());

@@ -30,6 +30,10 @@ public:
     TRowFiller(TVirtualTable& table, const QStringList& columns, const TSourceMap& map = {});
     // Appends a row filled from the current row of rows (same columns) and posts it.
     void Append(const TRowSet& rows);
+    // The same from one row's values, by the columns' places; only the values
+    // of UsedColumns() are read.
+    void Append(const QVariantList& row);
+    std::vector<int> UsedColumns() const;
 
 private:
     struct Binding {
@@ -37,6 +41,7 @@ private:
         int column;
         bool wholeNumberText;
     };
+    void append(const QVariant* row);
     TVirtualTable& table_;
     std::vector<Binding> bindings_;
 };

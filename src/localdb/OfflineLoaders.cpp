@@ -3,13 +3,13 @@
 // the table of loaders below.
 #include "engine/uKV_DataModule.h"
 
+#include "localdb/LocalTableRows.h"
 #include "localdb/MasterLoadersLocalCopy.h"
 #include "localdb/MasterTablesFill.h"
 #include "platform/Log.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 #include <exception>
 #include <stdexcept>
@@ -56,38 +56,26 @@ bool LoadOffline(TDM& dm, const TOfflineLoader& l)
     try {
         LoadProgress::Preparing();
         const QString from = QLatin1String(l.localTable);
-        QString sql = QStringLiteral("SELECT * FROM %1").arg(from);
-        if (l.order)
-            sql += QStringLiteral(" ORDER BY ") + QLatin1String(l.order);
         // Read row by row in one transaction: the whole table held as rows at
         // once costs more in fresh heap memory than filling the table does.
         QSqlDatabase db = dm.LocalConnection();
         TLocalTransaction transaction(db);   // ended (rolled back) after the query
         QSqlQuery q(db);
         q.setForwardOnly(true);
-        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
         execOrThrow(q, QStringLiteral("SELECT COUNT(*) FROM %1").arg(from));
         const int count = q.next() ? q.value(0).toInt() : 0;
-        execOrThrow(q, sql);
-        const QSqlRecord record = q.record();
-        QStringList columns;
-        for (int c = 0; c < record.count(); ++c)
-            columns.append(record.fieldName(c));
-        TRowFiller filler(table, columns, l.source);
+        q.finish();
+        TLocalTableRows rows(db, from, QLatin1String(l.order));
+        TRowFiller filler(table, rows.Columns(), l.source);
+        rows.ReadOnly(filler.UsedColumns());
         TControlsOff controlsOff(table);
         table.EmptyTable();
         LoadProgress::Reading(l.sparseProgress ? LoadProgress::kReadingSpaced : LoadProgress::kReading, count);
-        for (int i = 0; q.next(); ++i) {
-            QVariantList row;
-            row.reserve(columns.size());
-            for (int c = 0; c < columns.size(); ++c)
-                row.append(q.value(c));
-            filler.Append(TRowSet(columns, {std::move(row)}));
+        for (int i = 0; rows.Next(); ++i) {
+            filler.Append(rows.Row());
             if (!l.sparseProgress || LoadProgress::Due(i, count))
                 LoadProgress::Position(table.RecordCount());
         }
-        if (q.lastError().isValid())
-            throw std::runtime_error(q.lastError().text().toStdString());
         LoadProgress::Done(count);
         return true;
     } catch (const std::exception& e) {

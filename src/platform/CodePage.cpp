@@ -132,6 +132,25 @@ QString fromCp949(const QByteArray& cp949)
 
 int byteLength(const QString& text)
 {
+    // Plain text and the Hangul syllables item names are made of (code page
+    // 949 holds all 11,172 in two bytes each) are counted without converting.
+    if (encoder().valid()) {
+        int bytes = 0;
+        bool counted = true;
+        for (const QChar ch : text) {
+            const char16_t u = ch.unicode();
+            if (u < 0x80) {
+                ++bytes;
+            } else if (u >= 0xAC00 && u <= 0xD7A3) {
+                bytes += 2;
+            } else {
+                counted = false;
+                break;
+            }
+        }
+        if (counted)
+            return bytes;
+    }
     return int(toCp949(text).size());
 }
 

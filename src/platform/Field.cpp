@@ -7,13 +7,15 @@
 
 namespace {
 
-// A conversion failure names the table and the field it happened on.
+// A conversion failure names the table and the field it happened on (the
+// name asked for only then: every field write passes here).
 template <class F>
-auto named(const TField& field, const QString& table, F&& convert) -> decltype(convert())
+auto named(const TField& field, const TVirtualTable& owner, F&& convert) -> decltype(convert())
 {
     try {
         return convert();
     } catch (const std::invalid_argument& e) {
+        const QString table = owner.Name();
         const QString where = table.isEmpty() ? field.FieldName() : table + u'.' + field.FieldName();
         throw std::invalid_argument((where + QStringLiteral(": ") + QString::fromUtf8(e.what())).toStdString());
     }
@@ -50,7 +52,7 @@ TFieldValue TField::read() const
 
 void TField::write(const TFieldValue& value)
 {
-    named(*this, m_table->Name(), [&] {
+    named(*this, *m_table, [&] {
         m_table->writeValue(m_index, value);
         return 0;
     });
@@ -73,7 +75,7 @@ QString TField::AsString() const
 
 int TField::AsInteger() const
 {
-    const qint64 v = named(*this, m_table->Name(), [&] { return FieldValue::toInt64(read()); });
+    const qint64 v = named(*this, *m_table, [&] { return FieldValue::toInt64(read()); });
     if (!std::in_range<int>(v))
         throw std::out_of_range(
             QStringLiteral("%1: %2 does not fit in an integer").arg(FieldName()).arg(v).toStdString());
@@ -82,22 +84,22 @@ int TField::AsInteger() const
 
 double TField::AsFloat() const
 {
-    return named(*this, m_table->Name(), [&] { return FieldValue::toDouble(read()); });
+    return named(*this, *m_table, [&] { return FieldValue::toDouble(read()); });
 }
 
 Currency TField::AsCurrency() const
 {
-    return named(*this, m_table->Name(), [&] { return FieldValue::toCurrency(read()); });
+    return named(*this, *m_table, [&] { return FieldValue::toCurrency(read()); });
 }
 
 bool TField::AsBoolean() const
 {
-    return named(*this, m_table->Name(), [&] { return FieldValue::toBool(read()); });
+    return named(*this, *m_table, [&] { return FieldValue::toBool(read()); });
 }
 
 QDateTime TField::AsDateTime() const
 {
-    return named(*this, m_table->Name(), [&] { return FieldValue::toDateTime(read()); });
+    return named(*this, *m_table, [&] { return FieldValue::toDateTime(read()); });
 }
 
 QString TField::DisplayText() const
@@ -107,7 +109,7 @@ QString TField::DisplayText() const
 
 void TField::SetValue(const QVariant& value)
 {
-    write(named(*this, m_table->Name(), [&] { return FieldValue::fromVariant(value); }));
+    write(named(*this, *m_table, [&] { return FieldValue::fromVariant(value); }));
 }
 
 void TField::SetAsString(const QString& value)

@@ -1,6 +1,7 @@
 #include "platform/RowSet.h"
 
 #include "platform/FieldValue.h"
+#include "platform/RowValue.h"
 
 #include <QLocale>
 
@@ -22,32 +23,34 @@ bool isDouble(const QVariant& v)
     return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float;
 }
 
+const QVariant& cell(const TRowSet* rows, int column)
+{
+    static const QVariant none;   // after the last row
+    return rows->Eof() ? none : rows->Rows()[rows->CurrentRow()][column];
+}
+
 } // namespace
 
 TRowField::TRowField(const TRowSet* rows, int column) : rows_(rows), column_(column) {}
 
-QVariant TRowField::Value() const
+QVariant TRowField::Value() const { return TRowValue(cell(rows_, column_)).Value(); }
+bool TRowField::IsNull() const { return TRowValue(cell(rows_, column_)).IsNull(); }
+QString TRowField::AsString() const { return TRowValue(cell(rows_, column_)).AsString(); }
+int TRowField::AsInteger() const { return TRowValue(cell(rows_, column_)).AsInteger(); }
+qint64 TRowField::AsLargeInt() const { return TRowValue(cell(rows_, column_)).AsLargeInt(); }
+double TRowField::AsFloat() const { return TRowValue(cell(rows_, column_)).AsFloat(); }
+Currency TRowField::AsCurrency() const { return TRowValue(cell(rows_, column_)).AsCurrency(); }
+bool TRowField::AsBoolean() const { return TRowValue(cell(rows_, column_)).AsBoolean(); }
+QDateTime TRowField::AsDateTime() const { return TRowValue(cell(rows_, column_)).AsDateTime(); }
+
+QString TRowValue::AsString() const
 {
-    if (rows_->Eof())
-        return {};
-    const QVariant& v = rows_->Rows()[rows_->CurrentRow()][column_];
-    return v.isNull() ? QVariant() : v;
+    if (!value_.isNull() && isDouble(value_))
+        return shortestText(value_.toDouble());
+    return FieldValue::toString(FieldValue::fromVariant(value_));
 }
 
-bool TRowField::IsNull() const
-{
-    return !Value().isValid();
-}
-
-QString TRowField::AsString() const
-{
-    const QVariant v = Value();
-    if (isDouble(v))
-        return shortestText(v.toDouble());
-    return FieldValue::toString(FieldValue::fromVariant(v));
-}
-
-int TRowField::AsInteger() const
+int TRowValue::AsInteger() const
 {
     const qint64 i = AsLargeInt();
     if (!std::in_range<int>(i))
@@ -55,9 +58,9 @@ int TRowField::AsInteger() const
     return int(i);
 }
 
-qint64 TRowField::AsLargeInt() const
+qint64 TRowValue::AsLargeInt() const
 {
-    const TFieldValue v = FieldValue::fromVariant(Value());
+    const TFieldValue v = FieldValue::fromVariant(value_);
     // Decimal text such as "12.0000" (a NUMERIC column) reads as a whole number.
     if (const QString* text = std::get_if<QString>(&v)) {
         bool ok = false;
@@ -70,24 +73,23 @@ qint64 TRowField::AsLargeInt() const
     return FieldValue::toInt64(v);
 }
 
-double TRowField::AsFloat() const
+double TRowValue::AsFloat() const
 {
-    return FieldValue::toDouble(FieldValue::fromVariant(Value()));
+    return FieldValue::toDouble(FieldValue::fromVariant(value_));
 }
 
-Currency TRowField::AsCurrency() const
+Currency TRowValue::AsCurrency() const
 {
-    const QVariant v = Value();
-    if (isDouble(v)) {
-        if (const std::optional<Currency> c = Currency::fromText(shortestText(v.toDouble())))
+    if (!value_.isNull() && isDouble(value_)) {
+        if (const std::optional<Currency> c = Currency::fromText(shortestText(value_.toDouble())))
             return *c;
     }
-    return FieldValue::toCurrency(FieldValue::fromVariant(v));
+    return FieldValue::toCurrency(FieldValue::fromVariant(value_));
 }
 
-bool TRowField::AsBoolean() const
+bool TRowValue::AsBoolean() const
 {
-    const TFieldValue v = FieldValue::fromVariant(Value());
+    const TFieldValue v = FieldValue::fromVariant(value_);
     // A number in text (a NUMERIC column) is true when it is not zero.
     if (const QString* text = std::get_if<QString>(&v)) {
         if (const std::optional<Currency> c = Currency::fromText(text->trimmed()))
@@ -96,9 +98,9 @@ bool TRowField::AsBoolean() const
     return FieldValue::toBool(v);
 }
 
-QDateTime TRowField::AsDateTime() const
+QDateTime TRowValue::AsDateTime() const
 {
-    const QDateTime dt = FieldValue::toDateTime(FieldValue::fromVariant(Value()));
+    const QDateTime dt = FieldValue::toDateTime(FieldValue::fromVariant(value_));
     // Wall-clock time as stored, whatever zone the driver attached (a local
     // time is that already: made again, it would only cost a zone look-up).
     return dt.isValid() && dt.timeSpec() != Qt::LocalTime ? QDateTime(dt.date(), dt.time()) : dt;

@@ -1,5 +1,7 @@
 #include "platform/RpcClient.h"
 
+#include "platform/RowSetAnswer.h"
+
 #include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -207,6 +209,10 @@ struct RpcClient::Impl {
         if (!result)
             throw RpcError((transportError(result.error()) + " (" + url + ")").toStdString());
 
+        if (result->status == 200) {
+            if (std::optional<TRowSet> rows = ReadPlainRowSet(result->body))
+                return std::move(*rows);
+        }
         QJsonParseError parseError{};
         const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(result->body), &parseError);
         const QJsonObject answer = doc.object();

@@ -242,6 +242,9 @@ bool TVirtualTable::inOrder(int index) const
 
 int TVirtualTable::sortedPosition(const TVirtualRow& row) const
 {
+    // Rows loaded in their order go last: one comparison instead of a search.
+    if (!m_rows.empty() && rowLess(*m_rows.back(), row))
+        return int(m_rows.size());
     const auto it = std::lower_bound(m_rows.begin(), m_rows.end(), row,
                                      [this](const auto& a, const TVirtualRow& b) { return rowLess(*a, b); });
     return int(it - m_rows.begin());

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 BinRequest Parse(const char* json)
@@ -124,8 +126,11 @@ TEST(BinProtocol, WritesAnswerAsOneDocumentWould)
         {2.5, QVariant::fromValue(Currency::fromRaw(12345000)), true},
         {qlonglong(1) << 60, QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5, 6)), -0.1},
         {int(-7), QString(), 1e21},
+        {1e6, QStringLiteral("\U0001F600 \u007F \uFFFF ") + QChar(0xD800) + QChar(0xDC00) + QChar(0xDC00), 1e16},
+        {qlonglong(1234567890123), QStringLiteral("\b\f\r/\u001F"), -0.0},
+        {double(qint64(1) << 53), std::numeric_limits<double>::infinity(), 1e-5},
     };
-    for (int n : {0, 1, 4}) {
+    for (int n : {0, 1, 4, 7}) {
         const TRowSet rows(columns, values.mid(0, n));
         QJsonArray all;
         for (const QVariantList& row : rows.Rows()) {

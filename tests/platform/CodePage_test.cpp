@@ -83,6 +83,17 @@ TEST(CodePage, MeasuresBytes)
     EXPECT_EQ(CodePage::byteLength(QStringLiteral("☃")), 1);
 }
 
+// Counted or converted, the length is that of the converted text.
+TEST(CodePage, MeasuresEveryHangulSyllableAsConverted)
+{
+    for (char16_t u = 0xAC00; u <= 0xD7A3; ++u) {
+        const QString text = QStringLiteral("A") + QChar(u) + QStringLiteral(" 1");
+        ASSERT_EQ(CodePage::byteLength(text), CodePage::toCp949(text).size()) << int(u);
+    }
+    for (const QString& text : {QStringLiteral("가나 ㄱ"), QStringLiteral("김치 ☃"), QStringLiteral("\u00E9가")})
+        EXPECT_EQ(CodePage::byteLength(text), CodePage::toCp949(text).size()) << text.toStdString();
+}
+
 struct CutRow {
     QByteArray source;
     int maxBytes;

@@ -1,0 +1,67 @@
+#include "localdb/LocalStatement.h"
+
+#include "platform/SqliteDirect.h"
+
+#include <QSqlError>
+
+#include <sqlite3.h>
+
+#include <stdexcept>
+
+namespace {
+
+[[noreturn]] void fail(const QSqlError& error)
+{
+    throw std::runtime_error(error.text().toStdString());
+}
+
+[[noreturn]] void failOn(sqlite3* db, const QString& what)
+{
+    fail(QSqlError(what, QString::fromUtf8(sqlite3_errmsg(db)), QSqlError::StatementError));
+}
+
+} // namespace
+
+TLocalStatement::TLocalStatement(QSqlDatabase db, const QString& sql) : db_(std::move(db))
+{
+    if (sqlite3* handle = SqliteHandle(db_)) {
+        if (sqlite3_prepare16_v2(handle, sql.constData(), int(sql.size() * sizeof(QChar)), &statement_, nullptr)
+            != SQLITE_OK) {
+            sqlite3_finalize(statement_);
+            statement_ = nullptr;   // QSqlQuery tells what is wrong
+        }
+    }
+    if (!statement_) {
+        query_.emplace(db_);
+        if (!query_->prepare(sql))
+            fail(query_->lastError());
+    }
+}
+
+TLocalStatement::~TLocalStatement()
+{
+    sqlite3_finalize(statement_);
+}
+
+void TLocalStatement::Run(const QVariantList& values)
+{
+    if (query_) {
+        for (int i = 0; i < values.size(); ++i)
+            query_->bindValue(i, values[i]);
+        if (!query_->exec())
+            fail(query_->lastError());
+        return;
+    }
+    sqlite3* const handle = sqlite3_db_handle(statement_);
+    sqlite3_reset(statement_);
+    if (sqlite3_bind_parameter_count(statement_) != values.size())
+        fail(QSqlError(QStringLiteral("Parameter count mismatch"), QString(), QSqlError::StatementError));
+    for (int i = 0; i < values.size(); ++i) {
+        if (SqliteBind(statement_, i + 1, values[i]) != SQLITE_OK)
+            failOn(handle, QStringLiteral("Unable to bind parameters"));
+    }
+    const int result = sqlite3_step(statement_);
+    sqlite3_reset(statement_);
+    if (result != SQLITE_DONE && result != SQLITE_ROW)
+        failOn(handle, QStringLiteral("Unable to fetch row"));
+}
