@@ -24,10 +24,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Room for the largest answer a shop asks for: its item master (a shop of
+// 100,000 items reads tens of megabytes of cells).
 struct FreeQueryLimits {
     std::chrono::milliseconds time{5000};
-    int maxRows = 100000;
-    qint64 maxBytes = 16 * 1024 * 1024;
+    int maxRows = 500000;
+    qint64 maxBytes = 128 * 1024 * 1024;
 };
 
 class SqliteReadGuard;
