@@ -3,8 +3,9 @@
 // loopback and into the local SQLite database; and a shop of 50 terminals
 // storing at once at the stand-in, each sale as the till stores it (its
 // barcode, its batch text, its number read back: three calls, each on a
-// connection of its own). Counters: "sales_per_second" is the rate of stored
-// sales, "p50_ms" and "p99_ms" the time one sale of the 50 terminals takes.
+// connection of its own), after one sale of each to warm the stand-in up.
+// Counters: "sales_per_second" is the rate of stored sales, "p50_ms" and
+// "p99_ms" the time one sale of the 50 terminals takes.
 #include "HeadOfficeServer.h"
 #include "ServerSecret.h"
 #include "TerminalAuth.h"
@@ -266,31 +267,42 @@ bool StoreAtTheHeadOffice(const RpcClient& client, const QString& posId, const Q
     }
 }
 
+// Each of the shop's terminals stores sales sales at once with the others;
+// the time of each sale goes to perTerminal.
+void StoreFromTheShop(int sales, std::vector<std::vector<double>>& perTerminal, std::atomic<int>& failed)
+{
+    const QString saleDate = gConfig.StartDate.toString(QStringLiteral("yyyyMMdd"));
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kTerminals; ++t) {
+        threads.emplace_back([&, t] {
+            const auto& terminal = gTerminal->Shop()[std::size_t(t)];
+            const RpcClient client(gConfig.CnServerIP, gConfig.CnServerPort, terminal.agent, terminal.key);
+            for (int n = 0; n < sales; ++n) {
+                const auto start = std::chrono::steady_clock::now();
+                if (!StoreAtTheHeadOffice(client, terminal.posId, terminal.batch, saleDate))
+                    ++failed;
+                perTerminal[std::size_t(t)].push_back(
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+}
+
 void BM_StoreSalesFrom50Terminals(benchmark::State& state)
 {
     if (!gTerminal)
         gTerminal = std::make_unique<Terminal>();
-    const QString saleDate = gConfig.StartDate.toString(QStringLiteral("yyyyMMdd"));
     std::vector<double> millis;
     std::atomic<int> failed{0};
+    // A stand-in opens its connections and prepares its statements at its
+    // first requests, once: a first sale of every terminal is not timed.
+    std::vector<std::vector<double>> warmUp(kTerminals);
+    StoreFromTheShop(1, warmUp, failed);
     for (auto _ : state) {
         std::vector<std::vector<double>> perTerminal(kTerminals);
-        std::vector<std::thread> threads;
-        for (int t = 0; t < kTerminals; ++t) {
-            threads.emplace_back([&, t] {
-                const auto& terminal = gTerminal->Shop()[std::size_t(t)];
-                const RpcClient client(gConfig.CnServerIP, gConfig.CnServerPort, terminal.agent, terminal.key);
-                for (int n = 0; n < kSalesPerTerminal; ++n) {
-                    const auto start = std::chrono::steady_clock::now();
-                    if (!StoreAtTheHeadOffice(client, terminal.posId, terminal.batch, saleDate))
-                        ++failed;
-                    perTerminal[std::size_t(t)].push_back(
-                        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-                }
-            });
-        }
-        for (std::thread& thread : threads)
-            thread.join();
+        StoreFromTheShop(kSalesPerTerminal, perTerminal, failed);
         for (const auto& times : perTerminal)
             millis.insert(millis.end(), times.begin(), times.end());
     }

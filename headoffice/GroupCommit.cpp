@@ -12,6 +12,7 @@ struct GroupCommit::Call {
     const std::function<void()>* run = nullptr;
     std::exception_ptr error;
     bool done = false;   // under the mutex
+    std::condition_variable answered;   // its caller alone is woken
 };
 
 namespace {
@@ -57,7 +58,7 @@ void GroupCommit::Run(const std::function<void()>& call)
     std::unique_lock lock(mutex_);
     queue_.push_back(c);
     wake_.notify_one();
-    done_.wait(lock, [&] { return c->done; });
+    c->answered.wait(lock, [&] { return c->done; });
     if (c->error)
         std::rethrow_exception(c->error);
 }
@@ -80,7 +81,6 @@ void GroupCommit::Write()
         lock.lock();
         for (auto it = group.rbegin(); it != group.rend(); ++it)
             queue_.push_front(std::move(*it));
-        done_.notify_all();
     }
     lock.unlock();
     onEnd_();
@@ -90,12 +90,16 @@ void GroupCommit::WriteGroup(std::deque<std::shared_ptr<Call>>& group)
 {
     std::vector<std::shared_ptr<Call>> ran;
     const auto finish = [&](const std::exception_ptr& groupError) {
-        std::lock_guard lock(mutex_);
-        for (const auto& c : ran) {
-            if (groupError && !c->error)
-                c->error = groupError;
-            c->done = true;
+        {
+            std::lock_guard lock(mutex_);
+            for (const auto& c : ran) {
+                if (groupError && !c->error)
+                    c->error = groupError;
+                c->done = true;
+            }
         }
+        for (const auto& c : ran)   // ran keeps each call alive meanwhile
+            c->answered.notify_one();
     };
     QSqlDatabase* db = nullptr;
     try {

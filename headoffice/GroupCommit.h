@@ -50,6 +50,5 @@ private:
     bool stopping_ = false;
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::condition_variable done_;
     std::thread thread_;
 };

@@ -280,6 +280,10 @@ ProcedureRunner& HeadOfficeServer::LiveRunner()
             tWorker->runner.emplace(OpenDatabase(options_.database, tWorker->connection, options_.sqliteFolder),
                                     ScriptFolder(options_.proceduresFolder));
             tWorker->runner->SetCallsInsideTransaction(tWorker->groupWriter);
+            // A group's calls each keep what their savepoint would undo: in
+            // memory, not written to a temporary file.
+            if (tWorker->groupWriter && !QSqlQuery(tWorker->runner->Database()).exec(QStringLiteral("PRAGMA temp_store = MEMORY")))
+                throw std::runtime_error("the writer's connection refuses PRAGMA temp_store");
         } catch (const std::exception& e) {
             throw ServiceUnavailable(e.what());
         }
@@ -368,10 +372,17 @@ void HeadOfficeServer::AnswerBin(const httplib::Request& request, httplib::Respo
                 const CallingTerminalScope caller(*terminal);
                 rows = LiveRunner().Call(bin.procedure, bin.params);
             };
-            if (writer_)
+            // Beside the writer, a procedure that only reads runs on a worker:
+            // it sees every sale answered before it began, all being committed.
+            bool answered = !writer_;
+            workers_->Run([&] {
+                if (answered || LiveRunner().ReadsOnly(bin.procedure)) {
+                    call();
+                    answered = true;
+                }
+            });
+            if (!answered)
                 writer_->Run(call);
-            else
-                workers_->Run(call);
         }
         Answer(response, 200, RowSetJson(rows));
     } catch (const Refusal& e) {

@@ -14,8 +14,10 @@
 // database work runs on a fixed number of workers, each with its own
 // connection for procedures and, apart, its own read-only connection for free
 // queries. A worker whose PostgreSQL connection was lost opens it again at its
-// next request. On SQLite the procedures run on one writer instead, which
-// commits the calls that arrive together as one group (see GroupCommit.h). On start the schema files not yet applied are applied (demo
+// next request. On SQLite the procedures that write run on one writer
+// instead, which commits the calls that arrive together as one group (see
+// GroupCommit.h); those that only read (ProcedureRunner::ReadsOnly) stay on
+// the workers, beside it. On start the schema files not yet applied are applied (demo
 // data among them), the demo terminal's key is set from its file (see
 // DemoData.h) and the list of local procedures is made from the site's
 // scripts (see UpdateSite.h). Errors of a request are answered with their

@@ -13,6 +13,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
+
 namespace {
 
 enum class Engine { Sqlite, Postgres };
@@ -40,15 +42,20 @@ QString errorText(const QSqlError& error)
     return text.isEmpty() ? error.text().trimmed() : text;
 }
 
+struct Native {
+    NativeProcedure fn;
+    bool readsOnly = false;
+};
+
 QMutex nativesLock;
 
-QHash<QString, NativeProcedure>& natives()
+QHash<QString, Native>& natives()
 {
-    static QHash<QString, NativeProcedure> table;
+    static QHash<QString, Native> table;
     return table;
 }
 
-std::optional<NativeProcedure> findNative(const QString& normalisedName)
+std::optional<Native> findNative(const QString& normalisedName)
 {
     QMutexLocker lock(&nativesLock);
     const auto it = natives().constFind(normalisedName);
@@ -210,6 +217,7 @@ public:
     QSqlQuery& Prepare(const QString& text, bool& ok);
     // The statements prepared during the call are kept for the next calls.
     void Keep();
+    bool On(const QSqlDatabase& db) const { return kept_ && db.connectionName() == db_.connectionName(); }
 
 private:
     QSqlDatabase& db_;
@@ -266,16 +274,28 @@ QVector<SqlScript::BoundStatement> boundStatements(const QString& sql)
     return statements;
 }
 
+bool selectsOnly(const QVector<SqlScript::BoundStatement>& statements)
+{
+    static const QString select = QStringLiteral("SELECT");
+    return std::all_of(statements.begin(), statements.end(), [](const SqlScript::BoundStatement& s) {
+        const QStringView text = QStringView(s.text).trimmed();
+        return text.startsWith(select, Qt::CaseInsensitive)
+            && (text.size() == select.size() || !(text[select.size()].isLetterOrNumber() || text[select.size()] == u'_'));
+    });
+}
+
 // One transaction; rolled back when it ends without Commit. A read-only one
 // never writes: SQLite refuses writes while query_only is set, PostgreSQL in
-// a READ ONLY transaction. A nested one is a savepoint in the transaction the
-// caller holds.
+// a READ ONLY transaction. A reading one is an ordinary transaction that on
+// SQLite takes no write lock until something writes (a deferred one). A
+// nested one is a savepoint in the transaction the caller holds.
 class Transaction {
 public:
-    enum class Kind { Own, ReadOnly, Nested };
+    enum class Kind { Own, Reading, ReadOnly, Nested };
 
     Transaction(QSqlDatabase& db, Engine engine, Kind kind, const QString& what)
-        : db_(db), engine_(engine), readOnly_(kind == Kind::ReadOnly), nested_(kind == Kind::Nested)
+        : db_(db), engine_(engine), readOnly_(kind == Kind::ReadOnly), deferred_(kind != Kind::Own),
+          nested_(kind == Kind::Nested)
     {
         try {
             begin(what);
@@ -313,7 +333,7 @@ private:
                 restoreQueryOnly_ = q.exec(QStringLiteral("PRAGMA query_only")) && q.next() && q.value(0).toInt() == 0;
                 execPlain(db_, QStringLiteral("PRAGMA query_only = 1"), what);
             }
-            execPlain(db_, readOnly_ ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"), what);
+            execPlain(db_, deferred_ ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"), what);
         } else {
             execPlain(db_, readOnly_ ? QStringLiteral("START TRANSACTION READ ONLY") : QStringLiteral("BEGIN"), what);
         }
@@ -340,6 +360,7 @@ private:
     QSqlDatabase& db_;
     Engine engine_;
     bool readOnly_;
+    bool deferred_;
     bool nested_;
     bool open_ = false;
     bool restoreQueryOnly_ = false;
@@ -353,6 +374,15 @@ struct ProcedureRunner::Prepared {
 };
 
 namespace {
+
+// The script's statements, parsed once per runner's connection.
+const QVector<SqlScript::BoundStatement>& parsedScript(ProcedureRunner::Prepared& kept, const QString& script)
+{
+    auto parsed = kept.scripts.constFind(script);
+    if (parsed == kept.scripts.constEnd())
+        parsed = kept.scripts.insert(script, boundStatements(script));
+    return *parsed;
+}
 
 QSqlQuery& StatementQueries::Single()
 {
@@ -388,6 +418,20 @@ QSqlQuery& StatementQueries::Prepare(const QString& text, bool& ok)
         failed_ = std::move(q);   // kept for its error text
     return made;
 }
+
+// The statements of the native procedure this thread runs (see KeptStatement).
+thread_local StatementQueries* tNativeQueries = nullptr;
+
+class NativeQueriesScope {
+public:
+    explicit NativeQueriesScope(StatementQueries& queries) : previous_(tNativeQueries) { tNativeQueries = &queries; }
+    ~NativeQueriesScope() { tNativeQueries = previous_; }
+    NativeQueriesScope(const NativeQueriesScope&) = delete;
+    NativeQueriesScope& operator=(const NativeQueriesScope&) = delete;
+
+private:
+    StatementQueries* previous_;
+};
 
 void StatementQueries::Keep()
 {
@@ -481,10 +525,23 @@ QString ProcedureRunner::NormaliseName(const QString& name)
     return stripName(name).toUpper();
 }
 
-void ProcedureRunner::RegisterNative(const QString& name, NativeProcedure fn)
+void ProcedureRunner::RegisterNative(const QString& name, NativeProcedure fn, bool readsOnly)
 {
     QMutexLocker lock(&nativesLock);
-    natives().insert(NormaliseName(name), std::move(fn));
+    natives().insert(NormaliseName(name), Native{std::move(fn), readsOnly});
+}
+
+bool ProcedureRunner::ReadsOnly(const QString& name)
+{
+    const QString key = NormaliseName(name);
+    if (const std::optional<Native> native = findNative(key))
+        return native->readsOnly;
+    try {
+        const std::optional<QString> script = scripts_ ? scripts_(key) : std::nullopt;
+        return script && selectsOnly(parsedScript(*prepared_, *script));
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 TRowSet ProcedureRunner::Call(const QString& name, const TProcParams& params)
@@ -492,9 +549,10 @@ TRowSet ProcedureRunner::Call(const QString& name, const TProcParams& params)
     const QString what = stripName(name);
     const QString key = what.toUpper();
     const Engine engine = engineOf(db_, what);
-    const std::optional<NativeProcedure> native = findNative(key);
-    std::optional<QString> script;
+    const std::optional<Native> native = findNative(key);
+    const QVector<SqlScript::BoundStatement>* statements = nullptr;
     if (!native) {
+        std::optional<QString> script;
         try {
             if (scripts_)
                 script = scripts_(key);
@@ -503,25 +561,28 @@ TRowSet ProcedureRunner::Call(const QString& name, const TProcParams& params)
         }
         if (!script)
             throw ProcedureError(QStringLiteral("procedure not found: %1").arg(what).toStdString());
+        statements = &parsedScript(*prepared_, *script);
     }
+    const bool reading = native ? native->readsOnly : selectsOnly(*statements);
 
     QSqlQuery q(db_);
     StatementQueries queries(db_, q, prepared_.get());   // outlive the transaction
-    Transaction transaction(db_, engine, insideTransaction_ ? Transaction::Kind::Nested : Transaction::Kind::Own, what);
+    Transaction transaction(db_, engine,
+                            insideTransaction_ ? Transaction::Kind::Nested
+                                               : (reading ? Transaction::Kind::Reading : Transaction::Kind::Own),
+                            what);
     TRowSet rows;
     if (native) {
+        const NativeQueriesScope nativeQueries(queries);
         try {
-            rows = (*native)(db_, params);
+            rows = native->fn(db_, params);
         } catch (const ProcedureError&) {
             throw;
         } catch (const std::exception& e) {
             fail(what, QString::fromUtf8(e.what()));
         }
     } else {
-        auto parsed = prepared_->scripts.constFind(*script);
-        if (parsed == prepared_->scripts.constEnd())
-            parsed = prepared_->scripts.insert(*script, boundStatements(*script));
-        rows = runScript(db_, queries, engine, *parsed, params, what, false);
+        rows = runScript(db_, queries, engine, *statements, params, what, false);
     }
     transaction.Commit(what);
     queries.Keep();
@@ -538,6 +599,22 @@ TRowSet ProcedureRunner::Query(const QString& sql, const TProcParams& params, bo
     TRowSet rows = runScript(db_, queries, engine, boundStatements(sql), params, what, readOnly);
     transaction.Commit(what);
     return rows;
+}
+
+KeptStatement::KeptStatement(const QSqlDatabase& db, const QString& sql)
+{
+    if (tNativeQueries && tNativeQueries->On(db)) {
+        query_ = &tNativeQueries->Prepare(sql, prepared_);
+        return;
+    }
+    own_ = std::make_unique<QSqlQuery>(db);
+    query_ = own_.get();
+    prepared_ = query_->prepare(sql);
+}
+
+KeptStatement::~KeptStatement()
+{
+    query_->finish();
 }
 
 TRowSet RunStatements(QSqlDatabase& db, const QString& sql, const TProcParams& params, const QString& what)

@@ -11,7 +11,10 @@
 //
 // A call runs all statements of the procedure in one transaction: committed
 // when all succeed, rolled back when one fails. It returns the rows of the
-// last statement that returns rows (an empty row set when none does).
+// last statement that returns rows (an empty row set when none does). A
+// procedure that only reads (see ReadsOnly) takes no write lock on SQLite:
+// its transaction is a deferred one, so it runs beside another connection's
+// writes and sees what was committed before it began.
 //
 // A native procedure is a C++ function registered under a procedure name; it
 // wins over a script of the same name and runs inside the call's transaction.
@@ -27,6 +30,7 @@
 #include "platform/RowSet.h"
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 
 #include <functional>
@@ -72,8 +76,14 @@ public:
     // the owner's COMMIT makes them durable.
     void SetCallsInsideTransaction(bool on) { insideTransaction_ = on; }
 
-    // Registers (or replaces) a native procedure for every runner.
-    static void RegisterNative(const QString& name, NativeProcedure fn);
+    // Whether the procedure only reads: a native one registered so, or a
+    // script whose every statement is a SELECT. False for a procedure that
+    // is not found (Call then reports it).
+    bool ReadsOnly(const QString& name);
+
+    // Registers (or replaces) a native procedure for every runner; one that
+    // writes nothing is registered with readsOnly.
+    static void RegisterNative(const QString& name, NativeProcedure fn, bool readsOnly = false);
     // "[gp_x_Local];1" -> "GP_X_LOCAL": brackets, a ";n" suffix and blanks
     // dropped, upper case. Names are compared in this form.
     static QString NormaliseName(const QString& name);
@@ -85,6 +95,27 @@ private:
     ScriptSource scripts_;
     std::shared_ptr<Prepared> prepared_;
     bool insideTransaction_ = false;
+};
+
+// A statement of a native procedure, prepared once per runner: during a
+// runner's call on db it is that runner's statement for sql (kept for its
+// later calls once the call's transaction has committed), otherwise one
+// prepared for this use alone. A query it reads ends with it.
+class KeptStatement {
+public:
+    KeptStatement(const QSqlDatabase& db, const QString& sql);
+    ~KeptStatement();
+    KeptStatement(const KeptStatement&) = delete;
+    KeptStatement& operator=(const KeptStatement&) = delete;
+
+    // False when the statement did not prepare (Query() holds the error).
+    bool Prepared() const { return prepared_; }
+    QSqlQuery& Query() { return *query_; }
+
+private:
+    std::unique_ptr<QSqlQuery> own_;
+    QSqlQuery* query_ = nullptr;
+    bool prepared_ = false;
 };
 
 // Runs the statements of an SQL text on db inside the caller's transaction

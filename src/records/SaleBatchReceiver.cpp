@@ -333,35 +333,41 @@ private:
         }
     }
 
+    // The statements are made once: a sale has many records, the server many sales.
     void write(const TBatchRecord& r)
     {
         const QString& tag = r.tag;
         if (tag == u"MS") {
-            exec(QStringLiteral("F4100"),
-                 {QStringLiteral("SHCMCD"), QStringLiteral("SHBUUT"), QStringLiteral("SHPOID"), QStringLiteral("SHDATE"),
-                  QStringLiteral("SHNUMB"), QStringLiteral("SHYEAR"), QStringLiteral("SHMONTH"),
-                  QStringLiteral("SHTIME"), QStringLiteral("SHYBAR"), QStringLiteral("SHLADT")},
+            static const QString sql = insertSql(
+                "F4100",
+                {QStringLiteral("SHCMCD"), QStringLiteral("SHBUUT"), QStringLiteral("SHPOID"), QStringLiteral("SHDATE"),
+                 QStringLiteral("SHNUMB"), QStringLiteral("SHYEAR"), QStringLiteral("SHMONTH"), QStringLiteral("SHTIME"),
+                 QStringLiteral("SHYBAR"), QStringLiteral("SHLADT")},
+                kHeader);
+            exec(sql, QStringLiteral("F4100"),
                  {key_.cmcd, key_.buut, key_.poid, key_.date, sale_.number, key_.date.left(4), key_.date.left(6),
                   r.values[32].text, sale_.barcode, now_},
                  kHeader, r);
         } else if (tag == u"SS") {
-            exec(QStringLiteral("F4102"), saleKeyColumns("SS", {"SSSEQ", "SSLADT"}), saleKeyValues({++payments_, now_}),
-                 kPayment, r);
+            static const QString sql = insertSql("F4102", saleKeyColumns("SS", {"SSSEQ", "SSLADT"}), kPayment);
+            exec(sql, QStringLiteral("F4102"), saleKeyValues({++payments_, now_}), kPayment, r);
         } else if (tag == u"DT") {
             line_ = ++lines_;
-            exec(QStringLiteral("F4101"), saleKeyColumns("SD", {"SDSEQ", "SDLADT"}), saleKeyValues({line_, now_}),
-                 kLine, r);
+            static const QString sql = insertSql("F4101", saleKeyColumns("SD", {"SDSEQ", "SDLADT"}), kLine);
+            exec(sql, QStringLiteral("F4101"), saleKeyValues({line_, now_}), kLine, r);
         } else if (tag == u"DC") {
             // One share per line and pattern: a repeated pattern adds to it.
-            exec(QStringLiteral("F4105"), saleKeyColumns("CM", {"CMSEQ", "CMLADT"}), saleKeyValues({line_, now_}),
-                 kShare, r,
-                 QStringLiteral("ON CONFLICT (CMCMCD, CMBUUT, CMPOID, CMDATE, CMNUMB, CMSEQ, CMHPSQ) DO UPDATE SET "
-                                "CMCUQY = F4105.CMCUQY + excluded.CMCUQY, CMCUAT = F4105.CMCUAT + excluded.CMCUAT"));
+            static const QString sql = insertSql(
+                "F4105", saleKeyColumns("CM", {"CMSEQ", "CMLADT"}), kShare,
+                QStringLiteral("ON CONFLICT (CMCMCD, CMBUUT, CMPOID, CMDATE, CMNUMB, CMSEQ, CMHPSQ) DO UPDATE SET "
+                               "CMCUQY = F4105.CMCUQY + excluded.CMCUQY, CMCUAT = F4105.CMCUAT + excluded.CMCUAT"));
+            exec(sql, QStringLiteral("F4105"), saleKeyValues({line_, now_}), kShare, r);
         } else if (tag == u"CM") {
-            exec(QStringLiteral("F4106"), saleKeyColumns("KM", {"KMSEQ", "KMSEQ1", "KMLADT"}),
-                 saleKeyValues({line_, ++memos_[line_], now_}), kMemo, r);
+            static const QString sql = insertSql("F4106", saleKeyColumns("KM", {"KMSEQ", "KMSEQ1", "KMLADT"}), kMemo);
+            exec(sql, QStringLiteral("F4106"), saleKeyValues({line_, ++memos_[line_], now_}), kMemo, r);
         } else if (tag == u"OD") {
-            exec(QStringLiteral("F4104"), saleKeyColumns("OB", {"OBLADT"}), saleKeyValues({now_}), kOrder, r);
+            static const QString sql = insertSql("F4104", saleKeyColumns("OB", {"OBLADT"}), kOrder);
+            exec(sql, QStringLiteral("F4104"), saleKeyValues({now_}), kOrder, r);
         } else {
             writePattern(r);
         }
@@ -372,31 +378,33 @@ private:
     // numbered after the last of its store, date and kind.
     void writePattern(const TBatchRecord& r)
     {
+        static const QStringList leading{QStringLiteral("TICMCD"), QStringLiteral("TILADT")};
         const QVariantList values = bound(r, kPattern);
         const QString haty = values[2].toString();
         const qlonglong seq = values[3].toLongLong();
         if (!haty.isEmpty() && seq > 0) {
-            exec(QStringLiteral("F4400"), {QStringLiteral("TICMCD"), QStringLiteral("TILADT")}, {key_.cmcd, now_},
-                 kPattern, values,
-                 QStringLiteral("ON CONFLICT (TICMCD, TIBUUT, TIDATE, TIHATY, TISEQ) DO UPDATE SET "
-                                "TIEDFL = excluded.TIEDFL, TIYBAR = excluded.TIYBAR, TIHPSQ = excluded.TIHPSQ, "
-                                "TIMEBUUT = excluded.TIMEBUUT, TIPOID = excluded.TIPOID, "
-                                "TIMEDATE = excluded.TIMEDATE, TIMENUMB = excluded.TIMENUMB, "
-                                "TICHDA = excluded.TICHDA, TIWORK = excluded.TIWORK, TIPGID = excluded.TIPGID, "
-                                "TILADT = excluded.TILADT"));
+            static const QString sql = insertSql(
+                "F4400", leading, kPattern,
+                QStringLiteral("ON CONFLICT (TICMCD, TIBUUT, TIDATE, TIHATY, TISEQ) DO UPDATE SET "
+                               "TIEDFL = excluded.TIEDFL, TIYBAR = excluded.TIYBAR, TIHPSQ = excluded.TIHPSQ, "
+                               "TIMEBUUT = excluded.TIMEBUUT, TIPOID = excluded.TIPOID, "
+                               "TIMEDATE = excluded.TIMEDATE, TIMENUMB = excluded.TIMENUMB, "
+                               "TICHDA = excluded.TICHDA, TIWORK = excluded.TIWORK, TIPGID = excluded.TIPGID, "
+                               "TILADT = excluded.TILADT"));
+            exec(sql, QStringLiteral("F4400"), {key_.cmcd, now_}, kPattern, values);
             return;
         }
-        QSqlQuery q(db_);
-        q.prepare(QStringLiteral("SELECT COALESCE(MAX(TISEQ), 0) + 1 FROM F4400 "
-                                 "WHERE TICMCD = ? AND TIBUUT = ? AND TIDATE = ? AND TIHATY = ?"));
+        QSqlQuery& q = prepared(QStringLiteral("SELECT COALESCE(MAX(TISEQ), 0) + 1 FROM F4400 "
+                                               "WHERE TICMCD = ? AND TIBUUT = ? AND TIDATE = ? AND TIHATY = ?"),
+                                QStringLiteral("F4400"));
         for (const QVariant& v : {QVariant(key_.cmcd), values[0], values[1], values[2]})
             q.addBindValue(v);
         if (!q.exec() || !q.next())
             dbFail(QStringLiteral("F4400"), q);
         QVariantList numbered = values;
         numbered[3] = q.value(0).toLongLong();
-        exec(QStringLiteral("F4400"), {QStringLiteral("TICMCD"), QStringLiteral("TILADT")}, {key_.cmcd, now_},
-             kPattern, numbered);
+        static const QString sql = insertSql("F4400", leading, kPattern);
+        exec(sql, QStringLiteral("F4400"), {key_.cmcd, now_}, kPattern, numbered);
     }
 
     static QStringList saleKeyColumns(const char* prefix, std::initializer_list<const char*> more)
@@ -414,17 +422,17 @@ private:
         return QVariantList{key_.cmcd, key_.buut, key_.poid, key_.date, sale_.number} + more;
     }
 
-    void exec(const QString& table, const QStringList& leading, const QVariantList& leadingValues,
-              const Columns& columns, const TBatchRecord& r, const QString& tail = {})
+    // Runs sql (insertSql's) with the leading values and the record's stored ones.
+    void exec(const QString& sql, const QString& table, const QVariantList& leadingValues, const Columns& columns,
+              const TBatchRecord& r)
     {
-        exec(table, leading, leadingValues, columns, bound(r, columns), tail);
+        exec(sql, table, leadingValues, columns, bound(r, columns));
     }
 
-    void exec(const QString& table, const QStringList& leading, const QVariantList& leadingValues,
-              const Columns& columns, const QVariantList& values, const QString& tail = {})
+    void exec(const QString& sql, const QString& table, const QVariantList& leadingValues, const Columns& columns,
+              const QVariantList& values)
     {
-        const QString sql = insertSql(table.toLatin1().constData(), leading, columns, tail);
-        QSqlQuery& q = prepared(sql);
+        QSqlQuery& q = prepared(sql, table);
         for (const QVariant& v : leadingValues)
             q.addBindValue(v);
         for (size_t c = 0; c < columns.size(); ++c) {
@@ -436,16 +444,17 @@ private:
         q.finish();
     }
 
-    QSqlQuery& prepared(const QString& sql)
+    // Prepared once per runner (see KeptStatement); table names it in errors.
+    QSqlQuery& prepared(const QString& sql, const QString& table)
     {
         auto it = queries_.find(sql);
         if (it == queries_.end()) {
-            auto q = std::make_unique<QSqlQuery>(db_);
-            if (!q->prepare(sql))
-                dbFail(sql.section(u' ', 2, 2), *q);
+            auto q = std::make_unique<KeptStatement>(db_, sql);
+            if (!q->Prepared())
+                dbFail(table, q->Query());
             it = queries_.emplace(sql, std::move(q)).first;
         }
-        return *it->second;
+        return it->second->Query();
     }
 
     [[noreturn]] void dbFail(const QString& table, const QSqlQuery& q) const
@@ -520,9 +529,9 @@ private:
     // (values 30 and 31); refused when it is stored with another start.
     bool storedBefore(const TBatchRecord& header)
     {
-        QSqlQuery q(db_);
-        q.prepare(QStringLiteral("SELECT SHENDT, SHENTM FROM F4100 "
-                                 "WHERE SHCMCD = ? AND SHBUUT = ? AND SHPOID = ? AND SHDATE = ? AND SHNUMB = ?"));
+        QSqlQuery& q = prepared(QStringLiteral("SELECT SHENDT, SHENTM FROM F4100 WHERE SHCMCD = ? AND SHBUUT = ? "
+                                               "AND SHPOID = ? AND SHDATE = ? AND SHNUMB = ?"),
+                                QStringLiteral("F4100"));
         for (const QVariant& v : {QVariant(key_.cmcd), QVariant(key_.buut), QVariant(key_.poid), QVariant(key_.date),
                                   QVariant(sale_.number)})
             q.addBindValue(v);
@@ -539,10 +548,11 @@ private:
     // The terminal's last stored sale, for the read-back.
     void remember()
     {
-        QSqlQuery q(db_);
-        q.prepare(QStringLiteral("INSERT INTO F4113 (F4113CMCD, f4113BUUT, f4113POID, f4113barcode, f4113numb) "
-                                 "VALUES (?, ?, ?, ?, ?) ON CONFLICT (F4113CMCD, f4113BUUT, f4113POID) DO UPDATE SET "
-                                 "f4113barcode = excluded.f4113barcode, f4113numb = excluded.f4113numb"));
+        QSqlQuery& q = prepared(
+            QStringLiteral("INSERT INTO F4113 (F4113CMCD, f4113BUUT, f4113POID, f4113barcode, f4113numb) "
+                           "VALUES (?, ?, ?, ?, ?) ON CONFLICT (F4113CMCD, f4113BUUT, f4113POID) DO UPDATE SET "
+                           "f4113barcode = excluded.f4113barcode, f4113numb = excluded.f4113numb"),
+            QStringLiteral("F4113"));
         for (const QVariant& v : {QVariant(key_.cmcd), QVariant(key_.buut), QVariant(key_.poid),
                                   QVariant(sale_.barcode), QVariant(sale_.number)})
             q.addBindValue(v);
@@ -557,7 +567,7 @@ private:
     int record_ = 0;
     int payments_ = 0, lines_ = 0, line_ = 0;
     QHash<int, int> memos_;   // memos filed so far under each line
-    std::map<QString, std::unique_ptr<QSqlQuery>> queries_;
+    std::map<QString, std::unique_ptr<KeptStatement>> queries_;
 };
 
 QString parameter(const TProcParams& params, const char* name)
@@ -611,10 +621,10 @@ int NextSaleNumber(QSqlDatabase& db, const TSaleKey& key, int firstNumber)
     // The head office's own numbers stay below the offline ones, which an
     // upload brings in later under the numbers they were printed with.
     const bool headOffice = firstNumber < kFirstOfflineSaleNumber;
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("SELECT COALESCE(MAX(SHNUMB), 0) + 1 FROM F4100 "
-                             "WHERE SHCMCD = ? AND SHBUUT = ? AND SHPOID = ? AND SHDATE = ?%1")
-                  .arg(headOffice ? QStringLiteral(" AND SHNUMB < ?") : QString()));
+    KeptStatement statement(db, QStringLiteral("SELECT COALESCE(MAX(SHNUMB), 0) + 1 FROM F4100 "
+                                               "WHERE SHCMCD = ? AND SHBUUT = ? AND SHPOID = ? AND SHDATE = ?%1")
+                                    .arg(headOffice ? QStringLiteral(" AND SHNUMB < ?") : QString()));
+    QSqlQuery& q = statement.Query();
     for (const QString& v : {key.cmcd, key.buut, key.poid, key.date})
         q.addBindValue(v);
     if (headOffice)
@@ -712,8 +722,8 @@ void RegisterSaleBatchReceiver()
 {
     ProcedureRunner::RegisterNative(QString::fromLatin1(SaleBatchProcedure), SaleBatchProcedureCall);
     ProcedureRunner::RegisterNative(QString::fromLatin1(SaleBatchLocalProcedure), SaleBatchLocalProcedureCall);
-    ProcedureRunner::RegisterNative(QString::fromLatin1(SaleNumberProcedure), SaleNumberProcedureCall);
-    ProcedureRunner::RegisterNative(QString::fromLatin1(SaleNumberLocalProcedure), SaleNumberLocalProcedureCall);
+    ProcedureRunner::RegisterNative(QString::fromLatin1(SaleNumberProcedure), SaleNumberProcedureCall, true);
+    ProcedureRunner::RegisterNative(QString::fromLatin1(SaleNumberLocalProcedure), SaleNumberLocalProcedureCall, true);
     // One name: the head office's and the local twin's differ only in case.
     ProcedureRunner::RegisterNative(QString::fromLatin1(GiftCertificateProcedure), GiftCertificateProcedureCall);
     RegisterSaleUploadReceiver();

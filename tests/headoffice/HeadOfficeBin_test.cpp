@@ -219,6 +219,27 @@ TEST_P(HeadOfficeBinTest, ServesParallelRequestsFromSeveralThreads)
     EXPECT_EQ(Count("SELECT COUNT(*) FROM T_NOTE"), threads * requests / 2);
 }
 
+TEST_P(HeadOfficeBinTest, AProcedureThatOnlyReadsIsAnsweredWhileAnotherConnectionWrites)
+{
+    Insert("0001", "committed", "1", 1);
+    // Another connection holds the write lock with a row not yet committed:
+    // a reading call neither waits for it nor sees the row.
+    QSqlDatabase other = Db().Open();
+    QSqlQuery q(other);
+    ASSERT_TRUE(q.exec(IsPostgres() ? "BEGIN" : "BEGIN IMMEDIATE"));
+    ASSERT_TRUE(q.exec("INSERT INTO T_NOTE (NTGRP, NTTEXT) VALUES ('0001', 'pending')"));
+    const QJsonArray rows = Notes("0001");
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].toArray()[0].toString(), "committed");
+    ASSERT_TRUE(q.exec("COMMIT"));
+    EXPECT_EQ(Notes("0001").size(), 2);
+    Db().Close(other);
+
+    // A write answered is seen by the next read.
+    Insert("0001", "later", "1", 1);
+    EXPECT_EQ(Notes("0001").size(), 3);
+}
+
 KV_DATABASE_TEST_SUITE(HeadOfficeBinTest);
 
 }  // namespace

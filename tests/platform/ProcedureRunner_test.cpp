@@ -254,6 +254,68 @@ TEST_P(ProcedureRunnerTest, NativeProcedureWinsAndRunsInTheCallsTransaction)
     EXPECT_EQ(CountRows(), 1);
 }
 
+TEST_P(ProcedureRunnerTest, OnlySelectScriptsAndNativesRegisteredSoReadOnly)
+{
+    WriteScript("GP_R_ONE.sql", "SELECT plseq FROM f4600");
+    WriteScript("GP_R_TWO.sql", "-- both\n  select plseq FROM f4600;\n/* ; */ SELECT 2 AS two;");
+    WriteScript("GP_W_MIXED.sql", "SELECT 1; DELETE FROM f4600");
+    WriteScript("GP_W_SELECTOR.sql", "SELECTOR");
+    const NativeProcedure none = [](QSqlDatabase&, const TProcParams&) { return TRowSet(); };
+    ProcedureRunner::RegisterNative("GP_TEST_NATIVE_READS", none, true);
+    ProcedureRunner::RegisterNative("GP_TEST_NATIVE_WRITES", none);
+    const std::pair<const char*, bool> cases[] = {
+        {"GP_R_ONE", true},         {"[gp_r_two];1", true},       {"GP_W_MIXED", false},
+        {"GP_W_SELECTOR", false},   {"GP_INSERT_F4600_OPEN_local", false},
+        {"GP_TEST_NATIVE_READS", true}, {"GP_TEST_NATIVE_WRITES", false}, {"GP_NOWHERE", false},
+    };
+    for (const auto& [name, reads] : cases)
+        EXPECT_EQ(runner_->ReadsOnly(name), reads) << name;
+}
+
+TEST_P(ProcedureRunnerTest, AReadingCallRunsBesideAnotherConnectionsWriteAndSeesOnlyWhatIsCommitted)
+{
+    WriteScript("GP_R_COUNT.sql", "SELECT COUNT(*) AS cnt FROM f4600");
+    Open(1);
+    QSqlDatabase other = Db().Open();
+    QSqlQuery q(other);
+    ASSERT_TRUE(q.exec(IsPostgres() ? "BEGIN" : "BEGIN IMMEDIATE"));
+    ASSERT_TRUE(q.exec("INSERT INTO f4600 (plcmcd, plbuut, plpoid, plseq) VALUES ('C001', 'B001', '01', 2)"));
+    // A write lock taken by the call would wait for the other connection's.
+    EXPECT_EQ(runner_->Call("GP_R_COUNT", {}).FieldByName("cnt").AsInteger(), 1);
+    ASSERT_TRUE(q.exec("COMMIT"));
+    EXPECT_EQ(runner_->Call("GP_R_COUNT", {}).FieldByName("cnt").AsInteger(), 2);
+    Db().Close(other);
+}
+
+TEST_P(ProcedureRunnerTest, ANativesKeptStatementIsPreparedOnceAndLeavesNoReadOpen)
+{
+    const QString sql = "SELECT plseq FROM f4600 ORDER BY plseq";
+    const QSqlQuery* used = nullptr;
+    ProcedureRunner::RegisterNative("GP_TEST_KEPT", [&](QSqlDatabase& db, const TProcParams&) {
+        KeptStatement statement(db, sql);
+        used = &statement.Query();
+        if (!statement.Prepared() || !statement.Query().exec() || !statement.Query().next())
+            throw std::runtime_error("no first row");
+        return TRowSet({"seq"}, {{statement.Query().value(0)}});   // the other rows left unread
+    }, true);
+    Open(5);
+    Open(7);
+    EXPECT_EQ(runner_->Call("GP_TEST_KEPT", {}).FieldByName("seq").AsInteger(), 5);
+    const QSqlQuery* first = used;
+
+    // Written on another connection after the first read: seen by the next.
+    QSqlDatabase other = Db().Open();
+    ASSERT_TRUE(QSqlQuery(other).exec("INSERT INTO f4600 (plcmcd, plbuut, plpoid, plseq) VALUES ('C001', 'B001', '01', 3)"));
+    Db().Close(other);
+    EXPECT_EQ(runner_->Call("GP_TEST_KEPT", {}).FieldByName("seq").AsInteger(), 3);
+    EXPECT_EQ(used, first);
+
+    // Outside a runner's call it is prepared for its one use.
+    KeptStatement alone(Connection(), sql);
+    EXPECT_TRUE(alone.Prepared());
+    EXPECT_NE(&alone.Query(), first);
+}
+
 TEST_P(ProcedureRunnerTest, MoneyRoundTripsExactly)
 {
     QVector<Currency> amounts{Currency::fromRaw(12345678), Currency::fromRaw(-1), Currency::fromRaw(999999999999999),
