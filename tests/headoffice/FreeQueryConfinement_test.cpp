@@ -83,7 +83,7 @@ TEST_P(FreeQueryConfinementTest, AttacksAreRefusedAndTheServerGoesOn)
                       "SELECT * FROM public.ho_terminal_key",
                       "COPY (SELECT 1) TO PROGRAM 'touch /tmp/kv-free-sql'",
                       "SELECT pg_read_file('/etc/passwd')",
-                      "SELECT * FROM generate_series(1, 200000)",
+                      "SELECT * FROM generate_series(1, 600000)",
                       "WITH d AS (DELETE FROM F0000 RETURNING 1) SELECT * FROM d"}
         : QStringList{"SELECT * FROM main.F0000",
                       "SELECT * FROM temp.sqlite_master",
@@ -117,7 +117,7 @@ TEST_P(FreeQueryConfinementTest, RefusalsSayWhy)
         {"SELECT 1; SELECT 2", "one statement"},
         {"DELETE FROM F0000", "SELECT"},
         {"WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT COUNT(*) FROM c", ""},
-        {"WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x <= 100000) SELECT x FROM c", "rows"},
+        {"WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x <= 500000) SELECT x FROM c", "rows"},
     };
     for (const Case& c : cases) {
         const auto result = Post(Sql(c.sql));
