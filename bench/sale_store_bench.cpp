@@ -40,8 +40,8 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
-#include <string>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -293,10 +293,11 @@ BENCHMARK_CAPTURE(BM_StoreSalesAtTheHeadOffice, sqlite, std::string("sqlite"))
 BENCHMARK_CAPTURE(BM_StoreSalesAtTheHeadOffice, postgres, std::string("postgres"))
     ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
+// With the till's head-office channel open, as in the shop (the SQLite stand-in).
 void BM_StoreSalesLocally(benchmark::State& state)
 {
-    TheTerminal();
-    StoreSales(state, false);
+    if (UseHeadOffice(state, "sqlite"))
+        StoreSales(state, false);
 }
 BENCHMARK(BM_StoreSalesLocally)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
