@@ -4,6 +4,9 @@
 // storing at once at the stand-in, each sale as the till stores it (its
 // barcode, its batch text, its number read back: three calls, each on a
 // connection of its own), after one sale of each to warm the stand-in up.
+// The stand-in runs on SQLite ("/sqlite") and on PostgreSQL ("/postgres"),
+// in a throwaway database on the server KV_TEST_PG names (scripts/bench
+// starts one; without it the PostgreSQL runs are skipped).
 // Counters: "sales_per_second" is the rate of stored sales, "p50_ms" and
 // "p99_ms" the time one sale of the 50 terminals takes.
 #include "HeadOfficeServer.h"
@@ -19,6 +22,7 @@
 #include "platform/Log.h"
 #include "shell/ProcedureCalls.h"
 #include "shell/uKV_Common.h"
+#include "support/TestDatabase.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -34,8 +38,10 @@
 #include <atomic>
 #include <chrono>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -110,8 +116,16 @@ void FillBill(TDM& dm)
     Add(dm.vtb_SST, {{"SEQ", 2}, {"TYPE", "001"}, {"COMPUT_ON", true}, {"SSTYPE", "1"}, {"AMOUNT", 5000}});
 }
 
-// One terminal with its local database, the site's local procedures and the
-// stand-in, for all runs.
+// A terminal of the shop: its user agent, key and batch text.
+struct ShopTerminal {
+    QString posId;
+    QString agent;
+    QString key;
+    QString batch;
+};
+
+// One terminal with its local database and the site's local procedures, and
+// the batch texts of the shop's terminals 01..50, for all runs.
 class Terminal {
 public:
     Terminal()
@@ -136,41 +150,22 @@ public:
             || !DM->OpenVTables())
             throw std::runtime_error("the local database cannot be made");
         InstallLocalProcedures(DM->LocalConnection());
-
-        QDir(headOffice_.path()).mkpath(QStringLiteral("site"));
-        QFile key(headOffice_.filePath(QStringLiteral("terminal.key")));
-        key.open(QIODevice::WriteOnly);
-        key.write(kKey.toUtf8());
-        key.close();
-        HeadOfficeOptions o;
-        o.database.databaseName = QStringLiteral("headoffice");
-        o.sqliteFolder = headOffice_.path() + '/';
-        o.proceduresFolder = SourceDir() + QStringLiteral("/headoffice/procedures");
-        o.schemaFolder = SourceDir() + QStringLiteral("/headoffice/schema");
-        o.siteFolder = headOffice_.filePath(QStringLiteral("site"));
-        o.secretFile = headOffice_.filePath(QStringLiteral("server.secret"));
-        o.demoTerminalKeyFile = key.fileName();
-        server_ = std::make_unique<HeadOfficeServer>(o);
-        server_->Start();
-        gConfig.CnServerPort = QString::number(server_->Port());
-        if (!DM->SDB_Open())
-            throw std::runtime_error("the head-office channel cannot be opened");
         FillBill(*DM);
-        RegisterShop(o);
+        BuildShop();
     }
 
-    // A terminal of the shop: its user agent, key and batch text.
-    struct ShopTerminal {
-        QString posId;
-        QString agent;
-        QString key;
-        QString batch;
-    };
     const std::vector<ShopTerminal>& Shop() const { return shop_; }
+
+    // Points the till's channel at the stand-in listening on port.
+    void UseHeadOffice(int port)
+    {
+        gConfig.CnServerPort = QString::number(port);
+        if (!DM->SDB_Open())
+            throw std::runtime_error("the head-office channel cannot be opened");
+    }
 
     ~Terminal()
     {
-        server_.reset();
         CM = nullptr;
         cm_.reset();
         dm_.reset();
@@ -179,14 +174,9 @@ public:
     }
 
 private:
-    // Terminals 01..50 with keys of their own at the stand-in, and the bill's
-    // batch text as each of them builds it.
-    void RegisterShop(const HeadOfficeOptions& o)
+    // The bill's batch text as each of terminals 01..50 builds it.
+    void BuildShop()
     {
-        const TerminalKeys keys(LoadOrCreateSecret(o.secretFile));
-        TDbSettings s;
-        s.databaseName = o.database.databaseName;
-        QSqlDatabase db = OpenDatabase(s, QStringLiteral("bench-shop"), o.sqliteFolder);
         const QString ownPos = gConfig.PosID;
         const QString saleDate = gConfig.StartDate.toString(QStringLiteral("yyyyMMdd"));
         for (int t = 1; t <= kTerminals; ++t) {
@@ -194,7 +184,6 @@ private:
             terminal.posId = QStringLiteral("%1").arg(t, 2, 10, QLatin1Char('0'));
             terminal.agent = QStringLiteral("KV_%1_%2_%3").arg(gConfig.CompanyCode, gConfig.StoreCode, terminal.posId);
             terminal.key = kKey + terminal.posId;
-            keys.Register(db, {gConfig.CompanyCode, gConfig.StoreCode, terminal.posId}, terminal.key.toUtf8());
             gConfig.PosID = terminal.posId;
             DM->psSQL.clear();
             if (!DM->StoreSaleMstND(QStringLiteral("001"), QStringLiteral("1001"), saleDate, false))
@@ -203,24 +192,84 @@ private:
             shop_.push_back(terminal);
         }
         gConfig.PosID = ownPos;
-        db = QSqlDatabase();
-        CloseDatabase(QStringLiteral("bench-shop"));
     }
 
     std::vector<ShopTerminal> shop_;
     QTemporaryDir home_;
-    QTemporaryDir headOffice_;
     std::unique_ptr<TDM> dm_;
     std::unique_ptr<TCM> cm_;
-    std::unique_ptr<HeadOfficeServer> server_;
 };
 
-std::unique_ptr<Terminal> gTerminal;   // made by the first benchmark that runs, ended by main
+// The stand-in on a fresh database of one engine ("sqlite" or "postgres"),
+// knowing the till's key and those of the shop's terminals.
+class HeadOffice {
+public:
+    HeadOffice(const std::string& engine, const std::vector<ShopTerminal>& shop) : database_(engine)
+    {
+        if (!database_.Available())
+            return;
+        QDir(files_.path()).mkpath(QStringLiteral("site"));
+        QFile key(files_.filePath(QStringLiteral("terminal.key")));
+        key.open(QIODevice::WriteOnly);
+        key.write(kKey.toUtf8());
+        key.close();
+        HeadOfficeOptions o;
+        o.database = database_.Settings();
+        o.sqliteFolder = database_.SqliteFolder();
+        o.proceduresFolder = SourceDir() + QStringLiteral("/headoffice/procedures");
+        o.schemaFolder = SourceDir() + QStringLiteral("/headoffice/schema");
+        o.siteFolder = files_.filePath(QStringLiteral("site"));
+        o.secretFile = files_.filePath(QStringLiteral("server.secret"));
+        o.demoTerminalKeyFile = key.fileName();
+        server_ = std::make_unique<HeadOfficeServer>(o);
+        server_->Start();
+        const TerminalKeys keys(LoadOrCreateSecret(o.secretFile));
+        QSqlDatabase db = database_.Open();
+        for (const ShopTerminal& terminal : shop)
+            keys.Register(db, {gConfig.CompanyCode, gConfig.StoreCode, terminal.posId}, terminal.key.toUtf8());
+        database_.Close(db);
+    }
 
-void StoreSales(benchmark::State& state, bool online)
+    // False when the engine has no server (PostgreSQL without KV_TEST_PG).
+    bool Available() const { return server_ != nullptr; }
+    int Port() const { return server_->Port(); }
+
+private:
+    TestDatabase database_;
+    QTemporaryDir files_;
+    std::unique_ptr<HeadOfficeServer> server_;   // last: its connections go before the database does
+};
+
+// Made by the first benchmark that needs them, ended by main.
+std::unique_ptr<Terminal> gTerminal;
+std::map<std::string, std::unique_ptr<HeadOffice>> gHeadOffices;
+
+Terminal& TheTerminal()
 {
     if (!gTerminal)
         gTerminal = std::make_unique<Terminal>();
+    return *gTerminal;
+}
+
+// The stand-in on engine with the till's channel pointed at it; null, with
+// the benchmark skipped, when the engine has no server.
+HeadOffice* UseHeadOffice(benchmark::State& state, const std::string& engine)
+{
+    Terminal& terminal = TheTerminal();
+    std::unique_ptr<HeadOffice>& headOffice = gHeadOffices[engine];
+    if (!headOffice)
+        headOffice = std::make_unique<HeadOffice>(engine, terminal.Shop());
+    if (!headOffice->Available()) {
+        state.SkipWithError("KV_TEST_PG is not set: the PostgreSQL stand-in is not measured "
+                            "(scripts/bench starts a server)");
+        return nullptr;
+    }
+    terminal.UseHeadOffice(headOffice->Port());
+    return headOffice.get();
+}
+
+void StoreSales(benchmark::State& state, bool online)
+{
     gConfig.localyn = online ? QStringLiteral("0") : QStringLiteral("1");
     gConfig.CnChkSerIn = online;
     for (auto _ : state) {
@@ -234,15 +283,21 @@ void StoreSales(benchmark::State& state, bool online)
     state.counters["sales_per_second"] = benchmark::Counter(double(kSales), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void BM_StoreSalesAtTheHeadOffice(benchmark::State& state)
+void BM_StoreSalesAtTheHeadOffice(benchmark::State& state, const std::string& engine)
 {
-    StoreSales(state, true);
+    if (UseHeadOffice(state, engine))
+        StoreSales(state, true);
 }
-BENCHMARK(BM_StoreSalesAtTheHeadOffice)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK_CAPTURE(BM_StoreSalesAtTheHeadOffice, sqlite, std::string("sqlite"))
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK_CAPTURE(BM_StoreSalesAtTheHeadOffice, postgres, std::string("postgres"))
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
+// With the till's head-office channel open, as in the shop (the SQLite stand-in).
 void BM_StoreSalesLocally(benchmark::State& state)
 {
-    StoreSales(state, false);
+    if (UseHeadOffice(state, "sqlite"))
+        StoreSales(state, false);
 }
 BENCHMARK(BM_StoreSalesLocally)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
@@ -275,7 +330,7 @@ void StoreFromTheShop(int sales, std::vector<std::vector<double>>& perTerminal, 
     std::vector<std::thread> threads;
     for (int t = 0; t < kTerminals; ++t) {
         threads.emplace_back([&, t] {
-            const auto& terminal = gTerminal->Shop()[std::size_t(t)];
+            const auto& terminal = TheTerminal().Shop()[std::size_t(t)];
             const RpcClient client(gConfig.CnServerIP, gConfig.CnServerPort, terminal.agent, terminal.key);
             for (int n = 0; n < sales; ++n) {
                 const auto start = std::chrono::steady_clock::now();
@@ -290,10 +345,10 @@ void StoreFromTheShop(int sales, std::vector<std::vector<double>>& perTerminal, 
         thread.join();
 }
 
-void BM_StoreSalesFrom50Terminals(benchmark::State& state)
+void BM_StoreSalesFrom50Terminals(benchmark::State& state, const std::string& engine)
 {
-    if (!gTerminal)
-        gTerminal = std::make_unique<Terminal>();
+    if (!UseHeadOffice(state, engine))
+        return;
     std::vector<double> millis;
     std::atomic<int> failed{0};
     // A stand-in opens its connections and prepares its statements at its
@@ -316,7 +371,10 @@ void BM_StoreSalesFrom50Terminals(benchmark::State& state)
     state.counters["p50_ms"] = at(0.5);
     state.counters["p99_ms"] = at(0.99);
 }
-BENCHMARK(BM_StoreSalesFrom50Terminals)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK_CAPTURE(BM_StoreSalesFrom50Terminals, sqlite, std::string("sqlite"))
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK_CAPTURE(BM_StoreSalesFrom50Terminals, postgres, std::string("postgres"))
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace
 
@@ -327,6 +385,7 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     benchmark::RunSpecifiedBenchmarks();
+    gHeadOffices.clear();
     gTerminal.reset();
     benchmark::Shutdown();
     return 0;
