@@ -27,6 +27,11 @@ QLineEdit* PointField(QWidget* parent, const char* name, const QString& caption,
     auto* label = new QLabel(caption, parent);
     label->setGeometry(at.x(), at.y(), 130, at.height());
     label->setFont(TouchFont(11, true));
+    // A caption wider than its place takes two lines in a smaller type.
+    if (label->fontMetrics().horizontalAdvance(caption) > label->width()) {
+        label->setFont(TouchFont(9, true));
+        label->setWordWrap(true);
+    }
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QLatin1String(name));
     edit->setProperty("Tag", tag);
