@@ -52,14 +52,6 @@ protected:
             till.Press(QStringLiteral("F621_TblCustInfo/btn_OK"));
     }
 
-    QMap<QString, int> Payments()
-    {
-        QMap<QString, int> payments;
-        for (const QVariantMap& row : office.Rows(QStringLiteral("SELECT SSKYTY, SSAMT FROM F4102")))
-            payments[row.value(QStringLiteral("SSKYTY")).toString()] += row.value(QStringLiteral("SSAMT")).toInt();
-        return payments;
-    }
-
     QProcess agent;
 };
 

@@ -206,6 +206,20 @@ TRows Journey::Eventually(const std::function<TRows()>& read, int timeoutMs)
     return rows;
 }
 
+QMap<QString, int> Journey::Payments()
+{
+    QMap<QString, int> payments;
+    for (const QVariantMap& row : office.Rows(QStringLiteral("SELECT SSKYTY, SSAMT FROM F4102")))
+        payments[row.value(QStringLiteral("SSKYTY")).toString()] += row.value(QStringLiteral("SSAMT")).toInt();
+    return payments;
+}
+
+QMap<QString, int> Journey::StoredPayments()
+{
+    Eventually([this] { return office.Rows(QStringLiteral("SELECT * FROM F4100")); });
+    return Payments();
+}
+
 QByteArray Journey::PrintedUntilCut()
 {
     // The spool ends every printout with a paper cut: ESC i, CR LF.

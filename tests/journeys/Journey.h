@@ -10,6 +10,7 @@
 #include "devices/SerialTestDevices.h"
 #include "support/QStringPrinter.h"
 
+#include <QMap>
 #include <QThread>
 
 #include <functional>
@@ -55,6 +56,10 @@ protected:
     // The rows read, once there are any (up to the time): a store runs after
     // the press that starts it has been answered.
     static TRows Eventually(const std::function<TRows()>& read, int timeoutMs = 15000);
+    // The payment rows at the head office (F4102), amounts summed by kind.
+    QMap<QString, int> Payments();
+    // The same once a sale is stored there.
+    QMap<QString, int> StoredPayments();
     // The receipt printer's bytes up to and including the next paper cut
     // (all of them when none comes in time); later calls go on from there.
     QByteArray PrintedUntilCut();

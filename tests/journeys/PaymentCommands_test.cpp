@@ -16,18 +16,22 @@ const QString kTrack = QStringLiteral("9410123456789012=25121010000");
 
 class PaymentCommands : public Journey {
 protected:
+    // The voucher panel confirmed (확인), then the card page's 현금결제 and the cash page's OK for the rest.
+    void PayTheRestInCash(const QString& rest)
+    {
+        till.Press(QStringLiteral("F601_Sale/TavroImgBtn106"));
+        till.Press(QStringLiteral("F601_Sale/TavroImgBtn27"));
+        ASSERT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_RecvAmt"), rest))
+            << till.Text(QStringLiteral("F601_Sale/edt_RecvAmt")).toStdString();
+        till.Press(QStringLiteral("F601_Sale/RbPanel6/TavroImgBtn97"));
+        till.Press(QStringLiteral("F621_TblCustInfo/btn_OK"));
+    }
+
     TRows StoredSale()
     {
         return Eventually([this] { return office.Rows(QStringLiteral("SELECT * FROM F4100")); });
     }
 
-    QMap<QString, int> Payments()
-    {
-        QMap<QString, int> payments;
-        for (const QVariantMap& row : office.Rows(QStringLiteral("SELECT SSKYTY, SSAMT FROM F4102")))
-            payments[row.value(QStringLiteral("SSKYTY")).toString()] += row.value(QStringLiteral("SSAMT")).toInt();
-        return payments;
-    }
 };
 
 TEST_F(PaymentCommands, ACertificateAndTheRestInCash)
@@ -46,13 +50,8 @@ TEST_F(PaymentCommands, ACertificateAndTheRestInCash)
     till.Type(QStringLiteral("900000000011"), QStringLiteral("F601_Sale/edt_CashBarCode"));
     EXPECT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_SSTED"), QStringLiteral("10,000")))
         << till.Text(QStringLiteral("F601_Sale/edt_SSTED")).toStdString();
-    till.Press(QStringLiteral("F601_Sale/TavroImgBtn106"));
-    // The rest (4,000) in cash: the card page's 현금결제, then the cash page's OK.
-    till.Press(QStringLiteral("F601_Sale/TavroImgBtn27"));
-    ASSERT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_RecvAmt"), QStringLiteral("4,000")))
-        << till.Text(QStringLiteral("F601_Sale/edt_RecvAmt")).toStdString();
-    till.Press(QStringLiteral("F601_Sale/RbPanel6/TavroImgBtn97"));
-    till.Press(QStringLiteral("F621_TblCustInfo/btn_OK"));
+    // The rest (4,000) in cash.
+    ASSERT_NO_FATAL_FAILURE(PayTheRestInCash(QStringLiteral("4,000")));
 
     const TRows sales = StoredSale();
     ASSERT_EQ(sales.size(), 1);
@@ -97,13 +96,8 @@ TEST_F(PaymentCommands, VouchersCountedWithThePlusAndMinusKeys)
         << till.Text(QStringLiteral("F601_Sale/edt_SSTED")).toStdString();
     EXPECT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_EXTED"), QStringLiteral("4,000")))
         << till.Text(QStringLiteral("F601_Sale/edt_EXTED")).toStdString();
-    till.Press(QStringLiteral("F601_Sale/TavroImgBtn106"));
     // The rest (4,000) in cash.
-    till.Press(QStringLiteral("F601_Sale/TavroImgBtn27"));
-    ASSERT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_RecvAmt"), QStringLiteral("4,000")))
-        << till.Text(QStringLiteral("F601_Sale/edt_RecvAmt")).toStdString();
-    till.Press(QStringLiteral("F601_Sale/RbPanel6/TavroImgBtn97"));
-    till.Press(QStringLiteral("F621_TblCustInfo/btn_OK"));
+    ASSERT_NO_FATAL_FAILURE(PayTheRestInCash(QStringLiteral("4,000")));
 
     const TRows sales = StoredSale();
     ASSERT_EQ(sales.size(), 1);

@@ -43,16 +43,6 @@ protected:
         till.Press(QStringLiteral("F621_TblCustInfo/btn_OK"));
     }
 
-    // The stored sale's payments by kind, once the sale is at the head office.
-    QMap<QString, int> StoredPayments()
-    {
-        Eventually([this] { return office.Rows(QStringLiteral("SELECT * FROM F4100")); });
-        QMap<QString, int> payments;
-        for (const QVariantMap& row : office.Rows(QStringLiteral("SELECT SSKYTY, SSAMT FROM F4102")))
-            payments[row.value(QStringLiteral("SSKYTY")).toString()] += row.value(QStringLiteral("SSAMT")).toInt();
-        return payments;
-    }
-
     void ExpectNoCardNumberLogged()
     {
         const QString log = till.Log();

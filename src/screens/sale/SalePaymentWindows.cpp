@@ -136,18 +136,7 @@ void TF601_Sale::lf_show_cuswindow()
         guests.btn_TblSst->hide();
         for (QLineEdit* edit : {guests.edt_Man, guests.edt_Woman, guests.edt_People})
             edit->setText(QStringLiteral("0"));
-        auto release = [](TTouchButton* button) {
-            const int group = button->GroupIndex();
-            button->SetGroupIndex(0);   // a grouped button is forced up only outside its group
-            button->SetDown(false);
-            button->SetGroupIndex(group);
-        };
-        for (TTouchButton* b : guests.btn_CustType)
-            release(b);
-        for (TTouchButton* b : guests.btn_CustYear)
-            release(b);
-        for (TTouchButton* b : guests.btn_Staff)
-            release(b);
+        guests.RaiseChoices();
 
         if (ShowModal(&guests) != mrOk)
             return;

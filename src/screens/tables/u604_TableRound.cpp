@@ -41,14 +41,6 @@ int WholeCount(const QLineEdit* edit)
     return ok ? n : 0;
 }
 
-void Release(TTouchButton* button)
-{
-    const int group = button->GroupIndex();
-    button->SetGroupIndex(0);   // a grouped button is forced up only outside its group
-    button->SetDown(false);
-    button->SetGroupIndex(group);
-}
-
 void FilterSection(TVirtualTable& lines, int section)
 {
     lines.SetFilter([section](const TRecordView& row) { return row.AsInteger(QStringLiteral("SECTION")) == section; });
@@ -76,12 +68,7 @@ TF621_TblCustInfo& Guests(QWidget* parent)
     guests.pnl_Under->setVisible(gConfig.UseCustSection);
     guests.btn_Sst->setVisible(gConfig.UseCustSection);
     guests.btn_TblSst->hide();
-    for (TTouchButton* b : guests.btn_CustType)
-        Release(b);
-    for (TTouchButton* b : guests.btn_CustYear)
-        Release(b);
-    for (TTouchButton* b : guests.btn_Staff)
-        Release(b);
+    guests.RaiseChoices();
     return guests;
 }
 

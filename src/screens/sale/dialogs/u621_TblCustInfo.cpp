@@ -241,6 +241,22 @@ QLineEdit* TF621_TblCustInfo::CountEdit(const QString& name, const QString& titl
     return edit;
 }
 
+void TF621_TblCustInfo::RaiseChoices()
+{
+    const auto raise = [](TTouchButton* button) {
+        const int group = button->GroupIndex();
+        button->SetGroupIndex(0);   // a grouped button is forced up only outside its group
+        button->SetDown(false);
+        button->SetGroupIndex(group);
+    };
+    for (TTouchButton* b : btn_CustType)
+        raise(b);
+    for (TTouchButton* b : btn_CustYear)
+        raise(b);
+    for (TTouchButton* b : btn_Staff)
+        raise(b);
+}
+
 void TF621_TblCustInfo::MatchBtns()
 {
     try {

@@ -49,6 +49,8 @@ public:
     // groups "48" and "49"): caption the code's name, HelpKeyword the code;
     // buttons beyond the codes are hidden.
     void MatchBtns();
+    // Every guest-type, age-group and staff button up, for a new count.
+    void RaiseChoices();
     bool SpreadStaffInfo();
     // The staff of page piSPage on the six buttons; buttons past the end of
     // the list are blank and hidden.
