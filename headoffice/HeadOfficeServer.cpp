@@ -115,6 +115,8 @@ void HeadOfficeServer::Start()
     keys_.emplace(LoadOrCreateSecret(options_.secretFile));
     LoadSigningKey();
     PrepareDatabase();
+    if (!IsSqlite(options_.database))
+        keyCache_ = std::make_unique<TerminalKeyCache>(options_.database, connectionPrefix_ + QStringLiteral("key-notices"));
     RegisterServerTime();
     RegisterStaffPasswords();
     RegisterSaleBatchReceiver();
@@ -152,6 +154,7 @@ void HeadOfficeServer::Start()
         server_.reset();
         writer_.reset();
         workers_.reset();
+        keyCache_.reset();
         throw std::runtime_error(QStringLiteral("cannot listen on %1 port %2")
                                      .arg(options_.bindAddress)
                                      .arg(options_.port)
@@ -177,6 +180,7 @@ void HeadOfficeServer::Stop()
     server_.reset();
     writer_.reset();
     workers_.reset();
+    keyCache_.reset();
 }
 
 void HeadOfficeServer::PrepareDatabase()
@@ -192,8 +196,10 @@ void HeadOfficeServer::PrepareDatabase()
     if (!SetDemoTerminalKey(db, *keys_, options_.demoTerminalKeyFile))
         std::fprintf(stderr, "kv_headoffice: no demo terminal key (--demo-terminal-key-file): the demo terminal is "
                              "refused\n");
-    if (!IsSqlite(options_.database))
+    if (!IsSqlite(options_.database)) {
         PrepareFreeQueries(db);
+        TerminalKeyCache::Prepare(db);
+    }
     db = QSqlDatabase();
 }
 
@@ -268,13 +274,6 @@ void HeadOfficeServer::EndWorker()
 
 ProcedureRunner& HeadOfficeServer::LiveRunner()
 {
-    // A PostgreSQL connection may have been ended (a server restart, a
-    // terminated session): it is found out before the request runs on it.
-    if (tWorker->runner && !IsSqlite(options_.database) && !Answers(tWorker->runner->Database())) {
-        tWorker->keyLookup.reset();
-        tWorker->runner.reset();
-        CloseDatabase(tWorker->connection);
-    }
     if (!tWorker->runner) {
         try {
             tWorker->runner.emplace(OpenDatabase(options_.database, tWorker->connection, options_.sqliteFolder),
@@ -289,6 +288,58 @@ ProcedureRunner& HeadOfficeServer::LiveRunner()
         }
     }
     return *tWorker->runner;
+}
+
+void HeadOfficeServer::OnLiveConnection(const std::function<void()>& job)
+{
+    const std::uint64_t commits = tWorker->runner ? tWorker->runner->CommitsSent() : 0;
+    try {
+        job();
+        return;
+    } catch (...) {
+        // A PostgreSQL connection the server has ended (a restart, a
+        // terminated session) shows only when a statement fails on it.
+        if (IsSqlite(options_.database))
+            throw;
+        const bool mayBeKept = tWorker->runner && tWorker->runner->CommitsSent() != commits;
+        bool lost = false;
+        if (tWorker->runner && !Answers(tWorker->runner->Database())) {
+            tWorker->keyLookup.reset();
+            tWorker->runner.reset();
+            CloseDatabase(tWorker->connection);
+            lost = true;
+        }
+        if (tWorker->reader && !tWorker->reader->Alive()) {
+            tWorker->reader.reset();
+            lost = true;
+        }
+        // Its COMMIT went out unanswered: what it stored may be kept, and
+        // running it again could store a sale twice.
+        if (!lost || mayBeKept)
+            throw;
+    }
+    job();
+}
+
+QByteArray HeadOfficeServer::StoredKeyHash(const TerminalId& id)
+{
+    if (keyCache_)
+        if (std::optional<QByteArray> kept = keyCache_->Find(id))
+            return *kept;
+    QByteArray stored;
+    workers_->Run([&] {
+        try {
+            OnLiveConnection([&] {
+                const std::optional<std::uint64_t> ticket = keyCache_ ? keyCache_->Ticket() : std::nullopt;
+                stored = LiveKeyLookup().StoredHash(id);
+                if (keyCache_)
+                    keyCache_->Keep(id, stored, ticket);
+            });
+        } catch (const std::exception& e) {
+            throw ServiceUnavailable(e.what());
+        }
+    });
+    return stored;
 }
 
 TerminalKeyLookup& HeadOfficeServer::LiveKeyLookup()
@@ -327,16 +378,7 @@ void HeadOfficeServer::AnswerBin(const httplib::Request& request, httplib::Respo
             throw Refusal(411, QStringLiteral("the request needs a Content-Length"));
         if (*length > kMaxBinBody)
             throw Refusal(413, QStringLiteral("the request is larger than %1 bytes").arg(kMaxBinBody));
-        bool known = false;
-        if (terminal && !key.isEmpty()) {
-            workers_->Run([&] {
-                try {
-                    known = keys_->Verify(LiveKeyLookup(), *terminal, key);
-                } catch (const std::exception& e) {
-                    throw ServiceUnavailable(e.what());
-                }
-            });
-        }
+        const bool known = terminal && !key.isEmpty() && keys_->Verify(StoredKeyHash(*terminal), key);
         if (!known)
             throw Refusal(401, QStringLiteral("the terminal is not known or its key is wrong"));
 
@@ -364,8 +406,10 @@ void HeadOfficeServer::AnswerBin(const httplib::Request& request, httplib::Respo
                 ~Release() { held.release(); }
             } release{*freeQuerySlots_};
             workers_->Run([&] {
-                ProcedureRunner& runner = LiveRunner();
-                rows = LiveReader().Run(runner.Database(), *terminal, bin.sql, bin.params);
+                OnLiveConnection([&] {
+                    ProcedureRunner& runner = LiveRunner();
+                    rows = LiveReader().Run(runner.Database(), *terminal, bin.sql, bin.params);
+                });
             });
         } else {
             const std::function<void()> call = [&] {
@@ -376,10 +420,12 @@ void HeadOfficeServer::AnswerBin(const httplib::Request& request, httplib::Respo
             // it sees every sale answered before it began, all being committed.
             bool answered = !writer_;
             workers_->Run([&] {
-                if (answered || LiveRunner().ReadsOnly(bin.procedure)) {
-                    call();
-                    answered = true;
-                }
+                OnLiveConnection([&] {
+                    if (answered || LiveRunner().ReadsOnly(bin.procedure)) {
+                        call();
+                        answered = true;
+                    }
+                });
             });
             if (!answered)
                 writer_->Run(call);
@@ -422,7 +468,7 @@ void HeadOfficeServer::AnswerNotice(const httplib::Request& request, httplib::Re
         return;
     }
     try {
-        workers_->Run([&] { AnswerNoticePage(LiveRunner().Database(), request, response); });
+        workers_->Run([&] { OnLiveConnection([&] { AnswerNoticePage(LiveRunner().Database(), request, response); }); });
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kv_headoffice: notice page: %s\n", e.what());
         response.status = 503;

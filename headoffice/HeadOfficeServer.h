@@ -28,11 +28,13 @@
 #include "FreeQuery.h"
 #include "HttpConnections.h"
 #include "TerminalAuth.h"
+#include "TerminalKeyCache.h"
 #include "platform/LocalDatabase.h"
 
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <semaphore>
@@ -98,13 +100,19 @@ private:
     void StartWriter();
     void EndWorker();
     ProcedureRunner& LiveRunner();
+    // Runs job on this worker's connection; on PostgreSQL once more on a new
+    // one when the old was found lost, unless a COMMIT of the job went out.
+    void OnLiveConnection(const std::function<void()>& job);
     TerminalKeyLookup& LiveKeyLookup();
+    // The terminal's stored key hash (empty: not known), kept or looked up.
+    QByteArray StoredKeyHash(const TerminalId& id);
     FreeQueryReader& LiveReader();
 
     HeadOfficeOptions options_;
     std::optional<TerminalKeys> keys_;
     QString signingSeed_;
     QString readerUser_;
+    std::unique_ptr<TerminalKeyCache> keyCache_;   // PostgreSQL only
     std::unique_ptr<WorkerPool> workers_;
     std::unique_ptr<GroupCommit> writer_;   // SQLite only
     // Free queries may take all workers but one.

@@ -94,10 +94,14 @@ bool TerminalKeys::Verify(QSqlDatabase& db, const TerminalId& id, const QByteArr
 
 bool TerminalKeys::Verify(TerminalKeyLookup& lookup, const TerminalId& id, const QByteArray& key) const
 {
-    const QByteArray stored = lookup.StoredHash(id);
+    return Verify(lookup.StoredHash(id), key);
+}
+
+bool TerminalKeys::Verify(const QByteArray& storedHash, const QByteArray& key) const
+{
     // An unknown terminal costs the same hash as a known one.
-    const bool matches = Matches(stored, key);
-    return !stored.isEmpty() && !key.isEmpty() && matches;
+    const bool matches = Matches(storedHash, key);
+    return !storedHash.isEmpty() && !key.isEmpty() && matches;
 }
 
 TerminalKeyLookup::TerminalKeyLookup(const QSqlDatabase& db) : query_(db)

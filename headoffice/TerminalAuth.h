@@ -63,6 +63,9 @@ public:
     // counts as a refusal and throws std::runtime_error.
     bool Verify(QSqlDatabase& db, const TerminalId& id, const QByteArray& key) const;
     bool Verify(TerminalKeyLookup& lookup, const TerminalId& id, const QByteArray& key) const;
+    // Whether key is the key of a terminal whose stored hash is storedHash
+    // (empty: the terminal is not known).
+    bool Verify(const QByteArray& storedHash, const QByteArray& key) const;
 
 private:
     QByteArray secret_;

@@ -286,16 +286,20 @@ bool selectsOnly(const QVector<SqlScript::BoundStatement>& statements)
 
 // One transaction; rolled back when it ends without Commit. A read-only one
 // never writes: SQLite refuses writes while query_only is set, PostgreSQL in
-// a READ ONLY transaction. A reading one is an ordinary transaction that on
-// SQLite takes no write lock until something writes (a deferred one). A
-// nested one is a savepoint in the transaction the caller holds.
+// a READ ONLY transaction. A reading one on SQLite is a deferred transaction,
+// which takes no write lock until something writes; on PostgreSQL it is none
+// at all: at READ COMMITTED every statement sees what was committed before it
+// either way, and BEGIN and COMMIT would cost two round trips. A nested one is
+// a savepoint in the transaction the caller holds. commitsSent, when given,
+// counts each COMMIT as it goes out.
 class Transaction {
 public:
     enum class Kind { Own, Reading, ReadOnly, Nested };
 
-    Transaction(QSqlDatabase& db, Engine engine, Kind kind, const QString& what)
+    Transaction(QSqlDatabase& db, Engine engine, Kind kind, const QString& what, std::uint64_t* commitsSent = nullptr)
         : db_(db), engine_(engine), readOnly_(kind == Kind::ReadOnly), deferred_(kind != Kind::Own),
-          nested_(kind == Kind::Nested)
+          nested_(kind == Kind::Nested), none_(kind == Kind::Reading && engine != Engine::Sqlite),
+          commitsSent_(commitsSent)
     {
         try {
             begin(what);
@@ -313,8 +317,10 @@ public:
     // A read-only transaction has nothing to keep: it is rolled back.
     void Commit(const QString& what)
     {
-        if (readOnly_)
+        if (readOnly_ || !open_)
             return;
+        if (commitsSent_ && !nested_)
+            ++*commitsSent_;
         execPlain(db_, nested_ ? QStringLiteral("RELEASE SAVEPOINT kv_call") : QStringLiteral("COMMIT"), what);
         open_ = false;
     }
@@ -322,6 +328,8 @@ public:
 private:
     void begin(const QString& what)
     {
+        if (none_)
+            return;
         if (nested_) {
             execPlain(db_, QStringLiteral("SAVEPOINT kv_call"), what);
             open_ = true;
@@ -362,6 +370,8 @@ private:
     bool readOnly_;
     bool deferred_;
     bool nested_;
+    bool none_;
+    std::uint64_t* commitsSent_;
     bool open_ = false;
     bool restoreQueryOnly_ = false;
 };
@@ -570,7 +580,7 @@ TRowSet ProcedureRunner::Call(const QString& name, const TProcParams& params)
     Transaction transaction(db_, engine,
                             insideTransaction_ ? Transaction::Kind::Nested
                                                : (reading ? Transaction::Kind::Reading : Transaction::Kind::Own),
-                            what);
+                            what, &commitsSent_);
     TRowSet rows;
     if (native) {
         const NativeQueriesScope nativeQueries(queries);
@@ -595,7 +605,8 @@ TRowSet ProcedureRunner::Query(const QString& sql, const TProcParams& params, bo
     const Engine engine = engineOf(db_, what);
     QSqlQuery q(db_);
     StatementQueries queries(db_, q, nullptr);   // outlive the transaction
-    Transaction transaction(db_, engine, readOnly ? Transaction::Kind::ReadOnly : Transaction::Kind::Own, what);
+    Transaction transaction(db_, engine, readOnly ? Transaction::Kind::ReadOnly : Transaction::Kind::Own, what,
+                            &commitsSent_);
     TRowSet rows = runScript(db_, queries, engine, boundStatements(sql), params, what, readOnly);
     transaction.Commit(what);
     return rows;

@@ -14,7 +14,9 @@
 // last statement that returns rows (an empty row set when none does). A
 // procedure that only reads (see ReadsOnly) takes no write lock on SQLite:
 // its transaction is a deferred one, so it runs beside another connection's
-// writes and sees what was committed before it began.
+// writes and sees what was committed before it began. On PostgreSQL it runs
+// without a transaction of its own; at READ COMMITTED each of its statements
+// sees what was committed before that statement, as inside one.
 //
 // A native procedure is a C++ function registered under a procedure name; it
 // wins over a script of the same name and runs inside the call's transaction.
@@ -33,6 +35,7 @@
 #include <QSqlQuery>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -71,6 +74,10 @@ public:
 
     QSqlDatabase& Database() { return db_; }
 
+    // How many COMMITs Call and Query have sent. A call that failed on a lost
+    // connection after its COMMIT went out may have kept its changes.
+    std::uint64_t CommitsSent() const { return commitsSent_; }
+
     // With on, Call runs inside a transaction its owner has begun, in a
     // savepoint of its own: a failed call undoes only its own changes, and
     // the owner's COMMIT makes them durable.
@@ -95,6 +102,7 @@ private:
     ScriptSource scripts_;
     std::shared_ptr<Prepared> prepared_;
     bool insideTransaction_ = false;
+    std::uint64_t commitsSent_ = 0;
 };
 
 // A statement of a native procedure, prepared once per runner: during a

@@ -38,6 +38,51 @@ TEST_P(DatabaseSafetyTest, WorkersReconnectAfterTheirSessionsEnd)
     }
 }
 
+// A procedure that ends its own session part-way: the first time after its
+// insert, or at its COMMIT (a deferred trigger), counting its runs.
+class LostSessionTest : public DatabaseSafetyTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseSafetyTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        if (!IsPostgres())
+            GTEST_SKIP() << "an SQLite file connection cannot be lost";
+        for (const char* sql : {
+                 "CREATE SEQUENCE T_RUNS",
+                 "CREATE TABLE T_AT_COMMIT (N INTEGER)",
+                 "CREATE FUNCTION t_end_session() RETURNS trigger LANGUAGE plpgsql AS $$ "
+                 "BEGIN PERFORM pg_terminate_backend(pg_backend_pid()); RETURN NULL; END $$",
+                 "CREATE CONSTRAINT TRIGGER t_end_at_commit AFTER INSERT ON T_AT_COMMIT "
+                 "DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION t_end_session()"}) {
+            QSqlQuery q(Connection());
+            ASSERT_TRUE(q.exec(sql)) << sql;
+        }
+        WriteFile("procedures/GP_INSERT_T_NOTE_ENDING_ONCE.sql",
+                  "INSERT INTO T_NOTE (NTGRP, NTTEXT) VALUES (:A_GRP, 'once');\n"
+                  "SELECT pg_terminate_backend(pg_backend_pid()) AS ENDED WHERE nextval('T_RUNS') = 1;\n");
+        WriteFile("procedures/GP_INSERT_T_AT_COMMIT.sql", "INSERT INTO T_AT_COMMIT (N) SELECT nextval('T_RUNS');\n");
+    }
+
+    int Runs() { return Count("SELECT last_value FROM T_RUNS"); }
+};
+
+TEST_P(LostSessionTest, ACallWhoseSessionEndsBeforeItsCommitRunsOnceMoreOnANewOne)
+{
+    EXPECT_EQ(Status(Post(Call("GP_INSERT_T_NOTE_ENDING_ONCE", {P("A_GRP", "string", "lost")}))), 200);
+    EXPECT_EQ(Runs(), 2);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM T_NOTE WHERE NTGRP = 'lost'"), 1);
+}
+
+TEST_P(LostSessionTest, ACallWhoseSessionEndsAtItsCommitIsNotRunAgain)
+{
+    // Whether the COMMIT took cannot be known: running it again could store a sale twice.
+    EXPECT_EQ(Status(Post(Call("GP_INSERT_T_AT_COMMIT"))), 500);
+    EXPECT_EQ(Runs(), 1);
+    ExpectServing("after a session ended at a commit");
+}
+
 TEST_P(DatabaseSafetyTest, AFreeQueryEndingSessionsDoesNotStopTheServer)
 {
     if (!IsPostgres())
@@ -90,5 +135,6 @@ TEST_P(DatabaseSafetyTest, KeepsItsFilesToItsOwner)
 }
 
 KV_DATABASE_TEST_SUITE(DatabaseSafetyTest);
+KV_DATABASE_TEST_SUITE(LostSessionTest);
 
 }  // namespace
