@@ -49,16 +49,14 @@ protected:
             return;
         if (!IsPostgres())
             GTEST_SKIP() << "an SQLite file connection cannot be lost";
-        for (const char* sql : {
-                 "CREATE SEQUENCE T_RUNS",
+        ExecAll({"CREATE SEQUENCE T_RUNS",
                  "CREATE TABLE T_AT_COMMIT (N INTEGER)",
                  "CREATE FUNCTION t_end_session() RETURNS trigger LANGUAGE plpgsql AS $$ "
                  "BEGIN PERFORM pg_terminate_backend(pg_backend_pid()); RETURN NULL; END $$",
                  "CREATE CONSTRAINT TRIGGER t_end_at_commit AFTER INSERT ON T_AT_COMMIT "
-                 "DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION t_end_session()"}) {
-            QSqlQuery q(Connection());
-            ASSERT_TRUE(q.exec(sql)) << sql;
-        }
+                 "DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION t_end_session()"});
+        if (HasFatalFailure())
+            return;
         WriteFile("procedures/GP_INSERT_T_NOTE_ENDING_ONCE.sql",
                   "INSERT INTO T_NOTE (NTGRP, NTTEXT) VALUES (:A_GRP, 'once');\n"
                   "SELECT pg_terminate_backend(pg_backend_pid()) AS ENDED WHERE nextval('T_RUNS') = 1;\n");

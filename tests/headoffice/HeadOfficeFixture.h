@@ -16,6 +16,7 @@
 
 #include <httplib.h>
 
+#include <initializer_list>
 #include <memory>
 
 inline const char* const kDemoAgent = "KV_9999_9999_99";
@@ -134,13 +135,18 @@ protected:
     // row; the second shop with a member of staff.
     void AddOtherShops()
     {
-        for (const char* sql : {
-                 "INSERT INTO F0000 (SCCMCD, SCBUUT, SCPOID, VANKey, SettlePasswd) VALUES ('8888', '8888', '01', "
+        ExecAll({"INSERT INTO F0000 (SCCMCD, SCBUUT, SCPOID, VANKey, SettlePasswd) VALUES ('8888', '8888', '01', "
                  "'B-VAN-KEY', '4321')",
                  "INSERT INTO F0000 (SCCMCD, SCBUUT, SCPOID, VANKey, SettlePasswd) VALUES ('9999', '9998', '01', "
                  "'C-VAN-KEY', '1111')",
                  "INSERT INTO F0050 (UICMCD, UIADNB, UIBUUT, UIPUSR, UIUSER, UIPPAS, ABNAME) VALUES ('8888', "
-                 "'00000100', '8888', '100', '100', '$argon2id$B-VERIFIER', 'B')"}) {
+                 "'00000100', '8888', '100', '100', '$argon2id$B-VERIFIER', 'B')"});
+    }
+
+    // Runs each statement on the test's own connection.
+    void ExecAll(std::initializer_list<const char*> statements)
+    {
+        for (const char* sql : statements) {
             QSqlQuery q(Connection());
             ASSERT_TRUE(q.exec(sql)) << sql;
         }
