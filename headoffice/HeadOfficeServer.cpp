@@ -75,6 +75,14 @@ void Answer(httplib::Response& response, int status, const QByteArray& json)
     response.set_content(json.constData(), size_t(json.size()), "application/json");
 }
 
+// A large answer is handed over, not copied.
+void Answer(httplib::Response& response, int status, std::string&& json)
+{
+    response.status = status;
+    response.set_content("", 0, "application/json");
+    response.body = std::move(json);
+}
+
 // Removes a connection of this thread however the scope is left.
 struct ConnectionScope {
     QString name;
@@ -363,10 +371,12 @@ void HeadOfficeServer::AnswerBin(const httplib::Request& request, httplib::Respo
                 std::counting_semaphore<>& held;
                 ~Release() { held.release(); }
             } release{*freeQuerySlots_};
+            std::string answer;
             workers_->Run([&] {
                 ProcedureRunner& runner = LiveRunner();
-                rows = LiveReader().Run(runner.Database(), *terminal, bin.sql, bin.params);
+                answer = LiveReader().Run(runner.Database(), *terminal, bin.sql, bin.params);
             });
+            return Answer(response, 200, std::move(answer));
         } else {
             const std::function<void()> call = [&] {
                 const CallingTerminalScope caller(*terminal);
