@@ -9,6 +9,7 @@
 #include "TerminalAuth.h"
 #include "platform/LocalDatabase.h"
 #include "platform/ProcParams.h"
+#include "platform/RowSet.h"
 
 #include <QSqlDatabase>
 
