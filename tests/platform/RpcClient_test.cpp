@@ -284,14 +284,14 @@ std::string manyRows(int rows, const std::string& fault = {}, int faultRow = -1)
 // Query refuses is refused too, also when the fault comes after many rows.
 TEST_F(RpcClientTest, RowsTakenInBatchesAreThoseOfTheWholeAnswer)
 {
-    const std::string whole = manyRows(1000);
+    const std::string whole = manyRows(3000);
     const std::pair<int, std::string> answers[] = {
         {200, whole},
         {200, manyRows(0)},
         {200, R"({"columns":[],"rows":[]})"},
-        {200, manyRows(700, R"(["[x]","\ud800",null])", 650)},         // only the general reader takes it
-        {200, manyRows(1000, R"([1,"short"])", 900)},
-        {200, manyRows(1000, R"([1,"x",{"a":1}])", 600)},
+        {200, manyRows(2800, R"(["[x]","\ud800",null])", 2500)},         // only the general reader takes it
+        {200, manyRows(3000, R"([1,"short"])", 2900)},
+        {200, manyRows(3000, R"([1,"x",{"a":1}])", 1600)},
         {200, whole.substr(0, whole.size() / 2)},
         {200, whole + " x"},
         {200, R"({"rows":[[1]],"columns":["A"]})"},
