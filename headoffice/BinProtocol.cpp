@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -176,38 +177,48 @@ QJsonValue AnswerValue(const QVariant& value)
 
 namespace {
 
-// The text QJsonDocument writes for a string: UTF-8, with the escapes it uses
-// (a surrogate without its partner as \uXXXX).
-void AppendJsonText(QByteArray& json, const QString& text)
+constexpr qint64 kExactWhole = qint64(1) << 53;
+
+// One character below U+0800 as QJsonDocument writes it inside a string.
+inline void AppendJsonUnit(std::string& json, char16_t u)
 {
     static constexpr char kHex[] = "0123456789abcdef";
-    const auto escapeUnit = [&json](char16_t u) {
-        const char code[] = {'\\', 'u', kHex[(u >> 12) & 0xF], kHex[(u >> 8) & 0xF], kHex[(u >> 4) & 0xF], kHex[u & 0xF]};
+    if (u >= 0x80) {
+        json += char(0xC0 | (u >> 6));
+        json += char(0x80 | (u & 0x3F));
+        return;
+    }
+    if (u >= 0x20 && u != u'"' && u != u'\\') {
+        json += char(u);
+        return;
+    }
+    switch (u) {
+    case u'"': json += "\\\""; break;
+    case u'\\': json += "\\\\"; break;
+    case u'\b': json += "\\b"; break;
+    case u'\f': json += "\\f"; break;
+    case u'\n': json += "\\n"; break;
+    case u'\r': json += "\\r"; break;
+    case u'\t': json += "\\t"; break;
+    default: {
+        const char code[] = {'\\', 'u', '0', '0', kHex[(u >> 4) & 0xF], kHex[u & 0xF]};
         json.append(code, sizeof code);
-    };
+    }
+    }
+}
+
+// The text QJsonDocument writes for a string: UTF-8, with the escapes it uses
+// (a surrogate without its partner as \uXXXX).
+void AppendJsonText(std::string& json, QStringView text)
+{
+    static constexpr char kHex[] = "0123456789abcdef";
     json += '"';
-    const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
+    const char16_t* p = text.utf16();
     const char16_t* const end = p + text.size();
     while (p < end) {
         const char16_t u = *p++;
-        if (u < 0x80) {
-            if (u >= 0x20 && u != u'"' && u != u'\\') {
-                json += char(u);
-                continue;
-            }
-            switch (u) {
-            case u'"': json += "\\\""; break;
-            case u'\\': json += "\\\\"; break;
-            case u'\b': json += "\\b"; break;
-            case u'\f': json += "\\f"; break;
-            case u'\n': json += "\\n"; break;
-            case u'\r': json += "\\r"; break;
-            case u'\t': json += "\\t"; break;
-            default: escapeUnit(u);
-            }
-        } else if (u < 0x800) {
-            const char code[] = {char(0xC0 | (u >> 6)), char(0x80 | (u & 0x3F))};
-            json.append(code, sizeof code);
+        if (u < 0x800) {
+            AppendJsonUnit(json, u);
         } else if (QChar::isSurrogate(u)) {
             if (QChar::isHighSurrogate(u) && p < end && QChar::isLowSurrogate(*p)) {
                 const char32_t c = QChar::surrogateToUcs4(u, *p++);
@@ -215,7 +226,9 @@ void AppendJsonText(QByteArray& json, const QString& text)
                                      char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F))};
                 json.append(code, sizeof code);
             } else {
-                escapeUnit(u);
+                const char code[] = {'\\', 'u', kHex[(u >> 12) & 0xF], kHex[(u >> 8) & 0xF], kHex[(u >> 4) & 0xF],
+                                     kHex[u & 0xF]};
+                json.append(code, sizeof code);
             }
         } else {
             const char code[] = {char(0xE0 | (u >> 12)), char(0x80 | ((u >> 6) & 0x3F)), char(0x80 | (u & 0x3F))};
@@ -225,19 +238,27 @@ void AppendJsonText(QByteArray& json, const QString& text)
     json += '"';
 }
 
-// A double as QJsonDocument writes it: whole numbers up to 2^53 as integers.
-void AppendJsonNumber(QByteArray& json, double d)
+void AppendWhole(std::string& json, qint64 n)
 {
-    constexpr double exact = double(qint64(1) << 53);
-    if (!std::isfinite(d))
-        json += "null";
-    else if (std::trunc(d) == d && std::abs(d) <= exact)
-        json += QByteArray::number(qint64(d));
-    else
-        json += QByteArray::number(d, 'g', QLocale::FloatingPointShortest);
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    json.append(digits, size_t(end - digits));
 }
 
-void AppendJsonValue(QByteArray& json, const QJsonValue& v)
+// A double as QJsonDocument writes it: whole numbers up to 2^53 as integers.
+void AppendJsonNumber(std::string& json, double d)
+{
+    if (!std::isfinite(d)) {
+        json += "null";
+    } else if (std::trunc(d) == d && std::abs(d) <= double(kExactWhole)) {
+        AppendWhole(json, qint64(d));
+    } else {
+        const QByteArray text = QByteArray::number(d, 'g', QLocale::FloatingPointShortest);
+        json.append(text.constData(), size_t(text.size()));
+    }
+}
+
+void AppendJsonValue(std::string& json, const QJsonValue& v)
 {
     switch (v.type()) {
     case QJsonValue::Bool:
@@ -254,61 +275,114 @@ void AppendJsonValue(QByteArray& json, const QJsonValue& v)
     }
 }
 
-// AnswerValue written straight away; text and whole numbers, most of any
-// answer, without a QJsonValue made for them.
-void AppendAnswerValue(QByteArray& json, const QVariant& v)
+} // namespace
+
+RowSetJsonWriter::RowSetJsonWriter(const QStringList& columns, size_t expectedBytes)
 {
-    if (!v.isValid() || v.isNull()) {
-        json += "null";
-        return;
+    json_.reserve(64 + expectedBytes);
+    json_ += "{\"columns\":[";
+    for (qsizetype c = 0; c < columns.size(); ++c) {
+        if (c > 0)
+            json_ += ',';
+        AppendJsonText(json_, columns[c]);
     }
-    switch (v.typeId()) {
-    case QMetaType::QString:
-        AppendJsonText(json, *static_cast<const QString*>(v.constData()));
-        return;
-    case QMetaType::LongLong: {
-        const qint64 n = *static_cast<const qint64*>(v.constData());
-        constexpr qint64 exact = qint64(1) << 53;
-        if (n > -exact && n < exact) {
-            json += QByteArray::number(n);
-            return;
-        }
-        break;
-    }
-    default:
-        break;
-    }
-    AppendJsonValue(json, AnswerValue(v));
+    json_ += "],\"rows\":[";
 }
 
-} // namespace
+void RowSetJsonWriter::BeginRow()
+{
+    json_ += firstRow_ ? "[" : ",[";
+    firstRow_ = false;
+    firstValue_ = true;
+}
+
+void RowSetJsonWriter::EndRow()
+{
+    json_ += ']';
+}
+
+void RowSetJsonWriter::Separate()
+{
+    if (!firstValue_)
+        json_ += ',';
+    firstValue_ = false;
+}
+
+// Text and whole numbers, most of any answer, without a QJsonValue made for them.
+void RowSetJsonWriter::Value(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return Null();
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        return Text(*static_cast<const QString*>(v.constData()));
+    case QMetaType::LongLong:
+        return Whole(*static_cast<const qint64*>(v.constData()));
+    default:
+        Separate();
+        AppendJsonValue(json_, AnswerValue(v));
+    }
+}
+
+void RowSetJsonWriter::Text(QStringView text)
+{
+    Separate();
+    AppendJsonText(json_, text);
+}
+
+void RowSetJsonWriter::Latin1Text(std::string_view text)
+{
+    Separate();
+    json_ += '"';
+    for (const char c : text)
+        AppendJsonUnit(json_, char16_t(static_cast<unsigned char>(c)));
+    json_ += '"';
+}
+
+// Beyond 2^53 a JSON number loses digits: such a value goes as text.
+void RowSetJsonWriter::Whole(qint64 n)
+{
+    Separate();
+    if (n > -kExactWhole && n < kExactWhole) {
+        AppendWhole(json_, n);
+    } else {
+        json_ += '"';
+        AppendWhole(json_, n);
+        json_ += '"';
+    }
+}
+
+void RowSetJsonWriter::Real(double d)
+{
+    Separate();
+    AppendJsonNumber(json_, d);
+}
+
+void RowSetJsonWriter::Null()
+{
+    Separate();
+    json_ += "null";
+}
+
+std::string RowSetJsonWriter::Finish()
+{
+    json_ += "]}";
+    return std::move(json_);
+}
 
 // Written straight into the answer's bytes, which are those QJsonDocument
 // would write for the whole document: building the document first costs a
 // copy of every row and several times the time.
 QByteArray RowSetJson(const TRowSet& rows)
 {
-    QByteArray json;
-    json.reserve(64 + qsizetype(rows.RowCount()) * rows.Columns().size() * 12);
-    json += "{\"columns\":[";
-    for (int c = 0; c < rows.Columns().size(); ++c) {
-        if (c > 0)
-            json += ',';
-        AppendJsonText(json, rows.Columns()[c]);
+    RowSetJsonWriter json(rows.Columns(), size_t(rows.RowCount()) * size_t(rows.Columns().size()) * 12);
+    for (const QVariantList& row : rows.Rows()) {
+        json.BeginRow();
+        for (const QVariant& v : row)
+            json.Value(v);
+        json.EndRow();
     }
-    json += "],\"rows\":[";
-    for (int r = 0; r < rows.RowCount(); ++r) {
-        json += r > 0 ? ",[" : "[";
-        const QVariantList& row = rows.Rows()[r];
-        for (int c = 0; c < row.size(); ++c) {
-            if (c > 0)
-                json += ',';
-            AppendAnswerValue(json, row[c]);
-        }
-        json += ']';
-    }
-    json += "]}";
-    return json;
+    return QByteArray::fromStdString(json.Finish());
 }
 
 QByteArray ErrorJson(const QString& message)

@@ -1,5 +1,6 @@
 #include "FreeQuery.h"
 
+#include "BinProtocol.h"
 #include "PostgresFreeViews.h"
 #include "SqliteReadGuard.h"
 #include "platform/SqlScript.h"
@@ -58,7 +59,7 @@ QVariant BoundValue(const TProcParam& p)
 }
 
 // A row value as an answer carries it: the wall-clock time as stored.
-QVariant AnswerValue(const QVariant& v)
+QVariant AnswerCell(const QVariant& v)
 {
     if (v.isNull())
         return {};
@@ -133,13 +134,13 @@ bool FreeQueryReader::Alive()
     return !postgres_ || QSqlQuery(db_).exec(QStringLiteral("SELECT 1"));
 }
 
-TRowSet FreeQueryReader::Run(QSqlDatabase& owner, const TerminalId& who, const QString& sql,
+std::string FreeQueryReader::Run(QSqlDatabase& owner, const TerminalId& who, const QString& sql,
                              const TProcParams& params)
 {
     const QString statement = FreeQueryStatement(sql);
     if (!postgres_) {
         guard_->Begin(who, limits_.time);
-        return Read(statement, params);
+        return Answer(statement, params);
     }
     if (!recorded_ || recorded_->company != who.company || recorded_->store != who.store) {
         recorded_.reset();
@@ -152,48 +153,79 @@ TRowSet FreeQueryReader::Run(QSqlDatabase& owner, const TerminalId& who, const Q
         if (!q.exec(begin))
             throw std::runtime_error(q.lastError().text().toStdString());
     }
-    return Read(statement, params);
+    return Answer(statement, params);
 }
 
 namespace {
 
-// The rows of an answer within the limits, as they are read.
-class AnswerRows {
+// The size of an answer within the limits, counted as its rows are read.
+class AnswerSize {
 public:
-    explicit AnswerRows(const FreeQueryLimits& limits) : limits_(limits) {}
+    explicit AnswerSize(const FreeQueryLimits& limits) : limits_(limits) {}
 
     // Before each further row.
-    void Room() const
+    void NextRow()
     {
-        if (rows_.size() >= limits_.maxRows)
+        if (rows_ >= limits_.maxRows)
             throw FreeQueryRefused(QStringLiteral("the answer has more than %1 rows").arg(limits_.maxRows).toStdString());
+        ++rows_;
     }
-    void Add(QVariantList row)
+    void Add(qint64 bytes) { bytes_ += bytes; }
+    // After each row.
+    void EndRow() const
     {
-        for (QVariant& v : row) {
-            v = AnswerValue(v);
-            bytes_ += Bytes(v);
-        }
         if (bytes_ > limits_.maxBytes)
             throw FreeQueryRefused(QStringLiteral("the answer is larger than %1 bytes").arg(limits_.maxBytes).toStdString());
-        rows_.append(std::move(row));
     }
-    QVector<QVariantList> Take() { return std::move(rows_); }
 
 private:
     const FreeQueryLimits& limits_;
-    QVector<QVariantList> rows_;
+    int rows_ = 0;
     qint64 bytes_ = 0;
 };
 
+// One cell of the current row into the answer, as the driver would read it
+// and the answer write it; returns what it counts against the byte limit.
+qint64 WriteCell(RowSetJsonWriter& json, sqlite3_stmt* statement, int c)
+{
+    switch (sqlite3_column_type(statement, c)) {
+    case SQLITE_INTEGER:
+        json.Whole(sqlite3_column_int64(statement, c));
+        return 8;
+    case SQLITE_FLOAT:
+        json.Real(sqlite3_column_double(statement, c));
+        return 8;
+    case SQLITE_NULL:
+        json.Null();
+        return 0;
+    case SQLITE_TEXT: {
+        // Plain ASCII reads the same in either form, without SQLite's conversion to UTF-16.
+        const std::string_view text(reinterpret_cast<const char*>(sqlite3_column_text(statement, c)),
+                                    size_t(sqlite3_column_bytes(statement, c)));
+        if (std::all_of(text.begin(), text.end(), [](char b) { return static_cast<unsigned char>(b) < 0x80; })) {
+            json.Latin1Text(text);
+            return qint64(text.size()) * 2;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    const QVariant value = SqliteCell(statement, c);
+    json.Value(value);
+    return Bytes(value);
+}
+
 // On SQLite the rows are read on the connection's handle, the guard's
-// handlers in force, with the values and errors Qt's driver gives: its
-// bookkeeping around every cell costs more than SQLite's reading for an item
-// list. Nothing when the statement or its values are not taken as the driver
-// would take them; then QSqlQuery runs it and reports.
-std::optional<TRowSet> ReadOnHandle(sqlite3* db, const QString& text, const QVariantList& values,
-                                    const FreeQueryLimits& limits,
-                                    const std::function<void(const QSqlError&)>& stopped)
+// handlers in force, with the values and errors Qt's driver gives, and
+// written into the answer as they come: the driver's bookkeeping around every
+// cell, and the rows held whole before the answer is written, cost more than
+// SQLite's reading for an item list. Nothing when the statement or its values
+// are not taken as the driver would take them; then QSqlQuery runs it and
+// reports.
+std::optional<std::string> AnswerOnHandle(sqlite3* db, const QString& text, const QVariantList& values,
+                                          const FreeQueryLimits& limits,
+                                          const std::function<void(const QSqlError&)>& stopped)
 {
     sqlite3_stmt* statement = nullptr;
     const void* tail = nullptr;
@@ -211,26 +243,8 @@ std::optional<TRowSet> ReadOnHandle(sqlite3* db, const QString& text, const QVar
     QStringList columns;
     for (int c = 0; c < sqlite3_column_count(statement); ++c)
         columns << QString(static_cast<const QChar*>(sqlite3_column_name16(statement, c))).remove(u'"');
-    // A column often repeats the text of the row before (codes, kinds,
-    // times): that text is shared instead of made again.
-    struct Repeat {
-        QByteArray text;
-        QVariant value;
-    };
-    std::vector<Repeat> repeats(size_t(columns.size()));
-    const auto cell = [statement, &repeats](int c) {
-        if (sqlite3_column_type(statement, c) != SQLITE_TEXT)
-            return SqliteCell(statement, c);
-        const QByteArrayView text(sqlite3_column_text(statement, c), sqlite3_column_bytes(statement, c));
-        Repeat& last = repeats[size_t(c)];
-        if (!last.value.isValid() || last.text != text) {
-            last.text.resize(text.size());   // the buffer is kept from row to row
-            std::copy(text.begin(), text.end(), last.text.begin());
-            last.value = SqliteCell(statement, c);
-        }
-        return last.value;
-    };
-    AnswerRows rows(limits);
+    RowSetJsonWriter json(columns);
+    AnswerSize size(limits);
     for (;;) {
         const int result = sqlite3_step(statement);
         if (result == SQLITE_DONE)
@@ -243,19 +257,19 @@ std::optional<TRowSet> ReadOnHandle(sqlite3* db, const QString& text, const QVar
                               QString(static_cast<const QChar*>(sqlite3_errmsg16(db))), QSqlError::ConnectionError,
                               QString::number(code)));   // throws
         }
-        rows.Room();
-        QVariantList row;
-        row.reserve(columns.size());
+        size.NextRow();
+        json.BeginRow();
         for (int c = 0; c < columns.size(); ++c)
-            row.append(cell(c));
-        rows.Add(std::move(row));
+            size.Add(WriteCell(json, statement, c));
+        json.EndRow();
+        size.EndRow();
     }
-    return TRowSet(std::move(columns), rows.Take());
+    return json.Finish();
 }
 
 } // namespace
 
-TRowSet FreeQueryReader::Read(const QString& statement, const TProcParams& params)
+std::string FreeQueryReader::Answer(const QString& statement, const TProcParams& params)
 {
     QHash<QString, QVariant> values;
     for (const TProcParam& p : params)
@@ -267,8 +281,8 @@ TRowSet FreeQueryReader::Read(const QString& statement, const TProcParams& param
 
     if (sqlite3* handle = postgres_ ? nullptr : SqliteHandle(db_)) {
         const auto stopped = [this](const QSqlError& error) { Stopped(error); };
-        if (std::optional<TRowSet> rows = ReadOnHandle(handle, bound.text, bindings, limits_, stopped))
-            return std::move(*rows);
+        if (std::optional<std::string> answer = AnswerOnHandle(handle, bound.text, bindings, limits_, stopped))
+            return std::move(*answer);
     }
 
     QSqlQuery q(db_);
@@ -285,18 +299,22 @@ TRowSet FreeQueryReader::Read(const QString& statement, const TProcParams& param
     QStringList columns;
     for (int i = 0; i < record.count(); ++i)
         columns << record.fieldName(i);
-    AnswerRows rows(limits_);
+    RowSetJsonWriter json(columns);
+    AnswerSize size(limits_);
     while (q.next()) {
-        rows.Room();
-        QVariantList row;
-        row.reserve(columns.size());
-        for (int i = 0; i < columns.size(); ++i)
-            row.append(q.value(i));
-        rows.Add(std::move(row));
+        size.NextRow();
+        json.BeginRow();
+        for (int i = 0; i < columns.size(); ++i) {
+            const QVariant value = AnswerCell(q.value(i));
+            size.Add(Bytes(value));
+            json.Value(value);
+        }
+        json.EndRow();
+        size.EndRow();
     }
     if (q.lastError().isValid())
         Stopped(q.lastError());
-    return TRowSet(std::move(columns), rows.Take());
+    return json.Finish();
 }
 
 void FreeQueryReader::Stopped(const QSqlError& error) const

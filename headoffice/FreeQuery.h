@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string>
 
 // The query is refused; the message says why (for the terminal).
 class FreeQueryRefused : public std::runtime_error {
@@ -48,13 +49,14 @@ public:
     // Whether the connection still answers.
     bool Alive();
 
-    // Runs sql for who. owner: the worker's own connection (PostgreSQL
-    // records on it whose rows this session sees). Throws FreeQueryRefused,
-    // else std::runtime_error.
-    TRowSet Run(QSqlDatabase& owner, const TerminalId& who, const QString& sql, const TProcParams& params);
+    // Runs sql for who and gives its answer's bytes (BinProtocol.h's row
+    // set). owner: the worker's own connection (PostgreSQL records on it
+    // whose rows this session sees). Throws FreeQueryRefused, else
+    // std::runtime_error.
+    std::string Run(QSqlDatabase& owner, const TerminalId& who, const QString& sql, const TProcParams& params);
 
 private:
-    TRowSet Read(const QString& statement, const TProcParams& params);
+    std::string Answer(const QString& statement, const TProcParams& params);
     void Stopped(const QSqlError& error) const;
 
     QString connectionName_;

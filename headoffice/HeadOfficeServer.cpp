@@ -75,6 +75,14 @@ void Answer(httplib::Response& response, int status, const QByteArray& json)
     response.set_content(json.constData(), size_t(json.size()), "application/json");
 }
 
+// A large answer is handed over, not copied.
+void Answer(httplib::Response& response, int status, std::string&& json)
+{
+    response.status = status;
+    response.set_content("", 0, "application/json");
+    response.body = std::move(json);
+}
+
 // Removes a connection of this thread however the scope is left.
 struct ConnectionScope {
     QString name;
@@ -398,38 +406,40 @@ void HeadOfficeServer::AnswerBin(const httplib::Request& request, httplib::Respo
         if (const auto name = ForeignIdentity(*terminal, bin.params))
             return Answer(response, 403, ErrorJson(QStringLiteral("%1 names another shop than the terminal's").arg(*name)));
 
-        TRowSet rows;
         if (bin.IsQuery()) {
             freeQuerySlots_->acquire();
             struct Release {
                 std::counting_semaphore<>& held;
                 ~Release() { held.release(); }
             } release{*freeQuerySlots_};
+            std::string answer;
             workers_->Run([&] {
                 OnLiveConnection([&] {
                     ProcedureRunner& runner = LiveRunner();
-                    rows = LiveReader().Run(runner.Database(), *terminal, bin.sql, bin.params);
+                    answer = LiveReader().Run(runner.Database(), *terminal, bin.sql, bin.params);
                 });
             });
-        } else {
-            const std::function<void()> call = [&] {
-                const CallingTerminalScope caller(*terminal);
-                rows = LiveRunner().Call(bin.procedure, bin.params);
-            };
-            // Beside the writer, a procedure that only reads runs on a worker:
-            // it sees every sale answered before it began, all being committed.
-            bool answered = !writer_;
-            workers_->Run([&] {
-                OnLiveConnection([&] {
-                    if (answered || LiveRunner().ReadsOnly(bin.procedure)) {
-                        call();
-                        answered = true;
-                    }
-                });
-            });
-            if (!answered)
-                writer_->Run(call);
+            return Answer(response, 200, std::move(answer));
         }
+
+        TRowSet rows;
+        const std::function<void()> call = [&] {
+            const CallingTerminalScope caller(*terminal);
+            rows = LiveRunner().Call(bin.procedure, bin.params);
+        };
+        // Beside the writer, a procedure that only reads runs on a worker:
+        // it sees every sale answered before it began, all being committed.
+        bool answered = !writer_;
+        workers_->Run([&] {
+            OnLiveConnection([&] {
+                if (answered || LiveRunner().ReadsOnly(bin.procedure)) {
+                    call();
+                    answered = true;
+                }
+            });
+        });
+        if (!answered)
+            writer_->Run(call);
         Answer(response, 200, RowSetJson(rows));
     } catch (const Refusal& e) {
         response.set_header("Connection", "close");

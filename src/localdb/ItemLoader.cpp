@@ -11,6 +11,8 @@
 #include "localdb/MasterLoadersLocalCopy.h"
 #include "localdb/MasterTablesFill.h"
 #include "platform/Log.h"
+#include "platform/RpcClient.h"
+#include "shell/ProcedureCalls.h"
 
 #include <exception>
 
@@ -66,6 +68,7 @@ void logError(const std::exception& e)
     UpdateLog(QStringLiteral("TDM.LoadItems Error:") + QString::fromUtf8(e.what()));
 }
 
+// The rows are taken a batch at a time while the rest of the answer is read.
 bool fullDownload(TDM& dm)
 {
     TVirtualTable& items = dm.vtb_ITM;
@@ -73,29 +76,32 @@ bool fullDownload(TDM& dm)
         return false;
     try {
         LoadProgress::Preparing();
-        TRowSet rows = dm.ServerQuery(HeadOfficeItemQuery(false), identity());
+        RpcRows answer = ServerQueryRows(dm, HeadOfficeItemQuery(false), identity());
         TLocalCopyWriter copy(dm.LocalConnection(), QStringLiteral("F0200"), itemCopyColumns());
         TRowFiller filler(items, copy.Columns());
         const int setKind = int(copy.Columns().indexOf(QStringLiteral("IMSTGU")));
         TControlsOff controlsOff(items);
         items.EmptyTable();
         items.First();
-        const int count = rows.RowCount();
+        const int count = answer.RowCount();
         LoadProgress::Reading(LoadProgress::kReadingSpaced, count);
         TLocalTransaction transaction(dm.LocalConnection());
         copy.DeleteAll();
-        for (int i = 0; !rows.Eof(); rows.Next(), ++i) {
-            if (LoadProgress::Due(i, count))
-                LoadProgress::Position(items.RecordCount());
-            copy.Write(rows);
-            // vtb_ITM takes the row as stored: prices as whole won.
-            const QVariantList& stored = copy.Written();
-            if (stored[setKind].toString().isEmpty()) {
-                QVariantList blanked = stored;
-                blankSetKind(blanked, setKind);
-                filler.Append(blanked);
-            } else {
-                filler.Append(stored);
+        int i = 0;
+        for (TRowSet rows; answer.Next(rows);) {
+            for (; !rows.Eof(); rows.Next(), ++i) {
+                if (LoadProgress::Due(i, count))
+                    LoadProgress::Position(items.RecordCount());
+                copy.Write(rows);
+                // vtb_ITM takes the row as stored: prices as whole won.
+                const QVariantList& stored = copy.Written();
+                if (stored[setKind].toString().isEmpty()) {
+                    QVariantList blanked = stored;
+                    blankSetKind(blanked, setKind);
+                    filler.Append(blanked);
+                } else {
+                    filler.Append(stored);
+                }
             }
         }
         transaction.Commit();

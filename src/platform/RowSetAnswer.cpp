@@ -5,6 +5,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -14,55 +17,80 @@ class PlainReader {
 public:
     explicit PlainReader(std::string_view json) : p_(json.data()), end_(json.data() + json.size()) {}
 
-    std::optional<TRowSet> Read()
+    // {"columns": [...], "rows": [ — false when the answer does not begin so.
+    bool Header(QStringList& columns)
     {
-        QStringList columns;
-        QVector<QVariantList> rows;
         if (!literal('{') || !key("columns") || !literal('['))
-            return std::nullopt;
+            return false;
         if (!literal(']')) {
             do {
                 QString name;
                 if (!text(name))
-                    return std::nullopt;
+                    return false;
                 columns << name;
             } while (literal(','));
             if (!literal(']'))
-                return std::nullopt;
+                return false;
         }
-        repeats_.resize(size_t(columns.size()));
-        if (!literal(',') || !key("rows") || !literal('['))
-            return std::nullopt;
+        columns_ = int(columns.size());
+        repeats_.resize(size_t(columns_));
+        return literal(',') && key("rows") && literal('[');
+    }
+
+    // The rows after the header, without reading them: every '[' outside a
+    // text begins one while the answer stays plain.
+    int RowsAhead() const
+    {
+        int rows = 0;
+        for (const char* q = p_; q < end_; ++q) {
+            if (*q == '[') {
+                ++rows;
+            } else if (*q == '"') {
+                for (++q; q < end_ && *q != '"'; ++q) {
+                    if (*q == '\\')
+                        ++q;
+                }
+            }
+        }
+        return rows;
+    }
+
+    enum class Step { Row, End, Fault };
+
+    // The next row after the header; End after the last one, the answer closed.
+    Step NextRow(QVariantList& row)
+    {
+        if (first_) {
+            first_ = false;
+            if (literal(']'))
+                return closed();
+        } else if (!literal(',')) {
+            return literal(']') ? closed() : Step::Fault;
+        }
+        row.clear();
+        row.reserve(columns_);
+        if (!literal('['))
+            return Step::Fault;
         if (!literal(']')) {
             do {
-                QVariantList row;
-                row.reserve(columns.size());
-                if (!literal('['))
-                    return std::nullopt;
-                if (!literal(']')) {
-                    do {
-                        if (row.size() == columns.size() || !value(row))
-                            return std::nullopt;
-                    } while (literal(','));
-                    if (!literal(']'))
-                        return std::nullopt;
-                }
-                if (row.size() != columns.size())
-                    return std::nullopt;
-                rows.append(std::move(row));
+                if (row.size() == columns_ || !value(row))
+                    return Step::Fault;
             } while (literal(','));
             if (!literal(']'))
-                return std::nullopt;
+                return Step::Fault;
         }
-        if (!literal('}'))
-            return std::nullopt;
-        blanks();
-        if (p_ != end_)
-            return std::nullopt;
-        return TRowSet(std::move(columns), std::move(rows));
+        return row.size() == columns_ ? Step::Row : Step::Fault;
     }
 
 private:
+    Step closed()
+    {
+        if (!literal('}'))
+            return Step::Fault;
+        blanks();
+        return p_ == end_ ? Step::End : Step::Fault;
+    }
+
     void blanks()
     {
         while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t'))
@@ -299,6 +327,8 @@ private:
 
     const char* p_;
     const char* const end_;
+    int columns_ = 0;
+    bool first_ = true;
     std::vector<Repeat> repeats_;   // per column
 };
 
@@ -306,5 +336,95 @@ private:
 
 std::optional<TRowSet> ReadPlainRowSet(std::string_view json)
 {
-    return PlainReader(json).Read();
+    PlainReader reader(json);
+    QStringList columns;
+    if (!reader.Header(columns))
+        return std::nullopt;
+    QVector<QVariantList> rows;
+    for (QVariantList row;;) {
+        switch (reader.NextRow(row)) {
+        case PlainReader::Step::Row:
+            rows.append(std::move(row));
+            break;
+        case PlainReader::Step::End:
+            return TRowSet(std::move(columns), std::move(rows));
+        case PlainReader::Step::Fault:
+            return std::nullopt;
+        }
+    }
+}
+
+struct PlainRowBatches::Shared {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<QVector<QVariantList>> ready;
+    std::vector<QVector<QVariantList>> spent;           // given back, freed by the reading thread
+    PlainReader::Step last = PlainReader::Step::Row;   // the reading's end once it is not Row
+    bool stop = false;
+};
+
+std::unique_ptr<PlainRowBatches> PlainRowBatches::Open(std::string_view json, int batchRows)
+{
+    auto reader = std::make_unique<PlainReader>(json);
+    QStringList columns;
+    if (!reader->Header(columns))
+        return nullptr;
+    std::unique_ptr<PlainRowBatches> batches(new PlainRowBatches);
+    batches->columns_ = std::move(columns);
+    batches->rowCount_ = reader->RowsAhead();
+    batches->shared_ = std::make_unique<Shared>();
+    batches->reading_ = std::thread([shared = batches->shared_.get(), reader = std::move(reader), batchRows] {
+        // A few batches ahead at most: the rows already used leave the heap
+        // they held to the ones after.
+        constexpr size_t kAhead = 4;
+        PlainReader::Step step = PlainReader::Step::Row;
+        while (step == PlainReader::Step::Row) {
+            QVector<QVariantList> rows;
+            rows.reserve(batchRows);
+            for (QVariantList row; rows.size() < batchRows;) {
+                step = reader->NextRow(row);
+                if (step != PlainReader::Step::Row)
+                    break;
+                rows.append(std::move(row));
+            }
+            std::vector<QVector<QVariantList>> spent;
+            {
+                std::unique_lock lock(shared->mutex);
+                shared->changed.wait(lock, [shared] { return shared->stop || shared->ready.size() < kAhead; });
+                if (shared->stop)
+                    return;
+                if (!rows.isEmpty())
+                    shared->ready.push_back(std::move(rows));
+                shared->last = step;
+                shared->changed.notify_all();
+                spent.swap(shared->spent);
+            }
+        }
+    });
+    return batches;
+}
+
+PlainRowBatches::~PlainRowBatches()
+{
+    {
+        std::lock_guard lock(shared_->mutex);
+        shared_->stop = true;
+    }
+    shared_->changed.notify_all();
+    reading_.join();
+}
+
+PlainRowBatches::Next PlainRowBatches::Take(QVector<QVariantList>& rows)
+{
+    std::unique_lock lock(shared_->mutex);
+    if (!rows.isEmpty())
+        shared_->spent.push_back(std::move(rows));
+    shared_->changed.wait(lock, [this] { return !shared_->ready.empty() || shared_->last != PlainReader::Step::Row; });
+    if (!shared_->ready.empty()) {
+        rows = std::move(shared_->ready.front());
+        shared_->ready.pop_front();
+        shared_->changed.notify_all();
+        return Next::Rows;
+    }
+    return shared_->last == PlainReader::Step::End ? Next::End : Next::NotPlain;
 }

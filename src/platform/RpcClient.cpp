@@ -11,7 +11,10 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -181,7 +184,82 @@ bool headerSafe(const QString& text)
     return true;
 }
 
+// The answer read the general way: the rows, else RpcError naming the fault.
+TRowSet Decode(int status, const std::string& body)
+{
+    QJsonParseError parseError{};
+    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(body), &parseError);
+    const QJsonObject answer = doc.object();
+    const QJsonValue error = answer.value(QStringLiteral("error"));
+    if (status != 200) {
+        QString message = QStringLiteral("the head office answered HTTP %1").arg(status);
+        if (error.isString())
+            message = error.toString() + QStringLiteral(" (HTTP %1)").arg(status);
+        throw RpcError(message.toStdString(), status);
+    }
+    if (parseError.error != QJsonParseError::NoError || !doc.isObject())
+        malformed(parseError.error != QJsonParseError::NoError ? parseError.errorString()
+                                                               : QStringLiteral("not an object"),
+                  status);
+    if (error.isString())
+        throw RpcError(error.toString().toStdString(), status);
+    return decodeRows(answer, status);
+}
+
 } // namespace
+
+struct RpcRows::Impl {
+    std::string body;
+    std::unique_ptr<PlainRowBatches> batches;   // while the answer is read plain
+    QVector<QVariantList> current;              // the rows of the last batch handed over
+    QStringList columns;
+    int rowCount = 0;
+    int taken = 0;
+    std::optional<TRowSet> whole;               // read the general way, not yet taken
+};
+
+RpcRows::RpcRows(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+RpcRows::RpcRows(RpcRows&&) noexcept = default;
+RpcRows::~RpcRows() = default;
+
+const QStringList& RpcRows::Columns() const
+{
+    return impl_->columns;
+}
+
+int RpcRows::RowCount() const
+{
+    return impl_->rowCount;
+}
+
+bool RpcRows::Next(TRowSet& batch)
+{
+    Impl& d = *impl_;
+    if (d.batches) {
+        batch = TRowSet();   // the batch before is left to the batches alone
+        switch (d.batches->Take(d.current)) {
+        case PlainRowBatches::Next::Rows:
+            d.taken += int(d.current.size());
+            batch = TRowSet(d.columns, d.current);
+            return true;
+        case PlainRowBatches::Next::End:
+            d.batches.reset();
+            return false;
+        case PlainRowBatches::Next::NotPlain:
+            d.batches.reset();
+            d.whole = Decode(200, d.body);
+            break;
+        }
+    }
+    if (!d.whole)
+        return false;
+    // After a fault found on the way, the general reader's rows go on where the plain ones stopped.
+    const QVector<QVariantList>& rows = d.whole->Rows();
+    batch = TRowSet(d.whole->Columns(), d.taken == 0 ? rows : rows.mid(d.taken));
+    d.taken = int(rows.size());
+    d.whole.reset();
+    return !batch.IsEmpty();
+}
 
 struct RpcClient::Impl {
     std::string origin;   // "http://host:port", what httplib::Client takes
@@ -190,7 +268,8 @@ struct RpcClient::Impl {
     std::string authorization;
     std::chrono::milliseconds timeout;
 
-    TRowSet Post(const QJsonObject& request) const
+    // The answer's status and body.
+    std::pair<int, std::string> Send(const QJsonObject& request) const
     {
         httplib::Client client(origin);
         if (!client.is_valid())
@@ -204,32 +283,21 @@ struct RpcClient::Impl {
         if (!authorization.empty())
             headers.emplace("Authorization", authorization);
         const QByteArray body = QJsonDocument(request).toJson(QJsonDocument::Compact);
-        const httplib::Result result = client.Post(kPath, headers, body.constData(), size_t(body.size()),
-                                                   "application/json");
+        httplib::Result result = client.Post(kPath, headers, body.constData(), size_t(body.size()),
+                                             "application/json");
         if (!result)
             throw RpcError((transportError(result.error()) + " (" + url + ")").toStdString());
+        return {result->status, std::move(result->body)};
+    }
 
-        if (result->status == 200) {
-            if (std::optional<TRowSet> rows = ReadPlainRowSet(result->body))
+    TRowSet Post(const QJsonObject& request) const
+    {
+        const auto [status, body] = Send(request);
+        if (status == 200) {
+            if (std::optional<TRowSet> rows = ReadPlainRowSet(body))
                 return std::move(*rows);
         }
-        QJsonParseError parseError{};
-        const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(result->body), &parseError);
-        const QJsonObject answer = doc.object();
-        const QJsonValue error = answer.value(QStringLiteral("error"));
-        if (result->status != 200) {
-            QString message = QStringLiteral("the head office answered HTTP %1").arg(result->status);
-            if (error.isString())
-                message = error.toString() + QStringLiteral(" (HTTP %1)").arg(result->status);
-            throw RpcError(message.toStdString(), result->status);
-        }
-        if (parseError.error != QJsonParseError::NoError || !doc.isObject())
-            malformed(parseError.error != QJsonParseError::NoError ? parseError.errorString()
-                                                                   : QStringLiteral("not an object"),
-                      result->status);
-        if (error.isString())
-            throw RpcError(error.toString().toStdString(), result->status);
-        return decodeRows(answer, result->status);
+        return Decode(status, body);
     }
 };
 
@@ -298,4 +366,23 @@ TRowSet RpcClient::Query(const QString& sql, const TProcParams& params) const
 {
     return impl_->Post(QJsonObject{{QStringLiteral("sql"), sql},
                                    {QStringLiteral("params"), encodeParams(params)}});
+}
+
+RpcRows RpcClient::QueryRows(const QString& sql, const TProcParams& params) const
+{
+    auto rows = std::make_unique<RpcRows::Impl>();
+    auto [status, body] = impl_->Send(QJsonObject{{QStringLiteral("sql"), sql},
+                                                  {QStringLiteral("params"), encodeParams(params)}});
+    rows->body = std::move(body);
+    if (status == 200)
+        rows->batches = PlainRowBatches::Open(rows->body);
+    if (rows->batches) {
+        rows->columns = rows->batches->Columns();
+        rows->rowCount = rows->batches->RowCount();
+    } else {
+        rows->whole = Decode(status, rows->body);
+        rows->columns = rows->whole->Columns();
+        rows->rowCount = rows->whole->RowCount();
+    }
+    return RpcRows(std::move(rows));
 }

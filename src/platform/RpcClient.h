@@ -38,6 +38,26 @@ private:
     int httpStatus_;
 };
 
+// The rows of an answer handed over a batch at a time while the rest is read
+// (see RowSetAnswer.h's PlainRowBatches).
+class RpcRows {
+public:
+    RpcRows(RpcRows&&) noexcept;
+    ~RpcRows();
+
+    const QStringList& Columns() const;
+    int RowCount() const;
+    // The next rows, in order, on the first of them; false after the last.
+    // Throws RpcError as Query would for an answer found malformed on the way.
+    bool Next(TRowSet& batch);
+
+private:
+    friend class RpcClient;
+    struct Impl;
+    explicit RpcRows(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
 class RpcClient {
 public:
     // How long one call may take by default: 20 minutes.
@@ -65,6 +85,9 @@ public:
     // disturb each other. Both throw RpcError.
     TRowSet Call(const QString& procedure, const TProcParams& params) const;
     TRowSet Query(const QString& sql, const TProcParams& params) const;
+    // A free query with many rows: the same rows as Query's, read while the
+    // caller takes them. Throws RpcError as Query would.
+    RpcRows QueryRows(const QString& sql, const TProcParams& params) const;
 
 private:
     struct Impl;

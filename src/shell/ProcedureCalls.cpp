@@ -63,6 +63,11 @@ TRowSet TDM::ServerQuery(const QString& sql, const TProcParams& params)
     return channel(*this).Query(sql, params);
 }
 
+RpcRows ServerQueryRows(const TDM& dm, const QString& sql, const TProcParams& params)
+{
+    return channel(dm).QueryRows(sql, params);
+}
+
 TRowSet TDM::LocalProc(const QString& name, const TProcParams& params)
 {
     return localRunner(*this).Call(name, params);

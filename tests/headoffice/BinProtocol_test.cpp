@@ -146,4 +146,36 @@ TEST(BinProtocol, WritesAnswerAsOneDocumentWould)
     }
 }
 
+// Each value written by its own kind is written as the value itself would be.
+TEST(BinProtocol, WriterKindsWriteAsTheirValues)
+{
+    const QString latin1 = QStringLiteral("a\"b\\c/\n\t") + QChar(1) + QChar(0x7F) + QChar(0xE9) + QChar(0xFF);
+    const QVector<QVariantList> values{
+        {qlonglong(0), qlonglong(-1), qlonglong(1) << 53, -(qlonglong(1) << 53) + 1, std::numeric_limits<qlonglong>::min()},
+        {0.5, -0.0, 4500.0, 1e300, std::numeric_limits<double>::quiet_NaN()},
+        {QVariant(QMetaType::fromType<QString>()), QString(), latin1, QStringLiteral("김밥"),
+         QStringLiteral("\U0001F600 ") + QChar(0xD800)},
+    };
+    const QStringList columns{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"),
+                              QStringLiteral("E")};
+    RowSetJsonWriter json(columns);
+    for (const QVariantList& row : values) {
+        json.BeginRow();
+        for (const QVariant& v : row) {
+            if (v.isNull())
+                json.Null();
+            else if (v.typeId() == QMetaType::LongLong)
+                json.Whole(v.toLongLong());
+            else if (v.typeId() == QMetaType::Double)
+                json.Real(v.toDouble());
+            else if (v.toString() == latin1)
+                json.Latin1Text(latin1.toLatin1().toStdString());
+            else
+                json.Text(v.toString());
+        }
+        json.EndRow();
+    }
+    EXPECT_EQ(QByteArray::fromStdString(json.Finish()), RowSetJson(TRowSet(columns, values)));
+}
+
 }  // namespace

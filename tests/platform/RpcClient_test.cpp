@@ -11,7 +11,9 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -264,6 +266,78 @@ TEST_F(RpcClientTest, FailedAnswersThrowWithAClearMessage)
         EXPECT_NE(failure.message.find(c.messagePart), std::string::npos) << failure.message;
         EXPECT_EQ(failure.message.find(kKey.toStdString()), std::string::npos);
         EXPECT_EQ(failure.status, c.status);
+    }
+}
+
+// An answer of many rows, plain to the end of its rows but for what fault gives.
+std::string manyRows(int rows, const std::string& fault = {}, int faultRow = -1)
+{
+    std::string json = R"({"columns":["N","NAME","GONE"],"rows":[)";
+    for (int r = 0; r < rows; ++r) {
+        json += r > 0 ? "," : "";
+        json += r == faultRow ? fault : "[" + std::to_string(r) + R"(,"메뉴 )" + std::to_string(r / 3) + R"(",null])";
+    }
+    return json + "]}";
+}
+
+// Taken a batch at a time, the rows are those Query gives, and every answer
+// Query refuses is refused too, also when the fault comes after many rows.
+TEST_F(RpcClientTest, RowsTakenInBatchesAreThoseOfTheWholeAnswer)
+{
+    const std::string whole = manyRows(3000);
+    const std::pair<int, std::string> answers[] = {
+        {200, whole},
+        {200, manyRows(0)},
+        {200, R"({"columns":[],"rows":[]})"},
+        {200, manyRows(2800, R"(["[x]","\ud800",null])", 2500)},         // only the general reader takes it
+        {200, manyRows(3000, R"([1,"short"])", 2900)},
+        {200, manyRows(3000, R"([1,"x",{"a":1}])", 1600)},
+        {200, whole.substr(0, whole.size() / 2)},
+        {200, whole + " x"},
+        {200, R"({"rows":[[1]],"columns":["A"]})"},
+        {200, R"({"error":"write refused"})"},
+        {403, R"({"error":"the query is refused: the answer has more than 500000 rows"})"},
+        {500, "<html>oops</html>"},
+    };
+    for (const auto& [status, body] : answers) {
+        SCOPED_TRACE(body.substr(0, 120));
+        server.Answer(status, body);
+        TRowSet expected;
+        const Failure expectedFailure = failureOf([&] { expected = client.Query(QStringLiteral("SELECT N"), {}); });
+        QVector<QVariantList> taken;
+        QStringList columns;
+        int counted = -1;
+        int batches = 0;
+        const Failure failure = failureOf([&] {
+            RpcRows rows = client.QueryRows(QStringLiteral("SELECT N"), {});
+            counted = rows.RowCount();
+            columns = rows.Columns();
+            for (TRowSet batch; rows.Next(batch); ++batches) {
+                EXPECT_EQ(batch.CurrentRow(), 0);
+                taken += batch.Rows();
+            }
+        });
+        EXPECT_EQ(failure.message, expectedFailure.message);
+        EXPECT_EQ(failure.status, expectedFailure.status);
+        if (expectedFailure.status < 0) {
+            EXPECT_EQ(columns, expected.Columns());
+            EXPECT_EQ(taken, expected.Rows());
+            EXPECT_EQ(counted, expected.RowCount());
+        }
+        if (body == whole) {
+            EXPECT_GT(batches, 1);
+        }
+    }
+}
+
+TEST_F(RpcClientTest, RowsLeftUntakenEndWithTheirAnswer)
+{
+    server.Answer(200, manyRows(5000));
+    for (int take : {0, 1, 3}) {
+        RpcRows rows = client.QueryRows(QStringLiteral("SELECT N"), {});
+        TRowSet batch;
+        for (int i = 0; i < take; ++i)
+            ASSERT_TRUE(rows.Next(batch));
     }
 }
 
