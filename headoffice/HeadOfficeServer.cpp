@@ -83,12 +83,6 @@ void Answer(httplib::Response& response, int status, std::string&& json)
     response.body = std::move(json);
 }
 
-// Removes a connection of this thread however the scope is left.
-struct ConnectionScope {
-    QString name;
-    ~ConnectionScope() { CloseDatabase(name); }
-};
-
 bool Answers(QSqlDatabase& db)
 {
     return QSqlQuery(db).exec(QStringLiteral("SELECT 1"));

@@ -42,12 +42,6 @@ PGconn* PostgresHandle(const QSqlDatabase& db)
     return *static_cast<PGconn* const*>(handle.constData());
 }
 
-// Removes a connection of this thread however the scope is left.
-struct ConnectionScope {
-    QString name;
-    ~ConnectionScope() { CloseDatabase(name); }
-};
-
 }  // namespace
 
 void TerminalKeyCache::Prepare(QSqlDatabase& owner)

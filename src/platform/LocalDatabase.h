@@ -33,3 +33,9 @@ QSqlDatabase OpenDatabase(const TDbSettings& settings, const QString& connection
 
 // Closes and removes a connection of the calling thread; nothing when there is none.
 void CloseDatabase(const QString& connectionName);
+
+// Closes the calling thread's connection named name however the scope is left.
+struct ConnectionScope {
+    QString name;
+    ~ConnectionScope() { CloseDatabase(name); }
+};

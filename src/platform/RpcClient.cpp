@@ -184,8 +184,10 @@ bool headerSafe(const QString& text)
     return true;
 }
 
-// The answer read the general way: the rows, else RpcError naming the fault.
-TRowSet Decode(int status, const std::string& body)
+
+} // namespace
+
+TRowSet ReadAnswer(int status, const std::string& body)
 {
     QJsonParseError parseError{};
     const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(body), &parseError);
@@ -205,8 +207,6 @@ TRowSet Decode(int status, const std::string& body)
         throw RpcError(error.toString().toStdString(), status);
     return decodeRows(answer, status);
 }
-
-} // namespace
 
 struct RpcRows::Impl {
     std::string body;
@@ -247,7 +247,7 @@ bool RpcRows::Next(TRowSet& batch)
             return false;
         case PlainRowBatches::Next::NotPlain:
             d.batches.reset();
-            d.whole = Decode(200, d.body);
+            d.whole = ReadAnswer(200, d.body);
             break;
         }
     }
@@ -297,7 +297,7 @@ struct RpcClient::Impl {
             if (std::optional<TRowSet> rows = ReadPlainRowSet(body))
                 return std::move(*rows);
         }
-        return Decode(status, body);
+        return ReadAnswer(status, body);
     }
 };
 
@@ -380,7 +380,7 @@ RpcRows RpcClient::QueryRows(const QString& sql, const TProcParams& params) cons
         rows->columns = rows->batches->Columns();
         rows->rowCount = rows->batches->RowCount();
     } else {
-        rows->whole = Decode(status, rows->body);
+        rows->whole = ReadAnswer(status, rows->body);
         rows->columns = rows->whole->Columns();
         rows->rowCount = rows->whole->RowCount();
     }

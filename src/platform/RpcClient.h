@@ -38,6 +38,10 @@ private:
     int httpStatus_;
 };
 
+// An answer read the general way, as every call reads what is not in the
+// plain form (RowSetAnswer.h): the rows, else RpcError naming the fault.
+TRowSet ReadAnswer(int httpStatus, const std::string& body);
+
 // The rows of an answer handed over a batch at a time while the rest is read
 // (see RowSetAnswer.h's PlainRowBatches).
 class RpcRows {

@@ -1,8 +1,5 @@
 #include "platform/RowSetAnswer.h"
-
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include "platform/RpcClient.h"
 
 #include <gtest/gtest.h>
 
@@ -10,44 +7,20 @@
 
 namespace {
 
-// The values the general reader (QJsonDocument, as RpcClient reads) gives.
-QVariant generalValue(const QJsonValue& v)
-{
-    switch (v.type()) {
-    case QJsonValue::Bool:
-        return v.toBool();
-    case QJsonValue::String:
-        return v.toString();
-    case QJsonValue::Double: {
-        const double d = v.toDouble();
-        const qint64 n = v.toInteger();
-        if (double(n) == d)
-            return n;
-        return d;
-    }
-    default:
-        return QVariant();
-    }
-}
-
 void expectSameAsGeneral(const std::string& json)
 {
     SCOPED_TRACE(json);
     const std::optional<TRowSet> plain = ReadPlainRowSet(json);
     ASSERT_TRUE(plain.has_value());
-    const QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(json)).object();
-    QStringList columns;
-    for (const QJsonValue& c : o.value(QStringLiteral("columns")).toArray())
-        columns << c.toString();
-    EXPECT_EQ(plain->Columns(), columns);
-    const QJsonArray rows = o.value(QStringLiteral("rows")).toArray();
-    ASSERT_EQ(plain->RowCount(), rows.size());
-    for (int r = 0; r < rows.size(); ++r) {
-        const QJsonArray cells = rows[r].toArray();
+    const TRowSet general = ReadAnswer(200, json);
+    EXPECT_EQ(plain->Columns(), general.Columns());
+    ASSERT_EQ(plain->RowCount(), general.RowCount());
+    for (int r = 0; r < general.RowCount(); ++r) {
+        const QVariantList& cells = general.Rows()[r];
         ASSERT_EQ(plain->Rows()[r].size(), cells.size());
         for (int c = 0; c < cells.size(); ++c) {
             SCOPED_TRACE(testing::Message() << "row " << r << " column " << c);
-            const QVariant want = generalValue(cells[c]);
+            const QVariant want = cells[c];
             const QVariant got = plain->Rows()[r][c];
             ASSERT_EQ(got.typeId(), want.typeId());
             if (want.typeId() == QMetaType::Double) {
