@@ -1,10 +1,12 @@
 #include "HeadOfficeProcess.h"
+#include "support/TestDatabase.h"
 #include "support/TestPaths.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QThread>
+#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -48,14 +50,34 @@ HeadOfficeProcess::~HeadOfficeProcess()
     Stop();
 }
 
+bool HeadOfficeProcess::UsePostgres()
+{
+    postgres_ = std::make_unique<TestDatabase>("postgres");
+    if (!postgres_->Available())
+        postgres_.reset();
+    return postgres_ != nullptr;
+}
+
+TRows HeadOfficeProcess::RunOnPostgres(const QString& sql, const QVariantList& values) const
+{
+    const ConnectionScope scope{QStringLiteral("journey-") + QUuid::createUuid().toString(QUuid::WithoutBraces)};
+    return RunRows(OpenDatabase(postgres_->Settings(), scope.name, QString()), sql, values);
+}
+
 bool HeadOfficeProcess::Start()
 {
     const QString portFile = FilePath(QStringLiteral("port"));
     QFile::remove(portFile);
     process_.setProgram(BuildPath("/kv_headoffice"));
-    process_.setArguments({
+    const TDbSettings* pg = postgres_ ? &postgres_->Settings() : nullptr;
+    const QStringList database =
+        pg ? QStringList{QStringLiteral("--pg"),
+                         QStringLiteral("host=%1 port=%2 dbname=%3 user=%4")
+                             .arg(pg->host).arg(pg->port).arg(pg->databaseName, pg->user),
+                         QStringLiteral("--secret-file"), FilePath(QStringLiteral("server.secret"))}
+           : QStringList{QStringLiteral("--db"), FilePath(QStringLiteral("headoffice.db"))};
+    process_.setArguments(QStringList{
         QStringLiteral("--port"), QString::number(port_),
-        QStringLiteral("--db"), FilePath(QStringLiteral("headoffice.db")),
         QStringLiteral("--procedures"), SourcePath("/headoffice/procedures"),
         QStringLiteral("--schema"), SourcePath("/headoffice/schema"),
         QStringLiteral("--site"), SourcePath("/headoffice/site"),
@@ -63,7 +85,7 @@ bool HeadOfficeProcess::Start()
         QStringLiteral("--signing-key-file"), FilePath(QStringLiteral("signing.key")),
         QStringLiteral("--port-file"), portFile,
         QStringLiteral("--threads"), QStringLiteral("4"),
-    });
+    } + database);
     process_.start();
     if (!process_.waitForStarted()) {
         error_ = process_.errorString();
@@ -100,12 +122,15 @@ QString HeadOfficeProcess::UpdatePublicKey() const
 
 TRows HeadOfficeProcess::Rows(const QString& sql, const QVariantList& values) const
 {
-    return ReadRows(FilePath(QStringLiteral("headoffice.db")), sql, values);
+    return postgres_ ? RunOnPostgres(sql, values) : ReadRows(FilePath(QStringLiteral("headoffice.db")), sql, values);
 }
 
 void HeadOfficeProcess::Write(const QString& sql, const QVariantList& values)
 {
-    WriteRows(FilePath(QStringLiteral("headoffice.db")), sql, values);
+    if (postgres_)
+        RunOnPostgres(sql, values);
+    else
+        WriteRows(FilePath(QStringLiteral("headoffice.db")), sql, values);
 }
 
 int HeadOfficeProcess::Count(const QString& table, const QString& where) const

@@ -1,6 +1,7 @@
 #pragma once
 // The head-office stand-in as its own process (build/kv_headoffice) on a free
-// loopback port, with its SQLite database, the repository's procedures,
+// loopback port, with its SQLite database (or a fresh PostgreSQL database on
+// the test server, see UsePostgres), the repository's procedures,
 // schema and update site, the demo terminal's key and a signing key, all in a
 // temporary folder. It can be stopped and started again on the same port, as
 // a head office that goes away and comes back.
@@ -10,12 +11,21 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <memory>
+
+class TestDatabase;
+
 class HeadOfficeProcess {
 public:
     HeadOfficeProcess();
     ~HeadOfficeProcess();
     HeadOfficeProcess(const HeadOfficeProcess&) = delete;
     HeadOfficeProcess& operator=(const HeadOfficeProcess&) = delete;
+
+    // Keeps the shop's data on a fresh database of the PostgreSQL test server
+    // (KV_TEST_PG) instead of an SQLite file; called before the first Start.
+    // False when no server is named.
+    bool UsePostgres();
 
     // Starts and waits until it listens (on its earlier port after a Stop);
     // false with the reason in Error() otherwise.
@@ -37,8 +47,10 @@ public:
 
 private:
     QString FilePath(const QString& name) const { return dir_.filePath(name); }
+    TRows RunOnPostgres(const QString& sql, const QVariantList& values) const;
 
     QTemporaryDir dir_;
+    std::unique_ptr<TestDatabase> postgres_;
     QProcess process_;
     QString terminalKey_;
     QString error_;
