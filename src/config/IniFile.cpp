@@ -252,6 +252,10 @@ bool TCM::LoadConnection()
 bool TCM::SaveConnection()
 {
     try {
+        // A port that names none would make no head-office channel at the next start.
+        if (!IsHeadOfficePort(gConfig.CnServerPort))
+            throw std::invalid_argument("SYSTEM SPO: the head-office port is not a port number: "
+                                        + gConfig.CnServerPort.toStdString());
         WriteKeys(IniFilePath(), kConnectionKeys);
         return true;
     } catch (const std::exception& e) {

@@ -92,11 +92,9 @@ bool readHeadOfficeAddress(const QString& value, TInstallSettings& s)
 
 bool readHeadOfficePort(const QString& value, TInstallSettings& s)
 {
-    static const QRegularExpression kForm(QStringLiteral("^[0-9]{1,5}$"));
-    const int port = value.toInt();
-    if (!kForm.match(value).hasMatch() || port < 1 || port > 65535)
+    if (!IsHeadOfficePort(value))
         return false;
-    s.HeadOfficePort = QString::number(port);
+    s.HeadOfficePort = QString::number(value.toInt());
     return true;
 }
 
@@ -279,6 +277,13 @@ void logError(const QString& message)
 }
 
 } // namespace
+
+bool IsHeadOfficePort(const QString& value)
+{
+    static const QRegularExpression kForm(QStringLiteral("^[0-9]{1,5}$"));
+    const int port = value.toInt();
+    return kForm.match(value).hasMatch() && port >= 1 && port <= 65535;
+}
 
 bool LoadInstallSettings(const QString& homeDir)
 {

@@ -89,6 +89,10 @@ extern TInstallSettings gInstall;
 // table). Secret values never reach the log.
 bool LoadInstallSettings(const QString& homeDir);
 
+// A head-office port as install.ini and the ini file keep it: 1 to 65535 in
+// decimal digits, nothing else.
+bool IsHeadOfficePort(const QString& value);
+
 // gInstall.CipherKey; throws std::runtime_error when there is none (settings not
 // loaded or malformed), so that nothing is ever enciphered under an empty key.
 const QString& SystemCipherKey();

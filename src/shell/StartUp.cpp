@@ -34,9 +34,14 @@ public:
         dataModules_ = true;
 
         Step("운영 데이터베이스 연결중...", 27);
-        Flag([&] { return s_.SDB_Open(); });
-        if (s_.GetIntyn())
+        // A channel that cannot be made (an address or port that names none)
+        // serves nothing, like a network that does not answer: the start goes
+        // on offline, on the local tables and settings.
+        const bool channel = s_.SDB_Open();
+        if (channel && s_.GetIntyn())
             s_.GetSEVer_yn();
+        if (!channel)
+            gConfig.CnChkSerIn = false;
         const bool online = gConfig.CnChkSerIn;
 
         Step("인터넷 연결 확인중...", 28);

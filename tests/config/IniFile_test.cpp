@@ -363,6 +363,12 @@ TEST_F(IniFileTest, AFailedSaveLeavesTheFileAsItWas)
     const Case cases[] = {
         {"a text too long for the cipher", [](TMyConfig& c) { c.CnLocalPW = QString(76, QChar(0xAC00)); },
          &TCM::SaveConnection, "TCM.SaveConnection Error:SYSTEM LPW: EncryptString refused"},
+        {"a head-office port above 65535", [](TMyConfig& c) { c.CnServerPort = QStringLiteral("99999"); },
+         &TCM::SaveConnection, "TCM.SaveConnection Error:SYSTEM SPO: the head-office port is not a port number: 99999"},
+        {"a head-office port that is no number", [](TMyConfig& c) { c.CnServerPort = QStringLiteral("99a"); },
+         &TCM::SaveConnection, "TCM.SaveConnection Error:SYSTEM SPO: the head-office port is not a port number: 99a"},
+        {"no head-office port", [](TMyConfig& c) { c.CnServerPort.clear(); },
+         &TCM::SaveConnection, "TCM.SaveConnection Error:SYSTEM SPO: the head-office port is not a port number: "},
         {"a line break in a plain text", [](TMyConfig& c) { c.CnTcpIp = QStringLiteral("1.2.3.4\nSIP=x"); },
          &TCM::SaveConnection, "TCM.SaveConnection Error:A value with a line break can't be kept in an ini file: [SYSTEM] TIP"},
         {"a line break as the weather", [](TMyConfig& c) { c.Weather = QLatin1Char('\n'); },

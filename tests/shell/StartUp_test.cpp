@@ -144,6 +144,25 @@ TEST_F(StartUpTest, OfflineStartWorksLocally)
     EXPECT_EQ(s.windowCount(), 29);
 }
 
+// A head-office channel that cannot be made (a port that is no port number)
+// is an offline start on the local tables and settings, never one on the
+// defaults with nothing in memory.
+TEST_F(StartUpTest, AChannelThatCannotBeMadeStartsOffline)
+{
+    s.failing << "SDB_Open";
+    gConfig.CnChkSerIn = true;   // as a network check would leave it
+    const TStartUpResult r = RunStartUp(s);
+    EXPECT_TRUE(r.ok);
+    EXPECT_FALSE(gConfig.CnChkSerIn);
+    EXPECT_TRUE(s.showed("인터넷연결이 안되 local 작업 으로 변환 합니다..", 29));
+    EXPECT_FALSE(s.ran("GetSEVer_yn"));
+    EXPECT_FALSE(s.ran("Update_Check"));
+    EXPECT_FALSE(s.ran("LoadConfig"));
+    for (const char* step : {"OpenVTables", "GetlocTime", "LDB_Open(false)", "LoadLConfig", "LDB_Open(true)"})
+        EXPECT_TRUE(s.ran(step)) << step;
+    EXPECT_EQ(s.windowCount(), 29);
+}
+
 TEST_F(StartUpTest, WorkingLocallyLeavesTheClockAlone)
 {
     gConfig.localyn = "1";

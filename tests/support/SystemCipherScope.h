@@ -5,6 +5,7 @@
 // library entries and the key are put back when it goes.
 #include "config/InstallSettings.h"
 #include "platform/Cipher.h"
+#include "platform/Log.h"
 #include "shell/uKV_Common.h"
 #include "support/TestPaths.h"
 

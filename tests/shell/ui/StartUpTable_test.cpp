@@ -7,7 +7,11 @@
 #include "shell/ChannelTestHome.h"
 #include "devices/SerialTestDevices.h"
 
+#include "config/IniFile.h"
+#include "config/InstallSettings.h"
 #include "localdb/uKV_DataModuleU.h"
+#include "platform/Cipher.h"
+#include "platform/IniDocument.h"
 #include "platform/Signature.h"
 #include "staff/Login.h"
 #include "shell/ModalAnswers.h"
@@ -161,6 +165,14 @@ protected:
         ASSERT_TRUE(CM->SaveConnection());
     }
 
+    // The ini file's head-office port written as it stands, past the check of SaveConnection.
+    static void WriteServerPort(const QString& port)
+    {
+        TIniDocument ini = TIniDocument::Load(gIniFile);
+        ini.SetValue(QStringLiteral("SYSTEM"), QStringLiteral("SPO"), Encrypt(SystemCipherKey(), port));
+        ini.Save(gIniFile);
+    }
+
     ChannelTestHome t;   // the echo, the clock, the stand-in; puts every global back
     Pty receipt_;
     PortAssignment com1_{QStringLiteral("COM1"), receipt_.slave()};
@@ -207,9 +219,14 @@ TEST_F(StartUpTable, WrongAddressAndWrongPortStartOfflineOnTheLocalCopies)
     const struct {
         const char* what;
         std::function<void()> before;
+        const char* logged;
     } cases[] = {
-        {"wrong address", [] {}},
-        {"wrong port", [this] { t.headOffice.reset(); }},   // nothing listens on the named port now
+        {"wrong address", [] {}, "TDM.GetSEVer_yn Error:"},
+        // nothing listens on the named port now
+        {"wrong port", [this] { t.headOffice.reset(); }, "TDM.GetSEVer_yn Error:"},
+        // no channel can be made: as the ini file holds it, written by hand
+        {"a port that is no port number", [] { WriteServerPort(QStringLiteral("99999")); },
+         "TDM.SDB_Open Error:the head-office port is not a port number: 99999"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -220,7 +237,7 @@ TEST_F(StartUpTable, WrongAddressAndWrongPortStartOfflineOnTheLocalCopies)
         ASSERT_TRUE(s.result.ok) << s.log.toStdString();
         EXPECT_FALSE(s.online);
         EXPECT_TRUE(s.log.contains(QStringLiteral("인터넷연결이 안되 local 작업 으로 변환 합니다..")));
-        EXPECT_TRUE(s.log.contains(QStringLiteral("TDM.GetSEVer_yn Error:")));
+        EXPECT_TRUE(s.log.contains(QString::fromUtf8(c.logged))) << s.log.toStdString();
         EXPECT_EQ(t.clock.sets.size(), clockSets);   // the clock is left alone
         EXPECT_FALSE(s.log.contains(QStringLiteral("TavroUpdater")));
         EXPECT_FALSE(s.log.contains(QStringLiteral("TDM.LDB_Open Error:")));
