@@ -118,8 +118,8 @@ int StoreRows(QSqlDatabase db, const TDownloadTable& table, const TRowSet& rows,
 
 } // namespace
 
-bool DownloadTable(TDM& dm, const TDownloadTable& table, const QDate& from, const QDate& to,
-                   const TTransferProgress& progress)
+std::optional<int> DownloadTable(TDM& dm, const TDownloadTable& table, const QDate& from, const QDate& to,
+                                 const TTransferProgress& progress)
 {
     QSqlDatabase db;
     bool open = false;
@@ -138,12 +138,12 @@ bool DownloadTable(TDM& dm, const TDownloadTable& table, const QDate& from, cons
         open = false;
         if (!db.commit())
             Fail(db.lastError().text());
-        return true;
+        return rows.RowCount();
     } catch (const std::exception& e) {
         if (open)
             db.commit();   // the rows added before the failure stay
         UpdateLog(QStringLiteral("TDM.") + table.logName + QStringLiteral(" Error:") + QString::fromUtf8(e.what()));
-        return false;
+        return std::nullopt;
     }
 }
 

@@ -10,17 +10,18 @@
 #include <QDate>
 
 #include <functional>
+#include <optional>
 
 class TDM;
 
 using TTransferProgress = std::function<void(int percent)>;
 
 // One download on dm's head-office channel into its local connection, in one
-// local transaction per table. Any failure (the call, a value that does not
-// convert into its column, the store) ends the table: it is logged as
-// "TDM." + logName + " Error:" with the message, the rows added before stay,
-// and the result is false.
-bool DownloadTable(TDM& dm, const TDownloadTable& table, const QDate& from, const QDate& to,
+// local transaction per table; the number of rows the head office sent. Any
+// failure (the call, a value that does not convert into its column, the
+// store) ends the table: it is logged as "TDM." + logName + " Error:" with
+// the message, the rows added before stay, and the result is empty.
+std::optional<int> DownloadTable(TDM& dm, const TDownloadTable& table, const QDate& from, const QDate& to,
                    const TTransferProgress& progress = {});
 
 // Inserts the terminal's STARTDATE row with today's date. Throws

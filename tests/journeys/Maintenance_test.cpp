@@ -87,7 +87,9 @@ TEST_F(Maintenance, TheDaysSalesComeDownAndGoUpAgain)
     for (const char* box : {"chk_F4100", "chk_F4101", "chk_F4102"})
         till.Press(QStringLiteral("F691ser_dn/") + QLatin1String(box));
     till.Press(QStringLiteral("F691ser_dn/btn_Addresscheck"));
-    EXPECT_EQ(Message(), QStringLiteral("자료다운 완료"));
+    const QString down = Message();
+    EXPECT_TRUE(down.startsWith(QStringLiteral("자료다운 완료\r받음 F4100 %1건, F4101 ").arg(sold.size())))
+        << down.toStdString();
 
     till.Press(QStringLiteral("F691ser_dn/btn_Upload"));
     const QString done = Message();
@@ -96,6 +98,25 @@ TEST_F(Maintenance, TheDaysSalesComeDownAndGoUpAgain)
     EXPECT_TRUE(done.contains(QStringLiteral("보냄 0건, 거부 %1건").arg(sold.size()))) << done.toStdString();
     EXPECT_TRUE(done.contains(QStringLiteral("실패 0건"))) << done.toStdString();
     EXPECT_EQ(office.Count(QStringLiteral("F4100")), sold.size());
+    till.Press(QStringLiteral("F691ser_dn/btn_Close"));
+    EXPECT_TRUE(till.Gone(QStringLiteral("F691ser_dn")));
+}
+
+// The head office goes down while the download screen is open: the message
+// names the tables that did not come down, never "자료다운 완료".
+TEST_F(Maintenance, ADownloadWithTheHeadOfficeStoppedNamesWhatFailed)
+{
+    StartTill();
+    LogIn();
+    till.Press(QStringLiteral("F201_Main/TavroTrnBtn9"));   // 자료다운
+    ManagerLogin(QStringLiteral("F691ser_dn"));
+    office.Stop();
+    for (const char* box : {"chk_F4100", "chk_F4101", "chk_F4102"})
+        till.Press(QStringLiteral("F691ser_dn/") + QLatin1String(box));
+    till.Press(QStringLiteral("F691ser_dn/btn_Addresscheck"));
+    EXPECT_EQ(Message(), QStringLiteral("자료다운 실패: F4100, F4101, F4102"));
+    EXPECT_EQ(till.Count(QStringLiteral("F4100")), 0);
+    EXPECT_TRUE(till.Log().contains(QStringLiteral("TDM.F4100DNLoad Error:"))) << till.Log().toStdString();
     till.Press(QStringLiteral("F691ser_dn/btn_Close"));
     EXPECT_TRUE(till.Gone(QStringLiteral("F691ser_dn")));
 }

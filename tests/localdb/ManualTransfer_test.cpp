@@ -40,7 +40,7 @@ protected:
              {number, orderKey, deleted});
     }
 
-    bool Download(const char* table, const QDate& from = From(), const QDate& to = Day())
+    std::optional<int> Download(const char* table, const QDate& from = From(), const QDate& to = Day())
     {
         return DownloadTable(*DM, *FindDownloadTable(QString::fromLatin1(table)), from, to);
     }
@@ -58,7 +58,7 @@ TEST_P(ManualTransfer, ARangeDownloadedTwiceAddsOnlyWhatIsMissing)
     HeadSale(QStringLiteral("20130502"), 2, 3000, QStringLiteral("98"));   // another terminal
     HeadSale(QStringLiteral("20130503"), 1, 1000);                          // after the range
     for (const char* t : {"F4100", "F4101", "F4102"})
-        ASSERT_TRUE(Download(t)) << t << Home().Log().toStdString();
+        ASSERT_EQ(Download(t), 2) << t << Home().Log().toStdString();
     EXPECT_EQ(Count(LocalDb(), QStringLiteral("F4100")), 2);
     EXPECT_EQ(Count(LocalDb(), QStringLiteral("F4101")), 2);
     EXPECT_EQ(Count(LocalDb(), QStringLiteral("F4102")), 2);
@@ -74,7 +74,7 @@ TEST_P(ManualTransfer, ARangeDownloadedTwiceAddsOnlyWhatIsMissing)
     Exec(HeadDb(), QStringLiteral("UPDATE F4100 SET SHAMT = 1 WHERE SHDATE = '20130501'"));
     HeadSale(QStringLiteral("20130502"), 3, 2000);
     ClearLog();
-    ASSERT_TRUE(Download("F4100"));
+    ASSERT_EQ(Download("F4100"), 3);   // the rows sent, whether new here or not
     EXPECT_EQ(Count(LocalDb(), QStringLiteral("F4100")), 3);
     EXPECT_EQ(Scalar(LocalDb(), QStringLiteral("SELECT SHAMT FROM F4100 WHERE SHDATE = '20130501'")).toInt(), 9000);
     EXPECT_TRUE(LogLines().isEmpty()) << Home().Log().toStdString();

@@ -45,6 +45,22 @@ QString ShownName(const QString& table)
     return table.section(u'_', 0, 0);
 }
 
+// Completion only when every ticked table came down and something came: a
+// head office that is down or has nothing for the range is no finished download.
+QString DownloadMessage(const QStringList& received, const QStringList& failed, int total)
+{
+    QString message;
+    if (!failed.isEmpty())
+        message = QStringLiteral("자료다운 실패: ") + failed.join(QStringLiteral(", "));
+    else if (!received.isEmpty() && total == 0)
+        message = QStringLiteral("받은 자료가 없습니다.");
+    else
+        message = QStringLiteral("자료다운 완료");
+    if (!received.isEmpty())
+        message += QStringLiteral("\r받음 ") + received.join(QStringLiteral(", "));
+    return message;
+}
+
 } // namespace
 
 TF691ser_dn::TF691ser_dn(QWidget* parent) : QDialog(parent)
@@ -152,13 +168,24 @@ void TF691ser_dn::btn_AddresscheckClick()
     const std::array<QCheckBox*, 8> ticks{chk_F4100, chk_F4101, chk_F4102, chk_F4104,
                                           chk_F4105, chk_F4600, chk_F6200, chk_F0100};
     const QVector<TDownloadTable>& tables = DownloadTables();
+    QStringList received;
+    QStringList failed;
+    int total = 0;
     for (int k = 0; k < int(ticks.size()); ++k) {
         if (!ticks[k]->isChecked())
             continue;
-        lb_down->setText(ShownName(tables[k].table) + QStringLiteral(" 다운중...."));
+        const QString name = ShownName(tables[k].table);
+        lb_down->setText(name + QStringLiteral(" 다운중...."));
         lb_down->repaint();
         SetProgress(0);
-        DownloadTable(*DM, tables[k], DtPickerfr->date(), DtPickerto->date(), [this](int p) { SetProgress(p); });
+        const std::optional<int> rows =
+            DownloadTable(*DM, tables[k], DtPickerfr->date(), DtPickerto->date(), [this](int p) { SetProgress(p); });
+        if (!rows) {
+            failed << name;
+            continue;
+        }
+        received << QStringLiteral("%1 %2건").arg(name).arg(*rows);
+        total += *rows;
     }
     if (chk_start->isChecked()) {
         try {
@@ -169,7 +196,7 @@ void TF691ser_dn::btn_AddresscheckClick()
             return;
         }
     }
-    PosDialog(QStringLiteral("자료다운 완료"), dtOK);
+    PosDialog(DownloadMessage(received, failed, total), dtOK);
     lb_down->clear();
 }
 

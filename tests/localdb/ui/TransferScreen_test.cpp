@@ -82,7 +82,7 @@ TEST_P(TransferScreen, DownloadUploadAndTheCountsOfTheUpload)
     HeadSale(1);
     HeadSale(2);
     screen_->chk_F4100->setChecked(true);
-    EXPECT_EQ(Press(screen_->btn_Addresscheck), QStringList{QStringLiteral("자료다운 완료")});
+    EXPECT_EQ(Press(screen_->btn_Addresscheck), QStringList{QStringLiteral("자료다운 완료\r받음 F4100 2건")});
     EXPECT_EQ(Scalar(LocalDb(), QStringLiteral("SELECT COUNT(*) FROM F4100")).toInt(), 2);
     EXPECT_EQ(screen_->Gauge_Process->value(), 100);
 
@@ -94,6 +94,27 @@ TEST_P(TransferScreen, DownloadUploadAndTheCountsOfTheUpload)
 
     StopHeadOffice();
     EXPECT_EQ(Press(screen_->btn_Upload), QStringList{QStringLiteral("자료UP 완료\r보냄 0건, 거부 0건, 실패 3건")});
+}
+
+// A download is complete only when every ticked table came down and something
+// came: the tables that failed are named, and every table's rows are counted.
+TEST_P(TransferScreen, TheDownloadMessageCountsWhatCameAndNamesWhatFailed)
+{
+    HeadSale(1);
+    screen_->chk_F4100->setChecked(true);
+    screen_->chk_F4102->setChecked(true);
+    EXPECT_EQ(Press(screen_->btn_Addresscheck), QStringList{QStringLiteral("자료다운 완료\r받음 F4100 1건, F4102 0건")});
+
+    Exec(HeadDb(), QStringLiteral("DELETE FROM F4100"));
+    Exec(LocalDb(), QStringLiteral("DELETE FROM F4100"));
+    EXPECT_EQ(Press(screen_->btn_Addresscheck), QStringList{QStringLiteral("받은 자료가 없습니다.\r받음 F4100 0건, F4102 0건")});
+
+    HeadSale(2);
+    screen_->chk_F4101->setChecked(true);
+    StopHeadOffice();
+    EXPECT_EQ(Press(screen_->btn_Addresscheck), QStringList{QStringLiteral("자료다운 실패: F4100, F4101, F4102")});
+    EXPECT_EQ(Scalar(LocalDb(), QStringLiteral("SELECT COUNT(*) FROM F4100")).toInt(), 0);
+    EXPECT_TRUE(screen_->lb_down->text().isEmpty());
 }
 
 TEST_P(TransferScreen, AStartDateAlreadyThereIsReportedWithoutCompletion)
