@@ -1,8 +1,10 @@
 // The program KV_ROVPos: one copy per terminal; runs the start-up steps behind
 // the splash window, then the main menu until it closes, and starts the updater
 // at the end when an update is due. With --drive SOCKET a scripted journey
-// drives it through DriveChannel.
+// drives it through DriveChannel. --set-admin-password and --set-console-code
+// only set the installation's secrets on the terminal (InstallSecrets.h).
 #include "DriveChannel.h"
+#include "InstallSecrets.h"
 #include "config/MyConfig.h"
 #include "controls/TouchPainting.h"
 #include "records/SaleBatchReceiver.h"
@@ -50,6 +52,14 @@ void StartUpdater()
 
 int main(int argc, char** argv)
 {
+    // A set-up option runs on the terminal alone, without windows.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (HasInstallSecretOption(arguments)) {
+        const QCoreApplication core(argc, argv);
+        return RunInstallSecretOption(arguments, HomeDir(arguments));
+    }
     QApplication app(argc, argv);
     const QString home = HomeDir(app.arguments());
 

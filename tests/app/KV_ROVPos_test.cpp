@@ -1,7 +1,9 @@
 // The program itself, started as a separate process offscreen with a home
 // folder of its own.
 #include "localdb/uKV_DataModuleU.h"
+#include "platform/IniDocument.h"
 #include "platform/LocalDatabase.h"
+#include "staff/StaffUsersPassword.h"
 #include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -161,6 +163,57 @@ TEST_F(ProgramTest, MissingCipherLibraryEndsTheStartSilently)
     const QString log = Log();
     EXPECT_TRUE(log.contains("EnTavro.Dll모듈 로드 실패")) << log.toStdString();
     EXPECT_TRUE(log.contains("프로그램 시작에 실패했습니다."));
+}
+
+}  // namespace
+
+namespace {
+
+// The installation's secrets set from the command line: asked twice, only the
+// hash written, the other lines of install.ini kept; a mismatch or an empty
+// value writes nothing.
+TEST_F(ProgramTest, TheSecretOptionsStoreOnlyTheHashOfWhatWasTypedTwice)
+{
+    const struct {
+        const char* option;
+        const char* key;
+        const char* typed;
+        int exitCode;
+        const char* stored;   // null: nothing stored
+    } cases[] = {
+        {"--set-admin-password", "AdminPasswordHash", "관리자7\n관리자7\n", 0, "관리자7"},
+        {"--set-console-code", "ConsoleCodeHash", "2580\n2580\n", 0, "2580"},
+        {"--set-admin-password", "AdminPasswordHash", "1234\n1235\n", 1, nullptr},
+        {"--set-console-code", "ConsoleCodeHash", "\n\n", 1, nullptr},
+        {"--set-console-code", "ConsoleCodeHash", "2580\n", 1, nullptr},
+    };
+    const QString path = home.filePath("install.ini");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option + std::string(" ") + c.typed);
+        TIniDocument before = TIniDocument::Load(path);
+        before.SetValue("INSTALL", QLatin1String(c.key), "");
+        before.Save(path);
+        QProcess p;
+        p.setProgram(kProgram);
+        p.setArguments({"--home", home.path(), QLatin1String(c.option)});
+        p.start();
+        ASSERT_TRUE(p.waitForStarted());
+        p.write(c.typed);
+        p.closeWriteChannel();
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(p.exitCode(), c.exitCode) << p.readAllStandardError().toStdString();
+        const TIniDocument after = TIniDocument::Load(path);
+        const QString hash = after.Value("INSTALL", QLatin1String(c.key)).value_or(QString());
+        EXPECT_EQ(after.Value("INSTALL", "HeadOfficePort"), QString::number(headOffice.Port()));
+        if (!c.stored) {
+            EXPECT_EQ(hash, QString());
+            continue;
+        }
+        EXPECT_TRUE(hash.startsWith(u'$')) << hash.toStdString();
+        EXPECT_FALSE(hash.contains(QString::fromUtf8(c.stored)));
+        EXPECT_TRUE(VerifyPassword(QString::fromUtf8(c.stored), hash));
+    }
+    EXPECT_FALSE(QDir(home.filePath("log")).exists());   // no start ran
 }
 
 }  // namespace
