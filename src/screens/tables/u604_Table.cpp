@@ -18,6 +18,7 @@
 #include "shell/ModalResult.h"
 #include "shell/Progress.h"
 #include "shell/ui/ModalSeam.h"
+#include "shell/ui/u201_Main.h"
 
 #include <QApplication>
 #include <QHash>
@@ -54,6 +55,13 @@ int Floors()
 QString FloorTitle(int floor)   // 0-based; blank beyond the 20th
 {
     return floor < TF604_Table::kFloors ? gConfig.LayerTitle[floor] : QString();
+}
+
+// The main menu's flag for a lost local database, set and cleared by each refresh.
+void SetLocalConnectionLost(bool lost)
+{
+    if (F201_Main)
+        F201_Main->pbLc = lost;
 }
 
 } // namespace
@@ -385,11 +393,14 @@ bool TF604_Table::LoadTableState()
         lb_Time->setText(now.toString(QStringLiteral("hh:mm:ss")));
         lb_State->clear();
         QApplication::restoreOverrideCursor();
+        SetLocalConnectionLost(false);
         return true;
     } catch (const std::exception& e) {
         UpdateLog(QStringLiteral("TF604_Table.LoadTableState Error:") + QString::fromUtf8(e.what()));
         lb_State->setText(QStringLiteral("테이블 정보 갱신 에러."));
         QApplication::restoreOverrideCursor();
+        // The main menu's clock tells the staff and reopens the local database.
+        SetLocalConnectionLost(true);
         return false;
     }
 }

@@ -620,8 +620,13 @@ void TF201_Main::Timer1Timer()
         PosDialog(QStringLiteral("메인 포스와의 연결이 끊어졌습니다. 메인 포스 전원과 공유기를 확인하세요. 확인 "
                                  "버튼을 누르시면 연결을 시도합니다."),
                   dtOK);
+        const bool mapShows = F604_Table && F604_Table->isVisible();
+        if (mapShows)
+            F604_Table->lb_State->setText(QStringLiteral("메인 포스와 연결시도중..."));
         if (DM->LDB_Open(false)) {
             PosDialog(QStringLiteral("정상적으로 연결되었습니다."), dtOK, 2000);
+            if (mapShows)
+                F604_Table->lb_State->clear();
             pbLc = false;
         } else {
             PosDialog(QStringLiteral("메인 포스와 연결에 실패했습니다."), dtOK, 2000);

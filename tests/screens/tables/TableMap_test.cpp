@@ -3,9 +3,11 @@
 
 #include "controls/TavroImgBtn.h"
 #include "screens/tables/TableMapSums.h"
+#include "shell/ui/u201_Main.h"
 
 #include <QLabel>
 #include <QStackedWidget>
+#include <QTimer>
 
 namespace {
 
@@ -75,6 +77,27 @@ TEST_P(TableMap, ATableFreedElsewhereTurnsFreeAtTheNextRefresh)
     EXPECT_EQ(freed->GuestCntAll(), 0);
     EXPECT_EQ(freed->EnterTime(), QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
     EXPECT_TRUE(freed->OrdList().empty());
+}
+
+// A refresh that cannot read the local database asks the main menu's clock
+// to restore it (pbLc); the next refresh that reads clears the request.
+TEST_P(TableMap, AFailedRefreshAsksTheMainMenuToRestoreTheLocalDatabase)
+{
+    auto menu = std::make_unique<TF201_Main>();
+    F201_Main = menu.get();
+    menu->Timer1->stop();
+    ASSERT_TRUE(Map().LoadTableState());
+    EXPECT_FALSE(menu->pbLc);
+
+    Local(QStringLiteral("ALTER TABLE TBLMST RENAME TO TBLMST_AWAY"));
+    EXPECT_FALSE(Map().LoadTableState());
+    EXPECT_TRUE(menu->pbLc);
+    EXPECT_EQ(Map().lb_State->text(), QStringLiteral("테이블 정보 갱신 에러."));
+
+    Local(QStringLiteral("ALTER TABLE TBLMST_AWAY RENAME TO TBLMST"));
+    EXPECT_TRUE(Map().LoadTableState());
+    EXPECT_FALSE(menu->pbLc);
+    F201_Main = nullptr;
 }
 
 TEST_P(TableMap, FloorButtonsShowTheirFloorAndPageSixAtATime)

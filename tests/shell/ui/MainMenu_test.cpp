@@ -16,6 +16,8 @@
 #include "support/LocalProcedures.h"
 
 #include <QFile>
+#include <QTimer>
+#include <QtTest/QTest>
 #include <QLabel>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -346,4 +348,42 @@ TEST_F(MainMenu, TheDataTransferAsksForAManager)
     Press(TF201_Main::cmdTransfer);
     EXPECT_EQ(ModalAnswers::AskedWindows(), (QStringList{"TF501_Login", "TF691ser_dn"}));
     EXPECT_TRUE(gConfig.CnTempID.isEmpty()) << "the manager's login ends with the screen";
+}
+
+// The table map's failed refresh sets pbLc: while the program is active the
+// clock tells the staff, reopens the local database and clears the flag; a
+// reopening that fails says so and keeps the flag for the next tick.
+TEST_F(MainMenu, TheClockRestoresALostLocalDatabase)
+{
+    menu->show();
+    menu->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(menu.get()));
+    menu->Timer1->stop();
+    const QString lost = QStringLiteral("메인 포스와의 연결이 끊어졌습니다. 메인 포스 전원과 공유기를 확인하세요. "
+                                        "확인 버튼을 누르시면 연결을 시도합니다.");
+
+    menu->pbLc = true;
+    const QString name = gConfig.CnLocalDBName;
+    gConfig.CnLocalDBName = QStringLiteral("no/file");   // the database cannot be reached
+    {
+        ModalAnswers::Script script;
+        ModalAnswers::Push("PosDialog", mrOk);
+        ModalAnswers::Push("PosDialog", mrOk);
+        menu->Timer1Timer();
+        EXPECT_EQ(ModalAnswers::AskedMessages(), (QStringList{lost, QStringLiteral("메인 포스와 연결에 실패했습니다.")}));
+    }
+    EXPECT_TRUE(menu->pbLc);
+    EXPECT_TRUE(t.Log().contains(QStringLiteral("TF201_Main.Timer1Timer(LC) Error:")));
+
+    gConfig.CnLocalDBName = name;
+    {
+        ModalAnswers::Script script;
+        ModalAnswers::Push("PosDialog", mrOk);
+        ModalAnswers::Push("PosDialog", mrOk);
+        menu->Timer1Timer();
+        EXPECT_EQ(ModalAnswers::AskedMessages(), (QStringList{lost, QStringLiteral("정상적으로 연결되었습니다.")}));
+    }
+    EXPECT_FALSE(menu->pbLc);
+    EXPECT_TRUE(t.dm->LocalConnection().isOpen());
+    menu->Timer1->stop();
 }
