@@ -380,6 +380,7 @@ bool TUpdateRun::PlaceScripts(bool placed, const std::optional<TSiteManifest>& m
 
 void TUpdateRun::Finish(bool updated)
 {
+    bool placed = false;   // a new updater program is in its place
     if (updated && !view_.Cancelled()) {
         view_.StageStarted(4);
         const QString archive = HomeDir + FileName;
@@ -391,6 +392,7 @@ void TUpdateRun::Finish(bool updated)
                 });
                 QFile(HomeDir + ExecFile).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
                                                          | QFile::ReadGroup | QFile::ExeGroup);
+                placed = true;
                 if (!archiveHash_.isEmpty())
                     writeFile(archive + QStringLiteral(".sha256"), archiveHash_ + '\n');
             } catch (const std::exception& e) {
@@ -401,8 +403,14 @@ void TUpdateRun::Finish(bool updated)
         view_.StageDone(4);
         view_.StageStarted(5);
     }
-    QFile::remove(HomeDir + FileName);
-    QFile::remove(HomeDir + withExtension(ExecFile, QStringLiteral(".old")));
+    // The old updater goes once a new one is in its place; else (a failed
+    // script list, a failed unpacking) it comes back.
+    if (placed) {
+        QFile::remove(HomeDir + FileName);
+        QFile::remove(HomeDir + withExtension(ExecFile, QStringLiteral(".old")));
+    } else {
+        RestoreAfterCancel();
+    }
     view_.StageDone(5);
 }
 

@@ -63,8 +63,9 @@ public:
     // program), then the listed procedure scripts. True when a file was placed
     // and nothing failed after it.
     bool Update();
-    // After a successful Update: unpacks the archive into ExecFile; then, in
-    // every case, deletes the archive and the backup.
+    // After a successful Update: unpacks the archive into ExecFile. Then, in
+    // every case, deletes the archive, and the backup once a new program is in
+    // place; else the backup is put back.
     void Finish(bool updated);
     // After a cancel: puts the backed-up updater program back and deletes the
     // archive.

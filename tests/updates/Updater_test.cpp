@@ -331,6 +331,38 @@ TEST_F(Updater, ASignedArchiveReplacesTheUpdaterProgram)
     EXPECT_FALSE(QFile::exists(Home("TUpdater.old")));
 }
 
+// A new archive came but the procedure list failed (or the archive did not
+// unpack): the old updater program is kept, never lost with its backup.
+TEST_F(Updater, AFailureAfterTheArchiveCameKeepsTheOldUpdater)
+{
+    const struct {
+        const char* what;
+        QByteArray archive;
+        bool listFails;
+    } cases[] = {
+        {"the procedure list fails", QByteArray("bytes that are no bzip2 archive"), true},
+        {"the archive does not unpack", QByteArray("bytes that are no bzip2 archive either"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write(site.filePath("TUpdater.bz2"), c.archive);
+        Write(Home("TUpdater.exe"), "old updater");
+        if (c.listFails)
+            t.dm->ROChannel.reset();   // the list comes from the head office; the archive from its site
+        else
+            ASSERT_TRUE(t.dm->SDB_Open());
+        RecordingView view;
+        TUpdateRun run(t.Home(), view);
+        const bool updated = run.Update();
+        EXPECT_EQ(updated, !c.listFails);
+        run.Finish(updated);
+        EXPECT_EQ(Read(Home("TUpdater.exe")), "old updater");
+        EXPECT_FALSE(QFile::exists(Home("TUpdater.old")));
+        EXPECT_FALSE(QFile::exists(Home("TUpdater.bz2")));
+        EXPECT_FALSE(QFile::exists(Home("TUpdater.bz2.sha256")));
+    }
+}
+
 TEST_F(Updater, ACancelDuringTheDownloadKeepsTheUpdaterProgram)
 {
     Write(site.filePath("TUpdater.bz2"), "bytes of no interest");
