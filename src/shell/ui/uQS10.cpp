@@ -31,6 +31,7 @@
 #include <QTableView>
 
 #include <exception>
+#include <memory>
 
 namespace {
 
@@ -199,6 +200,15 @@ bool TfrmQS10::Run()
         QSqlDatabase db = QSqlDatabase::contains(connection_)
                               ? QSqlDatabase::database(connection_)
                               : OpenDatabase(LocalDbSettings(gConfig), connection_, gsHomeDir, DbAccess::ReadOnly);
+        // A server runs the statement in a read-only transaction that is then
+        // rolled back: the session's read-only default could be lifted by a
+        // statement (set_config), a transaction's mode no longer once it ran.
+        const bool server = db.driverName() == QLatin1String("QPSQL");
+        if (QSqlQuery begin(db); server && !begin.exec(QStringLiteral("BEGIN TRANSACTION READ ONLY")))
+            throw std::runtime_error(begin.lastError().text().toStdString());
+        // Declared before the statement's query, so it ends after it.
+        const std::unique_ptr<QSqlDatabase, void (*)(QSqlDatabase*)> rollback(
+            server ? &db : nullptr, [](QSqlDatabase* d) { QSqlQuery(*d).exec(QStringLiteral("ROLLBACK")); });
         QSqlQuery q(db);
         q.setForwardOnly(true);
         if (!q.exec(statements.first()))

@@ -165,6 +165,22 @@ TEST_P(SqlConsole, ALockingSelectFailsOnTheReadOnlyConnection)
     EXPECT_EQ(LocalCount(QStringLiteral("F0100_NAME")), 2);
 }
 
+// A select may change the session's read-only default (set_config); each
+// statement runs in a read-only transaction of its own, so the next one
+// still cannot lock or write.
+TEST_P(SqlConsole, NoStatementLiftsTheReadOnlyConnection)
+{
+    if (!IsPostgres())
+        GTEST_SKIP() << "SQLite opens the file read-only; no statement changes that";
+    ASSERT_TRUE(Open(mrOk, QStringLiteral("c0nsole")));
+    EXPECT_TRUE(Run(QStringLiteral("SELECT set_config('default_transaction_read_only', 'off', false)")).isEmpty());
+    EXPECT_EQ(Run(QStringLiteral("select * from F0100_NAME for update")).size(), 1);
+    EXPECT_EQ(Run(QStringLiteral("SELECT set_config('transaction_read_only', 'off', false)")).size(), 1);
+    EXPECT_EQ(Run(QStringLiteral("select * from F0100_NAME for update")).size(), 1);
+    EXPECT_TRUE(Run(QStringLiteral("select current_setting('default_transaction_read_only') AS RO")).isEmpty());
+    EXPECT_EQ(console_->DBGrid1->model()->index(0, 0).data().toString(), QStringLiteral("on"));
+}
+
 TEST_P(SqlConsole, StatementsGoToFilesAndResultsToASpreadsheet)
 {
     ASSERT_TRUE(Open(mrOk, QStringLiteral("c0nsole")));
