@@ -1,6 +1,7 @@
 #include "FreeQuery.h"
 
 #include "BinProtocol.h"
+#include "FreeQueryNames.h"
 #include "PostgresFreeViews.h"
 #include "SqliteReadGuard.h"
 #include "platform/SqlScript.h"
@@ -84,9 +85,14 @@ qint64 Bytes(const QVariant& v)
     }
 }
 
-struct Rollback {
+// Ends a free query's transaction and what of it outlives a ROLLBACK.
+struct EndFreeQuery {
     QSqlDatabase& db;
-    ~Rollback() { QSqlQuery(db).exec(QStringLiteral("ROLLBACK")); }
+    ~EndFreeQuery()
+    {
+        for (const QString& statement : FreeQueryEnd())
+            QSqlQuery(db).exec(statement);
+    }
 };
 
 }  // namespace
@@ -147,7 +153,8 @@ std::string FreeQueryReader::Run(QSqlDatabase& owner, const TerminalId& who, con
         RecordFreeSession(owner, pid_, who);
         recorded_ = who;
     }
-    Rollback rollback{db_};
+    RefuseNamesOutsideReading(SqlScript::Bind(statement).text);
+    EndFreeQuery end{db_};
     for (const QString& begin : FreeQueryTransaction(int(limits_.time.count()))) {
         QSqlQuery q(db_);
         if (!q.exec(begin))

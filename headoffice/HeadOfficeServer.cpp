@@ -9,6 +9,7 @@
 #include "HeadOfficeSchema.h"
 #include "NoticeBoard.h"
 #include "NoticePage.h"
+#include "PasswordAttempts.h"
 #include "PostgresFreeViews.h"
 #include "RequestLimits.h"
 #include "RequestLog.h"
@@ -135,8 +136,10 @@ void HeadOfficeServer::Start()
     if (IsSqlite(options_.database))
         writer_ = std::make_unique<GroupCommit>([this] { StartWriter(); }, [this] { EndWorker(); },
                                                 [this]() -> QSqlDatabase& { return LiveRunner().Database(); });
-    freeQuerySlots_ = std::make_unique<std::counting_semaphore<>>(std::max(1, workers - 1));
-    server_ = std::make_unique<GuardedHttpServer>(options_.connections);
+    // All workers but one; a terminal a third of them.
+    freeQuerySlots_ = std::make_unique<FreeQuerySlots>(std::max(1, workers - 1), std::max(1, workers - 1) / 3);
+    server_ = std::make_unique<GuardedHttpServer>(
+        options_.connections, [this](const std::string& head) { return knownTerminals_.Known(head); });
     Route();
     // Not the library's SO_REUSEPORT: a second server must not share the port.
     auto listening = std::make_shared<socket_t>(INVALID_SOCKET);
@@ -383,6 +386,7 @@ void HeadOfficeServer::AnswerBin(const httplib::Request& request, httplib::Respo
         const bool known = terminal && !key.isEmpty() && keys_->Verify(StoredKeyHash(*terminal), key);
         if (!known)
             throw Refusal(401, QStringLiteral("the terminal is not known or its key is wrong"));
+        knownTerminals_.Verified(request.get_header_value("User-Agent"), request.get_header_value("Authorization"));
 
         std::string body;
         body.reserve(*length);
@@ -401,11 +405,8 @@ void HeadOfficeServer::AnswerBin(const httplib::Request& request, httplib::Respo
             return Answer(response, 403, ErrorJson(QStringLiteral("%1 names another shop than the terminal's").arg(*name)));
 
         if (bin.IsQuery()) {
-            freeQuerySlots_->acquire();
-            struct Release {
-                std::counting_semaphore<>& held;
-                ~Release() { held.release(); }
-            } release{*freeQuerySlots_};
+            const FreeQuerySlots::Held slot(*freeQuerySlots_,
+                                            terminal->company + u'/' + terminal->store + u'/' + terminal->terminal);
             std::string answer;
             workers_->Run([&] {
                 OnLiveConnection([&] {
@@ -419,6 +420,7 @@ void HeadOfficeServer::AnswerBin(const httplib::Request& request, httplib::Respo
         TRowSet rows;
         const std::function<void()> call = [&] {
             const CallingTerminalScope caller(*terminal);
+            const PasswordAttemptsScope attempts(passwordAttempts_);
             rows = LiveRunner().Call(bin.procedure, bin.params);
         };
         // Beside the writer, a procedure that only reads runs on a worker:

@@ -26,7 +26,10 @@
 // On PostgreSQL the owner's login may not be a superuser, and free queries
 // log in as a role of their own (see PostgresFreeViews.h).
 #include "FreeQuery.h"
+#include "FreeQuerySlots.h"
 #include "HttpConnections.h"
+#include "KnownTerminals.h"
+#include "PasswordAttempts.h"
 #include "TerminalAuth.h"
 #include "TerminalKeyCache.h"
 #include "platform/LocalDatabase.h"
@@ -37,7 +40,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <semaphore>
 #include <thread>
 
 class GroupCommit;
@@ -115,8 +117,9 @@ private:
     std::unique_ptr<TerminalKeyCache> keyCache_;   // PostgreSQL only
     std::unique_ptr<WorkerPool> workers_;
     std::unique_ptr<GroupCommit> writer_;   // SQLite only
-    // Free queries may take all workers but one.
-    std::unique_ptr<std::counting_semaphore<>> freeQuerySlots_;
+    std::unique_ptr<FreeQuerySlots> freeQuerySlots_;
+    KnownTerminals knownTerminals_;
+    PasswordAttempts passwordAttempts_;
     std::unique_ptr<GuardedHttpServer> server_;
     std::thread listener_;
     int port_ = 0;

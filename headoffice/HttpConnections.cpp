@@ -62,8 +62,10 @@ void Address(const sockaddr_storage& addr, std::string& ip, int& port)
 // take up to requestDeadline and maxRequestBytes to arrive.
 class GuardedStream : public httplib::Stream {
 public:
-    GuardedStream(socket_t sock, const ConnectionLimits& limits, const std::atomic<socket_t>& listening)
-        : sock_(sock), limits_(limits), listening_(listening)
+    // received: what came before (the head the connection reader read).
+    GuardedStream(socket_t sock, const ConnectionLimits& limits, const std::atomic<socket_t>& listening,
+                  std::string received)
+        : sock_(sock), limits_(limits), listening_(listening), received_(std::move(received))
     {
     }
 
@@ -83,6 +85,13 @@ public:
     {
         if (budget_ == 0)
             return -1;
+        if (taken_ < received_.size()) {
+            const size_t n = std::min({size, received_.size() - taken_, budget_});
+            std::memcpy(ptr, received_.data() + taken_, n);
+            taken_ += n;
+            budget_ -= n;
+            return ssize_t(n);
+        }
         if (!Pending()) {
             if (!is_readable())
                 return -1;
@@ -103,7 +112,15 @@ public:
     }
 
     // Bytes received and not yet read (the start of a next request).
-    bool Pending() const { return begin_ < end_; }
+    bool Pending() const { return taken_ < received_.size() || begin_ < end_; }
+    std::string TakePending()
+    {
+        std::string pending = received_.substr(taken_) + std::string(buffer_ + begin_, end_ - begin_);
+        received_.clear();
+        taken_ = 0;
+        begin_ = end_ = 0;
+        return pending;
+    }
 
     ssize_t write(const char* ptr, size_t size) override
     {
@@ -146,6 +163,8 @@ private:
     const std::atomic<socket_t>& listening_;
     Clock::time_point deadline_;
     size_t budget_ = 0;
+    std::string received_;
+    size_t taken_ = 0;
     char buffer_[4096];
     size_t begin_ = 0;
     size_t end_ = 0;
@@ -153,26 +172,34 @@ private:
 
 }  // namespace
 
-ConnectionThreads::ConnectionThreads(size_t maxThreads) : maxThreads_(std::max<size_t>(1, maxThreads)) {}
+ConnectionThreads::ConnectionThreads(size_t maxThreads, size_t maxUnkeyed)
+    : maxThreads_(std::max<size_t>(1, maxThreads)), maxUnkeyed_(std::max<size_t>(1, maxUnkeyed))
+{
+}
 
 ConnectionThreads::~ConnectionThreads()
 {
-    shutdown();
+    Shutdown();
 }
 
-void ConnectionThreads::enqueue(std::function<void()> task)
+bool ConnectionThreads::Runnable() const
+{
+    return !keyed_.empty() || (!unkeyed_.empty() && (unkeyedRunning_ < maxUnkeyed_ || stopping_));
+}
+
+void ConnectionThreads::Enqueue(bool keyed, std::function<void()> task)
 {
     std::lock_guard lock(mutex_);
-    tasks_.push_back(std::move(task));
-    if (idle_ < tasks_.size() && threads_ < maxThreads_) {
+    (keyed ? keyed_ : unkeyed_).push_back(std::move(task));
+    if (idle_ == 0 && threads_ < maxThreads_ && Runnable()) {
         ++threads_;
         ++idle_;
         std::thread([this] { Work(); }).detach();
     }
-    wake_.notify_one();
+    wake_.notify_all();
 }
 
-void ConnectionThreads::shutdown()
+void ConnectionThreads::Shutdown()
 {
     std::unique_lock lock(mutex_);
     stopping_ = true;
@@ -184,36 +211,89 @@ void ConnectionThreads::Work()
 {
     std::unique_lock lock(mutex_);
     for (;;) {
-        const bool woken = wake_.wait_for(lock, kIdleThreadLife, [this] { return stopping_ || !tasks_.empty(); });
-        if (!woken || tasks_.empty())
+        const bool woken = wake_.wait_for(lock, kIdleThreadLife, [this] { return stopping_ || Runnable(); });
+        if (!woken || !Runnable())
             break;
-        auto task = std::move(tasks_.front());
-        tasks_.pop_front();
+        const bool keyed = !keyed_.empty();
+        auto& queue = keyed ? keyed_ : unkeyed_;
+        auto task = std::move(queue.front());
+        queue.pop_front();
         --idle_;
+        if (!keyed)
+            ++unkeyedRunning_;
+        // Another thread for what is still waiting.
+        if (idle_ == 0 && threads_ < maxThreads_ && Runnable()) {
+            ++threads_;
+            ++idle_;
+            std::thread([this] { Work(); }).detach();
+        }
         lock.unlock();
         task();
         lock.lock();
         ++idle_;
+        if (!keyed) {
+            --unkeyedRunning_;
+            wake_.notify_all();
+        }
     }
     --idle_;
     --threads_;
-    // Notified under the lock: shutdown() may destroy this object once it sees 0.
+    // Notified under the lock: Shutdown() may destroy this object once it sees 0.
     ended_.notify_all();
 }
+
+// The library's task queue of a running server: it runs each accepted
+// connection's task at once on the accepting thread, which hands the
+// connection to the head reader; whole heads go to the connection threads.
+class GuardedHttpServer::Connections : public httplib::TaskQueue {
+public:
+    Connections(GuardedHttpServer& server, const ConnectionLimits& limits)
+        : threads(limits.maxConnections, limits.maxUnkeyed),
+          heads(HeadLimits{limits.keepAlive, limits.requestDeadline, std::min<size_t>(limits.maxRequestBytes, 64 * 1024),
+                           limits.maxOpen, limits.maxOpenPerAddress},
+                [this, &server](socket_t sock, std::string received, const std::string& address) {
+                    const bool keyed = server.keyed_ && server.keyed_(received);
+                    threads.Enqueue(keyed, [this, &server, sock, received = std::move(received), address, keyed] {
+                        std::string pending;
+                        if (server.Serve(sock, received, keyed, pending))
+                            heads.Return(sock, address, std::move(pending));
+                        else
+                            heads.Closed(sock, address);
+                    });
+                })
+    {
+    }
+    ~Connections() override { shutdown(); }
+
+    void enqueue(std::function<void()> task) override { task(); }
+    void shutdown() override
+    {
+        heads.Stop();
+        threads.Shutdown();
+    }
+
+    ConnectionThreads threads;
+    HeadReader heads;
+};
 
 void CloseAfterAnswer()
 {
     tCloseAfterAnswer = true;
 }
 
-GuardedHttpServer::GuardedHttpServer(ConnectionLimits limits) : limits_(limits)
+GuardedHttpServer::GuardedHttpServer(ConnectionLimits limits, std::function<bool(const std::string&)> keyed)
+    : limits_(limits), keyed_(std::move(keyed))
 {
     set_keep_alive_max_count(limits_.requestsPerConnection);
     set_payload_max_length(limits_.maxRequestBytes);
     const auto io = std::chrono::duration_cast<std::chrono::seconds>(limits_.ioTimeout).count();
     set_read_timeout(io, 0);
     set_write_timeout(io, 0);
-    new_task_queue = [max = limits_.maxConnections] { return new ConnectionThreads(max); };
+    new_task_queue = [this] {
+        auto* connections = new Connections(*this, limits_);
+        connections_ = connections;
+        return connections;
+    };
 }
 
 bool GuardedHttpServer::WaitForRequest(socket_t sock) const
@@ -223,17 +303,26 @@ bool GuardedHttpServer::WaitForRequest(socket_t sock) const
 
 bool GuardedHttpServer::process_and_close_socket(socket_t sock)
 {
-    GuardedStream stream(sock, limits_, svr_sock_);
-    bool served = false;
+    connections_->heads.Add(sock);
+    return true;
+}
+
+// After a request without a known key the connection waits for its next one
+// without a thread again.
+bool GuardedHttpServer::Serve(socket_t sock, std::string received, bool keyed, std::string& pending)
+{
+    GuardedStream stream(sock, limits_, svr_sock_, std::move(received));
     for (size_t left = limits_.requestsPerConnection; left > 0 && (stream.Pending() || WaitForRequest(sock)); --left) {
         stream.StartRequest();
         tCloseAfterAnswer = false;
         bool closed = false;
-        served = process_request(stream, left == 1, closed, nullptr);
+        const bool served = process_request(stream, left == 1, closed, nullptr);
         if (!served || closed || tCloseAfterAnswer)
-            break;
+            return false;
+        if (!keyed) {
+            pending = stream.TakePending();
+            return true;
+        }
     }
-    ::shutdown(sock, SHUT_RDWR);
-    ::close(sock);
-    return served;
+    return false;
 }

@@ -1,5 +1,7 @@
 #include "NoticeBoard.h"
 
+#include "PasswordAttempts.h"
+
 #include "platform/ProcedureRunner.h"
 #include "staff/StaffUsersPassword.h"
 
@@ -59,7 +61,10 @@ void RequireAuthor(QSqlDatabase& db, const QString& company, int number, int seq
         Refuse("no such post");
     if (post.FieldByName(QStringLiteral("CBADNB")).AsString() != staff)
         Refuse("not the author");
-    if (!VerifyPassword(password, post.FieldByName(QStringLiteral("CBPSWD")).AsString()))
+    PasswordAttempt attempt(what, company, QString(), QStringLiteral("board:") + staff, staff);
+    const bool held = VerifyPassword(password, post.FieldByName(QStringLiteral("CBPSWD")).AsString());
+    attempt.Result(held);
+    if (!held)
         Refuse("wrong password");
 }
 

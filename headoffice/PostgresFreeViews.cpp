@@ -134,5 +134,15 @@ QStringList FreeQueryTransaction(int timeLimitMs)
 {
     return {QStringLiteral("START TRANSACTION READ ONLY"),
             QStringLiteral("SET LOCAL statement_timeout = %1").arg(timeLimitMs),
-            QStringLiteral("SET LOCAL search_path = kv_free")};
+            QStringLiteral("SET LOCAL search_path = kv_free"),
+            // Sorts and hashes beyond this go to disk.
+            QStringLiteral("SET LOCAL work_mem = '16MB'"),
+            // The statement's names were checked as read with this setting.
+            QStringLiteral("SET LOCAL standard_conforming_strings = on")};
+}
+
+QStringList FreeQueryEnd()
+{
+    return {QStringLiteral("ROLLBACK"), QStringLiteral("SELECT pg_advisory_unlock_all()"),
+            QStringLiteral("DEALLOCATE ALL")};
 }

@@ -27,3 +27,8 @@ void RecordFreeSession(QSqlDatabase& owner, int readerPid, const TerminalId& who
 // The statements that begin each free query's transaction on the reader's
 // connection: read-only, the time limit, the views first in the search path.
 QStringList FreeQueryTransaction(int timeLimitMs);
+// The statements that end it and leave the session as it was before: the
+// session-level advisory locks and prepared statements (a failed query's,
+// whose DEALLOCATE failed in the aborted transaction) outlive a ROLLBACK.
+// Not DISCARD ALL: it would reset the settings the driver made at connecting.
+QStringList FreeQueryEnd();

@@ -1,5 +1,7 @@
 #include "StaffPasswords.h"
 
+#include "PasswordAttempts.h"
+
 #include "platform/ProcedureRunner.h"
 #include "staff/StaffUsersPassword.h"
 
@@ -51,9 +53,15 @@ TRowSet Login(QSqlDatabase& db, const TProcParams& params)
     const QString id = ParamText(params, "A_USER");
     const QString password = ParamText(params, "A_PWD");
     const QString barcode = ParamText(params, "A_BAR");
-    TRowSet candidates;
-    if (!barcode.isEmpty() || (!id.isEmpty() && !password.isEmpty()))
-        candidates = LoginCandidates(db, ParamText(params, "A_CMCD"), ParamText(params, "A_STCD"), id, barcode);
+    const QString company = ParamText(params, "A_CMCD");
+    const QString store = ParamText(params, "A_STCD");
+    if (barcode.isEmpty() && (id.isEmpty() || password.isEmpty()))
+        return TRowSet();
+    // A barcode is a credential too: guessed ones count, and the log never shows one.
+    PasswordAttempt attempt(StaffLoginProcedure, company, store,
+                            barcode.isEmpty() ? QStringLiteral("id:") + id : QStringLiteral("barcode:") + barcode,
+                            barcode.isEmpty() ? id : QStringLiteral("(by barcode)"));
+    const TRowSet candidates = LoginCandidates(db, company, store, id, barcode);
 
     // The answer carries every column but the verifier.
     const int verifierColumn = candidates.ColumnIndex(QStringLiteral("UIPPAS"));
@@ -66,8 +74,10 @@ TRowSet Login(QSqlDatabase& db, const TProcParams& params)
         if (!barcodeAlone && !VerifyPassword(password, values.at(verifierColumn).toString()))
             continue;
         values.removeAt(verifierColumn);
+        attempt.Result(true);
         return TRowSet(columns, {values});
     }
+    attempt.Result(false);
     return TRowSet(columns, {});
 }
 
@@ -85,6 +95,8 @@ TRowSet ChangePassword(QSqlDatabase& db, const TProcParams& params)
          Param(QStringLiteral("A_USID"), ParamText(params, "A_USID"))},
         QString::fromLatin1(StaffPasswordProcedure));
     const QString currentPassword = ParamText(params, "A_PASS");
+    const QString id = ParamText(params, "A_USID");
+    PasswordAttempt attempt(StaffPasswordProcedure, company, ParamText(params, "A_STCD"), QStringLiteral("id:") + id, id);
     for (staff.First(); !staff.Eof(); staff.Next()) {
         if (!VerifyPassword(currentPassword, staff.FieldByName(QStringLiteral("UIPPAS")).AsString()))
             continue;
@@ -92,8 +104,10 @@ TRowSet ChangePassword(QSqlDatabase& db, const TProcParams& params)
                       {Param(QStringLiteral("A_PPAS"), HashPassword(newPassword)), Param(QStringLiteral("A_CMCD"), company),
                        Param(QStringLiteral("A_ADNB"), staff.FieldByName(QStringLiteral("UIADNB")).AsString())},
                       QString::fromLatin1(StaffPasswordProcedure));
+        attempt.Result(true);
         return Result("OK");
     }
+    attempt.Result(false);
     return Result("NG");
 }
 

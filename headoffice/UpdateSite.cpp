@@ -1,7 +1,7 @@
 #include "UpdateSite.h"
 
 #include "SiteFiles.h"
-#include "platform/Signature.h"
+#include "updates/SiteSignature.h"
 #include "updates/SiteManifest.h"
 
 #include <QDir>
@@ -15,6 +15,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -69,7 +70,36 @@ QByteArray cachedHash(const QFileInfo& info)
 
 const QString kManifest = QString::fromLatin1(TSiteManifest::FileName);
 
+// A site file's path as a terminal asks for it: a script as "query/NAME.txt"
+// in lower case.
+QString sitePath(const QDir& root, const QFileInfo& info)
+{
+    const QString path = root.relativeFilePath(info.absoluteFilePath());
+    if (path.startsWith(QLatin1String("query/")) && path.endsWith(QLatin1String(".sql")))
+        return QStringLiteral("query/") + info.completeBaseName().toLower() + QStringLiteral(".txt");
+    return path;
+}
+
+bool signedByTheSite(const QString& path)
+{
+    return path.endsWith(QLatin1String(".sig")) || path == kManifest;
+}
+
 } // namespace
+
+qint64 UpdateSiteVersion(const QString& siteFolder)
+{
+    // Folders too: a file taken away changes its folder's time.
+    const QDir root(siteFolder);
+    qint64 newest = QFileInfo(siteFolder).lastModified().toSecsSinceEpoch();
+    QDirIterator it(siteFolder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        if (!signedByTheSite(root.relativeFilePath(it.filePath())))
+            newest = std::max(newest, it.fileInfo().lastModified().toSecsSinceEpoch());
+    }
+    return newest;
+}
 
 QByteArray UpdateSiteManifest(const QString& siteFolder)
 {
@@ -78,11 +108,9 @@ QByteArray UpdateSiteManifest(const QString& siteFolder)
     QDirIterator it(siteFolder, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         it.next();
-        QString path = root.relativeFilePath(it.filePath());
-        if (path.endsWith(QLatin1String(".sig")) || path == kManifest)
+        if (signedByTheSite(root.relativeFilePath(it.filePath())))
             continue;
-        if (path.startsWith(QLatin1String("query/")) && path.endsWith(QLatin1String(".sql")))
-            path = QStringLiteral("query/") + it.fileInfo().completeBaseName().toLower() + QStringLiteral(".txt");
+        const QString path = sitePath(root, it.fileInfo());
         const QByteArray hash = cachedHash(it.fileInfo());
         if (!hash.isEmpty())
             hashes.insert(path, hash);
@@ -118,19 +146,22 @@ std::optional<QByteArray> UpdateSiteSignature(const QString& siteFolder, const s
         || requestPath.compare(requestPath.size() - suffix.size(), suffix.size(), suffix) != 0)
         return std::nullopt;
     const std::string signedPath = requestPath.substr(0, requestPath.size() - suffix.size());
+    const qint64 version = UpdateSiteVersion(siteFolder);
     if (IsManifestRequest(signedPath))
-        return SignData(UpdateSiteManifest(siteFolder), signingSeed);
+        return SignSiteFile(kManifest, version, UpdateSiteManifest(siteFolder), signingSeed);
     const auto signedFile = UpdateSiteFile(siteFolder, signedPath);
     if (!signedFile)
         return std::nullopt;
     QFile file(*signedFile);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    return SignData(file.readAll(), signingSeed);
+    return SignSiteFile(sitePath(QDir(siteFolder), QFileInfo(*signedFile)), version, file.readAll(), signingSeed);
 }
 
 int SignSiteFolder(const QString& siteFolder, const QString& signingSeed)
 {
+    const qint64 version = UpdateSiteVersion(siteFolder);
+    const QDir root(siteFolder);
     QSaveFile manifest(QDir(siteFolder).filePath(kManifest));
     if (!manifest.open(QIODevice::WriteOnly) || manifest.write(UpdateSiteManifest(siteFolder)) < 0 || !manifest.commit())
         throw std::runtime_error(("cannot write the manifest of " + siteFolder).toStdString());
@@ -143,8 +174,10 @@ int SignSiteFolder(const QString& siteFolder, const QString& signingSeed)
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             throw std::runtime_error(("cannot read " + path).toStdString());
+        const QString asked = root.relativeFilePath(path) == kManifest ? kManifest : sitePath(root, QFileInfo(path));
         QSaveFile signature(path + QStringLiteral(".sig"));
-        if (!signature.open(QIODevice::WriteOnly) || signature.write(SignData(file.readAll(), signingSeed) + '\n') < 0
+        if (!signature.open(QIODevice::WriteOnly)
+            || signature.write(SignSiteFile(asked, version, file.readAll(), signingSeed) + '\n') < 0
             || !signature.commit())
             throw std::runtime_error(("cannot write " + path + ".sig").toStdString());
         ++signedFiles;

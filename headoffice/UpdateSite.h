@@ -3,8 +3,9 @@
 // - a terminal asks for a procedure script as "/query/NAME.txt" (lower case)
 //   and its signature as "/query/NAME.txt.sig"; the site keeps them as
 //   "query/NAME.sql" and "query/NAME.sql.sig" in the letter case of its name;
-// - every file is signed on request ("FILE.sig": base64 of an Ed25519
-//   signature) with the site's signing key, when the stand-in has one;
+// - every file is signed on request ("FILE.sig", updates/SiteSignature.h:
+//   bound to its path and the site's version) with the site's signing key,
+//   when the stand-in has one;
 // - the head office's list of local procedures (procedure_local) names every
 //   script of the site's "query" folder;
 // - the site's manifest ("/update.manifest", updates/SiteManifest.h) is made
@@ -23,6 +24,10 @@ std::optional<QString> UpdateSiteFile(const QString& siteFolder, const std::stri
 // the path a terminal asks for it by.
 QByteArray UpdateSiteManifest(const QString& siteFolder);
 bool IsManifestRequest(const std::string& requestPath);
+
+// The site's version: the time (seconds since the epoch) of its newest file
+// or folder, signature files and the manifest file left out.
+qint64 UpdateSiteVersion(const QString& siteFolder);
 
 // The signature file's text for a "FILE.sig" request of an existing site
 // file or of the manifest, when signingSeed (base64) is given; nothing

@@ -380,6 +380,11 @@ private:
     {
         static const QStringList leading{QStringLiteral("TICMCD"), QStringLiteral("TILADT")};
         const QVariantList values = bound(r, kPattern);
+        // The coupon's store and the store of the sale that used it are the caller's own.
+        for (const int store : {0, 21}) {
+            if (!values[store].toString().isEmpty() && values[store].toString() != key_.buut)
+                refuse(QStringLiteral("record %1 (TN) names another store than the sale's").arg(record_));
+        }
         const QString haty = values[2].toString();
         const qlonglong seq = values[3].toLongLong();
         if (!haty.isEmpty() && seq > 0) {

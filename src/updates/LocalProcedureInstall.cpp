@@ -3,7 +3,7 @@
 #include "config/MyConfig.h"
 #include "engine/uKV_DataModule.h"
 #include "platform/RowSet.h"
-#include "platform/Signature.h"
+#include "updates/SiteSignature.h"
 #include "config/InstallSettings.h"
 #include "platform/Log.h"
 #include "shell/ProcedureCalls.h"
@@ -99,7 +99,8 @@ bool TDMU::UpdateLT86()
             // The updater keeps each script under its lower-case name with its signature.
             const QString path = HomeDir + QStringLiteral("sql/") + plain.toLower() + QStringLiteral(".sql");
             const QByteArray script = readFile(path);
-            if (!VerifySignature(script, readFile(path + QStringLiteral(".sig")), gConfig.CnUpdatePublicKey))
+            if (!VerifySiteFile(QStringLiteral("query/") + plain.toLower() + QStringLiteral(".txt"), script,
+                                readFile(path + QStringLiteral(".sig")), gConfig.CnUpdatePublicKey))
                 throw std::runtime_error("the script's signature does not hold");
             if (!install(db, plain, QString::fromUtf8(script)))
                 continue;

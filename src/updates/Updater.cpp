@@ -7,13 +7,13 @@
 #include "platform/Bzip2.h"
 #include "platform/IniDocument.h"
 #include "platform/RowSet.h"
-#include "platform/Signature.h"
 #include "platform/SystemClock.h"
 #include "platform/Cipher.h"
 #include "config/InstallSettings.h"
 #include "platform/Log.h"
 #include "updates/ProgramVersion.h"
 #include "updates/SiteManifest.h"
+#include "updates/SiteSignature.h"
 #include "shell/uKV_Common.h"
 
 #include <QCoreApplication>
@@ -31,6 +31,8 @@ constexpr int kFetchTimeoutMs = 30000;
 constexpr qint64 kRetryAfterMs = 51840;   // 0.0006 day: one update attempt per this time
 const char* const kVersionPage = "Kelvane_ROVPosver.asp";
 const char* const kDateTimeForm = "yyyy-MM-dd hh:mm:ss";
+// The version of the newest site manifest the terminal has taken.
+const char* const kHeldVersionFile = "update.version";
 
 std::function<void()> gUpdaterWindow;
 
@@ -228,7 +230,13 @@ TUpdateRun::TUpdateRun(const QString& homeDir, IUpdateView& view)
 {
 }
 
-std::optional<QByteArray> TUpdateRun::FetchChecked(const QString& url, QByteArray* signature)
+qint64 TUpdateRun::HeldSiteVersion() const
+{
+    QFile file(HomeDir + QLatin1String(kHeldVersionFile));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toLongLong() : 0;
+}
+
+std::optional<QByteArray> TUpdateRun::FetchChecked(const QString& url, const QString& sitePath, QByteArray* signature)
 {
     const THttpProgress progress = [this](qint64 received, qint64 total) {
         view_.DownloadProgress(received, total);
@@ -237,8 +245,13 @@ std::optional<QByteArray> TUpdateRun::FetchChecked(const QString& url, QByteArra
     try {
         QByteArray data = HttpGet(url, kFetchTimeoutMs, progress);
         const QByteArray sig = HttpGet(url + QStringLiteral(".sig"), kFetchTimeoutMs, progress);
-        if (!VerifySignature(data, sig, gConfig.CnUpdatePublicKey)) {
+        const std::optional<qint64> version = VerifySiteFile(sitePath, data, sig, gConfig.CnUpdatePublicKey);
+        if (!version) {
             UpdateLog(QStringLiteral("TavroUpdater: the signature does not hold, not placed: ") + url);
+            return std::nullopt;
+        }
+        if (*version < HeldSiteVersion()) {
+            UpdateLog(QStringLiteral("TavroUpdater: an older state of the site than the one held, not placed: ") + url);
             return std::nullopt;
         }
         if (signature)
@@ -252,9 +265,20 @@ std::optional<QByteArray> TUpdateRun::FetchChecked(const QString& url, QByteArra
 
 std::optional<TSiteManifest> TUpdateRun::FetchManifest()
 {
-    const std::optional<QByteArray> text = FetchChecked(DownURL + QLatin1String(TSiteManifest::FileName));
+    const QString path = QString::fromLatin1(TSiteManifest::FileName);
+    QByteArray signature;
+    const std::optional<QByteArray> text = FetchChecked(DownURL + path, path, &signature);
     if (!text)
         return std::nullopt;
+    // The site's state from now on: nothing signed before it is placed again.
+    const qint64 version = VerifySiteFile(path, *text, signature, gConfig.CnUpdatePublicKey).value_or(0);
+    if (version > HeldSiteVersion()) {
+        try {
+            writeFile(HomeDir + QLatin1String(kHeldVersionFile), QByteArray::number(version) + '\n');
+        } catch (const std::exception& e) {
+            UpdateLog(QStringLiteral("TavroUpdater Download Error: ") + QString::fromUtf8(e.what()));
+        }
+    }
     std::optional<TSiteManifest> manifest = TSiteManifest::Parse(*text);
     if (!manifest)
         UpdateLog(QStringLiteral("TavroUpdater: the manifest cannot be read; every file is fetched"));
@@ -283,7 +307,8 @@ bool TUpdateRun::ScriptHeld(const std::optional<TSiteManifest>& manifest, const 
     QFile script(localFile);
     QFile signature(localFile + QStringLiteral(".sig"));
     return script.open(QIODevice::ReadOnly) && signature.open(QIODevice::ReadOnly)
-        && VerifySignature(script.readAll(), signature.readAll(), gConfig.CnUpdatePublicKey);
+        && VerifySiteFile(QStringLiteral("query/") + name + QStringLiteral(".txt"), script.readAll(),
+                          signature.readAll(), gConfig.CnUpdatePublicKey);
 }
 
 bool TUpdateRun::Update()
@@ -295,7 +320,7 @@ bool TUpdateRun::Update()
     view_.StageStarted(2);
     std::optional<QByteArray> archive;
     if (!ArchiveHeld(manifest))
-        archive = FetchChecked(DownURL + FileName);
+        archive = FetchChecked(DownURL + FileName, FileName);
     if (archive)
         archiveHash_ = TSiteManifest::HashOf(*archive);
     if (archive && !view_.Cancelled()) {
@@ -353,7 +378,8 @@ bool TUpdateRun::PlaceScripts(bool placed, const std::optional<TSiteManifest>& m
         if (ScriptHeld(manifest, name, path))
             continue;
         QByteArray signature;
-        const std::optional<QByteArray> script = FetchChecked(DownURL_prc + name + QStringLiteral(".txt"), &signature);
+        const std::optional<QByteArray> script = FetchChecked(
+            DownURL_prc + name + QStringLiteral(".txt"), QStringLiteral("query/") + name + QStringLiteral(".txt"), &signature);
         if (!script)
             continue;
         if (view_.Cancelled())

@@ -12,9 +12,11 @@
 // file is fetched.
 //
 // Every file fetched from the update site is checked before it is placed: its
-// Ed25519 signature is fetched from the same address + ".sig" and verified
-// with the public key gConfig.CnUpdatePublicKey (platform/Signature.h). A file
-// without a valid signature is not written; the file it would replace stays.
+// signature is fetched from the same address + ".sig" and verified with the
+// public key gConfig.CnUpdatePublicKey for the file's path on the site
+// (updates/SiteSignature.h). A file without a valid signature, or signed for
+// an older state of the site than the newest manifest taken (its version kept
+// in "update.version"), is not written; the file it would replace stays.
 // A procedure script is kept with its signature ("sql/NAME.sql" and
 // "sql/NAME.sql.sig") so that the installation can check it again.
 //
@@ -72,8 +74,10 @@ public:
     void RestoreAfterCancel();
 
 private:
-    // The fetched file when it came whole and its signature holds.
-    std::optional<QByteArray> FetchChecked(const QString& url, QByteArray* signature = nullptr);
+    // The fetched file when it came whole and its signature holds for
+    // sitePath at a site version no older than the held one.
+    std::optional<QByteArray> FetchChecked(const QString& url, const QString& sitePath, QByteArray* signature = nullptr);
+    qint64 HeldSiteVersion() const;
     std::optional<TSiteManifest> FetchManifest();
     bool ArchiveHeld(const std::optional<TSiteManifest>& manifest) const;
     bool ScriptHeld(const std::optional<TSiteManifest>& manifest, const QString& name, const QString& localFile) const;

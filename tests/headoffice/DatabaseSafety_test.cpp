@@ -1,6 +1,7 @@
 // The stand-in's hold on its database: it reconnects a lost connection, will
 // not run on a PostgreSQL superuser or with a free-query role that can do
 // more than read, and keeps its files to its owner.
+#include "FreeQuery.h"
 #include "HeadOfficeFixture.h"
 
 #include <QFileInfo>
@@ -90,6 +91,48 @@ TEST_P(DatabaseSafetyTest, AFreeQueryEndingSessionsDoesNotStopTheServer)
         Post(Sql("SELECT pg_terminate_backend(pg_backend_pid())"));
         ExpectServing("after a free query ended sessions");
     }
+}
+
+TEST_P(DatabaseSafetyTest, AFreeQueryTakesNoLocksAndReadsNoServerStatistics)
+{
+    if (!IsPostgres())
+        GTEST_SKIP() << "PostgreSQL only";
+    const char* refused[] = {
+        "SELECT count(pg_try_advisory_lock(i)) FROM generate_series(1000000, 1000100) i",
+        "SELECT count(pg_catalog.\"pg_advisory_lock\"(i)) FROM generate_series(2000000, 2000100) i",
+        "SELECT relname, n_live_tup FROM pg_stat_user_tables",
+        "SELECT pg_sleep(0.1)",
+    };
+    for (const char* sql : refused) {
+        const auto answer = Post(Sql(sql));
+        EXPECT_EQ(Status(answer), 403) << sql;
+        EXPECT_TRUE(Answer(answer).value("error").toString().contains("is not allowed")) << sql;
+    }
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory'"), 0);
+    ExpectServing("after the refused queries");
+}
+
+// What a session keeps past a ROLLBACK: its advisory locks, and a failed
+// query's prepared statement.
+TEST_P(DatabaseSafetyTest, AFreeQueryLeavesItsReaderSessionAsItFoundIt)
+{
+    if (!IsPostgres())
+        GTEST_SKIP() << "PostgreSQL only";
+    TDbSettings settings = Db().Settings();
+    settings.user = QStringLiteral("kv_test_reader");
+    FreeQueryReader reader(settings, QStringLiteral("free-query-session-test"), QString());
+    QSqlDatabase owner = Connection();
+    const TerminalId who{QStringLiteral("9999"), QStringLiteral("9999"), QStringLiteral("99")};
+    auto held = [&](const char* sql) {
+        QSqlQuery q(reader.Database());
+        return q.exec(sql) && q.next() ? q.value(0).toInt() : -1;
+    };
+    ASSERT_EQ(held("SELECT COUNT(*) FROM (SELECT pg_advisory_lock(7), pg_advisory_lock_shared(8)) x"), 1);
+    EXPECT_NO_THROW(reader.Run(owner, who, QStringLiteral("SELECT COUNT(*) FROM F0000"), {}));
+    EXPECT_EQ(held("SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory' AND pid = pg_backend_pid()"), 0);
+    EXPECT_THROW(reader.Run(owner, who, QStringLiteral("SELECT 1 / (COUNT(*) - COUNT(*)) FROM F0000"), {}),
+                 std::runtime_error);
+    EXPECT_EQ(held("SELECT COUNT(*) FROM pg_prepared_statements"), 0);
 }
 
 TEST_P(DatabaseSafetyTest, RefusesSuperusersAndReaderRolesThatCanDoMore)

@@ -56,7 +56,9 @@ TEST_P(FreeQueryConfinementTest, SeesOnlyTheRowsOfItsOwnStore)
     EXPECT_EQ(Rows("SELECT prc_name FROM procedure_local").size(), 1);
     // A query that changes its session's settings changes nothing for the next one.
     if (IsPostgres()) {
-        Rows("SELECT set_config('search_path', 'public', false), set_config('statement_timeout', '0', false)");
+        EXPECT_EQ(Status(Post(Sql("SELECT set_config('search_path', 'public', false), "
+                                  "set_config('statement_timeout', '0', false)"))),
+                  403);
         EXPECT_EQ(Rows("SELECT SCCMCD, SCBUUT FROM F0000 WHERE SCPOID = '99'"), QJsonArray({QJsonArray({"9999", "9999"})}));
         EXPECT_NE(Status(Post(Sql("SELECT COUNT(*) FROM f0000, pg_sleep(5)"))), 200);
     }

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -89,6 +90,110 @@ TEST_P(SlowClientsTest, TwoHundredSlowConnectionsDoNotHoldUpOthers)
     }
     for (int fd : slow)
         ::close(fd);
+}
+
+// Clients that send nothing or trickle their request heads wait without a
+// thread, and requests without a known key share only a part of the threads:
+// a known terminal is answered meanwhile.
+TEST_P(SlowClientsTest, ClientsWithoutAKeyCannotHoldUpTheTerminals)
+{
+    HeadOfficeOptions options = Options();
+    options.connections.maxConnections = 6;
+    options.connections.maxUnkeyed = 2;
+    options.connections.requestDeadline = std::chrono::seconds(120);
+    options.connections.keepAlive = std::chrono::seconds(120);
+    server = std::make_unique<HeadOfficeServer>(options);
+    ASSERT_NO_THROW(server->Start());
+    ASSERT_EQ(Status(Post(Sql("SELECT 1 AS X"))), 200);   // the terminal is known from here on
+
+    std::vector<int> slow;
+    for (int i = 0; i < 30; ++i) {
+        const int fd = Open();
+        ASSERT_GE(fd, 0);
+        slow.push_back(fd);
+        if (i % 3 == 0)
+            ASSERT_TRUE(Send(fd, "POST /BIN HTTP/1.1\r\nHost: 127.0.0.1\r\nUser-Agent: KV_99"));
+        else if (i % 3 == 1)
+            ASSERT_TRUE(Send(fd, "POST /notes HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 100000\r\n\r\n{"));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    for (int i = 0; i < 3; ++i) {
+        httplib::Client client("127.0.0.1", server->Port());
+        client.set_read_timeout(10, 0);
+        const QByteArray body = QJsonDocument(Sql("SELECT COUNT(*) AS N FROM F0000")).toJson(QJsonDocument::Compact);
+        const auto answer = client.Post("/BIN", {{"User-Agent", kDemoAgent}, {"Authorization", std::string("Bearer ") + kDemoKey}},
+                                        body.constData(), size_t(body.size()), "application/json");
+        EXPECT_EQ(Status(answer), 200) << i;
+    }
+    for (int fd : slow)
+        ::close(fd);
+}
+
+// Beyond its share an address's new connections are closed at once; beyond
+// the server's share the oldest connection still waiting for its request is.
+TEST_P(SlowClientsTest, OpenConnectionsAreBoundedPerAddressAndInAll)
+{
+    struct Case {
+        size_t perAddress;
+        size_t inAll;
+        std::vector<bool> closed;   // of 6 idle connections opened one after another
+    };
+    const Case cases[] = {
+        {4, 100, {false, false, false, false, true, true}},
+        {100, 4, {true, true, false, false, false, false}},
+    };
+    for (const Case& c : cases) {
+        HeadOfficeOptions options = Options();
+        options.connections.maxOpenPerAddress = c.perAddress;
+        options.connections.maxOpen = c.inAll;
+        server.reset();
+        server = std::make_unique<HeadOfficeServer>(options);
+        ASSERT_NO_THROW(server->Start());
+        std::vector<int> idle;
+        for (size_t i = 0; i < c.closed.size(); ++i) {
+            idle.push_back(Open());
+            ASSERT_GE(idle.back(), 0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));   // in this order
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        for (size_t i = 0; i < idle.size(); ++i) {
+            pollfd p{idle[i], POLLIN, 0};
+            const bool closed = ::poll(&p, 1, 0) > 0 && Receive(idle[i], std::chrono::milliseconds(50)).empty();
+            EXPECT_EQ(closed, c.closed[i]) << c.perAddress << "/" << c.inAll << " connection " << i;
+        }
+        for (int fd : idle)
+            ::close(fd);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_EQ(Status(Post(Sql("SELECT 1 AS X"))), 200);
+    }
+}
+
+// A terminal keeping the free-query slots busy holds only its share: another
+// terminal's query is answered before any of the first one's ends.
+TEST_P(SlowClientsTest, OneTerminalsFreeQueriesLeaveSlotsForTheOthers)
+{
+    // Each runs until the time limit stops it.
+    const QString endless = QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c%1) "
+                                           "SELECT x FROM c WHERE x < 0")
+                                .arg(IsPostgres() ? "" : " LIMIT 100000000000");
+    std::mutex mutex;
+    std::vector<std::string> ended;
+    std::vector<std::thread> busy;
+    for (int i = 0; i < 3; ++i)
+        busy.emplace_back([&] {
+            Post(Sql(endless));
+            std::lock_guard lock(mutex);
+            ended.push_back("busy");
+        });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(Status(Post(Sql("SELECT 1 AS X"), "KV_9999_9999_11")), 200);
+    {
+        std::lock_guard lock(mutex);
+        ended.push_back("other");
+    }
+    for (std::thread& t : busy)
+        t.join();
+    EXPECT_EQ(ended.front(), "other");
 }
 
 TEST_P(SlowClientsTest, ARequestTricklingPastItsDeadlineIsCutOff)

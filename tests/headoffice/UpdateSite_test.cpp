@@ -1,11 +1,16 @@
 #include "UpdateSite.h"
 
 #include "platform/Signature.h"
+#include "updates/SiteSignature.h"
 #include "updates/SiteManifest.h"
 
 #include <QDir>
 #include <QFile>
+#include <QDateTime>
 #include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -47,10 +52,40 @@ TEST_F(UpdateSiteTest, FilesAreSignedOnRequestOnlyWithAKey)
 {
     const auto signature = UpdateSiteSignature(site.path(), "/query/gp_alpha_local.txt.sig", kSeed);
     ASSERT_TRUE(signature);
-    EXPECT_TRUE(VerifySignature("SELECT 1", *signature, PublicKeyOf(kSeed)));
+    // Bound to the name the terminal asks by and to the site's version.
+    EXPECT_EQ(VerifySiteFile("query/gp_alpha_local.txt", "SELECT 1", *signature, PublicKeyOf(kSeed)),
+              UpdateSiteVersion(site.path()));
+    EXPECT_FALSE(VerifySiteFile("query/gp_beta_local.txt", "SELECT 1", *signature, PublicKeyOf(kSeed)));
+    EXPECT_FALSE(VerifySignature("SELECT 1", *signature, PublicKeyOf(kSeed))) << "not the bytes alone";
     EXPECT_FALSE(UpdateSiteSignature(site.path(), "/query/gp_alpha_local.txt.sig", QString()));
     EXPECT_FALSE(UpdateSiteSignature(site.path(), "/missing.html.sig", kSeed));
     EXPECT_FALSE(UpdateSiteSignature(site.path(), "/version.html", kSeed));
+}
+
+// The version grows with every change of the site, a file taken away too.
+TEST_F(UpdateSiteTest, TheVersionIsTheTimeOfTheNewestChange)
+{
+    const auto setTime = [&](const QString& relative, qint64 secs) {
+        QFile f(site.filePath(relative));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite)) << relative.toStdString();
+        ASSERT_TRUE(f.setFileTime(QDateTime::fromSecsSinceEpoch(secs), QFileDevice::FileModificationTime));
+    };
+    const auto setFolderTime = [&](const QString& relative, qint64 secs) {
+        const QByteArray path = QFile::encodeName(site.filePath(relative));
+        const timespec times[2] = {{secs, 0}, {secs, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.constData(), times, 0), 0);
+    };
+    Write("query/GP_ALPHA_local.sql.sig", "a signature");
+    setTime("query/GP_ALPHA_local.sql", 1000);
+    setTime("version.html", 2000);
+    setTime("query/GP_ALPHA_local.sql.sig", 9000);   // signatures do not count
+    setFolderTime("query", 1500);
+    setFolderTime(".", 1500);
+    EXPECT_EQ(UpdateSiteVersion(site.path()), 2000);
+    setTime("query/GP_ALPHA_local.sql", 3000);
+    EXPECT_EQ(UpdateSiteVersion(site.path()), 3000);
+    QFile::remove(site.filePath("query/GP_ALPHA_local.sql"));
+    EXPECT_GT(UpdateSiteVersion(site.path()), 3000);
 }
 
 TEST_F(UpdateSiteTest, ASignedFolderServesItsSignaturesWithoutAKey)
@@ -59,7 +94,7 @@ TEST_F(UpdateSiteTest, ASignedFolderServesItsSignaturesWithoutAKey)
     EXPECT_EQ(SignSiteFolder(site.path(), kSeed), 3) << "the manifest too";
     QFile signature(site.filePath("query/GP_ALPHA_local.sql.sig"));
     ASSERT_TRUE(signature.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(VerifySignature("SELECT 1", signature.readAll(), PublicKeyOf(kSeed)));
+    EXPECT_TRUE(VerifySiteFile("query/gp_alpha_local.txt", "SELECT 1", signature.readAll(), PublicKeyOf(kSeed)));
     const auto served = UpdateSiteFile(site.path(), "/query/gp_alpha_local.txt.sig");
     ASSERT_TRUE(served);
     EXPECT_TRUE(served->endsWith("/query/GP_ALPHA_local.sql.sig"));
@@ -87,6 +122,6 @@ TEST_F(UpdateSiteTest, TheManifestListsEveryFileAsATerminalAsksForIt)
 
     const auto signature = UpdateSiteSignature(site.path(), "/update.manifest.sig", kSeed);
     ASSERT_TRUE(signature);
-    EXPECT_TRUE(VerifySignature(UpdateSiteManifest(site.path()), *signature, PublicKeyOf(kSeed)));
+    EXPECT_TRUE(VerifySiteFile("update.manifest", UpdateSiteManifest(site.path()), *signature, PublicKeyOf(kSeed)));
     EXPECT_FALSE(UpdateSiteSignature(site.path(), "/update.manifest.sig", QString()));
 }

@@ -325,6 +325,8 @@ protected:
         case 6: return Text({Header(), Line(), Header()});                 // second header
         case 7: return Text({Header(), Order(), Order()});                 // second order
         case 8: return Text({Header(), Line().Set(5, ":aiNumb").Set(1, ":aiNumb")});   // number placeholder as text
+        case 9: return Text({Header(), Line(), Pattern().Set(1, Q("7777"))});           // another store's coupon
+        case 10: return Text({Header(), Line(), Pattern().Set(22, Q("7777"))});         // used by another store
         default: return Text({Header(), Line()}) + "|:DT|$'x'";           // parser error after good records
         }
     }
@@ -332,11 +334,12 @@ protected:
 
 TEST_P(SaleBatchRefused, NothingIsStoredAndTheCallFails)
 {
-    for (int which = 0; which <= 9; ++which) {
+    for (int which = 0; which <= 11; ++which) {
         EXPECT_THROW(Send(Refused(which)), ProcedureError) << which;
         EXPECT_EQ(Count("F4100"), 0) << which;
         EXPECT_EQ(Count("F4101"), 0) << which;
         EXPECT_EQ(Count("F4113"), 0) << which;
+        EXPECT_EQ(Count("F4400"), 0) << which;
     }
     ASSERT_NO_THROW(Send(Text({Header(), Line()})));
     EXPECT_EQ(ReadBack().FieldByName("sqno").AsInteger(), 1);

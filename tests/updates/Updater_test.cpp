@@ -7,6 +7,7 @@
 #include "localdb/uKV_DataModuleU.h"
 #include "platform/IniDocument.h"
 #include "platform/Signature.h"
+#include "updates/SiteSignature.h"
 #include "platform/Cipher.h"
 #include "shell/ProcedureCalls.h"
 #include "updates/ProgramVersion.h"
@@ -76,11 +77,11 @@ public:
         thread_.join();
     }
     QString Url() const { return QStringLiteral("http://127.0.0.1:%1/").arg(port_); }
-    // A file and its signature by seed.
-    void Put(const QString& relative, const QByteArray& data, const QString& seed)
+    // A file and its signature by seed, at the site's version.
+    void Put(const QString& relative, const QByteArray& data, const QString& seed, qint64 version = 1)
     {
         Write(folder.filePath(relative), data);
-        Write(folder.filePath(relative + ".sig"), SignData(data, seed));
+        Write(folder.filePath(relative + ".sig"), SignSiteFile(relative, version, data, seed));
     }
     QStringList Requested()
     {
@@ -121,6 +122,13 @@ protected:
     void TearDown() override { gIniFile = savedIni_; }
 
     QString Home(const QString& relative) const { return t.Home() + relative; }
+    // Whether the held script's signature holds for its name.
+    bool Held(const QString& name) const
+    {
+        return VerifySiteFile("query/" + name + ".txt", Read(Home("sql/" + name + ".sql")),
+                              Read(Home("sql/" + name + ".sql.sig")), PublicKeyOf(kSeed))
+            .has_value();
+    }
 
     ChannelTestHome t;
     QTemporaryDir site;
@@ -158,8 +166,7 @@ TEST_F(Updater, PlacesEverySignedScriptUnderItsLowerCaseName)
     EXPECT_TRUE(run.Update());
     EXPECT_EQ(Read(Home("sql/gp_alpha_local.sql")), "SELECT 'alpha' AS A");
     EXPECT_EQ(Read(Home("sql/gp_beta_local.sql")), "SELECT 'beta' AS B");
-    EXPECT_TRUE(VerifySignature(Read(Home("sql/gp_beta_local.sql")), Read(Home("sql/gp_beta_local.sql.sig")),
-                                PublicKeyOf(kSeed)));
+    EXPECT_TRUE(Held("gp_beta_local"));
     EXPECT_FALSE(QFile::exists(Home("TUpdater.bz2"))) << "the site has no updater archive";
     EXPECT_EQ(view.stages.first(), -1);
 }
@@ -181,8 +188,7 @@ TEST_F(Updater, ASecondRunRewritesOnlyTheScriptsThatChanged)
     EXPECT_EQ(QFileInfo(Home("sql/gp_alpha_local.sql")).lastModified(), past);
     EXPECT_EQ(QFileInfo(Home("sql/gp_alpha_local.sql.sig")).lastModified(), past);
     EXPECT_EQ(Read(Home("sql/gp_beta_local.sql")), "SELECT 'beta 2' AS B");
-    EXPECT_TRUE(VerifySignature(Read(Home("sql/gp_beta_local.sql")), Read(Home("sql/gp_beta_local.sql.sig")),
-                                PublicKeyOf(kSeed)));
+    EXPECT_TRUE(Held("gp_beta_local"));
 }
 
 // With the site's signed manifest a run fetches only what changed.
@@ -201,10 +207,9 @@ TEST_F(Updater, ARunWithNothingNewFetchesNoFile)
     EXPECT_EQ(Read(Home("sql/gp_beta_local.sql")), "SELECT 'beta 2' AS B");
 
     // A held script whose signature no longer holds is fetched again.
-    Write(Home("sql/gp_alpha_local.sql.sig"), SignData("SELECT 'alpha' AS A", kOtherSeed));
+    Write(Home("sql/gp_alpha_local.sql.sig"), SignSiteFile("query/gp_alpha_local.txt", 1, "SELECT 'alpha' AS A", kOtherSeed));
     EXPECT_TRUE(TUpdateRun(t.Home(), view).Update());
-    EXPECT_TRUE(VerifySignature(Read(Home("sql/gp_alpha_local.sql")), Read(Home("sql/gp_alpha_local.sql.sig")),
-                                PublicKeyOf(kSeed)));
+    EXPECT_TRUE(Held("gp_alpha_local"));
 }
 
 TEST_F(Updater, TheUpdaterArchiveIsFetchedOnlyWhenItChanged)
@@ -254,7 +259,7 @@ TEST_F(Updater, ATamperedManifestIsRefused)
     plain.Put("query/gp_alpha_local.txt", alpha, kSeed);
     plain.Put("query/gp_beta_local.txt", beta, kSeed);
     Write(Home("sql/gp_alpha_local.sql"), stale);
-    Write(Home("sql/gp_alpha_local.sql.sig"), SignData(stale, kSeed));
+    Write(Home("sql/gp_alpha_local.sql.sig"), SignSiteFile("query/gp_alpha_local.txt", 1, stale, kSeed));
 
     const QByteArray honest = ManifestLine("query/gp_alpha_local.txt", alpha) + ManifestLine("query/gp_beta_local.txt", beta);
     const QByteArray tampered = ManifestLine("query/gp_alpha_local.txt", stale) + ManifestLine("query/gp_beta_local.txt", beta);
@@ -264,8 +269,9 @@ TEST_F(Updater, ATamperedManifestIsRefused)
         QByteArray signature;
     };
     const Case refused[] = {
-        {"listing the stale script, signed for the honest text", tampered, SignData(honest, kSeed)},
-        {"signed by another key", tampered, SignData(tampered, kOtherSeed)},
+        {"listing the stale script, signed for the honest text", tampered, SignSiteFile("update.manifest", 1, honest, kSeed)},
+        {"signed by another key", tampered, SignSiteFile("update.manifest", 1, tampered, kOtherSeed)},
+        {"signed as another file", tampered, SignSiteFile("query/gp_beta_local.txt", 1, tampered, kSeed)},
         {"without a signature", tampered, QByteArray()},
     };
     for (const Case& c : refused) {
@@ -286,13 +292,65 @@ TEST_F(Updater, ATamperedManifestIsRefused)
     // The honest manifest: the stale script is fetched, the held one is not.
     Write(Home("sql/gp_alpha_local.sql"), stale);
     Write(plain.folder.filePath("update.manifest"), honest);
-    Write(plain.folder.filePath("update.manifest.sig"), SignData(honest, kSeed));
+    Write(plain.folder.filePath("update.manifest.sig"), SignSiteFile("update.manifest", 1, honest, kSeed));
     RecordingView view;
     EXPECT_TRUE(TUpdateRun(t.Home(), view).Update());
     EXPECT_EQ(Read(Home("sql/gp_alpha_local.sql")), alpha);
     const QStringList requested = plain.Requested();
     EXPECT_TRUE(requested.contains("/query/gp_alpha_local.txt")) << requested.join(' ').toStdString();
     EXPECT_FALSE(requested.contains("/query/gp_beta_local.txt")) << requested.join(' ').toStdString();
+}
+
+// A signed file is placed only under the name it was signed for, and only
+// for a state of the site no older than the newest manifest taken.
+TEST_F(Updater, ASignedFileUnderAnotherNameOrOfAnOlderSiteIsRefused)
+{
+    PlainSite plain;
+    gConfig.CnUpdate = plain.Url();
+    const QByteArray alpha1 = "SELECT 'alpha 1' AS A";
+    const QByteArray alpha2 = "SELECT 'alpha 2' AS A";
+    const QByteArray beta = "SELECT 'beta' AS B";
+    const auto serve = [&](qint64 version, const QByteArray& alpha) {
+        plain.Put("query/gp_alpha_local.txt", alpha, kSeed, version);
+        plain.Put("query/gp_beta_local.txt", beta, kSeed, version);
+        plain.Put("update.manifest",
+                  ManifestLine("query/gp_alpha_local.txt", alpha) + ManifestLine("query/gp_beta_local.txt", beta),
+                  kSeed, version);
+    };
+    serve(2, alpha2);
+    RecordingView view;
+    EXPECT_TRUE(TUpdateRun(t.Home(), view).Update());
+    ASSERT_EQ(Read(Home("sql/gp_alpha_local.sql")), alpha2);
+
+    // Beta's signed text and signature served as alpha, without a manifest.
+    QFile::remove(plain.folder.filePath("update.manifest"));
+    QFile::remove(Home("sql/gp_alpha_local.sql"));
+    Write(plain.folder.filePath("query/gp_alpha_local.txt"), beta);
+    Write(plain.folder.filePath("query/gp_alpha_local.txt.sig"),
+          Read(plain.folder.filePath("query/gp_beta_local.txt.sig")));
+    TUpdateRun(t.Home(), view).Update();
+    EXPECT_FALSE(QFile::exists(Home("sql/gp_alpha_local.sql")));
+    EXPECT_TRUE(t.Log().contains("TavroUpdater: the signature does not hold, not placed: " + plain.Url()
+                                 + "query/gp_alpha_local.txt"))
+        << t.Log().toStdString();
+
+    // Last month's site, signed then, served again: manifest and script.
+    serve(2, alpha2);
+    EXPECT_TRUE(TUpdateRun(t.Home(), view).Update());
+    serve(1, alpha1);
+    TUpdateRun(t.Home(), view).Update();
+    EXPECT_EQ(Read(Home("sql/gp_alpha_local.sql")), alpha2);
+    EXPECT_TRUE(t.Log().contains("TavroUpdater: an older state of the site than the one held, not placed: "
+                                 + plain.Url() + "update.manifest"))
+        << t.Log().toStdString();
+    EXPECT_TRUE(t.Log().contains("TavroUpdater: an older state of the site than the one held, not placed: "
+                                 + plain.Url() + "query/gp_alpha_local.txt"))
+        << t.Log().toStdString();
+
+    // A newer site is taken again.
+    serve(3, alpha1);
+    EXPECT_TRUE(TUpdateRun(t.Home(), view).Update());
+    EXPECT_EQ(Read(Home("sql/gp_alpha_local.sql")), alpha1);
 }
 
 TEST_F(Updater, AFileWhoseSignatureFailsIsNotPlaced)

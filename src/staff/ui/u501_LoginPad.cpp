@@ -138,7 +138,9 @@ void TLoginPad::MakeCurrent(QLineEdit* edit)
 
 void TLoginPad::Press(int tag)
 {
-    if (QPushButton* button = Button(tag))
+    // A digit is logged only when it goes into the id: never the password's or the barcode's.
+    const bool secretDigit = tag >= 0 && tag <= 9 && CurrEdit != edt_ID;
+    if (QPushButton* button = Button(tag); button && !secretDigit)
         Log(button->text());
     try {
         if (tag >= 0 && tag <= 9) {

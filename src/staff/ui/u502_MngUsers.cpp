@@ -237,7 +237,8 @@ void TF502_MngUsers::MakeCurrent(QLineEdit* edit)
 
 void TF502_MngUsers::PressKey(int tag)
 {
-    if (QPushButton* key = Key(tag))
+    // Every edit here holds a password: its digits are not logged.
+    if (QPushButton* key = Key(tag); key && (tag < 0 || tag > 9))
         Log(key->text());
     if (tag >= 0 && tag <= 9) {
         edt_CurrEdit->deselect();

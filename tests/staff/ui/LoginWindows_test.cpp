@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "staff/Login.h"
@@ -235,6 +236,11 @@ TEST_P(LoginWindowTest, NoCredentialReachesTheLog)
     EXPECT_TRUE(log.contains(QStringLiteral("TF501_Login.CheckLogin Error:")));
     for (const char* secret : {"1119", "1118", "880011", "1111", "argon2id"})
         EXPECT_FALSE(log.contains(QLatin1String(secret))) << secret;
+    // Pressed digits are logged one a line: only the id's two.
+    EXPECT_EQ(log.count(QRegularExpression(QStringLiteral("TF501_Login:[0-9]$"),
+                                           QRegularExpression::MultilineOption)),
+              2)
+        << log.toStdString();
 }
 
 TEST_P(LoginWindowTest, CheckLoginAsksForATemporaryLoginThroughTheDialog)
