@@ -445,6 +445,10 @@ void HeadOfficeServer::AnswerBin(const httplib::Request& request, httplib::Respo
         Answer(response, 400, ErrorJson(QString::fromUtf8(e.what())));
     } catch (const FreeQueryRefused& e) {
         Answer(response, 403, ErrorJson(QStringLiteral("the query is refused: ") + QString::fromUtf8(e.what())));
+    } catch (const SaleBatchError& e) {
+        // A sale or return the head office will never take as sent: the
+        // terminal's upload tells it from a failure that a retry may mend.
+        Answer(response, 422, ErrorJson(QString::fromUtf8(e.what())));
     } catch (const ServiceUnavailable& e) {
         std::fprintf(stderr, "kv_headoffice: database: %s\n", e.what());
         Answer(response, 503, ErrorJson(QStringLiteral("the head-office database is not available")));

@@ -19,10 +19,11 @@ bool TDM::OpenCashBox(const QString& asSource)
     }
     try {
         gReceiptThread->Count = 1;
-        // Only a pulse that is queued is an opening to record.
-        if (!gReceiptThread->OpenCashBox())
-            throw std::runtime_error("the drawer pulse was not queued: the receipt printer has stopped");
-        gReceiptThread->Start();
+        // The drawer log keeps every opening asked for, also a pulse the
+        // printer thread no longer took: the cash count checks it.
+        const bool queued = gReceiptThread->OpenCashBox();
+        if (queued)
+            gReceiptThread->Start();
         const TProcParams params = {
             Param(QStringLiteral("@CBCMCD"), gConfig.CompanyCode), Param(QStringLiteral("@CBBUUT"), gConfig.StoreCode),
             Param(QStringLiteral("@CBPOID"), gConfig.PosID),       Param(QStringLiteral("@CBKUSR"), gConfig.CnUserID),
@@ -32,6 +33,8 @@ bool TDM::OpenCashBox(const QString& asSource)
             ServerProc(QStringLiteral("GP_UPSERT_F4700_POS_CASHBOX"), params);
         else
             LocalProc(QStringLiteral("GP_UPSERT_F4700_POS_CASHBOX_local"), params);
+        if (!queued)
+            throw std::runtime_error("the drawer pulse was not queued: the receipt printer has stopped");
         return true;
     } catch (const std::exception& e) {
         UpdateLog(QStringLiteral("TDM.OpenCashBox Error:") + QString::fromUtf8(e.what()));

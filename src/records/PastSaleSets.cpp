@@ -76,7 +76,7 @@ const std::vector<TColumn>& Columns(TRole role)
         {"TIDATE", T::String, 8},  {"TIHPSQ", T::Integer, 0},  {"TIDCRT", T::Float, 0},
         {"TIEDFL", T::Smallint, 0}, {"TIADNB", T::String, 8},  {"dpbigo", T::String, 200},
         {"timesu", T::Integer, 0}, {"dc_total", T::Integer, 0}, {"tibar", T::String, 20},
-        {"tiamt", T::Integer, 0}};
+        {"tiamt", T::Integer, 0},  {"cnt_giftcard", T::Integer, 0}};
     switch (role) {
     case TRole::Mst: return mst;
     case TRole::Dtl: return dtl;

@@ -1,6 +1,8 @@
 #include "records/SaleBatchReceiver.h"
 
 #include "records/GiftCertificateReceiver.h"
+#include "records/SaleEffects.h"
+#include "records/SaleReturnReceiver.h"
 #include "records/SaleUploadReceiver.h"
 
 #include "platform/ProcedureRunner.h"
@@ -83,6 +85,22 @@ public:
             fail(QStringLiteral("\"|:\" expected"));
         upload.batchText = s_.mid(i_ + 2);
         return upload;
+    }
+
+    // The four characters of tag ("RT|$") and values separated by ",".
+    QVector<TBatchValue> Tagged(QStringView tag)
+    {
+        if (!at(tag))
+            fail(QStringLiteral("the text does not begin with \"%1\"").arg(tag));
+        i_ += tag.size();
+        QVector<TBatchValue> values{Value()};
+        while (i_ < s_.size() && s_[i_] == u',') {
+            ++i_;
+            values.push_back(Value());
+        }
+        if (i_ != s_.size())
+            fail(QStringLiteral("\",\" expected"));
+        return values;
     }
 
     // "^" and 13 (or an event coupon's 15) values, repeated; at least one row.
@@ -649,7 +667,16 @@ TStoredSale ReceiveSaleBatch(QSqlDatabase& db, const TSaleKey& key, const QStrin
 {
     const QVector<TBatchRecord> records = ParseSaleBatch(text);
     ReceiptBarcode(key.buut, key.poid, key.date, 1);   // refuses a bad date before anything is written
-    return Writer(db, key).Store(records, firstNumber, barcode);
+    const TStoredSale sale = Writer(db, key).Store(records, firstNumber, barcode);
+    if (!sale.repeated) {
+        RefuseSecondReturn(db, key, sale.number);
+        ApplyVoucherUse(db, key, sale.number);
+        // The store option: a member's sale moves the balances (a restored
+        // sale stored again has moved them before).
+        if (records.front().values.back().text == u"1")
+            ApplyMemberBalances(db, key, sale.number);
+    }
+    return sale;
 }
 
 QString SaleUploadText(const QString& barcode, const QString& batchText)
@@ -662,6 +689,11 @@ QString SaleUploadText(const QString& barcode, const QString& batchText)
 TSaleUpload ParseSaleUploadText(const QString& text)
 {
     return Parser(text).Upload();
+}
+
+QVector<TBatchValue> ParseTaggedValues(const QString& text, QStringView tag)
+{
+    return Parser(text).Tagged(tag);
 }
 
 void RecordForUpload(QSqlDatabase& db, const TSaleKey& key, const QString& data)
@@ -731,5 +763,7 @@ void RegisterSaleBatchReceiver()
     ProcedureRunner::RegisterNative(QString::fromLatin1(SaleNumberLocalProcedure), SaleNumberLocalProcedureCall, true);
     // One name: the head office's and the local twin's differ only in case.
     ProcedureRunner::RegisterNative(QString::fromLatin1(GiftCertificateProcedure), GiftCertificateProcedureCall);
+    ProcedureRunner::RegisterNative(QString::fromLatin1(SaleReturnProcedure), SaleReturnProcedureCall);
+    ProcedureRunner::RegisterNative(QString::fromLatin1(SaleReturnLocalProcedure), SaleReturnLocalProcedureCall);
     RegisterSaleUploadReceiver();
 }

@@ -21,6 +21,7 @@
 // the terminal's last one in F4113, which GP_SELECT_SALES_DATA_new1 reads
 // back. All of it runs in the caller's transaction.
 #include "platform/ProcParams.h"
+#include "platform/ProcedureRunner.h"
 #include "platform/RowSet.h"
 
 #include <QSqlDatabase>
@@ -29,9 +30,11 @@
 
 #include <stdexcept>
 
-class SaleBatchError : public std::runtime_error {
+// A text refused for good. A ProcedureError, so that the procedure runner
+// hands it on as it is: the head office answers it apart from a failure.
+class SaleBatchError : public ProcedureError {
 public:
-    using std::runtime_error::runtime_error;
+    using ProcedureError::ProcedureError;
 };
 
 // The procedure names the receiver is registered under.
@@ -118,6 +121,10 @@ struct TSaleUpload {
 };
 TSaleUpload ParseSaleUploadText(const QString& text);
 
+// The values of a text made of a tag ("RT|$") and literals separated by ",";
+// throws SaleBatchError when it is not of that form.
+QVector<TBatchValue> ParseTaggedValues(const QString& text, QStringView tag);
+
 // Appends one row to the local upload log TBLSALELOG (TLNUMB: the next of its
 // company, store, date and terminal; TLOK empty) inside the caller's
 // transaction. Throws ProcedureError.
@@ -139,7 +146,7 @@ TRowSet SaleNumberProcedureCall(QSqlDatabase& db, const TProcParams& params);
 TRowSet SaleNumberLocalProcedureCall(QSqlDatabase& db, const TProcParams& params);
 
 // Registers the procedures under both names each (store, next barcode), the
-// gift-certificate procedure (GiftCertificateReceiver.h) and the upload
-// receiver (SaleUploadReceiver.h); the till and the head-office stand-in call
+// gift-certificate procedure (GiftCertificateReceiver.h), the return
+// (SaleReturnReceiver.h) and the upload receiver (SaleUploadReceiver.h); the till and the head-office stand-in call
 // it at start-up.
 void RegisterSaleBatchReceiver();

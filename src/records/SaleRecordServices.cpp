@@ -4,6 +4,8 @@
 #include "engine/uKV_DataModule.h"
 #include "localdb/LocalTransaction.h"
 #include "platform/RowSet.h"
+#include "platform/RpcClient.h"
+#include "shell/PosDialog.h"
 #include "platform/SystemClock.h"
 #include "platform/Log.h"
 
@@ -49,6 +51,18 @@ void MarkSent(QSqlDatabase db, const QVector<TSentBatch>& sent, const QString& d
     }
 }
 
+// The head office's answer to a row it will never take.
+constexpr int kRefusedForGood = 422;
+
+void MarkRefused(QSqlDatabase db, const TSentBatch& b)
+{
+    QSqlQuery q(db);
+    Exec(q,
+         QStringLiteral("UPDATE TBLSALELOG SET TLOK = 2 WHERE TLCMCD = ? AND TLBUUT = ? AND TLDATE = ? AND TLPOID = ? "
+                        "AND TLNUMB = ? AND TLOK IS NULL"),
+         {b.cmcd, b.buut, b.date, b.poid, b.numb});
+}
+
 // Gives the space of the write-ahead log and of the deleted rows back to the
 // file system: SQLite only, outside a transaction (it refuses one inside);
 // PostgreSQL's autovacuum looks after its own tables.
@@ -86,8 +100,10 @@ int TDM::SaleCount()
 
 // Each row is sent once and marked at once: the head office takes a row it
 // has already (an answer lost before the mark) as sent before, and stores
-// nothing twice. A row the head office refuses stops the run, as the rows
-// after it may belong to it; they all stay for the next run.
+// nothing twice. A row the head office refuses for good (HTTP 422: a sale it
+// will never take) is marked refused (TLOK 2), kept for inspection and told
+// to the staff; the rows after it go on. Any other failure stops the run and
+// the rows wait for the next one.
 void TDM::localToServerDataMove()
 {
     static bool running = false;   // the clock may call again from an event loop of a call
@@ -95,6 +111,7 @@ void TDM::localToServerDataMove()
         return;
     running = true;
     const std::unique_ptr<bool, void (*)(bool*)> done(&running, [](bool* r) { *r = false; });
+    int refused = 0;
     try {
         const QDate today = Clock().now().date();
         TRowSet rows = LocalQuery(QStringLiteral("SELECT TLCMCD, TLBUUT, TLDATE, TLPOID, TLNUMB, TLDATA, TLLADT "
@@ -117,9 +134,23 @@ void TDM::localToServerDataMove()
             const QDateTime written = rows.FieldByName(QStringLiteral("TLLADT")).AsDateTime();
             params << (written.isValid() ? Param(QStringLiteral("@a_ladt"), written)
                                          : NullParam(QStringLiteral("@a_ladt"), TParamType::DateTime));
-            ServerProc(QStringLiteral("SP_INSERT_SALEDATA"), params);
+            try {
+                ServerProc(QStringLiteral("SP_INSERT_SALEDATA"), params);
+            } catch (const RpcError& e) {
+                if (e.HttpStatus() != kRefusedForGood)
+                    throw;
+                UpdateLog(QStringLiteral("TDM.localToServerDataMove Error:") + QString::fromUtf8(e.what()));
+                MarkRefused(LocalConnection(), b);
+                ++refused;
+                continue;
+            }
             MarkSent(LocalConnection(), {b}, QString());
         }
+        if (refused > 0)
+            PosDialog(QStringLiteral("본사가 받지 않은 매출 자료가 %1건 있습니다. 나머지 자료는 전송되었습니다.\r"
+                                     "본사에 문의해 주세요.")
+                          .arg(refused),
+                      dtOK);
         if (!rows.IsEmpty()) {
             MarkSent(LocalConnection(), {}, today.addDays(-3).toString(QStringLiteral("yyyyMMdd")));
             ShrinkLocalDatabase(LocalConnection());

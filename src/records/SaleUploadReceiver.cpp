@@ -4,6 +4,7 @@
 #include "platform/SystemClock.h"
 #include "records/GiftCertificateReceiver.h"
 #include "records/SaleBatchReceiver.h"
+#include "records/SaleReturnReceiver.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -41,14 +42,16 @@ void keepInLog(QSqlDatabase& db, const TProcParams& params)
 TRowSet SaleUploadProcedureCall(QSqlDatabase& db, const TProcParams& params)
 {
     const QString data = parameter(params, "a_data").toString();
+    const TSaleKey key{parameter(params, "a_cmcd").toString(), parameter(params, "a_buut").toString(),
+                       parameter(params, "a_poid").toString(), parameter(params, "a_date").toString()};
     if (data.startsWith(u'^')) {
         ReceiveGiftCertificates(db, data, false);
+    } else if (IsReturnUploadText(data)) {
+        ReceiveReturnUpload(db, key, data);
     } else {
         const TSaleUpload upload = ParseSaleUploadText(data);
         if (upload.barcode.isEmpty())
             throw SaleBatchError("sale upload: the sale has no receipt barcode");
-        const TSaleKey key{parameter(params, "a_cmcd").toString(), parameter(params, "a_buut").toString(),
-                           parameter(params, "a_poid").toString(), parameter(params, "a_date").toString()};
         ReceiveSaleBatch(db, key, upload.batchText, kFirstOfflineSaleNumber, upload.barcode);
     }
     keepInLog(db, params);

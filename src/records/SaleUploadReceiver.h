@@ -9,7 +9,9 @@
 //   with all its records, or answered as sent before when that barcode is
 //   stored already (ReceiveSaleBatch);
 // - gift certificates or event coupons ("^" rows): recorded, each once
-//   (ReceiveGiftCertificates).
+//   (ReceiveGiftCertificates);
+// - a return ("RT|$", ReturnUploadText): stored under the barcode it was
+//   printed with, or answered as sent before (ReceiveReturnUpload).
 // Then the text is kept in the head office's TBLSALELOG; a log key that
 // arrived before keeps its first text. All of it in the call's transaction:
 // a sale arrives whole or not at all. Throws SaleBatchError for a refused

@@ -6,6 +6,7 @@
 #include "HeadOfficeSchema.h"
 #include "SettleDays.h"
 #include "platform/ProcedureRunner.h"
+#include "records/SaleBatchReceiver.h"
 #include "support/TestDatabase.h"
 #include "support/TestPaths.h"
 
@@ -31,6 +32,7 @@ protected:
             return;
         db_ = Connection();
         ASSERT_NO_THROW(ApplySchema(db_, SourcePath("/headoffice/schema")));
+        RegisterSaleBatchReceiver();   // the return is a native procedure
         runner_ = std::make_unique<ProcedureRunner>(db_, ScriptFolder(SourcePath("/headoffice/procedures")));
         // What the figures were before they were kept: every sale summed on each read.
         QFile before(SourcePath("/headoffice/schema/0140_V_SETTLE_DAY.sql"));

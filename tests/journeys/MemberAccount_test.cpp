@@ -65,6 +65,10 @@ TEST_F(MemberAccount, ABillPaidFromThePrepayment)
     ASSERT_EQ(sales.size(), 1);
     EXPECT_EQ(sales.first().value(QStringLiteral("SHADNB")).toString(), QStringLiteral("00000001"));
     EXPECT_EQ(Payments().value(QStringLiteral("008")), 9000);
+    const TRows member = office.Rows(QStringLiteral("SELECT ABSJAN FROM F0100 WHERE ABADNB = '00000001'"));
+    ASSERT_EQ(member.size(), 1);
+    EXPECT_EQ(member.first().value(QStringLiteral("ABSJAN")).toInt(), 21000) << "the prepayment is lowered where it is kept";
+    EXPECT_EQ(sales.first().value(QStringLiteral("SHSJAN")).toInt(), 21000) << "as the receipt says";
 }
 
 TEST_F(MemberAccount, ABillPutOnAccount)

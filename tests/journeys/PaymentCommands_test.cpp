@@ -58,6 +58,19 @@ TEST_F(PaymentCommands, ACertificateAndTheRestInCash)
     EXPECT_EQ(sales.first().value(QStringLiteral("SHAMT")).toInt(), 14000);
     EXPECT_EQ(Payments(), (QMap<QString, int>{{QStringLiteral("007"), 10000}, {QStringLiteral("001"), 4000}}));
     ExpectGolden(PrintedUntilCut(), QStringLiteral("payment_certificate_cash"));
+    EXPECT_EQ(office.Count(QStringLiteral("F4400"), QStringLiteral("TIBAR = '900000000011' AND TIEDFL = 1")), 1)
+        << "the certificate is used up by the sale it paid";
+
+    // The next bill cannot be paid with it again.
+    Ring(QStringLiteral("콜드브루"));
+    till.Press(QStringLiteral("F601_Sale/tib_Sst3"));
+    ASSERT_TRUE(till.Shows(QStringLiteral("F601_Sale/card_Cal")));
+    till.Press(QStringLiteral("F601_Sale/tib_ChTK"));
+    ASSERT_TRUE(till.Shows(QStringLiteral("F601_Sale/edt_CashBarCode")));
+    till.Type(QStringLiteral("900000000011"), QStringLiteral("F601_Sale/edt_CashBarCode"));
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("TF401_Dialog/lb_Message"), QStringLiteral("이미 사용한 상품권/쿠폰입니다.")))
+        << till.Text(QStringLiteral("TF401_Dialog/lb_Message")).toStdString();
+    EXPECT_EQ(office.Count(QStringLiteral("F4102"), QStringLiteral("SSKYTY = '007'")), 1);
 }
 
 TEST_F(PaymentCommands, VouchersCountedWithThePlusAndMinusKeys)

@@ -206,6 +206,13 @@ TEST_F(PointPayments, ALineConvertedToPointsIsStoredAsAPointLine)
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0].value(QStringLiteral("SDGUBN")).toString(), QStringLiteral("0")) << "에스프레소 paid in cash";
     EXPECT_EQ(lines[1].value(QStringLiteral("SDGUBN")).toString(), QStringLiteral("2")) << "콜드브루 paid with points";
+    const TRows sale = office.Rows(QStringLiteral("SELECT SHJPOI, SHPJAN FROM F4100"));
+    const TRows member = office.Rows(QStringLiteral("SELECT ABPJAN FROM F0100 WHERE ABADNB = '00000001'"));
+    ASSERT_EQ(sale.size(), 1);
+    ASSERT_EQ(member.size(), 1);
+    const int left = 10000 - 5000 + sale.first().value(QStringLiteral("SHJPOI")).toInt();
+    EXPECT_EQ(member.first().value(QStringLiteral("ABPJAN")).toInt(), left) << "the points are lowered where they are kept";
+    EXPECT_EQ(sale.first().value(QStringLiteral("SHPJAN")).toInt(), left) << "as the receipt says";
 }
 
 }  // namespace

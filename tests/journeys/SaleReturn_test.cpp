@@ -1,8 +1,11 @@
 // A finished sale taken back from the past receipts screen ("영수증/반품",
 // 반품): a cash sale (the return stored and its receipt printed), a card
 // sale (the card read again and its approval cancelled in the KIS
-// simulator), and a return the head office refuses to store.
+// simulator), a return the head office refuses to store, and a cash sale
+// returned while the head office cannot be reached, sent up once it is back.
 #include "Journey.h"
+
+#include <QDate>
 
 namespace {
 
@@ -151,6 +154,117 @@ TEST_F(SaleReturn, AReturnTheHeadOfficeCannotStoreIsNeitherPrintedNorReportedDon
     EXPECT_FALSE(till.Log().contains(QStringLiteral("TF608_Receipt:반   품")));
     EXPECT_TRUE(till.Log().contains(QStringLiteral("TF608_Receipt.lf_process_return Error:")));
     EXPECT_EQ(DrawerOpenings(), drawer) << "no money went out";
+}
+
+TEST_F(SaleReturn, ACashSaleReturnedOfflineReachesTheHeadOfficeOnceAndIsNotReturnedAgain)
+{
+    StartTill();
+    LogIn();
+    OpenSales();
+    CloseSales();
+    ExitTill();
+
+    office.Stop();
+    StartTill();
+    LogIn();
+    OpenSales();
+    Ring(QStringLiteral("에스프레소"));
+    Ring(QStringLiteral("콜드브루"));
+    till.Press(QStringLiteral("F601_Sale/tib_Sst2"));
+    till.Press(QStringLiteral("F621_TblCustInfo/btn_OK"));
+    Eventually([this] { return till.Rows(QStringLiteral("SELECT * FROM F4100")); });
+    ASSERT_FALSE(PrintedUntilCut().isEmpty()) << "the sale's own receipt";
+
+    till.Press(QStringLiteral("F601_Sale/tib_Prc8"));
+    ASSERT_TRUE(till.Shows(QStringLiteral("F608_Receipt")));
+    till.Press(QStringLiteral("F608_Receipt/TavroImgBtn6"));
+    ASSERT_TRUE(till.ShowsText(QStringLiteral("TF401_Dialog/lb_Message"),
+                               QStringLiteral("매출번호 : 5001, 결제금액 : 9,000 결제건을 반품하시겠습니까?")))
+        << till.Text(QStringLiteral("TF401_Dialog/lb_Message")).toStdString();
+    till.Press(QStringLiteral("TF401_Dialog/btn_Yes"));
+    ASSERT_TRUE(till.ShowsText(QStringLiteral("TF401_Dialog/lb_Message"), QStringLiteral("반품 처리가 완료되었습니다.")))
+        << till.Text(QStringLiteral("TF401_Dialog/lb_Message")).toStdString();
+    Answer(QStringLiteral("확인"));
+    EXPECT_EQ(till.Count(QStringLiteral("F4100"), QStringLiteral("SHNUMB = 5002 AND SHMENUMB = 5001 AND SHAMT = -9000")),
+              1);
+    EXPECT_EQ(office.Count(QStringLiteral("F4100")), 0);
+    till.Press(QStringLiteral("F608_Receipt/TavroTrnBtn3"));   // 닫기
+
+    // The head office comes back: the sale and its return go up, once each.
+    ASSERT_TRUE(office.Start()) << office.Error().toStdString();
+    const TRows uploaded = Eventually(
+        [this] {
+            const TRows rows = Sales();
+            return rows.size() < 2 ? TRows() : rows;
+        },
+        60000);
+    ASSERT_EQ(uploaded.size(), 2);
+    EXPECT_EQ(uploaded[0].value(QStringLiteral("SHNUMB")).toInt(), 5001);
+    EXPECT_EQ(uploaded[0].value(QStringLiteral("SHAMT")).toInt(), 9000);
+    EXPECT_EQ(uploaded[1].value(QStringLiteral("SHNUMB")).toInt(), 5002);
+    EXPECT_EQ(uploaded[1].value(QStringLiteral("SHPNTY")).toString(), QStringLiteral("010"));
+    EXPECT_EQ(uploaded[1].value(QStringLiteral("SHAMT")).toInt(), -9000);
+    EXPECT_EQ(uploaded[1].value(QStringLiteral("SHMENUMB")).toInt(), 5001);
+    EXPECT_EQ(office.Count(QStringLiteral("F4101"), QStringLiteral("SDNUMB = 5002 AND SDQTY < 0")), 2);
+    EXPECT_EQ(Payments(5002).size(), 1);
+
+    // Online, the head office's list shows the sale returned: a second return is refused.
+    till.Press(QStringLiteral("F601_Sale/tib_Prc8"));
+    ASSERT_TRUE(till.Shows(QStringLiteral("F608_Receipt")));
+    till.Press(QStringLiteral("F608_Receipt/TavroGrid6"), QPoint(100, 57));   // the second row: the sale
+    till.Press(QStringLiteral("F608_Receipt/TavroImgBtn6"));
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("TF401_Dialog/lb_Message"), QStringLiteral("이미 반품된 영수증입니다.")))
+        << till.Text(QStringLiteral("TF401_Dialog/lb_Message")).toStdString();
+    Answer(QStringLiteral("확인"));
+    EXPECT_EQ(office.Count(QStringLiteral("F4100")), 2);
+}
+
+TEST_F(SaleReturn, ASaleWhoseCertificateWasUsedIsNotReturned)
+{
+    // An earlier sale of today sold a 10,000 won certificate.
+    const QDate today = QDate::currentDate();
+    const QString date = today.toString(QStringLiteral("yyyyMMdd"));
+    office.Write(QStringLiteral("INSERT INTO F4100 (SHCMCD, SHBUUT, SHPOID, SHDATE, SHNUMB, SHTIME, SHYBAR, SHPNTY, SHAMT, "
+                                "SHBMNY) VALUES ('9999', '9999', '99', ?, 4000, '093000', ?, '023', 10000, 10000)"),
+                 {date, QStringLiteral("999999") + today.toString(QStringLiteral("yyMMdd")) + QStringLiteral("4000")});
+    office.Write(QStringLiteral("INSERT INTO F4102 (SSCMCD, SSBUUT, SSPOID, SSDATE, SSNUMB, SSSEQ, SSKYTY, SSAMT) "
+                                "VALUES ('9999', '9999', '99', ?, 4000, 1, '001', 10000)"),
+                 {date});
+    office.Write(QStringLiteral("INSERT INTO F4400 (TICMCD, TIBUUT, TIDATE, TIHATY, TISEQ, TIBAR, TIAMT, TIEDFL, TISTDT, "
+                                "TIEDDT, TIMEBUUT, TIPOID, TIMEDATE, TIMENUMB) VALUES ('9999', '9999', ?, '004', 1, "
+                                "'100000000020', 10000, 0, '20260101', '20301231', '9999', '99', ?, 4000)"),
+                 {date, date});
+    StartTill();
+    LogIn();
+    OpenSales();
+
+    // The certificate pays a bill: it is used.
+    Ring(QStringLiteral("콜드브루"));
+    Ring(QStringLiteral("콜드브루"));   // 10,000
+    till.Press(QStringLiteral("F601_Sale/tib_Sst3"));
+    ASSERT_TRUE(till.Shows(QStringLiteral("F601_Sale/card_Cal")));
+    till.Press(QStringLiteral("F601_Sale/tib_ChTK"));
+    ASSERT_TRUE(till.Shows(QStringLiteral("F601_Sale/edt_CashBarCode")));
+    till.Type(QStringLiteral("100000000020"), QStringLiteral("F601_Sale/edt_CashBarCode"));
+    ASSERT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_SSTED"), QStringLiteral("10,000")))
+        << till.Text(QStringLiteral("F601_Sale/edt_SSTED")).toStdString();
+    till.Press(QStringLiteral("F601_Sale/TavroImgBtn106"));
+    till.Press(QStringLiteral("F601_Sale/TavroImgBtn19"));
+    if (till.Shows(QStringLiteral("F621_TblCustInfo"), 5000))
+        till.Press(QStringLiteral("F621_TblCustInfo/btn_OK"));
+    Eventually([this] { return office.Rows(QStringLiteral("SELECT * FROM F4100 WHERE SHNUMB <> 4000")); });
+    EXPECT_EQ(office.Count(QStringLiteral("F4400"), QStringLiteral("TIBAR = '100000000020' AND TIEDFL = 1")), 1);
+
+    // The sale that sold it is refused for return.
+    till.Press(QStringLiteral("F601_Sale/tib_Prc8"));
+    ASSERT_TRUE(till.Shows(QStringLiteral("F608_Receipt")));
+    till.Press(QStringLiteral("F608_Receipt/TavroGrid6"), QPoint(100, 57));   // the second row: sale 4000
+    till.Press(QStringLiteral("F608_Receipt/TavroImgBtn6"));
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("TF401_Dialog/lb_Message"),
+                               QStringLiteral("이미 사용한 상품권이 있기 때문에 반품할 수 없습니다. 상품권수불부 조회바랍니다.")))
+        << till.Text(QStringLiteral("TF401_Dialog/lb_Message")).toStdString();
+    Answer(QStringLiteral("확인"));
+    EXPECT_EQ(office.Count(QStringLiteral("F4100")), 2) << "no return stored";
 }
 
 }  // namespace

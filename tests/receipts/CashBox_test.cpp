@@ -86,14 +86,14 @@ TEST_P(CashBoxTest, AClosedSerialPortShowsTheMessageAndRecordsNothing)
     EXPECT_EQ(LocalCount(QStringLiteral("F4700")), 0);
 }
 
-// A pulse the printer thread no longer takes opens nothing and is not
-// recorded as an opening.
-TEST_P(CashBoxTest, APulseThatIsNotQueuedIsNotRecorded)
+// A pulse the printer thread no longer takes fails, and the drawer log keeps
+// the opening asked for all the same.
+TEST_P(CashBoxTest, APulseThatIsNotQueuedFailsAndIsLoggedAllTheSame)
 {
     UsePrinter(QStringLiteral("COM7"));
     thread_->Stop();
     EXPECT_FALSE(DM->OpenCashBox(QStringLiteral("F604_Table")));
-    EXPECT_EQ(LocalCount(QStringLiteral("F4700")), 0);
+    EXPECT_EQ(Openings(QStringLiteral("F604_Table")), 1);
     EXPECT_TRUE(Home().Log().contains(QStringLiteral("TDM.OpenCashBox Error:"))) << Home().Log().toStdString();
 }
 

@@ -425,6 +425,154 @@ TEST_P(SaleBatchReceiverDb, AnUploadThatIsNeitherASaleNorCertificatesIsRefusedWh
     EXPECT_EQ(Count("TBLSALELOG"), 0);
 }
 
+// ---- What a sale changes beside its rows: certificates and member balances ----
+
+// A sale of 10,000 paid by the certificate of the given barcode.
+QString CertificateSale(const QString& barcode, const QString& amount = QStringLiteral("10000"))
+{
+    Record pay = Payment(QStringLiteral("007"), amount);
+    pay.Set(20, Q(barcode));
+    return Text({Header(), pay, Line()});
+}
+
+class SaleEffectsDb : public SaleBatchReceiverDb {
+protected:
+    void SetUp() override
+    {
+        SaleBatchReceiverDb::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        QSqlQuery q(db_);
+        ASSERT_TRUE(q.exec("INSERT INTO F4400 (TICMCD, TIBUUT, TIDATE, TIHATY, TISEQ, TIBAR, TIAMT, TIEDFL) "
+                           "VALUES ('9999', '9999', '20260110', '004', 1, '900000000011', 10000, 0)"))
+            << q.lastError().text().toStdString();
+        ASSERT_TRUE(q.exec("UPDATE F0100 SET ABPJAN = 5090, ABSJAN = 46000 WHERE ABADNB = '00000001'"));
+    }
+
+    QString Used() { return Rows("SELECT TIEDFL FROM F4400 WHERE TIBAR = '900000000011'").value(0); }
+    QString Balances() { return Rows("SELECT ABPJAN, ABSJAN FROM F0100 WHERE ABADNB = '00000001'").value(0); }
+
+    void Return(int number, const QString& procedure = QStringLiteral("GP_INSERT_F4100_Return"))
+    {
+        runner_->Call(procedure,
+                      {Param("@A_CMCD", "9999"), Param("@A_BUUT", "9999"), Param("@A_POID", "99"),
+                       Param("@A_DATE", "20261216"), Param("@A_NUMB", number), Param("@A_WORK", "U01"),
+                       Param("@A_PGID", "F608_receipt(Return)"), Param("@A_RT_BUUT", "9999"),
+                       Param("@A_RT_POID", "99"), Param("@A_RT_DATE", "20261216")});
+    }
+};
+
+TEST_P(SaleEffectsDb, ACertificatePaysOneBillOnlyAndItsReturnFreesIt)
+{
+    ASSERT_NO_THROW(Send(CertificateSale("900000000011")));
+    EXPECT_EQ(Used(), "1");
+    // The second bill paid with it is refused whole.
+    EXPECT_THROW(Send(CertificateSale("900000000011")), std::exception);
+    EXPECT_EQ(Count("F4100"), 1);
+    // A fixed voucher (no issued certificate of that barcode) pays any number of bills.
+    ASSERT_NO_THROW(Send(CertificateSale("1만원상품권")));
+    ASSERT_NO_THROW(Send(CertificateSale("1만원상품권")));
+
+    ASSERT_NO_THROW(Return(1));
+    EXPECT_EQ(Used(), "0");
+    ASSERT_NO_THROW(Send(CertificateSale("900000000011")));
+    EXPECT_EQ(Used(), "1");
+}
+
+TEST_P(SaleEffectsDb, PointsAndPrepaymentLowerTheMembersBalancesOnceAndAReturnGivesThemBack)
+{
+    Record header = Header();
+    header.Set(17, Q("00000001")).Set(21, "50").Set(40, "1");   // the member; 50 points earned
+    Record points = Payment(QStringLiteral("005"), QStringLiteral("2000"));
+    Record prepay = Payment(QStringLiteral("008"), QStringLiteral("4000"));
+    Record cash = Payment(QStringLiteral("001"), QStringLiteral("4000"));
+    Record pointLine = Line(QStringLiteral("A00002"), QStringLiteral("1"));
+    pointLine.Set(17, Q("2"));   // a line paid with 5,000 points
+    const QString sale = Text({header, points, prepay, cash, Line(), pointLine});
+    const QString barcode = NextBarcode();
+    ASSERT_NO_THROW(SendAs(barcode, sale));
+    EXPECT_EQ(Balances(), "-1860|42000");   // 5,090 + 50 - 2,000 - 5,000; 46,000 - 4,000
+    ASSERT_NO_THROW(SendAs(barcode, sale));   // sent twice: moved once
+    EXPECT_EQ(Balances(), "-1860|42000");
+
+    // A restored sale stored again (store option 0) moves nothing.
+    header.Set(40, "0");
+    ASSERT_NO_THROW(Send(Text({header, points, Line()})));
+    EXPECT_EQ(Balances(), "-1860|42000");
+
+    ASSERT_NO_THROW(Return(1));
+    EXPECT_EQ(Balances(), "5090|46000");
+}
+
+TEST_P(SaleEffectsDb, TheHeadOfficeNumbersAReturnBelowTheOfflineSalesAndRefusesASecondOne)
+{
+    ASSERT_NO_THROW(Upload(1, SaleUploadText("9999992612165001", Text({Header(), Payment(), Line()}))));
+    ASSERT_NO_THROW(Send(Text({Header(), Payment(), Line()})));   // online: 1
+    ASSERT_NO_THROW(Return(1));
+    EXPECT_EQ(Rows("SELECT SHNUMB, SHYBAR, SHPNTY, SHAMT, SHMENUMB FROM F4100 WHERE SHMENUMB > 0"),
+              QStringList({"2|9999992612160002|010|-10000|1"}));
+    EXPECT_EQ(Rows("SELECT SDQTY FROM F4101 WHERE SDNUMB = 2"), QStringList({"-2"}));
+    EXPECT_EQ(Rows("SELECT SSKYTY, SSAMT FROM F4102 WHERE SSNUMB = 2"), QStringList({"001|-10000"}));
+    EXPECT_THROW(Return(1), std::exception);
+    EXPECT_THROW(Return(2), std::exception);   // a return is not returned
+    EXPECT_THROW(Return(77), std::exception);  // nor an unknown sale
+    ASSERT_NO_THROW(Return(5001));
+    EXPECT_EQ(Rows("SELECT SHNUMB FROM F4100 WHERE SHMENUMB = 5001"), QStringList({"3"}));
+    EXPECT_EQ(Count("F4100"), 4);
+}
+
+TEST_P(SaleEffectsDb, AReturnTakesBackTheCertificatesItSoldAndFreesTheCouponsItUsed)
+{
+    ASSERT_NO_THROW(Send(Text({Header(), Payment(), Line()})));
+    QSqlQuery q(db_);
+    ASSERT_TRUE(q.exec("INSERT INTO F4400 (TICMCD, TIBUUT, TIDATE, TIHATY, TISEQ, TIBAR, TIAMT, TIEDFL, TIMEBUUT, "
+                       "TIPOID, TIMEDATE, TIMENUMB) VALUES "
+                       "('9999', '9999', '20261216', '004', 7, '100000000005', 10000, 0, '9999', '99', '20261216', 1), "
+                       "('9999', '9999', '20261201', '002', 5, '', 3000, 1, '9999', '99', '20261216', 1)"));
+    ASSERT_NO_THROW(Return(1));
+    EXPECT_EQ(Rows("SELECT TIHATY, TIEDFL FROM F4400 WHERE TIMENUMB = 1 ORDER BY TIHATY"), QStringList({"002|0"}));
+}
+
+TEST_P(SaleEffectsDb, ASaleWhoseSoldCertificateWasUsedIsNotReturned)
+{
+    ASSERT_NO_THROW(Send(Text({Header(), Payment(), Line()})));
+    QSqlQuery q(db_);
+    ASSERT_TRUE(q.exec("INSERT INTO F4400 (TICMCD, TIBUUT, TIDATE, TIHATY, TISEQ, TIBAR, TIAMT, TIEDFL, TIMEBUUT, "
+                       "TIPOID, TIMEDATE, TIMENUMB) VALUES "
+                       "('9999', '9999', '20261216', '004', 7, '100000000005', 10000, 1, '9999', '99', '20261216', 1)"));
+    EXPECT_THROW(Return(1), std::exception);
+    EXPECT_EQ(Count("F4100"), 1);
+    // The coupon list tells the screen so too.
+    const TRowSet list = runner_->Call("GP_SELECT_F4400_POS_CPNLST",
+                                       {Param("@ticmcd", "9999"), Param("@timebuut", "9999"), Param("@tipoid", "99"),
+                                        Param("@timedate", "20261216"), Param("@timenumb", 1)});
+    ASSERT_EQ(list.RowCount(), 1);
+    EXPECT_EQ(list.FieldByName("cnt_giftcard").AsInteger(), 1);
+    EXPECT_EQ(list.FieldByName("TIEDFL").AsInteger(), 1);
+}
+
+TEST_P(SaleEffectsDb, AReturnStoredLocallyIsKeptForTheUploadAndTakenOnceByTheHeadOffice)
+{
+    ASSERT_NO_THROW(Upload(1, SaleUploadText("9999992612165001", CertificateSale("900000000011"))));
+    // The local twin on the same tables: it numbers from 5001 and keeps the return for the upload.
+    ASSERT_NO_THROW(runner_->Call("GP_INSERT_F4100_Return_local",
+                                  {Param("@SHCMCD", "9999"), Param("@SHBUUT", "9999"), Param("@SHPOID", "99"),
+                                   Param("@SHDATE", "20261216"), Param("@SHNUMB", 5001), Param("@SHWORK", "U01"),
+                                   Param("@SHPGID", "F608_receipt(Return)"), Param("@RT_BUUT", "9999"),
+                                   Param("@RT_POID", "99"), Param("@RT_DATE", "20261216")}));
+    const QStringList kept = Rows("SELECT TLDATA FROM TBLSALELOG WHERE TLDATA LIKE 'RT%'");
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(kept[0], "RT|$'9999992612165002','9999','99','20261216',5001,'U01','F608_receipt(Return)'");
+    EXPECT_EQ(Used(), "0");
+
+    // The same text uploaded (to a head office that has it already): taken as sent before.
+    ASSERT_NO_THROW(Upload(2, kept[0]));
+    EXPECT_EQ(Rows("SELECT SHNUMB FROM F4100 WHERE SHMENUMB = 5001"), QStringList({"5002"}));
+    // A return text of another sale under that barcode is refused.
+    EXPECT_THROW(Upload(3, "RT|$'9999992612165002','9999','99','20261216',1,'U01','x'"), std::exception);
+    EXPECT_THROW(Upload(3, "RT|$'9999992612165002','9999'"), std::exception);
+}
+
 TEST(SaleUploadText, CarriesTheBarcodeBeforeTheBatch)
 {
     const QString text = SaleUploadText("9999992612165001", "MS|$'a'");
@@ -447,5 +595,6 @@ TEST(SaleNumberOfReceiptBarcode, OnlyTheTerminalsAndDatesBarcodes)
 
 KV_DATABASE_TEST_SUITE(SaleBatchReceiverDb);
 KV_DATABASE_TEST_SUITE(SaleBatchRefused);
+KV_DATABASE_TEST_SUITE(SaleEffectsDb);
 
 }  // namespace

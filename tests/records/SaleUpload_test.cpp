@@ -5,6 +5,7 @@
 
 #include "support/LocalTerminalTest.h"
 #include "records/SaleBatchReceiver.h"
+#include "records/SaleReturn.h"
 #include "records/SaleStore.h"
 #include "shell/uKV_Common.h"
 
@@ -148,20 +149,74 @@ TEST_P(SaleUploadTest, CertificatesAndEventCouponsRecordedLocallyGoUpWithTheirSa
     EXPECT_EQ(LocalCount("TBLSALELOG", "TLOK IS NULL"), 0);
 }
 
-TEST_P(SaleUploadTest, ARefusedRowStopsTheRunAndWaitsWithTheRest)
+TEST_P(SaleUploadTest, ARefusedRowIsSetAsideAndTheRowsAfterItGoOn)
 {
     StoreSale(1);
     Local("INSERT INTO TBLSALELOG (TLCMCD, TLBUUT, TLDATE, TLPOID, TLNUMB, TLDATA) VALUES ('9999', '9999', ?, '99', 0, 'x')",
           {gConfig.StartDate.toString("yyyyMMdd")});
     StartOnline();
     DM->localToServerDataMove();
+    EXPECT_TRUE(UploadFailed()) << Home().Log().toStdString();   // the refusal is logged, and the staff told
+    EXPECT_EQ(LocalCount("TBLSALELOG", "TLOK = 2 AND TLNUMB = 0"), 1);
+    EXPECT_EQ(LocalCount("TBLSALELOG", "TLOK = 1"), 1);
+    EXPECT_EQ(HeadOfficeCount("F4100"), 1);
+}
+
+TEST_P(SaleUploadTest, AFailureThatARetryMayMendStopsTheRunAndEveryRowWaits)
+{
+    StoreSale(1);
+    StoreSale(2);
+    StartOnline();
+    Home().headOffice.reset();   // the head office does not answer
+    DM->localToServerDataMove();
     EXPECT_TRUE(UploadFailed());
     EXPECT_EQ(LocalCount("TBLSALELOG", "TLOK IS NULL"), 2);
-    EXPECT_EQ(HeadOfficeCount("F4100"), 0);
+}
 
-    Local("DELETE FROM TBLSALELOG WHERE TLNUMB = 0");
+// The return of a sale, the way the past receipts screen stores it.
+int ReturnSale(int number, const QString& date)
+{
+    return StorePastSaleReturn(*DM, {gConfig.CompanyCode, gConfig.StoreCode, gConfig.PosID, date, number,
+                                     QStringLiteral("1001"), date});
+}
+
+TEST_P(SaleUploadTest, AReturnMadeOfflineReachesTheHeadOfficeOnceAndTheSaleIsNotReturnedTwice)
+{
+    const QString date = gConfig.StartDate.toString("yyyyMMdd");
+    StoreSale(1);
+    EXPECT_EQ(ReturnSale(5001, date), 5002);
+    EXPECT_EQ(LocalCount("TBLSALELOG", "TLOK IS NULL"), 2);
+    EXPECT_THROW(ReturnSale(5001, date), std::exception);   // offline, a second time
+
+    StartOnline();
     DM->localToServerDataMove();
-    EXPECT_EQ(HeadOfficeCount("F4100"), 1);
+    EXPECT_FALSE(UploadFailed()) << Home().Log().toStdString();
+    EXPECT_EQ(HeadOfficeCount("F4100", "SHNUMB = 5002 AND SHMENUMB = 5001 AND SHAMT < 0"), 1);
+    EXPECT_EQ(HeadOfficeCount("F4101", "SDNUMB = 5002 AND SDQTY < 0"), 2);
+    EXPECT_THROW(ReturnSale(5001, date), std::exception);   // online, a second time
+    EXPECT_EQ(HeadOfficeCount("F4100"), 2);
+
+    Local("UPDATE TBLSALELOG SET TLOK = NULL");   // the marks lost: nothing twice
+    DM->localToServerDataMove();
+    EXPECT_FALSE(UploadFailed()) << Home().Log().toStdString();
+    EXPECT_EQ(HeadOfficeCount("F4100"), 2);
+}
+
+TEST_P(SaleUploadTest, AnOnlineReturnKeepsOutOfTheNumbersOfTheOfflineSales)
+{
+    const QString date = gConfig.StartDate.toString("yyyyMMdd");
+    StoreSale(1);   // offline 5001
+    StartOnline();
+    DM->localToServerDataMove();
+    StoreSale(2);   // online 1
+    EXPECT_EQ(ReturnSale(1, date), 2);
+    gConfig.CnChkSerIn = false;
+    StoreSale(3);   // offline 5002
+    gConfig.CnChkSerIn = true;
+    DM->localToServerDataMove();
+    EXPECT_FALSE(UploadFailed()) << Home().Log().toStdString();
+    EXPECT_EQ(HeadOfficeBarcodes(), (QStringList{"999999" + Day() + "0001", "999999" + Day() + "0002",
+                                                 "999999" + Day() + "5001", "999999" + Day() + "5002"}));
 }
 
 TEST_P(SaleUploadTest, TheClockSendsWhenTheTerminalComesBackOnline)

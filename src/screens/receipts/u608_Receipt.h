@@ -80,6 +80,9 @@ public:
     int piReturnNumb = 0;
     // True when a gift certificate sold by the selected sale has been used.
     bool lf_check_giftcarduse();
+    // Refuses (true, the staff told) when a certificate the sale sold was
+    // used, and also when that cannot be checked.
+    bool RefusedForUsedCertificate();
 
     // Handlers, public for the callers and the tests.
     void FormShow();

@@ -200,10 +200,8 @@ void TF608_Receipt::RecomputeCommand(const QString& caption)
         return;
     }
     CheckCardWarning();
-    if (lf_check_giftcarduse()) {
-        Refuse(QStringLiteral("이미 사용한 상품권이 있기 때문에 반품할 수 없습니다. 상품권수불부 조회바랍니다."));
+    if (RefusedForUsedCertificate())
         return;
-    }
     gb_recompute = true;   // lowered by the sale screen when it ends the sale
     if (PosDialog(Question(" 결제건을 반품하고 판매창으로 이동하겠습니까?"), dtYesNo) != mrYes)
         return;

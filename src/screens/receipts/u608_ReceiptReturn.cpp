@@ -96,22 +96,31 @@ bool TF608_Receipt::lf_process_return()
     }
 }
 
+// Throws when the coupon list cannot answer.
 bool TF608_Receipt::lf_check_giftcarduse()
 {
+    TVirtualTable& coupons = DM->PastSaleSet(R::Dcm);
+    if (!coupons.Active())
+        throw std::runtime_error("the coupon list is not open");
+    for (int n = 1; n <= coupons.RecordCount(); ++n) {
+        const TRecordView row = coupons.RecordView(n);
+        if (row.Value(QStringLiteral("cnt_giftcard")).toInt() != 0 && row.Value(QStringLiteral("tiedfl")).toInt() != 0)
+            return true;
+    }
+    return false;
+}
+
+bool TF608_Receipt::RefusedForUsedCertificate()
+{
     try {
-        TVirtualTable& coupons = DM->PastSaleSet(R::Dcm);
-        if (!coupons.Active())
-            throw std::runtime_error("the coupon list is not open");
-        for (int n = 1; n <= coupons.RecordCount(); ++n) {
-            const TRecordView row = coupons.RecordView(n);
-            if (row.Value(QStringLiteral("cnt_giftcard")).toInt() != 0
-                && row.Value(QStringLiteral("tiedfl")).toInt() != 0)
-                return true;
-        }
-        return false;
+        if (!lf_check_giftcarduse())
+            return false;
+        Refuse(QStringLiteral("이미 사용한 상품권이 있기 때문에 반품할 수 없습니다. 상품권수불부 조회바랍니다."));
+        return true;
     } catch (const std::exception& e) {
         UpdateLog(QStringLiteral("TF608_Receipt.lf_check_giftcarduse Error:") + QString::fromUtf8(e.what()));
-        return false;
+        Refuse(QStringLiteral("상품권 사용 여부를 확인하지 못해 반품할 수 없습니다. 잠시 후 다시 시도해 주세요."));
+        return true;
     }
 }
 
@@ -211,10 +220,8 @@ void TF608_Receipt::ReturnCommand(const QString& caption)
     }
     if (SaleInt("checkcard") == 1 && Sale("SHDATE") != Today())
         PosDialog(QStringLiteral("비씨체크카드는 당일에 한해서만 반품이 가능합니다."), dtOK, 2000);
-    if (lf_check_giftcarduse()) {
-        Refuse(QStringLiteral("이미 사용한 상품권이 있기 때문에 반품할 수 없습니다. 상품권수불부 조회바랍니다."));
+    if (RefusedForUsedCertificate())
         return;
-    }
     DM->ItemClear(false, false);
     if (PosDialog(QStringLiteral("매출번호 : ") + Sale("SHNUMB") + QStringLiteral(", 결제금액 : ")
                       + IntCmStr(Currency(SaleInt("TOT_MECHUL"))) + QStringLiteral(" 결제건을 반품하시겠습니까?"),

@@ -10,6 +10,7 @@
 #include "engine/uKV_DataModule.h"
 #include "platform/RowSet.h"
 #include "platform/SystemClock.h"
+#include "records/SaleBatchReceiver.h"
 #include "records/SaleStore.h"
 #include "screens/sale/SaleEnd.h"
 #include "screens/kitchen/KitchenTickets.h"
@@ -54,18 +55,47 @@ bool BakeryMode()
     return gConfig.PosMode == u'0' || gConfig.PosMode == u'1';
 }
 
+// The barcode taken for the deposit of one bill (its start), kept until the
+// deposit is stored: a retry after a lost answer sends the same barcode, and
+// the receiver stores the deposit once.
+struct TDepositBarcode {
+    QString bill, barcode;
+};
+
+TDepositBarcode& DepositBarcode()
+{
+    static TDepositBarcode taken;
+    return taken;
+}
+
+QString DepositIdentity(TDM& dm, bool headOffice, const TProcParams& params)
+{
+    const QString bill = dm.vtb_MST.FieldByName(QStringLiteral("SALE_SDT")).AsDateTime().toString(Qt::ISODateWithMs);
+    TDepositBarcode& taken = DepositBarcode();
+    if (taken.bill == bill && !taken.barcode.isEmpty())
+        return taken.barcode;
+    const TRowSet next = headOffice ? dm.ServerProc(QString::fromLatin1(SaleNumberProcedure), params)
+                                    : dm.LocalProc(QString::fromLatin1(SaleNumberLocalProcedure), params);
+    const QString barcode = next.IsEmpty() ? QString() : next.FieldByName(QStringLiteral("barcode")).AsString();
+    if (barcode.isEmpty())
+        throw std::runtime_error("no receipt barcode was made for the deposit");
+    taken = {bill, barcode};
+    return barcode;
+}
+
 // The prepayment deposit as a sale of its own, through the procedures that
-// store every finished sale; its sale number goes to the bill's SALE_NO.
-// Throws when it could not be stored.
+// store every finished sale, under a barcode taken before it is sent; its
+// sale number goes to the bill's SALE_NO. Throws when it could not be stored.
 void StoreDeposit(TDM& dm, const QString& batch)
 {
     const QString date = gConfig.StartDate.toString(QStringLiteral("yyyyMMdd"));
     const TProcParams identity{Param(QStringLiteral("@CMCD"), gConfig.CompanyCode),
                                Param(QStringLiteral("@BUUT"), gConfig.StoreCode),
                                Param(QStringLiteral("@POID"), gConfig.PosID)};
-    const TProcParams params = TProcParams(identity) << Param(QStringLiteral("@DATE"), date)
-                                                     << Param(QStringLiteral("@SQL"), batch);
     const bool headOffice = dm.UseHeadOffice();
+    const TProcParams dated = TProcParams(identity) << Param(QStringLiteral("@DATE"), date);
+    const TProcParams params = TProcParams(dated) << Param(QStringLiteral("@SQL"), batch)
+                                                  << Param(QStringLiteral("@YBAR"), DepositIdentity(dm, headOffice, dated));
     TRowSet number;
     if (headOffice) {
         UpdateLog(QStringLiteral("중복확인6"));
@@ -79,6 +109,7 @@ void StoreDeposit(TDM& dm, const QString& batch)
     }
     const QString barcode = number.IsEmpty() ? QString() : number.FieldByName(QStringLiteral("barcode")).AsString();
     UpdateLog(barcode);
+    DepositBarcode() = {};
     dm.vtb_MST.Edit();
     dm.vtb_MST.FieldByName(QStringLiteral("SALE_NO")).SetAsString(barcode);
     dm.vtb_MST.Post();

@@ -313,6 +313,8 @@ bool TF604_Table::GetCustInfo(qint16 aflno, qint16 atblno, qint16 atabletype)
             for (QLineEdit* edit : {guests.edt_Man, guests.edt_Woman, guests.edt_People})
                 edit->clear();
         }
+        // The table's server stays chosen: OK with nobody chosen clears the orderer.
+        guests.PressStaff(gConfig.CurrCasher);
 
         const int result = ShowModal(&guests);
         if (result == mrOk) {

@@ -79,6 +79,19 @@ TEST_P(DepositItems, CountsAreTypedRefundedAndRegisteredAtTheUnitAmount)
     EXPECT_EQ(Header("BILL_AMT"), Currency(-100));
 }
 
+TEST_P(DepositItems, ADepositCostsItsAmountUnderTheSecondPriceSetToo)
+{
+    AddDeposit(QStringLiteral("9001"), QStringLiteral("컵보증금"), 300, 1);
+    gConfig.PriceMode = 1;   // 판매2적용
+    TF614_EnviTax w(&Sale());
+    w.FormShow();
+    Press(w, "btn2");
+    Press(w, "btn_Ok");
+    gConfig.PriceMode = 0;
+    EXPECT_EQ(Lines(), (QStringList{QStringLiteral("9001 컵보증금 2 300")}));
+    EXPECT_EQ(Header("BILL_AMT"), Currency(600));
+}
+
 TEST_P(DepositItems, ALongNameIsDrawnSmallerAndCancelRegistersNothing)
 {
     AddDeposit(QStringLiteral("9001"), QStringLiteral("일회용컵보증금01"), 300, 1);   // 16 bytes

@@ -236,6 +236,27 @@ TEST_P(SaleEndFlow, APrepaymentDepositIsStoredFirstAsASaleOfItsOwn)
         << batch.toStdString();
 }
 
+// The deposit is stored but its answer is lost: the retry stores it no second time.
+TEST_P(SaleEndFlow, APrepaymentDepositRetriedAfterALostAnswerIsStoredOnce)
+{
+    const QString readBack = QStringLiteral("UPPER(PROC_NAME) = UPPER('GP_SELECT_SALES_DATA_new1_local')");
+    const QString text = LocalScalar("SELECT PROC_TEXT FROM KV_PROCEDURE WHERE " + readBack).toString();
+    ASSERT_FALSE(text.isEmpty());
+    Local("UPDATE KV_PROCEDURE SET PROC_TEXT = 'SELECT X FROM NO_SUCH_TABLE' WHERE " + readBack);
+    Bill({"000006"}, 4000);
+    Sale().edt_Pryamt = Currency(11000);
+    Complete();
+    EXPECT_EQ(Sales().filter(QStringLiteral("002 ")).size(), 1) << Home().Log().toStdString();
+    EXPECT_TRUE(Sale().edt_Pryamt == Currency(11000)) << "kept for the retry";
+
+    Local("UPDATE KV_PROCEDURE SET PROC_TEXT = ? WHERE " + readBack, {text});
+    ShowCashPage(4000, 4000);
+    Complete();
+    const QStringList sales = Sales();
+    EXPECT_EQ(sales.filter(QStringLiteral("002 ")).size(), 1) << sales.join(u'|').toStdString();
+    EXPECT_EQ(sales.filter(QStringLiteral("001 ")).size(), 1) << Home().Log().toStdString();
+}
+
 TEST_P(SaleEndFlow, AMissingSelfIssueNumberStoresNothing)
 {
     gConfig.cashbillyn = true;

@@ -70,6 +70,18 @@ TEST_P(GuestStaff, StaffPagesLeaveNoOldCaptionsBehind)
     EXPECT_EQ(guests->btn_Staff[0]->HelpKeyword, QStringLiteral("20000001"));
 }
 
+TEST_P(GuestStaff, TheCurrentServerIsShownChosenAndOkKeepsThem)
+{
+    guests->PressStaff(QStringLiteral("20000007"));   // on the second page
+    EXPECT_EQ(guests->piSPage, 1);
+    EXPECT_TRUE(guests->btn_Staff[0]->Down());
+    Tap(guests->btn_OK);
+    EXPECT_EQ(gConfig.CurrCasher, QStringLiteral("20000007"));
+    EXPECT_EQ(gs_jumu_sabun, QStringLiteral("20000007"));
+    guests->PressStaff(QStringLiteral("99999999"));   // unknown: nothing chosen
+    EXPECT_EQ(guests->piSPage, 1);
+}
+
 TEST_P(GuestStaff, ARefusedLoginLeavesTheOrdererAsItWas)
 {
     ModalAnswers::Script script;

@@ -174,8 +174,10 @@ void TF614_EnviTax::RegisterLines()
         const int count = Count(n);
         if (count == 0 || ItemCode[n].isEmpty())
             continue;
-        DM->RegItemSales(ItemCode[n], Envi[n]->Caption(), QString(), QString(), gConfig.CurrCasher,
-                         Currency(EnviHap[n]->text().toLongLong()), Currency(), Currency(), Currency(), 0, count, 0, 0,
+        // Every price: a deposit costs the same under the second price set.
+        const Currency amount(EnviHap[n]->text().toLongLong());
+        DM->RegItemSales(ItemCode[n], Envi[n]->Caption(), QString(), QString(), gConfig.CurrCasher, amount, amount,
+                         amount, Currency(), 0, count, 0, 0,
                          gConfig.CurrSection, 0, 0, true, true, false, false, false, false, false, false, true, false,
                          false, false, false, 0, 0, 0, 0);
     }

@@ -167,6 +167,17 @@ bool TF621_TblCustInfo::SpreadStaffBtn()
     return true;
 }
 
+void TF621_TblCustInfo::PressStaff(const QString& code)
+{
+    const qsizetype at = code.isEmpty() ? -1 : pslAdnb.indexOf(code);
+    if (at < 0)
+        return;
+    const int page = int(btn_Staff.size());
+    piSPage = int(at / page);
+    SpreadStaffBtn();
+    btn_Staff[size_t(at % page)]->SetDown(true);
+}
+
 void TF621_TblCustInfo::StaffPage(TTavroImgBtn* arrow, int step)
 {
     const int page = int(btn_Staff.size());

@@ -57,6 +57,9 @@ public:
     bool SpreadStaffBtn();
     // A touch on a staff button (after it went down).
     void btn_StaffMouseUp(TKeywordImgBtn* button);
+    // The page of the staff member `code` shown with their button down (the
+    // table's server on a later round); nothing for an unknown code.
+    void PressStaff(const QString& code);
 
 private:
     void StaffPage(TTavroImgBtn* arrow, int step);

@@ -1,0 +1,107 @@
+#include "records/SaleEffects.h"
+
+#include "platform/ProcedureRunner.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariantList>
+
+#include <cmath>
+
+namespace {
+
+QSqlQuery run(QSqlDatabase& db, const QString& sql, const QVariantList& values)
+{
+    QSqlQuery q(db);
+    if (!q.prepare(sql))
+        throw ProcedureError(QStringLiteral("sale effects: %1").arg(q.lastError().text()).toStdString());
+    for (const QVariant& v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        throw ProcedureError(QStringLiteral("sale effects: %1").arg(q.lastError().text()).toStdString());
+    return q;
+}
+
+QVariantList saleKey(const TSaleKey& key, int number)
+{
+    return {key.cmcd, key.buut, key.poid, key.date, number};
+}
+
+// One number of a one-row aggregate over the sale's payment rows or lines.
+double sumOf(QSqlDatabase& db, const QString& sql, const TSaleKey& key, int number)
+{
+    QSqlQuery q = run(db, sql, saleKey(key, number));
+    return q.next() ? q.value(0).toDouble() : 0.0;
+}
+
+} // namespace
+
+void ApplyVoucherUse(QSqlDatabase& db, const TSaleKey& key, int number)
+{
+    QSqlQuery rows = run(db,
+                         QStringLiteral("SELECT SSBAR, SSAMT FROM F4102 WHERE SSCMCD = ? AND SSBUUT = ? AND SSPOID = ? "
+                                        "AND SSDATE = ? AND SSNUMB = ? AND SSKYTY IN ('007', '010') "
+                                        "AND COALESCE(SSBAR, '') <> '' ORDER BY SSSEQ"),
+                         saleKey(key, number));
+    while (rows.next()) {
+        const QString barcode = rows.value(0).toString();
+        const bool use = rows.value(1).toLongLong() > 0;
+        const QString match = QStringLiteral(" WHERE TICMCD = ? AND SUBSTR(TIBAR, 1, 12) = SUBSTR(?, 1, 12)");
+        const QSqlQuery changed =
+            run(db,
+                QStringLiteral("UPDATE F4400 SET TIEDFL = %1").arg(use ? 1 : 0) + match
+                    + (use ? QStringLiteral(" AND COALESCE(TIEDFL, 0) = 0") : QStringLiteral(" AND TIEDFL <> 0")),
+                {key.cmcd, barcode});
+        if (!use || changed.numRowsAffected() > 0)
+            continue;
+        // Not an issued certificate (a fixed voucher): nothing to mark.
+        QSqlQuery known = run(db, QStringLiteral("SELECT COUNT(*) FROM F4400") + match, {key.cmcd, barcode});
+        if (known.next() && known.value(0).toInt() > 0)
+            throw SaleBatchError(
+                QStringLiteral("sale batch: the gift certificate \"%1\" was used already").arg(barcode.left(8) + "****")
+                    .toStdString());
+    }
+}
+
+void ApplyMemberBalances(QSqlDatabase& db, const TSaleKey& key, int number)
+{
+    QSqlQuery header = run(db,
+                           QStringLiteral("SELECT COALESCE(SHADNB, ''), COALESCE(SHJPOI, 0) FROM F4100 WHERE SHCMCD = ? "
+                                          "AND SHBUUT = ? AND SHPOID = ? AND SHDATE = ? AND SHNUMB = ?"),
+                           saleKey(key, number));
+    if (!header.next() || header.value(0).toString().trimmed().isEmpty())
+        return;
+    const QString member = header.value(0).toString();
+    const QString payments = QStringLiteral("SELECT COALESCE(SUM(SSAMT), 0) FROM F4102 WHERE SSCMCD = ? AND SSBUUT = ? "
+                                            "AND SSPOID = ? AND SSDATE = ? AND SSNUMB = ? AND SSKYTY IN (%1)");
+    const double pointsPaid = sumOf(db, payments.arg(QStringLiteral("'005'")), key, number);
+    const double pointLines = sumOf(db,
+                                    QStringLiteral("SELECT COALESCE(SUM(SDPRC * SDQTY), 0) FROM F4101 WHERE SDCMCD = ? "
+                                                   "AND SDBUUT = ? AND SDPOID = ? AND SDDATE = ? AND SDNUMB = ? "
+                                                   "AND SDGUBN = '2'"),
+                                    key, number);
+    const double prepayPaid = sumOf(db, payments.arg(QStringLiteral("'008', '015'")), key, number);
+    const qint64 points = header.value(1).toLongLong() - std::llround(pointsPaid + pointLines);
+    const qint64 prepay = -std::llround(prepayPaid);
+    if (points == 0 && prepay == 0)
+        return;
+    run(db,
+        QStringLiteral("UPDATE F0100 SET ABPJAN = COALESCE(ABPJAN, 0) + ?, ABSJAN = COALESCE(ABSJAN, 0) + ? "
+                       "WHERE ABCMCD = ? AND ABADNB = ?"),
+        {points, prepay, key.cmcd, member});
+}
+
+void RefuseSecondReturn(QSqlDatabase& db, const TSaleKey& key, int number)
+{
+    QSqlQuery q = run(db,
+                      QStringLiteral("SELECT H.SHMEBUUT, H.SHMEPOID, H.SHMEDATE, H.SHMENUMB, "
+                                     "(SELECT COUNT(*) FROM F4100 R WHERE R.SHCMCD = H.SHCMCD AND R.SHMEBUUT = H.SHMEBUUT "
+                                     "AND R.SHMEPOID = H.SHMEPOID AND R.SHMEDATE = H.SHMEDATE "
+                                     "AND R.SHMENUMB = H.SHMENUMB) FROM F4100 H WHERE H.SHCMCD = ? AND H.SHBUUT = ? "
+                                     "AND H.SHPOID = ? AND H.SHDATE = ? AND H.SHNUMB = ? AND COALESCE(H.SHMENUMB, 0) > 0"),
+                      saleKey(key, number));
+    if (q.next() && q.value(4).toInt() > 1)
+        throw SaleBatchError(QStringLiteral("sale batch: sale %1 of terminal %2 on %3 was returned already")
+                                 .arg(q.value(3).toString(), q.value(1).toString(), q.value(2).toString())
+                                 .toStdString());
+}
