@@ -1,6 +1,8 @@
 // The KIS card-network simulator: see KisSimulator.h for what it answers.
 #include "KisSimulator.h"
 
+#include "../vansim/VanSimulator.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -152,8 +154,14 @@ KV_ENTRY int Nacf_Sign_Approval(char* request, int requestSize, const char16_t* 
         a = Answer(r, "9002", "서명 데이터 오류");
     } else {
         const std::string card = CardNumber(r);
+        const long amount = vansim::ToLong(r.substr(67, 8));
+        const std::string original = Trimmed(r.substr(85, 8));
         if (card == kKisTimeOutCard)
             return -21;
+        if (card == vansim::kLostAnswerCard && r.compare(0, 3, "D10") == 0) {
+            vansim::Charge(card, amount, ApprovalNumber(r));
+            return -21;
+        }
         if (card == kKisAutoCancelCard)
             return 99;
         if (card == kKisSignAgainCard)
@@ -163,10 +171,14 @@ KV_ENTRY int Nacf_Sign_Approval(char* request, int requestSize, const char16_t* 
         const bool cancel = r.compare(0, 3, "D20") == 0 || r.compare(0, 3, "H20") == 0;
         if (card == kKisRefusedCard)
             a = Answer(r, "8001", "거래거절 한도초과");
-        else if (r.compare(0, 3, "D20") == 0 && Trimmed(r.substr(85, 8)).empty())
+        else if (r.compare(0, 3, "D20") == 0 && original.empty() && !vansim::HasOpenCharge(card, amount))
             a = Answer(r, "7001", "원거래 없음");
         else
             a = Answer(r, "0000", cancel ? "정상취소" : "정상승인");
+        if (a.compare(26, 4, "0000") == 0 && r.compare(0, 3, "D10") == 0)
+            vansim::Charge(card, amount, ApprovalNumber(r));
+        else if (a.compare(26, 4, "0000") == 0 && r.compare(0, 3, "D20") == 0)
+            vansim::Refund(card, amount, original);
         if (card == kKisShortAnswerCard)
             a.resize(252);
     }

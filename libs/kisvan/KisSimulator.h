@@ -30,8 +30,12 @@
 //   4000000000000051  result 5: any other failure of the library
 //   4000000000000069  point requests answer 30,000 usable and 50,000
 //                     accumulated, enough for a use
+//   4000000000000085  a card approval is charged, then the answer is lost
+//                     (result -21)
 // A card cancel ("D20") without the approval number to cancel is refused
-// with "7001" "원거래 없음". Every other number is approved.
+// with "7001" "원거래 없음", unless it is the reversal of a charge of the
+// same card and amount. Every other number is approved. Card approvals and
+// cancels go to the ledger (KvSimCharged, libs/vansim/VanSimulator.h).
 #include <cstdint>
 
 inline constexpr const char* kKisRefusedCard = "4000000000000002";

@@ -61,9 +61,14 @@ KV_SIM_ENTRY int AuthDescRequestA(char* answer, const char* code, const char* te
     if (!answer)
         return -1;
     const std::string number = NumberOf(Text(card));
+    const long money = ToLong(Text(amount));
     if (number == kKocesTimeOutCard)
         return -2;
     const bool cancel = Text(code) == "D8";
+    if (number == kLostAnswerCard && Text(code) == "D7") {
+        Charge(number, money, ApprovalNumber(Text(terminal) + Text(index) + number + Text(amount), 12));
+        return -2;
+    }
     std::string result = Outcome(number);
     if ((!cancel && Text(code) != "D7") || Text(card).size() != 40 || Text(swipe) != "S" || !Digits(Text(amount), 0, 1)
         || (Text(signMark) == "1" && (Text(sign).empty() || Text(pn).empty() || Text(signLength) == "0")))
@@ -78,8 +83,12 @@ KV_SIM_ENTRY int AuthDescRequestA(char* answer, const char* code, const char* te
         Put(r, 154, 12, Cp949("비씨카드"));
         Put(r, 166, 4, "0200");
         Put(r, 170, 8, Cp949("비씨"));
+        if (cancel)
+            Refund(number, money, Trimmed(Text(ogAvn)));
+        else
+            Charge(number, money, r.substr(77, 12));
     }
-    (void)months, (void)vat, (void)zero, (void)ogAvn, (void)ogDt;
+    (void)months, (void)vat, (void)zero, (void)ogDt;
     Out(answer, r, 367);
     return 0;
 }

@@ -25,6 +25,11 @@
 // Test numbers (card text before "=", identity, point card or cheque):
 //   4000000000000002  refused "8001" "거래거절 한도초과"
 //   4000000000000028  result -2: the network did not answer
+//   4000000000000085  a card approval is charged, then the answer is lost
+//                     (result -2)
+// Card approvals and cancels go to the ledger (libs/vansim/VanSimulator.h);
+// a cancel without an approval number takes back the last charge of the
+// card and amount.
 //   00000002          a cheque refused with "사고수표"
 inline constexpr const char* kKocesRefusedCard = "4000000000000002";
 inline constexpr const char* kKocesTimeOutCard = "4000000000000028";

@@ -122,17 +122,28 @@ KV_SIM_ENTRY int RequestApproval(const char* /*server*/, int /*port*/, int kindF
     } else {
         const std::string code = kind->code;
         const std::string id = Identity(r, code);
+        const bool card = code == "NA" || code == "NC";
+        const long amount = card ? ToLong(r.substr(68, 9)) : 0;
+        const std::string original = card ? Trimmed(r.substr(104, 8)) : std::string();
         if (id == kKsTimeOutCard)
             return -1;
+        if (id == kLostAnswerCard && code == "NA") {
+            Charge(id, amount, ApprovalNumber(r, 8));
+            return -1;
+        }
         if (id == kKsRefusedCard)
             a = Answer(r, code, "거래거절 한도초과");
         else if (code == "DK" && id == kKsRefusedCheque)
             a = Answer(r, code, "사고수표");
-        else if ((code == "NC" && Trimmed(r.substr(104, 8)).empty())
+        else if ((code == "NC" && original.empty() && !HasOpenCharge(id, amount))
                  || (code == "bs" && Trimmed(r.substr(104, 9)).empty()))
             a = Answer(r, code, "원거래 없음");
         else
             a = Answer(r, code, {});
+        if (a[27] == 'O' && code == "NA")
+            Charge(id, amount, a.substr(70, 8));
+        else if (a[27] == 'O' && code == "NC")
+            Refund(id, amount, original);
     }
     if (kind->prefixed)
         a = Number(long(a.size()), 4) + a;

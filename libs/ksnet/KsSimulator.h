@@ -23,8 +23,12 @@
 // Test numbers (card text before "=", or the whole identity):
 //   4000000000000002  refused "거래거절 한도초과"
 //   4000000000000028  result -1: the network did not answer
+//   4000000000000085  a card approval is charged, then the answer is lost
+//                     (result -1)
 // A card or cash-receipt cancel without the approval number to cancel is
-// refused with "원거래 없음"; the cheque 00000002 with "사고수표".
+// refused with "원거래 없음" (unless a card cancel is the reversal of a
+// charge of the same card and amount); the cheque 00000002 with "사고수표".
+// Card approvals and cancels go to the ledger (libs/vansim/VanSimulator.h).
 inline constexpr const char* kKsRefusedCard = "4000000000000002";
 inline constexpr const char* kKsTimeOutCard = "4000000000000028";
 inline constexpr const char* kKsRefusedCheque = "00000002";

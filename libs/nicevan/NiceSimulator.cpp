@@ -101,11 +101,22 @@ KV_SIM_ENTRY int Pos_Send(char* request, char* sign, char* answer)
     const std::string type = r.substr(27, 4);
     const std::string transaction = r.substr(31, 2);
     const bool reversal = type == "0420" && (transaction == "10" || transaction == "25");
-    if (reversal)
-        return id == kNiceLostTwiceCard ? -1 : (CopyOut(Answer(r, "0000", "망취소 완료"), answer, 1025), 1);
+    const bool card = transaction == "10" || transaction == "30";
+    const long amount = card ? ToLong(r.substr(115, 9)) : 0;
+    if (reversal && id == kNiceLostTwiceCard)
+        return -1;
+    if (reversal) {
+        if (card)
+            Refund(id, amount, {});
+        CopyOut(Answer(r, "0000", "망취소 완료"), answer, 1025);
+        return 1;
+    }
     if (id == kNiceNoConnectionCard)
         return -1;
-    if (id == kNiceLostAnswerCard)
+    const bool lost = id == kNiceLostAnswerCard || id == kLostAnswerCard || id == kNiceLostTwiceCard;
+    if (lost && type == "0200" && card)
+        Charge(id, amount, ApprovalNumber(r.substr(7), 12).substr(0, 8));
+    if (id == kNiceLostAnswerCard || id == kLostAnswerCard)
         return -7;
     if (id == kNiceLostTwiceCard)
         return -8;
@@ -115,6 +126,10 @@ KV_SIM_ENTRY int Pos_Send(char* request, char* sign, char* answer)
         a = Answer(r, "8002", "사고수표");
     else
         a = Answer(r, "0000", type == "0420" ? "정상취소" : "정상승인");
+    if (card && a.compare(55, 4, "0000") == 0 && type == "0200")
+        Charge(id, amount, a.substr(238, 8));   // a cancel carries eight of its twelve digits
+    else if (card && a.compare(55, 4, "0000") == 0)
+        Refund(id, amount, Trimmed(r.substr(124, 8)));
     if (id == kNiceShortAnswerCard)
         a.resize(252);
     CopyOut(a, answer, 1025);

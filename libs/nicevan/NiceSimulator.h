@@ -24,8 +24,12 @@
 //   4000000000000002  refused "8001" "거래거절 한도초과"
 //   4000000000000010  a short answer of 252 bytes
 //   4000000000000028  result -1: no connection
-//   4000000000000069  result -7: the answer was lost; its reversal is taken
-//   4000000000000077  result -8: the answer was lost, and so is the reversal's (-1)
+//   4000000000000069  result -7: the card was charged, the answer was lost;
+//                     its reversal is taken (also 4000000000000085)
+//   4000000000000077  result -8: charged and the answer lost, and so is the
+//                     reversal's (-1)
+// Card approvals, cancels and reversals go to the ledger
+// (libs/vansim/VanSimulator.h).
 //   00000002          a cheque refused with "사고수표"
 inline constexpr const char* kNiceRefusedCard = "4000000000000002";
 inline constexpr const char* kNiceShortAnswerCard = "4000000000000010";

@@ -1,12 +1,15 @@
 #pragma once
 // Small pieces the card-network simulators share: code page 949 text,
-// fixed-width fields of an answer and a deterministic approval number.
-// Header only: each simulator library is one shared object of its own.
+// fixed-width fields of an answer, a deterministic approval number, and the
+// ledger of what the network charged.
+// Header only: each simulator library is one shared object of its own, and
+// each includes this header from one source file (the ledger's entries).
 #include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include <iconv.h>
 
@@ -94,4 +97,87 @@ inline void CopyOut(const std::string& answer, char* buffer, std::size_t size)
     buffer[n] = '\0';
 }
 
+// The ledger: every card approval the network gave and whether it was
+// cancelled again, so that a test can see what the customer was charged.
+struct TCharge {
+    std::string card;
+    long amount = 0;
+    std::string approvalNo;
+    bool open = true;
+};
+
+inline std::vector<TCharge>& Ledger()
+{
+    static std::vector<TCharge> ledger;
+    return ledger;
+}
+
+inline void Charge(const std::string& card, long amount, const std::string& approvalNo)
+{
+    Ledger().push_back({card, amount, approvalNo, true});
+}
+
+// A cancel takes back the open charge of its approval number; a cancel
+// without one (the reversal of a request whose answer was lost) takes back
+// the last open charge of the card and amount. False when there is none.
+inline bool Refund(const std::string& card, long amount, const std::string& approvalNo)
+{
+    auto& ledger = Ledger();
+    for (auto it = ledger.rbegin(); it != ledger.rend(); ++it) {
+        const bool same = approvalNo.empty() ? it->card == card && it->amount == amount : it->approvalNo == approvalNo;
+        if (it->open && same) {
+            it->open = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether an approval-number-less cancel of the card and amount finds a charge.
+inline bool HasOpenCharge(const std::string& card, long amount)
+{
+    for (const TCharge& c : Ledger())
+        if (c.open && c.card == card && c.amount == amount)
+            return true;
+    return false;
+}
+
+// The card number a test card's requests answer as "approved, then the
+// answer was lost": the network charges, the till hears nothing.
+inline constexpr const char* kLostAnswerCard = "4000000000000085";
+
+inline long ToLong(const std::string& digits)
+{
+    long n = 0;
+    for (const char c : digits)
+        if (c >= '0' && c <= '9')
+            n = n * 10 + (c - '0');
+    return n;
+}
+
 } // namespace vansim
+
+// What the customer is charged on the card (every card when null): the open
+// charges summed. Tests read it; the till never calls it.
+KV_SIM_ENTRY long KvSimCharged(const char* card)
+{
+    long sum = 0;
+    for (const vansim::TCharge& c : vansim::Ledger())
+        if (c.open && (!card || c.card == card))
+            sum += c.amount;
+    return sum;
+}
+
+// The number of charges given (open or cancelled) on the card.
+KV_SIM_ENTRY int KvSimApprovals(const char* card)
+{
+    int n = 0;
+    for (const vansim::TCharge& c : vansim::Ledger())
+        n += !card || c.card == card;
+    return n;
+}
+
+KV_SIM_ENTRY void KvSimReset()
+{
+    vansim::Ledger().clear();
+}

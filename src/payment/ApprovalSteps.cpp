@@ -7,9 +7,12 @@
 #include "payment/VanRecordFields.h"
 #include "platform/Log.h"
 #include "platform/SystemClock.h"
+#include "platform/TextHelpers.h"
 #include "shell/PosDialog.h"
 #include "shell/Progress.h"
 #include "shell/uKV_Common.h"
+
+#include <vector>
 
 TProgressShown::TProgressShown()
 {
@@ -100,4 +103,87 @@ std::optional<QByteArray> TakeSignature(Currency amount, const QString& card, co
         return notSigned();
     pad->CancelSign();
     return data;
+}
+
+QString UnbookedText(bool cancelled, const QString& approvalNo)
+{
+    return cancelled ? QStringLiteral("결제 내역을 기록하지 못해 승인을 취소했습니다. 다시 결제해 주십시오.")
+                     : QStringLiteral("결제 내역을 기록하지 못했고 승인 취소도 되지 않았습니다. 승인번호 ")
+                           + approvalNo.trimmed() + QStringLiteral("를 관리자에게 알려 주십시오.");
+}
+
+namespace {
+
+struct TUnresolved {
+    QString who;
+    Currency amount;
+    std::function<TCancelOutcome()> cancel;
+};
+
+std::vector<TUnresolved>& Unresolved()
+{
+    static std::vector<TUnresolved> requests;
+    return requests;
+}
+
+QString AmountWords(Currency amount)
+{
+    return IntCmStr(amount) + QStringLiteral("원");
+}
+
+} // namespace
+
+QString CancelUnanswered(const QString& who, Currency amount, std::function<TCancelOutcome()> cancel)
+{
+    const TCancelOutcome outcome = cancel();
+    QString text;
+    switch (outcome) {
+    case TCancelOutcome::Taken:
+        text = QStringLiteral("승인 응답을 받지 못해 같은 요청의 승인을 취소했습니다. 다시 결제해 주십시오.");
+        break;
+    case TCancelOutcome::NothingToCancel:
+        text = QStringLiteral("승인 응답을 받지 못했으나 승인된 내역은 없습니다. 다시 결제해 주십시오.");
+        break;
+    case TCancelOutcome::NoAnswer:
+        RememberUnresolved(who, amount, std::move(cancel));
+        text = QStringLiteral("승인 응답을 받지 못했고 승인 취소도 전달되지 않았습니다. 승인 여부를 확인할 때까지 ")
+             + AmountWords(amount) + QStringLiteral(" 승인은 다시 받지 않습니다. 관리자에게 문의하십시오.");
+        break;
+    }
+    UpdateLog(who + QStringLiteral(" Error:") + text);
+    return text;
+}
+
+void RememberUnresolved(const QString& who, Currency amount, std::function<TCancelOutcome()> cancel)
+{
+    Unresolved().push_back({who, amount, std::move(cancel)});
+}
+
+bool ClearUnresolved(const QString& who, Currency amount, QString& asMsg)
+{
+    auto& requests = Unresolved();
+    for (auto it = requests.begin(); it != requests.end();) {
+        if (it->who == who && it->cancel() != TCancelOutcome::NoAnswer) {
+            UpdateLog(who + QStringLiteral(": 미확인 승인 요청 취소 완료 ") + AmountWords(it->amount));
+            it = requests.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const TUnresolved& r : requests) {
+        if (r.who != who || r.amount != amount)
+            continue;
+        asMsg = QStringLiteral("이전 ") + AmountWords(amount)
+              + QStringLiteral(" 승인 요청의 결과를 알 수 없고 취소도 전달되지 않아 같은 금액의 승인을 받을 수 없습니다. "
+                               "관리자에게 문의하십시오.");
+        UpdateLog(who + QStringLiteral(" Error:") + asMsg);
+        PosDialog(asMsg, dtOK);
+        return false;
+    }
+    return true;
+}
+
+void ForgetUnresolved()
+{
+    Unresolved().clear();
 }

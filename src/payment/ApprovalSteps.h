@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // Shows the progress window titled "승인 요청중" and hides it on every way out.
@@ -58,3 +59,34 @@ QString CashTypeOf(qint8 kind, const QString& month);
 // staff were told and the pad released).
 std::optional<QByteArray> TakeSignature(Currency amount, const QString& card, const QString& month,
                                         bool savePicture);
+
+// What the network made of the cancel the till sent for one of its requests.
+enum class TCancelOutcome {
+    Taken,            // the approval is taken back
+    NothingToCancel,  // the network holds no such approval
+    NoAnswer,         // the cancel went unanswered: the approval may stand
+};
+
+// After an approval whose payment row could not be written and the cancel
+// the till sent for it: what the staff are told.
+QString UnbookedText(bool cancelled, const QString& approvalNo);
+
+// A card approval whose answer never came (time-out, lost answer) may have
+// been given: sends the network's cancel of that same request before a new
+// approval is offered. When that cancel goes unanswered too, the request
+// stays unresolved (RememberUnresolved). Logs under `who` (the network's
+// routine) and gives the text for the staff.
+QString CancelUnanswered(const QString& who, Currency amount, std::function<TCancelOutcome()> cancel);
+
+// A request of the network `who` whose cancel went unanswered: before each
+// new approval on that network its cancel goes out again, and an approval
+// of the same amount is refused until the cancel goes through.
+void RememberUnresolved(const QString& who, Currency amount, std::function<TCancelOutcome()> cancel);
+
+// Before an approval of `amount` on the network `who`: the cancels of its
+// unresolved requests go out again; false, with the staff's text in asMsg
+// (also shown), while one of the same amount stays unresolved.
+bool ClearUnresolved(const QString& who, Currency amount, QString& asMsg);
+
+// Forgets every unresolved request (tests).
+void ForgetUnresolved();

@@ -2,14 +2,14 @@
 
 #include "config/MyConfig.h"
 #include "engine/uKV_DataModule.h"
+#include "platform/CardMask.h"
 #include "platform/SystemClock.h"
-#include "shell/uKV_Common.h"
 
 namespace ForcedCard {
 
 bool Book(const QString& cardNo, const QString& issuer, Currency amount)
 {
-    const QString masked = cardNo.isEmpty() || !CM ? QString() : CM->MarkCustInfo(cardNo);
+    const QString masked = cardNo.isEmpty() ? QString() : MaskCardNo(cardNo);
     return DM->UpsertSST(QStringLiteral("003"), QStringLiteral("2"), QString(), masked,
                          Clock().now().toString(QStringLiteral("yyyyMMdd")), QString(), QString(), QString(), issuer,
                          QString(), issuer, QString(), gConfig.CnUserID, QString(), amount, Currency(), 0, 1, 0, 0, 0,

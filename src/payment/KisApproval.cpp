@@ -75,6 +75,27 @@ bool BookRow(const TKisRequest& r, const TKisAnswer& a, Currency amount, Currenc
     return BookPaymentRow(row);
 }
 
+// The cancel of a card approval whose answer never came: the same request
+// as a cancel without an approval number, which the network matches to it.
+TCancelOutcome CancelSame(const TKisRequest& r)
+{
+    TKisRequest back = r;
+    back.kind = 1;
+    back.ogAvn.clear();
+    back.msgIdx = CM ? CM->GetMsgIdx() : r.msgIdx;
+    TExchange again;
+    QByteArray record = BuildKisRequest(back);
+    if (again.Call(record) != 0)
+        return TCancelOutcome::NoAnswer;
+    const QByteArray answer = again.Answer();
+    if (answer.size() < kKisAnswerMinimum)
+        return TCancelOutcome::NoAnswer;
+    const TKisAnswer a = ParseKisAnswer(answer);
+    if (a.Approved())
+        return TCancelOutcome::Taken;
+    return a.code == u"7001" ? TCancelOutcome::NothingToCancel : TCancelOutcome::NoAnswer;
+}
+
 } // namespace
 
 bool TDMSST::RequestApproval_KIS(qint8 aType, Currency acAmount, Currency acVat, const QString& asCard,
@@ -87,6 +108,8 @@ bool TDMSST::RequestApproval_KIS(qint8 aType, Currency acAmount, Currency acVat,
         UpdateLog(QStringLiteral("VANModule(KISVAN) Error."));
         return false;
     }
+    if (aType == 0 && !ClearUnresolved(QStringLiteral("TDMSST.RequestApproval_KIS"), acAmount, asMsg))
+        return false;
     TExchange exchange;
     if (aType == 0 && !bDirSign) {
         const std::optional<QByteArray> data = TakeSignature(acAmount, asCard, asMonth, true);
@@ -150,6 +173,10 @@ bool TDMSST::RequestApproval_KIS(qint8 aType, Currency acAmount, Currency acVat,
             }
             Progress().Hide();
             PosDialog(dialog, dtOK);
+            // The network may have approved before the line dropped.
+            if (aType == 0 && (result == -21 || result == -23))
+                asMsg = CancelUnanswered(QStringLiteral("TDMSST.RequestApproval_KIS"), r.amount,
+                                         [r] { return CancelSame(r); });
             return false;
         }
         const QByteArray answer = exchange.Answer();
@@ -161,6 +188,10 @@ bool TDMSST::RequestApproval_KIS(qint8 aType, Currency acAmount, Currency acVat,
             Progress().Hide();
             PosDialog(QStringLiteral("전문 수신 오류(불완전전문)"), dtOK);
             asMsg = QStringLiteral("전문 수신 오류 : 불완전 전문");
+            // An answer that cannot be read may be an approval.
+            if (aType == 0)
+                asMsg = CancelUnanswered(QStringLiteral("TDMSST.RequestApproval_KIS"), r.amount,
+                                         [r] { return CancelSame(r); });
             return false;
         }
         const TKisAnswer a = ParseKisAnswer(answer);
@@ -192,9 +223,7 @@ bool TDMSST::RequestApproval_KIS(qint8 aType, Currency acAmount, Currency acVat,
                 QByteArray cancelRecord = BuildKisRequest(back);
                 const bool ok = again.Call(cancelRecord) == 0
                              && ParseKisAnswer(again.Answer()).Approved();
-                undone = ok ? QStringLiteral("결제 내역을 기록하지 못해 승인을 취소했습니다. 다시 결제해 주십시오.")
-                            : QStringLiteral("결제 내역을 기록하지 못했고 승인 취소도 되지 않았습니다. 승인번호 ")
-                                  + a.approvalNo.trimmed() + QStringLiteral("를 관리자에게 알려 주십시오.");
+                undone = UnbookedText(ok, a.approvalNo);
             } else {
                 undone = QStringLiteral("취소는 승인되었으나 결제 내역을 기록하지 못했습니다. 관리자에게 문의하십시오.");
             }

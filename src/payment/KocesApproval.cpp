@@ -118,6 +118,28 @@ TPaymentRow RowOf(const TKocesRequest& r, const TKocesAnswer& a, Currency amount
     return row;
 }
 
+// The cancel of a card approval: of the one given (its number and date),
+// or of a request whose answer never came (neither, the network matches the
+// card and amount).
+TCancelOutcome CancelCard(const TKocesRequest& r, const QString& ogAvn, const QString& ogDt)
+{
+    TKocesRequest back = r;
+    back.kind = 1;
+    back.ogAvn = ogAvn;
+    back.ogDt = ogDt;
+    back.signLength = 0;
+    back.pn.clear();
+    back.msgIdx = CM ? CM->GetMsgIdx() : r.msgIdx;
+    QList<QByteArray> arguments = KocesArguments(back);
+    QByteArray answer(KocesAnswerBytes(1), '\0');
+    const int rtn = Call(1, arguments, answer, QByteArray());
+    for (QByteArray& argument : arguments)
+        sodium_memzero(argument.data(), size_t(argument.size()));
+    if (rtn != 0)
+        return TCancelOutcome::NoAnswer;
+    return ParseKocesAnswer(1, answer).Approved() ? TCancelOutcome::Taken : TCancelOutcome::NoAnswer;
+}
+
 } // namespace
 
 bool TDMSST::RequestApproval_KOC(qint8 aType, Currency acAmount, Currency acVat, const QString& asCard,
@@ -130,6 +152,8 @@ bool TDMSST::RequestApproval_KOC(qint8 aType, Currency acAmount, Currency acVat,
         UpdateLog(QStringLiteral("VANModule(KOCES) Error."));
         return false;
     }
+    if (aType == 0 && !ClearUnresolved(QStringLiteral("TDMSST.RequestApproval_KOC"), acAmount, asMsg))
+        return false;
     TSignBuffers pad;
     TKocesRequest r{aType, acAmount, acVat, asCard, asMonth, asOgAvn, asOgDt, asPwd, asTp,
                     gConfig.VANNumber[gConfig.VANIndex], QString(), 0, {}};
@@ -184,6 +208,13 @@ bool TDMSST::RequestApproval_KOC(qint8 aType, Currency acAmount, Currency acVat,
                 Progress().Hide();
                 PosDialog(text, dtOK, 0);
             }
+            // A time-out may follow an approval the network gave.
+            if (aType == 0 && rtn == -2) {
+                r.signLength = 0;
+                r.pn.clear();
+                asMsg = CancelUnanswered(QStringLiteral("TDMSST.RequestApproval_KOC"), r.amount,
+                                         [r] { return CancelCard(r, QString(), QString()); });
+            }
             return false;
         }
         asMsg = QStringLiteral("메세지 수신 완료");
@@ -202,8 +233,13 @@ bool TDMSST::RequestApproval_KOC(qint8 aType, Currency acAmount, Currency acVat,
         } else if (aType != 9) {
             const TPaymentRow row = RowOf(r, a, acAmount, acVat);
             if (!BookPaymentRow(row) && !BookPaymentRow(row)) {
-                const QString lost = QStringLiteral("승인은 되었으나 결제 내역을 기록하지 못했습니다. 승인번호 ")
-                                   + a.approvalNo + QStringLiteral("를 관리자에게 알려 주십시오.");
+                // The customer must not stay charged for a bill without its row.
+                const QString lost =
+                    aType == 0 ? UnbookedText(CancelCard(r, a.approvalNo.trimmed(), a.date.left(8))
+                                                  == TCancelOutcome::Taken,
+                                              a.approvalNo)
+                               : QStringLiteral("승인은 되었으나 결제 내역을 기록하지 못했습니다. 승인번호 ")
+                                     + a.approvalNo + QStringLiteral("를 관리자에게 알려 주십시오.");
                 UpdateLog(QStringLiteral("TDMSST.RequestApproval_KOC  Error:") + lost);
                 Progress().Hide();
                 PosDialog(lost, dtOK, 0);

@@ -96,9 +96,27 @@ QString Undo(const TKsRequest& r, const TKsAnswer& a)
     TExchange again;
     QByteArray sent = BuildKsRequest(back);
     const bool ok = again.Call(cancel, sent) >= 0 && ParseKsAnswer(cancel, again.Answer()).Approved();
-    return ok ? QStringLiteral("결제 내역을 기록하지 못해 승인을 취소했습니다. 다시 결제해 주십시오.")
-              : QStringLiteral("결제 내역을 기록하지 못했고 승인 취소도 되지 않았습니다. 승인번호 ") + a.approvalNo
-                    + QStringLiteral("를 관리자에게 알려 주십시오.");
+    return UnbookedText(ok, a.approvalNo);
+}
+
+// The cancel of a card approval whose answer never came: the same request
+// as a cancel without an approval number, which the network matches to it.
+TCancelOutcome CancelSame(const TKsRequest& r)
+{
+    TKsRequest back = r;
+    back.kind = 1;
+    back.ogAvn.clear();
+    back.sign.clear();
+    back.msgIdx = CM ? CM->GetMsgIdx() : r.msgIdx;
+    TExchange again;
+    QByteArray sent = BuildKsRequest(back);
+    if (again.Call(1, sent) < 0)
+        return TCancelOutcome::NoAnswer;
+    const TKsAnswer a = ParseKsAnswer(1, again.Answer());
+    if (a.Approved())
+        return TCancelOutcome::Taken;
+    return a.message.contains(QStringLiteral("원거래 없음")) ? TCancelOutcome::NothingToCancel
+                                                             : TCancelOutcome::NoAnswer;
 }
 
 } // namespace
@@ -113,6 +131,8 @@ bool TDMSST::RequestApproval_KS(qint8 aType, Currency acAmount, Currency acVat, 
         UpdateLog(QStringLiteral("VANModule(KSVAN) Error."));
         return false;
     }
+    if (aType == 0 && !ClearUnresolved(QStringLiteral("TDMSST.RequestApproval_KS"), acAmount, asMsg))
+        return false;
     TKsRequest r{aType, acAmount, acVat, asCard, asMonth, asOgAvn, asOgDt, asPwd, asTp,
                  gConfig.VANNumber[gConfig.VANIndex], gConfig.CompanyCode + gConfig.StoreCode, QString(), {}};
     if (aType == 0 && !bDirSign) {
@@ -155,6 +175,10 @@ bool TDMSST::RequestApproval_KS(qint8 aType, Currency acAmount, Currency acVat, 
             UpdateLog(QStringLiteral("전문전송에러: 원문(") + logged + QStringLiteral(")"));
             UpdateLog(QStringLiteral("전문전송에러: 수신(") + MaskCardIn(CodePage::fromCp949(answer), asCard)
                       + QStringLiteral(")"));
+            // The network may have approved before the line dropped.
+            if (aType == 0)
+                asMsg = CancelUnanswered(QStringLiteral("TDMSST.RequestApproval_KS"), r.amount,
+                                         [r] { return CancelSame(r); });
             return false;
         }
         TProgressShown::Step(QStringLiteral("전문 수신 완료! 전문 분석중..."), 70);

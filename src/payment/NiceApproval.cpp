@@ -104,6 +104,21 @@ bool Reverse(const TNiceRequest& r)
     return exchange.Call(record) == 1 && ParseNiceAnswer(r.kind, exchange.Answer()).Approved();
 }
 
+// After a card approval whose row could not be written: its cancel; true
+// when the network took it.
+bool CancelApproved(const TNiceRequest& r, const TNiceAnswer& a)
+{
+    TNiceRequest back = r;
+    back.kind = 1;
+    back.ogAvn = a.approvalNo.trimmed();
+    back.ogDt = QStringLiteral("20") + a.date;
+    back.signLength = -1;
+    back.time = Clock().now();
+    QByteArray record = BuildNiceRequest(back);
+    TExchange exchange;
+    return exchange.Call(record) == 1 && ParseNiceAnswer(1, exchange.Answer()).Approved();
+}
+
 } // namespace
 
 bool TDMSST::RequestApproval_NICE(qint8 aType, Currency acAmount, Currency acVat, const QString& asCard,
@@ -118,6 +133,8 @@ bool TDMSST::RequestApproval_NICE(qint8 aType, Currency acAmount, Currency acVat
         return false;
     }
     UpdateLog(QStringLiteral("중복확인4-2"));
+    if (aType == 0 && !ClearUnresolved(QStringLiteral("TDMSST.RequestApproval_NICE"), acAmount, asMsg))
+        return false;
     TExchange exchange;
     UpdateLog(QStringLiteral("중복확인4-3"));
     TNiceRequest r{aType, acAmount, Currency(), asCard, asMonth, asOgAvn, asOgDt, asPwd,
@@ -183,6 +200,11 @@ bool TDMSST::RequestApproval_NICE(qint8 aType, Currency acAmount, Currency acVat
                 // The network may have approved: take it back before the staff are told.
                 asMsg = QStringLiteral("응답전문 Send 실패.");
                 const bool reversed = Reverse(r);
+                // Until its reversal goes through, no second approval of the amount.
+                if (!reversed && aType == 0)
+                    RememberUnresolved(QStringLiteral("TDMSST.RequestApproval_NICE"), r.amount, [r] {
+                        return Reverse(r) ? TCancelOutcome::Taken : TCancelOutcome::NoAnswer;
+                    });
                 UpdateLog(QStringLiteral("TDMSST.RequestApproval_NICE  Error:응답전문 Send 실패, 망취소 ")
                           + (reversed ? QStringLiteral("완료") : QStringLiteral("실패")));
                 Progress().Hide();
@@ -229,8 +251,10 @@ bool TDMSST::RequestApproval_NICE(qint8 aType, Currency acAmount, Currency acVat
         } else if (aType != 9) {
             const TPaymentRow row = aType <= 3 ? CardRow(r, a, asTp) : MembershipRow(r, a);
             if (!BookPaymentRow(row) && !BookPaymentRow(row)) {
-                const QString lost = QStringLiteral("승인은 되었으나 결제 내역을 기록하지 못했습니다. 승인번호 ")
-                                   + a.approvalNo + QStringLiteral("를 관리자에게 알려 주십시오.");
+                // The customer must not stay charged for a bill without its row.
+                const QString lost = aType == 0 ? UnbookedText(CancelApproved(r, a), a.approvalNo)
+                                                : QStringLiteral("승인은 되었으나 결제 내역을 기록하지 못했습니다. 승인번호 ")
+                                                      + a.approvalNo + QStringLiteral("를 관리자에게 알려 주십시오.");
                 UpdateLog(QStringLiteral("TDMSST.RequestApproval_NICE  Error:") + lost);
                 Progress().Hide();
                 PosDialog(lost, dtOK, 0);

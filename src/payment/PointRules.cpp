@@ -3,6 +3,7 @@
 #include "config/MaintenanceSettings.h"
 #include "config/MyConfig.h"
 #include "engine/uKV_DataModule.h"
+#include "platform/CardMask.h"
 #include "platform/Log.h"
 #include "platform/SystemClock.h"
 #include "records/ApprovalPoints.h"
@@ -107,7 +108,7 @@ bool ForcedPointRow(TDM& dm, const QString& cardNo, Currency points)
     }
     const QString who = gConfig.CnTempID.isEmpty() ? gConfig.CnUserID : gConfig.CnTempID;
     dm.UnCheckLogin();
-    const QString card = CM ? CM->MarkCustInfo(cardNo) : QString();
+    const QString card = cardNo.isEmpty() ? QString() : MaskCardNo(cardNo);
     const QString brand = gMaintenance.PointCardBrand;
     const bool written = dm.UpsertSST(QStringLiteral("012"), QStringLiteral("2"), QString(), card,
                                       Clock().now().toString(QStringLiteral("yyyyMMdd")), QString(), QString(),

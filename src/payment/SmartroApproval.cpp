@@ -10,6 +10,7 @@
 #include "payment/SmartroPacket.h"
 #include "payment/VanRecordFields.h"
 #include "platform/Log.h"
+#include "platform/SystemClock.h"
 #include "platform/TextHelpers.h"
 #include "shell/PosDialog.h"
 #include "shell/Progress.h"
@@ -132,6 +133,24 @@ bool ReadPoints(const QString& field, int& accumulated, int& usable, int& points
     return a && u && p;
 }
 
+// The cancel of a card approval: of the one given (its number and date),
+// or of a request whose answer never came (no number: the network matches
+// the card and amount).
+TCancelOutcome CancelCard(Currency amount, const QString& card, const QString& month, const QString& ogAvn,
+                          const QString& ogDt)
+{
+    TSmartroBuilder b;
+    if (!Build(b, QString::fromUtf8(kStructures[1]), 1, amount, card, month, ogAvn, ogDt, nullptr))
+        return TCancelOutcome::NoAnswer;
+    TVANComm comm;
+    const QByteArray answer = comm.OnTransaction(QStringLiteral("REAL"), b.GetPacketString());
+    TSmartroParser parser;
+    if (answer.isEmpty() || !parser.LoadPacketStruct(QString::fromUtf8(kStructures[1]))
+        || !parser.PacketStringParser(answer))
+        return TCancelOutcome::NoAnswer;
+    return parser.GetFieldValue(QStringLiteral("응답코드")) == u"00" ? TCancelOutcome::Taken : TCancelOutcome::NoAnswer;
+}
+
 } // namespace
 
 QString TDMSST::SMARTRO_BACDNM(const QString& code)
@@ -161,6 +180,8 @@ bool TDMSST::RequestApproval_SMARTRO(qint8 aType, Currency acAmount, Currency ac
         UpdateLog(QStringLiteral("VANModule(smartro) Error."));
         return false;
     }
+    if (aType == 0 && !ClearUnresolved(QStringLiteral("TDMSST.RequestApproval_SMARTRO"), acAmount, asMsg))
+        return false;
     Progress().SetBigStat(QStringLiteral("인터넷 상태 확인중..."), 100);
     Progress().SetBigPos(20, 1);
     if (CM && !CM->CheckPingWhile()) {
@@ -210,6 +231,14 @@ bool TDMSST::RequestApproval_SMARTRO(qint8 aType, Currency acAmount, Currency ac
         asMsg = comm.GetLastErrorString();
         if (aType == 2)
             UpdateLog(QStringLiteral("현금승인요청 Error2==>") + asMsg);
+        // No answer may follow an approval the network gave.
+        if (aType == 0) {
+            const QString today = Clock().now().toString(QStringLiteral("yyyyMMdd"));
+            asMsg = CancelUnanswered(QStringLiteral("TDMSST.RequestApproval_SMARTRO"), acAmount,
+                                     [acAmount, asCard, asMonth, today] {
+                                         return CancelCard(acAmount, asCard, asMonth, QString(), today);
+                                     });
+        }
         return false;
     }
     const bool cancel = IsCancelKind(aType);
@@ -276,8 +305,12 @@ bool TDMSST::RequestApproval_SMARTRO(qint8 aType, Currency acAmount, Currency ac
             row.month.clear();
     }
     if (!BookPaymentRow(row) && !BookPaymentRow(row)) {
-        asMsg = QStringLiteral("승인은 되었으나 결제 내역을 기록하지 못했습니다. 승인번호 ") + row.approvalNo
-              + QStringLiteral("를 관리자에게 알려 주십시오.");
+        // The customer must not stay charged for a bill without its row.
+        asMsg = aType == 0 ? UnbookedText(CancelCard(acAmount, asCard, asMonth, row.approvalNo.trimmed(), row.date)
+                                              == TCancelOutcome::Taken,
+                                          row.approvalNo)
+                           : QStringLiteral("승인은 되었으나 결제 내역을 기록하지 못했습니다. 승인번호 ") + row.approvalNo
+                                 + QStringLiteral("를 관리자에게 알려 주십시오.");
         UpdateLog(QStringLiteral("TDMSST.RequestApproval_SMARTRO  Error:") + asMsg);
         Progress().Hide();
         PosDialog(asMsg, dtOK, 0);

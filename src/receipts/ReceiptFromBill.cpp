@@ -6,6 +6,7 @@
 #include "platform/RowSet.h"
 #include "receipts/ReceiptStaff.h"
 #include "platform/TextHelpers.h"
+#include "shell/PaymentNumbers.h"
 #include "shell/uKV_Common.h"
 
 #include <stdexcept>
@@ -154,7 +155,7 @@ TReceiptApproval cardApproval(const TRecordView& r, const char* caption)
     a.approvalNo = r.AsString(S("APPROVAL_NO"));
     a.amount = r.AsInteger(S("AMOUNT"));
     a.company = r.AsString(S("MDC_NAME"));
-    a.number = a.approvalNo.isEmpty() ? S("백업단말기 승인") : MaskedNumber(r.AsString(S("CARD_NO")));
+    a.number = a.approvalNo.isEmpty() ? S("백업단말기 승인") : MaskedNumber(r.AsString(S("TYPE")), r.AsString(S("CARD_NO")));
     a.months = QString::number(r.AsInteger(S("DVDT")));
     a.date = r.AsString(S("SSTDATE"));
     return a;
@@ -168,7 +169,7 @@ TReceiptApproval pointApproval(const TRecordView& r, const QString& word)
     a.approvalNo = r.AsString(S("APPROVAL_NO"));
     a.amount = r.AsInteger(S("AMOUNT"));
     a.company = r.AsString(S("MDC_NAME"));
-    a.number = MaskedNumber(r.AsString(S("CARD_NO")));
+    a.number = MaskedNumber(r.AsString(S("TYPE")), r.AsString(S("CARD_NO")));
     a.date = r.AsString(S("SSTDATE"));
     a.saved = r.AsInteger(S("OK_SAVED"));
     a.usable = r.AsInteger(S("OK_USED"));
@@ -209,7 +210,7 @@ void addPayments(TDM& dm, bool rt, TReceiptData& data, int& copies)
                 TReceiptApproval a = CashReceiptApproval(r);
                 a.kind = TReceiptApproval::BankTransfer;
                 a.caption = S("** 통장입금 현금영수증 승인 **");
-                a.number = MaskedNumber(r.AsString(S("CARD_NO")));
+                a.number = MaskedNumber(r.AsString(S("TYPE")), r.AsString(S("CARD_NO")));
                 data.approvals.push_back(a);
             } else {
                 line("통장입금 ", signedAmount);
@@ -334,11 +335,12 @@ std::optional<TReceiptOrder> orderOf(TVirtualTable& ord)
 
 } // namespace
 
-QString MaskedNumber(const QString& number)
+QString MaskedNumber(const QString& type, const QString& number)
 {
+    // A receipt is only made on a started till; its test of a failed pass relies on this.
     if (!CM)
         throw std::logic_error("the common module is not created");
-    return CM->MarkCustInfo(number);
+    return MarkPaymentNo(type, number);
 }
 
 QString ReceiptTitle(const QString& aType, int directPass, bool& zeroCopies)
@@ -414,7 +416,7 @@ TReceiptApproval CashReceiptApproval(const TRecordView& r)
                                                                   : S("** 현금영수증(지출증빙) 승인 **");
     a.approvalNo = r.AsString(S("APPROVAL_NO"));
     a.amount = r.AsInteger(S("AMOUNT"));
-    a.number = a.approvalNo.isEmpty() ? S("백업단말기승인") : MaskedNumber(r.AsString(S("CARD_NO")));
+    a.number = a.approvalNo.isEmpty() ? S("백업단말기승인") : MaskedNumber(r.AsString(S("TYPE")), r.AsString(S("CARD_NO")));
     a.date = r.AsString(S("SSTDATE"));
     return a;
 }

@@ -36,5 +36,6 @@ void ForEveryRow(TVirtualTable& table, const std::function<void(const TRecordVie
 void AddMemberRows(TDM& dm, const QString& aType, bool abSimple, TReceiptData& data);
 // The cash-receipt approval block of a payment row ("002").
 TReceiptApproval CashReceiptApproval(const TRecordView& row);
-// CM's masking of a card or identity number.
-QString MaskedNumber(const QString& number);
+// CM's masking of the number of a payment row of that type (card rows in
+// the card form, identities by their own form).
+QString MaskedNumber(const QString& type, const QString& number);

@@ -230,19 +230,39 @@ bool TDM::CancelOkSst(QString& asMsg)
         TVirtualTable& sst = vtb_SST;
         if (!sst.Active())
             return true;
-        // Points used (request 8, asTp "1"), then points saved (request 6).
+        sst.SetFiltered(false);
+        // Points used (request 8, asTp "1"), then points saved (request 6):
+        // every approved row is cancelled at the network before it leaves
+        // the bill; a row whose cancel fails stays.
         for (const auto& [type, request, tp] : {std::tuple{"012", qint8(8), "1"}, std::tuple{"013", qint8(6), ""}}) {
-            if (!sst.Locate(QStringLiteral("TYPE"), QLatin1String(type))
-                || sst.FieldByName("APPROVAL_NO").AsString().trimmed().isEmpty())
-                continue;
-            if (!RequestApproval(request, sst.FieldByName("AMOUNT").AsCurrency(), sst.FieldByName("VAT").AsCurrency(),
-                                 sst.FieldByName("CARD_NO").AsString(), TwoDigits(sst.FieldByName("DVDT").AsInteger()),
-                                 sst.FieldByName("APPROVAL_NO").AsString(), sst.FieldByName("SSTDATE").AsString(),
-                                 QString(), QLatin1String(tp), false, Clock().now(), asMsg)) {
-                PosDialog(QStringLiteral("결제 승인 취소에 문제가 발생했습니다."), dtOK, 3000);
-                return false;
+            const auto nextApproved = [&sst, type = type]() -> int {
+                for (int n = 1; n <= sst.RecordCount(); ++n) {
+                    const TRecordView row = sst.RecordView(n);
+                    if (row.AsString(QStringLiteral("TYPE")) == QLatin1String(type) && Standing(row))
+                        return n;
+                }
+                return 0;
+            };
+            for (int n = nextApproved(); n > 0; n = nextApproved()) {
+                const TRecordView row = sst.RecordView(n);
+                const int seq = row.AsInteger(QStringLiteral("SEQ"));
+                const int before = sst.RecordCount();
+                if (!RequestApproval(request, row.AsCurrency(QStringLiteral("AMOUNT")), row.AsCurrency(QStringLiteral("VAT")),
+                                     row.AsString(QStringLiteral("CARD_NO")), TwoDigits(row.AsInteger(QStringLiteral("DVDT"))),
+                                     row.AsString(QStringLiteral("APPROVAL_NO")), row.AsString(QStringLiteral("SSTDATE")),
+                                     QString(), QLatin1String(tp), false, Clock().now(), asMsg)) {
+                    SaveSaleSst();
+                    PosDialog(QStringLiteral("결제 승인 취소에 문제가 발생했습니다."), dtOK, 3000);
+                    return false;
+                }
+                // The cancellation the network booked goes with the row it cancels.
+                if (sst.RecordCount() > before) {
+                    sst.Last();
+                    DelSST(sst.FieldByName("SEQ").AsInteger());
+                }
+                DelSST(seq);
             }
-            // The cancelled row and the cancellation the network booked go.
+            // Rows without an approval (forced) have nothing to cancel.
             while (sst.Locate(QStringLiteral("TYPE"), QLatin1String(type)))
                 DelSST(sst.FieldByName("SEQ").AsInteger());
             SaveSaleSst();

@@ -149,7 +149,7 @@ TReceiptApproval ApprovalOf(const TRecordView& r)
     a.amount = r.AsCurrency("SSAMT");
     a.date = r.AsString("SSSYDT");
     a.company = r.AsString("SSMENM");
-    const QString number = a.approvalNo.isEmpty() ? kBackupTerminal : MaskedNumber(r.AsString("SSCARD1"));
+    const QString number = a.approvalNo.isEmpty() ? kBackupTerminal : MaskedNumber(kind, r.AsString("SSCARD1"));
     if (kind == u"002") {
         a.kind = TReceiptApproval::CashReceipt;
         a.caption = r.AsString("ssgubn") == u"0" ? S("** 현금영수증(소득공제) 승인 **") : S("** 현금영수증(지출증빙) 승인 **");
@@ -159,13 +159,13 @@ TReceiptApproval ApprovalOf(const TRecordView& r)
         a.kind = TReceiptApproval::BankTransfer;
         a.caption = S("** 통장입금 현금영수증 승인 **");
         a.numberLabel = kNumberLabel;
-        a.number = MaskedNumber(r.AsString("SSCARD1"));
+        a.number = MaskedNumber(kind, r.AsString("SSCARD1"));
     } else if (kind == u"012" || kind == u"013") {
         const bool positive = a.amount > Currency();
         const QString word = kind == u"012" ? (positive ? S("사용") : S("사용취소")) : (positive ? S("적립") : S("적립취소"));
         a.kind = TReceiptApproval::PointCard;
         a.caption = S("** 포인트 카드(") + word + S(") **");
-        a.number = MaskedNumber(r.AsString("SSCARD1"));
+        a.number = MaskedNumber(kind, r.AsString("SSCARD1"));
         a.saved = r.AsCurrency("SSOKJU");
         a.usable = r.AsCurrency("SSOKSA");
         a.accumulated = r.AsCurrency("SSOKJA");

@@ -18,6 +18,7 @@
 #include "platform/RowSet.h"
 #include "platform/SystemClock.h"
 #include "platform/Log.h"
+#include "shell/PaymentNumbers.h"
 #include "shell/uKV_Common.h"
 
 #include <exception>
@@ -236,7 +237,7 @@ bool TDM::UpStoreSST(const QString& aUid)
                 Param("@SSGUBN", row.AsString("CASHTYPE")),
                 Param("@SSKYTY", row.AsString("TYPE")),
                 Param("@SSSYTY", row.AsString("SSTYPE")),
-                Param("@SSCARD1", card.isEmpty() ? QString() : CM->MarkCustInfo(card)),   // never the clear number
+                Param("@SSCARD1", MarkPaymentNo(row.AsString("TYPE"), card)),   // never the clear number
                 Param("@SSCARD2", CM->DivideCardNo(card, 2)),
                 Param("@SSAMT", row.AsInteger("AMOUNT")),
                 Param("@SSDCRT", row.AsFloat("DCRATIO")),

@@ -6,6 +6,7 @@
 #include "platform/Log.h"
 #include "shell/PosDialog.h"
 #include "shell/Progress.h"
+#include "shell/PaymentNumbers.h"
 #include "shell/uKV_Common.h"
 
 #include <QThread>
@@ -269,7 +270,7 @@ bool TDM::StoreSaleSst(const QString& asSaleDate, const QString& asUid, int aiNu
             const double ratio = std::abs(s.FieldByName(QStringLiteral("DCRATIO")).AsFloat());
             // The head office gets the masked number and the enciphered rest, never the clear number.
             const QString card = txt("CARD_NO");
-            const QString shownCard = card.isEmpty() ? QString() : CM->MarkCustInfo(card);
+            const QString shownCard = MarkPaymentNo(txt("TYPE"), card);
             TProcParams params = KeyParams(QStringLiteral("SS"), key);
             params << Param("@SSSEQ", 0) << Param("@SSSIFL", s.FieldByName(QStringLiteral("COMPUT_ON")).AsBoolean())
                    << TextParam("@SSGUBN", txt("CASHTYPE")) << TextParam("@SSKYTY", txt("TYPE"))

@@ -8,6 +8,7 @@
 #include "platform/VirtualTable.h"
 #include "receipts/ReceiptStaff.h"
 #include "platform/Log.h"
+#include "shell/PaymentNumbers.h"
 #include "shell/uKV_Common.h"
 
 #include <cmath>
@@ -98,15 +99,18 @@ QString CardPart(const TSaleBatchArgs& args, const QString& cardNo, qint8 optn)
     return args.divideCardNo(cardNo, optn);
 }
 
-// The card number's digits masked; nothing for a row without a number.
-QString MaskedCardNo(const TSaleBatchArgs& args, const QString& cardNo)
+// The row's number masked once: a card row's from the number as the row
+// keeps it (a forced row keeps it masked already), another row's from the
+// digits of its number; nothing for a row without a number.
+QString MaskedCardNo(const TSaleBatchArgs& args, const QString& type, const QString& cardNo)
 {
-    const QString number = CardPart(args, cardNo, 1);
+    const bool card = type == u"003" || type == u"012" || type == u"013";
+    const QString number = card ? cardNo : CardPart(args, cardNo, 1);
     if (number.isEmpty())
         return number;
-    if (!args.markCustInfo)
+    if (!args.markPaymentNo)
         throw std::logic_error("no card-number mask");
-    return args.markCustInfo(number);
+    return args.markPaymentNo(type, number);
 }
 
 } // namespace
@@ -200,7 +204,7 @@ void AppendPayments(QString& text, TVirtualTable& sst, const TSaleBatchArgs& arg
             Text(f("CASHTYPE").AsString()),
             Text(f("TYPE").AsString()),
             Text(f("SSTYPE").AsString()),
-            Text(MaskedCardNo(args, cardNo)),
+            Text(MaskedCardNo(args, f("TYPE").AsString(), cardNo)),
             Text(CardPart(args, cardNo, 2)),
             Whole(NegativeInReturn(f("AMOUNT").AsInteger(), rt)),
             Fraction(rt ? -ratio : ratio),
@@ -450,11 +454,7 @@ TSaleBatchArgs ArgsOf(const QString& saleType, const QString& uid, const QString
             throw std::logic_error("the common module is not created");
         return CM->DivideCardNo(cardNo, optn);
     };
-    a.markCustInfo = [](const QString& number) {
-        if (!CM)
-            throw std::logic_error("the common module is not created");
-        return CM->MarkCustInfo(number);
-    };
+    a.markPaymentNo = MarkPaymentNo;
     return a;
 }
 

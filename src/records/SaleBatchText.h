@@ -48,9 +48,9 @@ struct TSaleBatchArgs {
     // TCM::DivideCardNo: option 1 the card number's digits, option 2 the
     // number with its expiry date enciphered. May throw.
     std::function<QString(const QString& cardNo, qint8 optn)> divideCardNo;
-    // TCM::MarkCustInfo: the card number as it may be stored and printed.
-    // The text carries it masked, never in the clear.
-    std::function<QString(const QString& number)> markCustInfo;
+    // MarkPaymentNo (shell/PaymentNumbers.h): the number of a payment row of that type as it may
+    // be stored and printed. The text carries it masked, never in the clear.
+    std::function<QString(const QString& type, const QString& cardNo)> markPaymentNo;
 };
 
 // The bill's tables the text is made of. Each walk switches the table's

@@ -3,11 +3,13 @@
 // an enciphered rest.
 #include "config/MyConfig.h"
 #include "platform/SystemClock.h"
+#include "platform/CardMask.h"
 #include "platform/Cipher.h"
 #include "platform/ClockGeneration.h"
 #include "config/InstallSettings.h"
 #include "platform/Log.h"
 #include "platform/TextHelpers.h"
+#include "shell/PaymentNumbers.h"
 #include "shell/uKV_Common.h"
 
 
@@ -24,6 +26,29 @@ QString digitsOf(const QString& text)
         if (c >= u'0' && c <= u'9')
             digits += c;
     return digits;
+}
+
+QString MarkCustInfoText(const QString& aStr)
+{
+    QString s = aStr;
+    s.remove(u'-');
+    const qsizetype eq = s.indexOf(u'=');
+    if (eq >= 0)
+        s.truncate(eq);
+
+    const qsizetype len = s.size();
+    if (len == 9 || len == 11 || (len == 10 && s.startsWith(u'0'))) {
+        const QString phone = PrintPhone(s);
+        return phone.left(phone.size() - 4) + "****";
+    }
+    if (len == 10)
+        return s.left(3) + "-" + s.mid(3, 2) + "-" + s.mid(5, 5);
+    if (len == 13)
+        return s.left(6) + "*******";
+    // 15 to 18: the last group is all from the 13th character (at most six).
+    if (len >= 15 && len <= 18)
+        return s.left(4) + "-" + s.mid(4, 4) + "-****-" + s.mid(12);
+    return s.left(std::max<qsizetype>(len - 4, 0)) + "****";
 }
 
 } // namespace
@@ -70,25 +95,16 @@ QString TCM::GetMsgIdx()
 
 QString TCM::MarkCustInfo(const QString& aStr)
 {
-    QString s = aStr;
-    s.remove(u'-');
-    const qsizetype eq = s.indexOf(u'=');
-    if (eq >= 0)
-        s.truncate(eq);
+    return MarkCustInfoText(aStr);
+}
 
-    const qsizetype len = s.size();
-    if (len == 9 || len == 11 || (len == 10 && s.startsWith(u'0'))) {
-        const QString phone = PrintPhone(s);
-        return phone.left(phone.size() - 4) + "****";
-    }
-    if (len == 10)
-        return s.left(3) + "-" + s.mid(3, 2) + "-" + s.mid(5, 5);
-    if (len == 13)
-        return s.left(6) + "*******";
-    // 15 to 18: the last group is all from the 13th character (at most six).
-    if (len >= 15 && len <= 18)
-        return s.left(4) + "-" + s.mid(4, 4) + "-****-" + s.mid(12);
-    return s.left(std::max<qsizetype>(len - 4, 0)) + "****";
+QString MarkPaymentNo(const QString& aType, const QString& aCardNo)
+{
+    if (aCardNo.isEmpty())
+        return {};
+    if (aType == u"003" || aType == u"012" || aType == u"013")
+        return MaskCardNo(aCardNo);
+    return MarkCustInfoText(aCardNo);
 }
 
 QString TCM::DivideCardNo(const QString& aCardNo, qint8 aOptn)

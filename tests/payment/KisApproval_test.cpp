@@ -6,6 +6,7 @@
 #include "../../libs/kisvan/KisSimulator.h"
 #include "devices/VanLibraries.h"
 #include "FakeSignPad.h"
+#include "payment/ApprovalSteps.h"
 #include "payment/SignPad.h"
 #include "payment/uKV_SSTDataModule.h"
 #include "shell/ModalAnswers.h"
@@ -57,6 +58,7 @@ protected:
     }
     void TearDown() override
     {
+        ForgetUnresolved();   // requests left unresolved belong to this test's network
         if (cm_) {
             InstallSignPad(nullptr);
             DMSST = savedDMSST_;
@@ -151,8 +153,12 @@ TEST_P(KisApproval, EveryFailureEndsWithItsTextsAndNoRow)
     };
     const Case cases[] = {
         {kKisRefusedCard, QStringLiteral("거래거절 한도초과"), QStringLiteral("승인 실패! \r\n(거래거절 한도초과)")},
-        {kKisShortAnswerCard, QStringLiteral("전문 수신 오류 : 불완전 전문"), QStringLiteral("전문 수신 오류(불완전전문)")},
-        {kKisTimeOutCard, QStringLiteral("잠시후 다시 시도해 주십시오."),
+        // An answer that cannot be read or never came may be an approval: the
+        // till sends its cancel, and says so when that goes unanswered too.
+        {kKisShortAnswerCard, QStringLiteral("승인 응답을 받지 못했고 승인 취소도 전달되지 않았습니다. 승인 여부를 확인할 때까지 5,000원 승인은 다시 "
+                        "받지 않습니다. 관리자에게 문의하십시오."), QStringLiteral("전문 수신 오류(불완전전문)")},
+        {kKisTimeOutCard, QStringLiteral("승인 응답을 받지 못했고 승인 취소도 전달되지 않았습니다. 승인 여부를 확인할 때까지 5,000원 승인은 다시 "
+                        "받지 않습니다. 관리자에게 문의하십시오."),
          QStringLiteral("네트워크가 불안정하여 승인처리에 실패하였습니다.\r\n잠시후 다시 시도해 주십시오.")},
         {kKisAutoCancelCard, QStringLiteral("잠시후 다시 시도해 주십시오."),
          QStringLiteral("승인 처리에 실패하였습니다.\r\n승인 자동취소 처리됩니다. 정확한 승인 여부는 관리자에게 문의하시기 "
@@ -161,6 +167,7 @@ TEST_P(KisApproval, EveryFailureEndsWithItsTextsAndNoRow)
         {kKisFailureCard, QStringLiteral("정상적으로 처리되지 않았습니다."), QString()},
     };
     for (const Case& c : cases) {
+        ForgetUnresolved();
         ModalAnswers::Script script;
         ModalAnswers::Push("PosDialog", mrOk);
         EXPECT_FALSE(Request(0, 5000, Track(c.card))) << c.card;
@@ -266,6 +273,33 @@ TEST_P(KisApproval, ARowThatCannotBeBookedCancelsTheApproval)
     EXPECT_EQ(ModalAnswers::AskedMessages(),
               QStringList{QStringLiteral("결제 내역을 기록하지 못해 승인을 취소했습니다. 다시 결제해 주십시오.")});
     EXPECT_EQ(LogLines().filter(QStringLiteral("TDM.UpsertSST Error:")).size(), 2) << "written twice before giving up";
+    ExpectNoCardNumberLogged();
+}
+
+// Two point uses on the bill: each goes to the network as a cancel before
+// it leaves the bill (cancelling only the first and dropping both left the
+// second charged); each cancellation the network booked leaves with it.
+TEST_P(KisApproval, CancellingPointsCancelsEveryPointRowAtTheNetwork)
+{
+    for (const char* approval : {"12345670", "12345671"}) {
+        TVirtualTable& t = DM->vtb_SST;
+        const int rows = t.RecordCount();
+        t.Append();
+        t.FieldByName("SEQ").SetAsInteger(rows + 1);
+        t.FieldByName("TYPE").SetAsString(QStringLiteral("012"));
+        t.FieldByName("SSTYPE").SetAsString(QStringLiteral("1"));
+        t.FieldByName("AMOUNT").SetAsCurrency(Currency(1000));
+        t.FieldByName("CARD_NO").SetAsString(kTrack);
+        t.FieldByName("APPROVAL_NO").SetAsString(QLatin1String(approval));
+        t.FieldByName("SSTDATE").SetAsString(QStringLiteral("20261216"));
+        t.FieldByName("COMPUT_ON").SetAsBoolean(true);
+        t.Post();
+    }
+    ModalAnswers::Script script;
+    QString text;
+    EXPECT_TRUE(DM->CancelOkSst(text));
+    EXPECT_EQ(LogLines().filter(QStringLiteral("aprice==>-1000")).size(), 2) << "a cancel of each at the network";
+    EXPECT_EQ(DM->vtb_SST.RecordCount(), 0) << "the uses and their cancellations are gone";
     ExpectNoCardNumberLogged();
 }
 

@@ -97,7 +97,8 @@ TEST_P(KocesApproval, RefusalAndSilence)
     ModalAnswers::Script script;
     ModalAnswers::Push("PosDialog", mrOk);
     EXPECT_FALSE(Request(0, 5000, QLatin1String(kKocesTimeOutCard) + QStringLiteral("=2512")));
-    EXPECT_EQ(message, QStringLiteral("승인요구 Timeout!"));
+    EXPECT_EQ(message, QStringLiteral("승인 응답을 받지 못했고 승인 취소도 전달되지 않았습니다. 승인 여부를 확인할 때까지 5,000원 승인은 다시 "
+              "받지 않습니다. 관리자에게 문의하십시오.")) << "its cancel went unanswered too";
     EXPECT_EQ(ModalAnswers::AskedMessages(), QStringList{QStringLiteral("승인요구 Timeout!")});
     EXPECT_TRUE(DM->vtb_SST.IsEmpty());
     ExpectClean();

@@ -85,7 +85,9 @@ TEST_P(KsApproval, RefusalAndSilenceBookNothingAndShowNoDialog)
     };
     const Case cases[] = {
         {kKsRefusedCard, QStringLiteral("거래거절 한도초과"), QStringLiteral("승인거절: ")},
-        {kKsTimeOutCard, QStringLiteral("전문 전송 에러"), QStringLiteral("전문전송에러: 원문(")},
+        // No answer may follow an approval: its cancel went unanswered too.
+        {kKsTimeOutCard, QStringLiteral("승인 응답을 받지 못했고 승인 취소도 전달되지 않았습니다. 승인 여부를 확인할 때까지 5,000원 승인은 다시 "
+                        "받지 않습니다. 관리자에게 문의하십시오."), QStringLiteral("전문전송에러: 원문(")},
     };
     for (const Case& c : cases) {
         ModalAnswers::Script script;

@@ -4,6 +4,7 @@
 #include "VanApprovalTest.h"
 
 #include "../../libs/smartro/SmartroSimulator.h"
+#include "payment/SmartroKeys.h"
 #include "payment/SmartroPacket.h"
 #include "platform/CodePage.h"
 #include "shell/ModalAnswers.h"
@@ -141,6 +142,21 @@ TEST_P(SmartroApproval, PointsAndCheques)
                                      {}, true, QDateTime::currentDateTime(), text));
     EXPECT_EQ(text, QStringLiteral("사고수표"));
     EXPECT_FALSE(Request(11, 5000, QStringLiteral("1234567890123456")));
+}
+
+// The pad keys come from the library and stay in memory only (never in the
+// log); a failed fetch keeps the keys held.
+TEST_P(SmartroApproval, ThePadKeysAreFetchedAndHeldInMemory)
+{
+    ASSERT_TRUE(SmartroWorkingKeyDownload(true));
+    EXPECT_EQ(SmartroKeys().masterIndex, QStringLiteral("01"));
+    const QByteArray key = SmartroKeys().workingKey;
+    EXPECT_EQ(key.size(), 32);
+    gConfig.VANNumber[0].clear();
+    EXPECT_FALSE(SmartroWorkingKeyDownload(false));
+    EXPECT_EQ(SmartroKeys().workingKey, key) << "the keys held stay";
+    for (const QString& line : LogLines())
+        EXPECT_FALSE(line.contains(QString::fromLatin1(key))) << line.toStdString();
 }
 
 KV_DATABASE_TEST_SUITE(SmartroApproval);

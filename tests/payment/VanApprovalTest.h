@@ -6,6 +6,7 @@
 #include "support/LocalTerminalTest.h"
 
 #include "VanSimulator.h"
+#include "payment/ApprovalSteps.h"
 
 #include <vector>
 
@@ -32,6 +33,7 @@ protected:
     }
     void TearDown() override
     {
+        ForgetUnresolved();   // requests left unresolved belong to this test's network
         simulator_.Unload();
         LocalTerminalTest::TearDown();
     }

@@ -4,6 +4,7 @@
 #include "SaleBatchTextBill.h"
 
 #include "records/SaleBatchText.h"
+#include "shell/PaymentNumbers.h"
 #include "shell/uKV_Common.h"
 
 #include <gtest/gtest.h>
@@ -117,7 +118,7 @@ protected:
                 return Digits(eq < 0 ? cardNo : cardNo.left(eq));
             return eq < 0 ? QString() : QStringLiteral("ENC");
         };
-        args.markCustInfo = [](const QString& number) { return number.left(4) + QStringLiteral("-MASK"); };
+        args.markPaymentNo = [](const QString&, const QString& number) { return number.left(4) + QStringLiteral("-MASK"); };
         OpenBillTables(dm);
     }
 
@@ -449,22 +450,41 @@ TEST_F(SaleBatchTextTest, CardNumbersAreMaskedAndNeverWrittenWhole)
     EXPECT_EQ(BatchRecords(text)[1].values.mid(4, 2), (QStringList{"'9410-MASK'", "'ENC'"}));
     // A row without a card number gets no mask.
     EXPECT_EQ(BatchRecords(text)[2].values.mid(4, 2), (QStringList{"''", "''"}));
-    EXPECT_EQ(divided.mid(0, 2), (QStringList{"9410123456789012=2512101/1", "9410123456789012=2512101/2"}));
+    EXPECT_EQ(divided.mid(0, 1), (QStringList{"9410123456789012=2512101/2"}));
 }
 
-TEST(SaleBatchCardNumber, TheTillMasksTheNumberItWrites)
+// The number the head office and the local twin keep: masked once, in the
+// card form, whether the row holds the card number or the number a forced
+// row keeps masked already (masking that again lost digits or gave a false
+// number); a cash receipt's phone number keeps its own form.
+TEST(SaleBatchCardNumber, EveryRowIsMaskedOnceInItsForm)
 {
     TCM cm;
     TSaleBatchArgs args;
     args.divideCardNo = [&cm](const QString& cardNo, qint8 optn) { return cm.DivideCardNo(cardNo, optn); };
-    args.markCustInfo = [&cm](const QString& number) { return cm.MarkCustInfo(number); };
-    TDM dm;
-    OpenBillTables(dm);
-    AddRow(dm.vtb_SST, {{"TYPE", "003"}, {"AMOUNT", 100}, {"CARD_NO", "9410-1234-5678-9012"}});
-    QString text;
-    AppendPayments(text, dm.vtb_SST, args);
-    ASSERT_TRUE(text.startsWith("|:SS|$"));
-    EXPECT_EQ(BatchRecords(text.mid(2)).value(0).values.value(4), "'9410-1234-****-9012'");
+    args.markPaymentNo = MarkPaymentNo;
+    const struct {
+        const char* type;
+        const char* kept;
+        const char* sent;
+    } cases[] = {
+        {"003", "9410-1234-5678-9012", "9410-1234-****-9012"},
+        {"003", "9410-1234-****-9012", "9410-1234-****-9012"},        // forced, 16 digits typed
+        {"003", "9410-1234-****-901", "9410-1234-****-901"},          // forced, 15
+        {"003", "**********7890", "**********-7890"},                 // 14, masked before
+        {"003", "******-3456", "******-3456"},                        // forced, 10
+        {"012", "9410-1234-****-9012", "9410-1234-****-9012"},        // forced point card
+        {"002", "01012345678", "010-1234-****"},
+    };
+    for (const auto& c : cases) {
+        TDM dm;
+        OpenBillTables(dm);
+        AddRow(dm.vtb_SST, {{"TYPE", c.type}, {"AMOUNT", 100}, {"CARD_NO", c.kept}});
+        QString text;
+        AppendPayments(text, dm.vtb_SST, args);
+        ASSERT_TRUE(text.startsWith("|:SS|$"));
+        EXPECT_EQ(BatchRecords(text.mid(2)).value(0).values.value(4), QStringLiteral("'%1'").arg(c.sent)) << c.kept;
+    }
 }
 
 TEST_F(SaleBatchTextTest, TheTextHoldsNoLineBreaksOfItsOwn)

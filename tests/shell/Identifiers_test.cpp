@@ -2,6 +2,7 @@
 
 #include "config/MyConfig.h"
 #include "platform/SystemClock.h"
+#include "shell/PaymentNumbers.h"
 #include "shell/uKV_Common.h"
 
 #include <gtest/gtest.h>
@@ -126,6 +127,18 @@ TEST(MarkCustInfo, MasksByLength)
     TCM cm;
     for (const auto& c : cases)
         EXPECT_EQ(cm.MarkCustInfo(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+}
+
+// Card and point-card rows take the card form; a cash receipt's phone or
+// registration number keeps MarkCustInfo's; no row's number is blank-masked.
+TEST(MarkPaymentNo, CardRowsInTheCardFormOthersByTheirOwn)
+{
+    EXPECT_EQ(MarkPaymentNo("003", "9410123456"), "******-3456");
+    EXPECT_EQ(MarkPaymentNo("012", "94101234567890"), "**********-7890");
+    EXPECT_EQ(MarkPaymentNo("013", "9410123456789012=2512"), "9410-1234-****-9012");
+    EXPECT_EQ(MarkPaymentNo("002", "01012345678"), "010-1234-****");
+    EXPECT_EQ(MarkPaymentNo("002", "1234567890"), "123-45-67890");
+    EXPECT_EQ(MarkPaymentNo("003", ""), "");
 }
 
 class CardNoTest : public ::testing::Test {

@@ -4,6 +4,7 @@
 #include "controls/TavroImgBtn.h"
 #include "controls/TavroTrnBtn.h"
 #include "controls/TouchPainting.h"
+#include "payment/SmartroKeys.h"
 #include "platform/Log.h"
 #include "platform/TextHelpers.h"
 #include "shell/ModalResult.h"
@@ -242,6 +243,8 @@ bool TF605_Sign::InitSign()
 {
     try {
         pnl_Sign->Clear();   // the simulated pad opens idle
+        if (gConfig.VANName[gConfig.VANIndex] == u"SMARTRO")
+            SmartroWorkingKeyDownload(false);   // fetched again each time the sales open
         return true;
     } catch (const std::exception&) {
         UpdateLog(QStringLiteral("TF605_Sign.InitSign Error."));

@@ -86,8 +86,12 @@ TF633_QueryCheck::TF633_QueryCheck(QWidget* parent) : QDialog(parent)
     TavroTrnBtn3 = Button(this, QStringLiteral("TavroTrnBtn3"), 502, QStringLiteral("사용 내역"), {660, 296, 160, 60});
     TavroTrnBtn2 = Button(this, QStringLiteral("TavroTrnBtn2"), 503, QStringLiteral("수표 사용"), {830, 296, 160, 60});
     TavroTrnBtn1 = Button(this, QStringLiteral("TavroTrnBtn1"), -1, QStringLiteral("닫 기"), {900, 14, 100, 48});
-    // The cheque list is another screen, not on this terminal yet.
     TavroTrnBtn3->setEnabled(false);
+    connect(TavroTrnBtn3, &QPushButton::clicked, this, [this] {
+        UpdateLog(kLogPrefix + TavroTrnBtn3->text());
+        if (openList_)
+            openList_(this);
+    });
 
     connect(btn_QueryCheck, &QPushButton::clicked, this, [this] {
         Inquire();
@@ -127,6 +131,12 @@ bool TF633_QueryCheck::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void TF633_QueryCheck::SetChequeList(std::function<void(QWidget*)> open)
+{
+    openList_ = std::move(open);
+    TavroTrnBtn3->setEnabled(bool(openList_));
 }
 
 void TF633_QueryCheck::showEvent(QShowEvent* event)

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <optional>
 
 class QComboBox;
@@ -17,6 +18,10 @@ class TF633_QueryCheck : public QDialog {
 public:
     explicit TF633_QueryCheck(QWidget* parent = nullptr);
 
+    // Opens the cheque list over the inquiry: a screen of the opener's, which
+    // this window cannot name; the button waits for it.
+    void SetChequeList(std::function<void(QWidget* parent)> open);
+
     QLineEdit* edt_Num1;    // cheque number
     QLineEdit* edt_Num21;   // bank code
     QLineEdit* edt_Num22;   // branch code
@@ -27,7 +32,7 @@ public:
     QLineEdit* edt_C2;      // customer information
     QLineEdit* edt_C3;      // address
     QPushButton* btn_QueryCheck;   // 501 "수표 조회"
-    QPushButton* TavroTrnBtn3;     // 502 "사용 내역" (the cheque list is not on this terminal yet)
+    QPushButton* TavroTrnBtn3;     // 502 "사용 내역": the cheque list
     QPushButton* TavroTrnBtn2;     // 503 "수표 사용"
     QPushButton* TavroTrnBtn1;     // close
 
@@ -47,4 +52,5 @@ private:
     // The cheque as it was inquired; a use records this one, whatever the
     // inputs show by then.
     std::optional<TCheque> inquired_;
+    std::function<void(QWidget*)> openList_;
 };

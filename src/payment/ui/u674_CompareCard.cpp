@@ -1,6 +1,7 @@
 #include "payment/ui/u674_CompareCard.h"
 
 #include "controls/TavroTrnBtn.h"
+#include "platform/CardMask.h"
 #include "platform/Log.h"
 #include "platform/TextHelpers.h"
 #include "shell/ModalResult.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-QString Masked(const QString& number) { return CM && !number.isEmpty() ? CM->MarkCustInfo(number) : number; }
+QString Masked(const QString& number) { return number.isEmpty() ? number : MaskCardNo(number); }
 
 QString NumberOf(const QString& text)
 {

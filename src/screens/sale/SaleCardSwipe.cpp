@@ -11,6 +11,7 @@
 #include "controls/TavroImgBtn.h"
 #include "engine/uKV_DataModule.h"
 #include "payment/CardText.h"
+#include "platform/CardMask.h"
 #include "platform/Log.h"
 #include "platform/SystemClock.h"
 #include "screens/sale/SaleCashPage.h"
@@ -42,7 +43,7 @@ bool IsEnter(const QKeyEvent* key)
 QString Shown(const QString& track)
 {
     const QString number = track.left(track.indexOf(u'=') < 0 ? track.size() : track.indexOf(u'='));
-    return number.isEmpty() || !CM ? QString() : CM->MarkCustInfo(number);
+    return number.isEmpty() ? QString() : MaskCardNo(number);
 }
 
 void Release(TTouchButton* toggle)
@@ -190,7 +191,11 @@ bool TF601_Sale::PageBufferEnter()
 bool TF601_Sale::CardRequest(TCardEntry entry)
 {
     const bool screen = entry == TCardEntry::Screen;
-    DM->TempVat = Header("VTAMT");
+    // The VAT of the card amount: a part payment carries its share of the bill's.
+    const Currency bill = Header("BILL_AMT");
+    const Currency cardAmount = Typed(edt_CardAmt);
+    DM->TempVat = bill <= Currency() || cardAmount >= bill ? Header("VTAMT")
+                                                           : (Header("VTAMT") * cardAmount / bill).roundWon();
     if (++Card_dbchk > 1)
         return false;   // an approval is running; it owns the counter
     if (screen)

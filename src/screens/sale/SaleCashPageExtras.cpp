@@ -6,6 +6,7 @@
 #include "engine/uKV_DataModule.h"
 #include "payment/ui/u607_OKCash.h"
 #include "payment/ui/u633_QueryCheck.h"
+#include "screens/closing/u634_CheckList.h"
 #include "screens/sale/SaleCashPage.h"
 #include "shell/ModalResult.h"
 #include "platform/TextHelpers.h"
@@ -50,6 +51,10 @@ bool TF601_Sale::OKCashbagPoints()
 bool TF601_Sale::ChequeInquiry()
 {
     TF633_QueryCheck inquiry(this);
+    inquiry.SetChequeList([](QWidget* parent) {
+        TF634_CheckList list(parent);
+        ShowModal(&list);
+    });
     ShowModal(&inquiry);
     return true;
 }

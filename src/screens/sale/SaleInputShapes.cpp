@@ -9,7 +9,7 @@ bool KeptByScreen(QChar c)
 
 bool KeptByPage(QChar c)
 {
-    return c != u';' && c != u'?' && c != u'/' && c != u'%';
+    return c.isPrint() && c != u';' && c != u'?' && c != u'/' && c != u'%';
 }
 
 TScreenShape ScreenShape(const QString& text)

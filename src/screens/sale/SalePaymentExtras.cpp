@@ -7,6 +7,7 @@
 #include "config/MyConfig.h"
 #include "controls/TavroImgBtn.h"
 #include "engine/uKV_DataModule.h"
+#include "platform/CardMask.h"
 #include "platform/Log.h"
 #include "platform/SystemClock.h"
 #include "platform/TextHelpers.h"
@@ -186,7 +187,7 @@ TF601_Sale::TRun TF601_Sale::CardSaleWithoutApproval()
     }
     TRun run = TRun::Done;
     try {
-        const QString card = edt_CardInfo->text().isEmpty() || !CM ? QString() : CM->MarkCustInfo(edt_CardInfo->text());
+        const QString card = edt_CardInfo->text().isEmpty() ? QString() : MaskCardNo(edt_CardInfo->text());
         const QString today = Clock().now().toString(QStringLiteral("yyyyMMdd"));
         DM->UpsertSST(QStringLiteral("003"), QStringLiteral("2"), QString(), card, today, QString(), QString(),
                       QString(), QString(), QString(), QString(), QString(), gConfig.CnUserID, QString(), amount,

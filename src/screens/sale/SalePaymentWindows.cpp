@@ -8,6 +8,7 @@
 #include "controls/TavroGrid.h"
 #include "controls/TavroImgBtn.h"
 #include "engine/uKV_DataModule.h"
+#include "platform/CardMask.h"
 #include "platform/SystemClock.h"
 #include "screens/sale/SaleFlags.h"
 #include "screens/sale/dialogs/u621_TblCustInfo.h"
@@ -47,7 +48,7 @@ QString SwipedNumber(const QString& swipe)
 // Screens show a card number masked only.
 QString MaskedCardNumber(const QString& number)
 {
-    return number.isEmpty() || !CM ? QString() : CM->MarkCustInfo(number);
+    return number.isEmpty() ? QString() : MaskCardNo(number);
 }
 
 void BookCash(const char* type, const char* label, Currency amount, bool counted)

@@ -1,6 +1,7 @@
 #include "shell/ui/ProgramStartUp.h"
 
 #include "config/ConfigStores.h"
+#include "config/ui/u302_ConfigEnv.h"
 #include "config/uKV_DataModuleLoc.h"
 #include "engine/uKV_DataModule.h"
 #include "localdb/uKV_DataModuleU.h"
@@ -8,6 +9,7 @@
 #include "payment/ui/u605_Sign.h"
 #include "payment/ui/u674_CompareCard.h"
 #include "payment/CardCompare.h"
+#include "payment/SmartroKeys.h"
 #include "config/InstallSettings.h"
 #include "platform/Log.h"
 #include "shell/Processes.h"
@@ -162,6 +164,7 @@ void ProgramStartUp::CreateWindow(const QString& className)
         InstallProgress(F402_StateDlg);
     if (className == QLatin1String("TF605_Sign")) {
         InstallSignPad(F605_Sign);
+        Tf302_ConfigEnv::WorkingKeyDownload() = [] { return SmartroWorkingKeyDownload(true); };
         InstallCardCompare(CompareCardWindow);
     }
     windows_.append(w);

@@ -51,11 +51,13 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"8801234567890", 13, TScreenShape::Other, "8801234567890"},
         ShapeCase{"12345678901234567", 17, TScreenShape::Other, "12345678901234567"}));
 
-TEST(PageBuffer, DropsOnlyTheTrackSentinels)
+// Control characters (Ctrl+A's "\x01" selecting the card edit) are no part
+// of a card number: kept, one printed the number shifted by a character.
+TEST(PageBuffer, DropsTheTrackSentinelsAndControlCharacters)
 {
-    for (QChar c : QStringLiteral(";?/%"))
+    for (QChar c : QStringLiteral(";?/%\x01\t\x1b"))
         EXPECT_FALSE(SaleInput::KeptByPage(c)) << int(c.unicode());
-    for (QChar c : QStringLiteral("0=aZ-\t"))
+    for (QChar c : QStringLiteral("0=aZ- "))
         EXPECT_TRUE(SaleInput::KeptByPage(c)) << int(c.unicode());
 }
 
