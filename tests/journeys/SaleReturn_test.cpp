@@ -232,7 +232,7 @@ TEST_F(SaleReturn, ASaleWhoseCertificateWasUsedIsNotReturned)
                  {date});
     office.Write(QStringLiteral("INSERT INTO F4400 (TICMCD, TIBUUT, TIDATE, TIHATY, TISEQ, TIBAR, TIAMT, TIEDFL, TISTDT, "
                                 "TIEDDT, TIMEBUUT, TIPOID, TIMEDATE, TIMENUMB) VALUES ('9999', '9999', ?, '004', 1, "
-                                "'100000000020', 10000, 0, '20260101', '20301231', '9999', '99', ?, 4000)"),
+                                "'900000000022', 10000, 0, '20260101', '20301231', '9999', '99', ?, 4000)"),
                  {date, date});
     StartTill();
     LogIn();
@@ -245,7 +245,7 @@ TEST_F(SaleReturn, ASaleWhoseCertificateWasUsedIsNotReturned)
     ASSERT_TRUE(till.Shows(QStringLiteral("F601_Sale/card_Cal")));
     till.Press(QStringLiteral("F601_Sale/tib_ChTK"));
     ASSERT_TRUE(till.Shows(QStringLiteral("F601_Sale/edt_CashBarCode")));
-    till.Type(QStringLiteral("100000000020"), QStringLiteral("F601_Sale/edt_CashBarCode"));
+    till.Type(QStringLiteral("900000000022"), QStringLiteral("F601_Sale/edt_CashBarCode"));
     ASSERT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_SSTED"), QStringLiteral("10,000")))
         << till.Text(QStringLiteral("F601_Sale/edt_SSTED")).toStdString();
     till.Press(QStringLiteral("F601_Sale/TavroImgBtn106"));
@@ -253,7 +253,7 @@ TEST_F(SaleReturn, ASaleWhoseCertificateWasUsedIsNotReturned)
     if (till.Shows(QStringLiteral("F621_TblCustInfo"), 5000))
         till.Press(QStringLiteral("F621_TblCustInfo/btn_OK"));
     Eventually([this] { return office.Rows(QStringLiteral("SELECT * FROM F4100 WHERE SHNUMB <> 4000")); });
-    EXPECT_EQ(office.Count(QStringLiteral("F4400"), QStringLiteral("TIBAR = '100000000020' AND TIEDFL = 1")), 1);
+    EXPECT_EQ(office.Count(QStringLiteral("F4400"), QStringLiteral("TIBAR = '900000000022' AND TIEDFL = 1")), 1);
 
     // The sale that sold it is refused for return.
     till.Press(QStringLiteral("F601_Sale/tib_Prc8"));
