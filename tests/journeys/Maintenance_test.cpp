@@ -85,17 +85,21 @@ TEST_F(Maintenance, TheDaysSalesComeDownAndGoUpAgain)
     till.Press(QStringLiteral("F201_Main/TavroTrnBtn9"));   // 자료다운
     ManagerLogin(QStringLiteral("F691ser_dn"));
     for (const char* box : {"chk_F4100", "chk_F4101", "chk_F4102"})
-        till.Press(QStringLiteral("F691ser_dn/") + QLatin1String(box));
+        till.Press(QStringLiteral("F691ser_dn/") + QLatin1String(box), QPoint(12, 20));   // on the box itself
     till.Press(QStringLiteral("F691ser_dn/btn_Addresscheck"));
     const QString down = Message();
-    EXPECT_TRUE(down.startsWith(QStringLiteral("자료다운 완료\r받음 F4100 %1건, F4101 ").arg(sold.size())))
-        << down.toStdString();
+    const int rows = office.Count(QStringLiteral("F4100")) + office.Count(QStringLiteral("F4101"))
+                     + office.Count(QStringLiteral("F4102"));
+    EXPECT_EQ(down.simplified(), QStringLiteral("자료다운 완료 받음 F4100 %1건, F4101 %2건, F4102 %3건")
+                                     .arg(sold.size())
+                                     .arg(office.Count(QStringLiteral("F4101")))
+                                     .arg(office.Count(QStringLiteral("F4102"))));
 
     till.Press(QStringLiteral("F691ser_dn/btn_Upload"));
     const QString done = Message();
     EXPECT_TRUE(done.startsWith(QStringLiteral("자료UP 완료"))) << done.toStdString();
     // The rows that came down go up again; the head office has each already.
-    EXPECT_TRUE(done.contains(QStringLiteral("보냄 0건, 거부 %1건").arg(sold.size()))) << done.toStdString();
+    EXPECT_TRUE(done.contains(QStringLiteral("보냄 0건, 거부 %1건").arg(rows))) << done.toStdString();
     EXPECT_TRUE(done.contains(QStringLiteral("실패 0건"))) << done.toStdString();
     EXPECT_EQ(office.Count(QStringLiteral("F4100")), sold.size());
     till.Press(QStringLiteral("F691ser_dn/btn_Close"));
@@ -112,7 +116,7 @@ TEST_F(Maintenance, ADownloadWithTheHeadOfficeStoppedNamesWhatFailed)
     ManagerLogin(QStringLiteral("F691ser_dn"));
     office.Stop();
     for (const char* box : {"chk_F4100", "chk_F4101", "chk_F4102"})
-        till.Press(QStringLiteral("F691ser_dn/") + QLatin1String(box));
+        till.Press(QStringLiteral("F691ser_dn/") + QLatin1String(box), QPoint(12, 20));   // on the box itself
     till.Press(QStringLiteral("F691ser_dn/btn_Addresscheck"));
     EXPECT_EQ(Message(), QStringLiteral("자료다운 실패: F4100, F4101, F4102"));
     EXPECT_EQ(till.Count(QStringLiteral("F4100")), 0);

@@ -6,6 +6,7 @@
 #include "config/IniFile.h"
 #include "localdb/uKV_DataModuleU.h"
 #include "platform/IniDocument.h"
+#include "platform/RpcClient.h"
 #include "platform/Signature.h"
 #include "updates/SiteSignature.h"
 #include "platform/Cipher.h"
