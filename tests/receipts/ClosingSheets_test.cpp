@@ -189,8 +189,13 @@ TEST(ClosingSheets, PaymentListWithoutBillsAndWithWideAmounts)
                                Currency(1250000), true};
     const QStringList lines = SettlementSheet::PaymentList(kHead, {big});
     ExpectAtMost42Columns(lines);
-    EXPECT_TRUE(lines.join(u'\n').contains(QStringLiteral("12    2612160100001 12:01:02  1250000   O")))
+    EXPECT_TRUE(lines.join(u'\n').contains(QStringLiteral("12    2612160100001 12:01:02 1,250,000  O")))
         << lines.join(u'\n').toStdString();
+    // Nine digits: the line widens rather than lose one.
+    big.amount = Currency(123456789);
+    const QString wide = SettlementSheet::PaymentList(kHead, {big}).join(u'\n');
+    EXPECT_TRUE(wide.contains(QStringLiteral("12:01:02 123,456,789 O"))) << wide.toStdString();
+    EXPECT_TRUE(wide.contains(QStringLiteral("1건    123,456,789"))) << wide.toStdString();
 }
 
 } // namespace
