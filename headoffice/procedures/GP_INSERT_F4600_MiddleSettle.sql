@@ -2,7 +2,10 @@
 -- business date: the count of the drawer as given, and the sales of the
 -- session since the previous middle settlement (or the opening), as the day's
 -- sales (V_SETTLE_DAY) less what the earlier middle settlements of the date
--- took (the middle collections and deposits of the session likewise). The
+-- took (the middle collections and deposits and the expense book's income
+-- and payouts of the session likewise), with their net and VAT as the
+-- settlement screen splits real sales (net = real sales * 10 / 11, whole won
+-- toward zero). The
 -- session's float is the previous middle settlement's next float,
 -- else the opening float. A_NOW is the terminal's time of the settlement,
 -- the end of the session. A_PLSTTM, the session's start "yyyy-mm-dd hh:nn",
@@ -12,7 +15,7 @@ INSERT INTO F4600 (PLCMCD, PLBUUT, PLPOID, PLDATE, PLSEQ, PLYEAR, PLMONTH, PLMAG
     PLMES1, PLMES2, PLMES3, PLMES4, PLMES5, PLMES6, PLMES7, PLMES8, PLMES9,
     PLWORK, PLPGID, PLJSCK, PLJSIK, PLTBJK, PLTBCT, PLNSAM, PLKUMG, PLLADT, PLNAMT,
     PLCASH, PLCAYS, PLCARD, PLTOIB, PLSUME, PLPOSA, PLDAMT, PLJSKM, PLOKSA, PLWHME, PLKYOI, PLSUKU, PLKSUN, PLSAGU, PLKSAN, PLCHME, PLKJUB, PLCCUS, PLPRERETURN, PLCCDA,
-    PLPOCH, PLPOIB)
+    PLPOCH, PLPOIB, PLKYIB, PLKYJI, PLGAMT, PLTAX)
 SELECT :A_PLCMCD, :A_PLBUUT, :A_PLPOID, :A_PLDATE,
        COALESCE((SELECT MAX(s.PLSEQ) FROM F4600 s
                  WHERE s.PLCMCD = :A_PLCMCD AND s.PLBUUT = :A_PLBUUT AND s.PLPOID = :A_PLPOID
@@ -56,7 +59,11 @@ SELECT :A_PLCMCD, :A_PLBUUT, :A_PLPOID, :A_PLDATE,
        CASE WHEN COALESCE(v.ccus, 0) - m.plccus = 0 THEN 0
             ELSE (COALESCE(v.sume, 0) - m.plsume) / (COALESCE(v.ccus, 0) - m.plccus) END,
        COALESCE(e.poch, 0) - m.plpoch,
-       COALESCE(e.poib, 0) - m.plpoib
+       COALESCE(e.poib, 0) - m.plpoib,
+       COALESCE(e.kyib, 0) - m.plkyib,
+       COALESCE(e.kyji, 0) - m.plkyji,
+       CAST(COALESCE(v.sume, 0) - m.plsume AS BIGINT) * 10 / 11,
+       CAST(COALESCE(v.sume, 0) - m.plsume AS BIGINT) - CAST(COALESCE(v.sume, 0) - m.plsume AS BIGINT) * 10 / 11
 FROM (SELECT MAX(s.PLCLED) AS lastend,
            COALESCE(SUM(s.PLCASH), 0) AS plcash,
            COALESCE(SUM(s.PLCAYS), 0) AS plcays,
@@ -78,17 +85,21 @@ FROM (SELECT MAX(s.PLCLED) AS lastend,
            COALESCE(SUM(s.PLCCUS), 0) AS plccus,
            COALESCE(SUM(s.PLPRERETURN), 0) AS plprereturn,
            COALESCE(SUM(s.PLPOCH), 0) AS plpoch,
-           COALESCE(SUM(s.PLPOIB), 0) AS plpoib
+           COALESCE(SUM(s.PLPOIB), 0) AS plpoib,
+           COALESCE(SUM(s.PLKYIB), 0) AS plkyib,
+           COALESCE(SUM(s.PLKYJI), 0) AS plkyji
       FROM F4600 s
       WHERE s.PLCMCD = :A_PLCMCD AND s.PLBUUT = :A_PLBUUT AND s.PLPOID = :A_PLPOID
         AND s.PLDATE = :A_PLDATE AND s.PLMAGU = '5') m
 LEFT JOIN V_SETTLE_DAY v
     ON v.cmcd = :A_PLCMCD AND v.buut = :A_PLBUUT AND v.poid = :A_PLPOID AND v.sdate = :A_PLDATE
 LEFT JOIN (SELECT SUM(CASE WHEN c.DEGUBN = '3' THEN c.DEAMT ELSE 0 END) AS poch,
-                  SUM(CASE WHEN c.DEGUBN = '4' THEN c.DEAMT ELSE 0 END) AS poib
+                  SUM(CASE WHEN c.DEGUBN = '4' THEN c.DEAMT ELSE 0 END) AS poib,
+                  SUM(CASE WHEN c.DEGUBN = '1' THEN c.DEAMT ELSE 0 END) AS kyib,
+                  SUM(CASE WHEN c.DEGUBN = '2' THEN c.DEAMT ELSE 0 END) AS kyji
            FROM F6200 c
            WHERE c.DECMCD = :A_PLCMCD AND c.DEBUUT = :A_PLBUUT AND c.DEPOID = :A_PLPOID
-             AND c.DEDATE = :A_PLDATE AND c.DEGUBN IN ('3', '4')) e
+             AND c.DEDATE = :A_PLDATE) e
     ON 1 = 1;
 
 SELECT PLCMCD, PLBUUT, PLPOID, PLDATE, PLSEQ, PLMAGU FROM F4600

@@ -73,9 +73,14 @@ bool JoinsLine(const TRecordView& r, TVirtualTable& row, bool dc, bool serv, boo
         && money("DCAMT");
 }
 
-// Adds the quantity to the work-copy row of the same ITEM_IDX, or appends a
-// copy of the current bill line with that quantity.
-void PutIntoWorkCopy(TVirtualTable& dtl, TVirtualTable& dsv, double quantity)
+Currency CouponShare(TVirtualTable& table)
+{
+    return FieldOf(table, "PTNDC").AsCurrency();
+}
+
+// Adds the quantity and its coupon share to the work-copy row of the same
+// ITEM_IDX, or appends a copy of the current bill line with them.
+void PutIntoWorkCopy(TVirtualTable& dtl, TVirtualTable& dsv, double quantity, Currency share)
 {
     const int idx = FieldOf(dtl, "ITEM_IDX").AsInteger();
     const int found = FindRow(dsv, [&](const TRecordView& r) { return r.AsInteger(QStringLiteral("ITEM_IDX")) == idx; });
@@ -83,6 +88,7 @@ void PutIntoWorkCopy(TVirtualTable& dtl, TVirtualTable& dsv, double quantity)
         dsv.SetRecNo(found);
         dsv.Edit();
         FieldOf(dsv, "ITEM_QTY").SetAsFloat(Quantity(dsv) + quantity);
+        FieldOf(dsv, "PTNDC").SetAsCurrency(CouponShare(dsv) + share);
         dsv.Post();
         return;
     }
@@ -93,6 +99,7 @@ void PutIntoWorkCopy(TVirtualTable& dtl, TVirtualTable& dsv, double quantity)
     FieldOf(dsv, "DC_ON").SetValue(FieldOf(dtl, "DC_ON").Value());
     FieldOf(dsv, "ITEM_SEQ").SetAsInteger(seq);
     FieldOf(dsv, "ITEM_QTY").SetAsFloat(quantity);
+    FieldOf(dsv, "PTNDC").SetAsCurrency(share);
     dsv.Post();
 }
 
@@ -105,12 +112,12 @@ QHash<int, int>& ReturnedIdx()
     return renamed;
 }
 
-// Adds the quantity to the bill line equal on the merge key, or appends a
-// copy of the current work-copy row with that quantity and the flags. An
+// Adds the quantity and its coupon share to the bill line equal on the merge
+// key, or appends a copy of the current work-copy row with them and the flags. An
 // appended row whose ITEM_IDX another bill line has (the rest of its line,
 // with other flags) gets one of its own: the open order keys its lines by
 // it, and the discount shares of a line are filed under it.
-void PutIntoBill(TDM& dm, double quantity, bool dc, bool serv)
+void PutIntoBill(TDM& dm, double quantity, Currency share, bool dc, bool serv)
 {
     TVirtualTable& dsv = dm.vtb_DSV;
     TVirtualTable& dtl = dm.vtb_DTL;
@@ -123,6 +130,7 @@ void PutIntoBill(TDM& dm, double quantity, bool dc, bool serv)
         dtl.SetRecNo(found);
         dtl.Edit();
         FieldOf(dtl, "ITEM_QTY").SetAsFloat(Quantity(dtl) + quantity);
+        FieldOf(dtl, "PTNDC").SetAsCurrency(CouponShare(dtl) + share);
         dtl.Post();
         return;
     }
@@ -140,6 +148,7 @@ void PutIntoBill(TDM& dm, double quantity, bool dc, bool serv)
     FieldOf(dtl, "DC_ON").SetAsBoolean(dc);
     FieldOf(dtl, "ITEM_SEQ").SetAsInteger(seq);
     FieldOf(dtl, "ITEM_QTY").SetAsFloat(quantity);
+    FieldOf(dtl, "PTNDC").SetAsCurrency(share);
     dtl.Post();
 }
 
@@ -154,13 +163,17 @@ void RemoveRow(TVirtualTable& table)
 // Keeps what `put` moves of the current source row, then takes it off the
 // source: the whole row (removed, the source renumbered) or, for a one-step
 // move of a row of more than one step, one step (the rest stays current).
+// The row's coupon share goes with the quantity: a step takes its part, in
+// whole won, and the rest stays, so the shares still add up to the coupon.
 template <class Put>
 void MoveCurrentRow(TVirtualTable& source, int aItemIdx, Put put)
 {
     const double quantity = Quantity(source);
     const int step = LineStep(source);
     const bool whole = aItemIdx == 0 || quantity <= step;
-    put(whole ? quantity : double(step));
+    const Currency share = CouponShare(source);
+    const Currency moved = whole ? share : (share * (step / quantity)).truncWon();
+    put(whole ? quantity : double(step), moved);
     if (whole) {
         RemoveRow(source);
         return;
@@ -168,6 +181,7 @@ void MoveCurrentRow(TVirtualTable& source, int aItemIdx, Put put)
     const TBookmark row = source.GetBookmark();
     source.Edit();
     FieldOf(source, "ITEM_QTY").SetAsFloat(quantity - step);
+    FieldOf(source, "PTNDC").SetAsCurrency(share - moved);
     source.Post();
     source.GotoBookmark(row);
 }
@@ -250,7 +264,7 @@ bool TDM::DtlToDsvA(int aItemIdx)
                 QList<TBookmark> kept;
                 for (vtb_DTL.First(); !vtb_DTL.Eof(); vtb_DTL.Next()) {
                     if (IsWholeQuantity(Quantity(vtb_DTL)))
-                        PutIntoWorkCopy(vtb_DTL, vtb_DSV, Quantity(vtb_DTL));
+                        PutIntoWorkCopy(vtb_DTL, vtb_DSV, Quantity(vtb_DTL), CouponShare(vtb_DTL));
                     else
                         kept << vtb_DTL.GetBookmark();
                 }
@@ -275,7 +289,7 @@ bool TDM::DtlToDsvA(int aItemIdx)
                 }
             } else {
                 MoveCurrentRow(vtb_DTL, aItemIdx,
-                               [&](double quantity) { PutIntoWorkCopy(vtb_DTL, vtb_DSV, quantity); });
+                               [&](double quantity, Currency share) { PutIntoWorkCopy(vtb_DTL, vtb_DSV, quantity, share); });
             }
         }
         RunSums(*this);
@@ -296,11 +310,11 @@ bool TDM::DsvToDtlA(int aItemIdx, bool aDC, bool aServ)
             if (aItemIdx < 0) {
                 ReturnedIdx().clear();
                 for (vtb_DSV.First(); !vtb_DSV.Eof(); vtb_DSV.Next())
-                    PutIntoBill(*this, Quantity(vtb_DSV), aDC, aServ);
+                    PutIntoBill(*this, Quantity(vtb_DSV), CouponShare(vtb_DSV), aDC, aServ);
                 vtb_DSV.EmptyTable();
             } else {
                 MoveCurrentRow(vtb_DSV, aItemIdx,
-                               [&](double quantity) { PutIntoBill(*this, quantity, aDC, aServ); });
+                               [&](double quantity, Currency share) { PutIntoBill(*this, quantity, share, aDC, aServ); });
             }
         }
         RunSums(*this);

@@ -50,12 +50,6 @@ void AddOpenTables(QStringList& lines, const TSettleRow& row)
     lines << ValueText(QStringLiteral(" 테이블 잔여 고객수"), QString::number(row["PLTBCT"].wholeWon()));
 }
 
-// Net sales without VAT: real sales / 1.1, cut to whole won.
-Currency NetOf(Currency realSales)
-{
-    return (realSales * 10 / 11).truncWon();
-}
-
 // The value of a money or count column; nothing for a text column.
 std::optional<Currency> NumberOf(const TRowField& field)
 {
@@ -146,8 +140,10 @@ QStringList ProductTable(const QVector<TProductRow>& rows, bool groupsOnly)
 
 namespace {
 
-QStringList ClosingUnder(const QString& title, const TSettleRow& row, const TSheetHead& head, Currency nextFloat,
-                         Currency countedTotal, const QVector<TProductRow>* products)
+// The closing statement; the reprint marks the previous closing's float as
+// shown only ("*"), leaves it out of "+합계금액" and adds the bill count.
+QStringList ClosingUnder(const QString& title, bool reprint, const TSettleRow& row, const TSheetHead& head,
+                         Currency nextFloat, Currency countedTotal, const QVector<TProductRow>* products)
 {
     QStringList lines;
     const auto value = [&](const char16_t* label, Currency amount) { lines << Value(QString::fromUtf16(label), amount); };
@@ -186,7 +182,7 @@ QStringList ClosingUnder(const QString& title, const TSettleRow& row, const TShe
     lines << Rule();
 
     lines << QStringLiteral("【정산(마감)자료】");
-    column(u"*이전마감시제금", "PLBSAM");
+    column(reprint ? u"*이전마감시제금" : u"+이전마감시제금", "PLBSAM");
     column(u"+영 업 준 비 금 ", "PLYAMT");
     value(u"+현금영수/현금매출", row["PLCASH"] + row["PLCAYS"]);
     column(u"+미수현금입금", "PLMISUCSH");
@@ -199,14 +195,15 @@ QStringList ClosingUnder(const QString& title, const TSettleRow& row, const TShe
     column(u"-중간출금", "PLPOCH");
     column(u"-중간정산출금", "PLJSCK");
     column(u"-선입금환불", "PLPRERETURN");
-    column(u"-중간정산과부족금", "PLKABU");
+    // PLKABU is counted less hold: a surplus is cash the drawer has more.
+    value(u"-중간정산과부족금", -row["PLKABU"]);
     column(u"-반환금(상품권,환전쿠폰)", "PLNAMT");
     lines << Rule();
     const Currency plus = row["PLYAMT"] + row["PLCASH"] + row["PLCAYS"] + row["PLMISUCSH"] + row["PLSANGCSH"]
                           + row["PLPREIBCSH"] + row["PLKYIB"] + row["PLPOIB"] + row["PLJSIK"];
-    const Currency minus = row["PLKYJI"] + row["PLPOCH"] + row["PLJSCK"] + row["PLPRERETURN"] + row["PLKABU"]
+    const Currency minus = row["PLKYJI"] + row["PLPOCH"] + row["PLJSCK"] + row["PLPRERETURN"] - row["PLKABU"]
                            + row["PLNAMT"];
-    value(u"+합계금액", plus);
+    value(u"+합계금액", reprint ? plus : plus + row["PLBSAM"]);
     value(u"-합계금액", minus);
     value(u"=정산총액", plus - minus);
     lines << Rule();
@@ -227,7 +224,8 @@ QStringList ClosingUnder(const QString& title, const TSettleRow& row, const TShe
     lines << Rule();
     column(u" 접          대", "PLKJUB");
     AddGuests(lines, row);
-    column(u" 조          수", "PLJOSU");
+    if (reprint)
+        column(u" 조          수", "PLJOSU");
     lines << Rule();
     AddStoredDenominations(lines, row);
     lines << Rule();
@@ -245,12 +243,12 @@ QStringList ClosingUnder(const QString& title, const TSettleRow& row, const TShe
 QStringList Closing(const TSettleRow& row, const TSheetHead& head, Currency nextFloat, Currency countedTotal,
                     const QVector<TProductRow>* products)
 {
-    return ClosingUnder(QStringLiteral("*** 마감 정산 내역서 ***"), row, head, nextFloat, countedTotal, products);
+    return ClosingUnder(QStringLiteral("*** 마감 정산 내역서 ***"), false, row, head, nextFloat, countedTotal, products);
 }
 
 QStringList ClosingReprint(const TSettleRow& row, const TSheetHead& head, const QVector<TProductRow>* products)
 {
-    return ClosingUnder(QStringLiteral("*** 마감 정산 재출력 ***"), row, head, row["PLNSAM"], row["PLKUMG"], products);
+    return ClosingUnder(QStringLiteral("*** 마감 정산 재출력 ***"), true, row, head, row["PLNSAM"], row["PLKUMG"], products);
 }
 
 QStringList MiddleAfterCount(const TSettleRow& row, const TSheetHead& head, Currency nextFloat,
@@ -268,9 +266,8 @@ QStringList MiddleAfterCount(const TSettleRow& row, const TSheetHead& head, Curr
     column(u" Backup단말기", "PLDAMM");
     column(u" 통장입금", "PLTOIB");
     lines << Rule();
-    const Currency net = NetOf(row["PLSUME"]);
-    value(u" 공급가액", net);
-    value(u" V.A.T", row["PLSUME"] - net);
+    column(u" 공급가액", "PLGAMT");
+    column(u" V.A.T", "PLTAX");
     column(u" 순 매출액", "PLSUME");
     lines << Rule();
     column(u"+포    인     트", "PLPOSA");
@@ -333,9 +330,8 @@ QStringList MiddleInCombinedPrint(const TSettleRow& row, const TSheetHead& head,
     column(u" Backup단말기", "PLDAMM");
     column(u" 통장입금", "PLTOIB");
     lines << Rule();
-    const Currency net = NetOf(row["PLSUME"]);
-    value(u"          순매출액", net);
-    value(u"             V.A.T", row["PLSUME"] - net);
+    column(u"          순매출액", "PLGAMT");
+    column(u"             V.A.T", "PLTAX");
     column(u"          실매출액", "PLSUME");
     lines << Rule();
     column(u"+포 인 트  사 용", "PLPOSA");

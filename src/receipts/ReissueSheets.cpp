@@ -49,7 +49,8 @@ QStringList Settlement(const TSettleRow& row, const TSheetHead& head, const QVec
     column(u"-경비출금", "PLKYJI");
     column(u"+중간입금", "PLPOIB");
     column(u"-중간출금", "PLPOCH");
-    column(u"-중간정산과부족금", "PLKABU");
+    // PLKABU is counted less hold: a surplus is cash the drawer has more.
+    value(u"-중간정산과부족금", -row["PLKABU"]);
     column(u"-중간정산출금", "PLJSCK");
     column(u"+중간정산입금", "PLJSIK");
     lines << Rule();
@@ -57,7 +58,7 @@ QStringList Settlement(const TSettleRow& row, const TSheetHead& head, const QVec
     // amounts are taken off although the cash flow has no line for them.
     value(u" 총 정산총액", row["PLYAMT"] + row["PLCASH"] + row["PLCAYS"] + row["PLMISUCSH"] + row["PLSANGCSH"]
                                + row["PLPREIBCSH"] + row["PLKYIB"] + row["PLPOIB"] - row["PLKYJI"] - row["PLPOCH"]
-                               - row["PLNAMT"] - row["PLKABU"] - row["PLJSCK"] + row["PLJSIK"]);
+                               - row["PLNAMT"] + row["PLKABU"] - row["PLJSCK"] + row["PLJSIK"]);
     lines << Rule();
     lines << QStringLiteral("[매출 내역]");
     column(u" 현       금", "PLCASH");
@@ -197,13 +198,13 @@ QStringList Preview(const TSettleRow& row, const TPreviewHead& head, const QVect
     column(u"-중 간 출 금", "PLPOCH");
     column(u"-중간정산출금", "PLJSCK");
     column(u"-선입금환불", "PLPRERETURN");
-    column(u"-중간정산과부족금", "PLKABU");
+    pair(u"-중간정산과부족금", -row["PLKABU"]);
     column(u"-반환금(상품권,환전쿠폰", "PLNAMT");
     lines << frame;
     const Currency plus = row["PLYAMT"] + row["PLCASH"] + row["PLCAYS"] + row["PLMISUCSH"] + row["PLSANGCSH"]
                           + row["PLPREIBCSH"] + row["PLKYIB"] + row["PLPOIB"] + row["PLJSIK"];
     pair(u"+합계금액", plus);
-    pair(u"-합계금액", row["PLKYJI"] + row["PLPOCH"] + row["PLJSCK"] + row["PLPRERETURN"] + row["PLKABU"] + row["PLNAMT"]);
+    pair(u"-합계금액", row["PLKYJI"] + row["PLPOCH"] + row["PLJSCK"] + row["PLPRERETURN"] - row["PLKABU"] + row["PLNAMT"]);
     // Here the middle settlements' over or short is added and the
     // prepayment refunds are left out.
     pair(u"정산총액", plus - row["PLKYJI"] - row["PLPOCH"] - row["PLNAMT"] + row["PLKABU"] - row["PLJSCK"]);

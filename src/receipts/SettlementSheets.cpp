@@ -1,5 +1,6 @@
 #include "receipts/SettlementSheets.h"
 
+#include "platform/CodePage.h"
 #include "platform/TextHelpers.h"
 #include "receipts/ClosingSheets.h"
 #include "receipts/SettleSheetLines.h"
@@ -133,16 +134,18 @@ QStringList PaymentList(const TSheetHead& head, const QVector<TBill>& bills)
     for (const TBill& b : bills) {
         (b.paid ? paidCount : unpaidCount) += 1;
         (b.paid ? paidSum : unpaidSum) += b.amount;
-        // The amount drops its separators rather than a digit when it is wider than its 8 columns.
+        // An amount wider than its 8 columns takes the blanks before the
+        // mark, then widens the line: it never loses a digit.
+        const QString amount = IntCmStr(b.amount);
+        const int amountWidth = qMax(8, CodePage::byteLength(amount));
         lines << strPadR(QString::number(b.seq), 2) + u' ' + strPadL(b.saleNo, 16) + u' '
-                     + strPadL(b.at.toString(QStringLiteral("hh:mm:ss")), 8) + u' '
-                     + strPadL(FitNumber(IntCmStr(b.amount), 8), 8) + QStringLiteral("   ")
-                     + (b.paid ? u'O' : u'X');
+                     + strPadL(b.at.toString(QStringLiteral("hh:mm:ss")), 8) + u' ' + strPadL(amount, amountWidth)
+                     + QString(qMax(1, 11 - amountWidth), u' ') + (b.paid ? u'O' : u'X');
     }
     lines << Rule();
     const auto total = [](const QString& label, int count, Currency sum) {
         return strPadR(label + strPadL(QString::number(count) + u'건', 10) + QStringLiteral("    ")
-                           + strPadL(FitNumber(IntCmStr(sum), 10), 10),
+                           + strPadL(IntCmStr(sum), qMax(10, CodePage::byteLength(IntCmStr(sum)))),
                        kWidth);
     };
     lines << total(QStringLiteral("결재         "), paidCount, paidSum)

@@ -197,4 +197,38 @@ TEST_F(WorkCopyTest, ReturningRowKeepsItsDiscountAndServiceValues)
     EXPECT_EQ(Dtl("TTAMT"), Currency(1700));
 }
 
+// A line's coupon share goes with the units it belongs to: a unit taken out
+// takes its part, the rest keeps the rest, and back on the bill the shares
+// still add up to the coupon once.
+TEST_F(WorkCopyTest, ACouponShareSplitsWithTheQuantity)
+{
+    AddLine({.idx = 1, .price = 1000, .qty = 3});
+    AddPattern({.seq = 1, .rate = 10});
+    ASSERT_EQ(Apply(1), 0);
+    ASSERT_TRUE(DM->ApplyPtnDC());
+    ASSERT_TRUE(GoToLine(1));
+    ASSERT_EQ(Dtl("PTNDC"), Currency(300));
+    const auto shares = [] {
+        Currency sum;
+        for (const Currency& c : Amounts(DM->vtb_DTL, "PTNDC") + Amounts(DM->vtb_DSV, "PTNDC"))
+            sum += c;
+        return sum;
+    };
+
+    ASSERT_TRUE(DM->DtlToDsv(1));
+    EXPECT_EQ(Amounts(DM->vtb_DSV, "PTNDC"), QList<Currency>{100});
+    EXPECT_EQ(Amounts(DM->vtb_DTL, "PTNDC"), QList<Currency>{200});
+    ASSERT_TRUE(DM->DiscountItems(Currency(), Currency(), 10, false));
+    ASSERT_TRUE(DM->DsvToDtl(-1, true, false));
+    EXPECT_EQ(shares(), Currency(300));
+    EXPECT_EQ(Mst("PTNSUM"), Currency(300));
+
+    // Taken out whole and back without flags, it joins the rest with its share.
+    DM->vtb_DTL.Last();
+    ASSERT_TRUE(DM->DtlToDsv(0));
+    ASSERT_TRUE(DM->DsvToDtl(-1, false, false));
+    EXPECT_EQ(shares(), Currency(300));
+    EXPECT_EQ(Mst("PTNSUM"), Currency(300));
+}
+
 } // namespace

@@ -93,8 +93,14 @@ TEST(ClosingSheets, ClosingStatementLines)
     EXPECT_TRUE(lines.contains(QStringLiteral("-반환금(상품권,환전쿠 ") + QString(15, u' ') + QStringLiteral("5,000")));
     // The next float and the sums of the cash block.
     EXPECT_TRUE(lines.contains(SettleLine::Value(QStringLiteral("=다음시제금"), 75000)));
-    EXPECT_TRUE(lines.contains(SettleLine::Value(QStringLiteral("-합계금액"), 34000)));
-    EXPECT_TRUE(lines.contains(SettleLine::Value(QStringLiteral("=정산총액"), 84000)));
+    // The previous closing's float counts in "+합계금액" only; the middle
+    // settlements' shortage of 1,000 (stored counted less hold) is taken off.
+    EXPECT_TRUE(lines.contains(SettleLine::Value(QStringLiteral("+이전마감시제금"), 50000)));
+    EXPECT_TRUE(lines.contains(SettleLine::Value(QStringLiteral("+합계금액"), 168000)));
+    EXPECT_TRUE(lines.contains(SettleLine::Value(QStringLiteral("-중간정산과부족금"), 1000)));
+    EXPECT_TRUE(lines.contains(SettleLine::Value(QStringLiteral("-합계금액"), 36000)));
+    EXPECT_TRUE(lines.contains(SettleLine::Value(QStringLiteral("=정산총액"), 82000)));
+    EXPECT_FALSE(lines.join(u'\n').contains(QStringLiteral(" 조          수"))) << "the reprint's line only";
     // Negative amounts keep their sign, counts with separators, open-table guests without.
     EXPECT_TRUE(lines.contains(QStringLiteral("-과부족금") + QString(25, u' ') + QStringLiteral("-100,000")));
     EXPECT_TRUE(lines.contains(SettleLine::ValueText(QStringLiteral(" 객          수"), QStringLiteral("1,234"))));
@@ -149,13 +155,20 @@ TEST(ClosingSheets, MiddleSheetPrintsPrepaymentsAndReceivablesUnderTheirOwnLabel
     ExpectGolden(QStringLiteral("middle_statement"), lines);
 }
 
-TEST(ClosingSheets, MiddleSheetNetAndVat)
+// The middle sheets print the net and VAT the row keeps, not a split of the
+// real sales (which differs when some sales are tax-free).
+TEST(ClosingSheets, MiddleSheetsPrintTheStoredNetAndVat)
 {
     TSettleRow row;
     row.Set(QStringLiteral("PLSUME"), 110000);
-    const QStringList lines = ClosingSheet::MiddleAfterCount(row, kHead, 0, QStringLiteral("0"), {});
-    EXPECT_TRUE(lines.contains(SettleLine::Value(QStringLiteral(" 공급가액"), 100000)));
-    EXPECT_TRUE(lines.contains(SettleLine::Value(QStringLiteral(" V.A.T"), 10000)));
+    row.Set(QStringLiteral("PLGAMT"), 103636);
+    row.Set(QStringLiteral("PLTAX"), 6364);
+    for (const QStringList& lines : {ClosingSheet::MiddleAfterCount(row, kHead, 0, QStringLiteral("0"), {}),
+                                     ClosingSheet::MiddleInCombinedPrint(row, kHead, 0, 0, nullptr)}) {
+        const QString text = lines.join(u'\n');
+        EXPECT_TRUE(text.contains(QStringLiteral("103,636"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("6,364"))) << text.toStdString();
+    }
 }
 
 TEST(ClosingSheets, SettlementSheetsPrintTheScreensFigures)
@@ -189,8 +202,13 @@ TEST(ClosingSheets, PaymentListWithoutBillsAndWithWideAmounts)
                                Currency(1250000), true};
     const QStringList lines = SettlementSheet::PaymentList(kHead, {big});
     ExpectAtMost42Columns(lines);
-    EXPECT_TRUE(lines.join(u'\n').contains(QStringLiteral("12    2612160100001 12:01:02  1250000   O")))
+    EXPECT_TRUE(lines.join(u'\n').contains(QStringLiteral("12    2612160100001 12:01:02 1,250,000  O")))
         << lines.join(u'\n').toStdString();
+    // Nine digits: the line widens rather than lose one.
+    big.amount = Currency(123456789);
+    const QString wide = SettlementSheet::PaymentList(kHead, {big}).join(u'\n');
+    EXPECT_TRUE(wide.contains(QStringLiteral("12:01:02 123,456,789 O"))) << wide.toStdString();
+    EXPECT_TRUE(wide.contains(QStringLiteral("1건    123,456,789"))) << wide.toStdString();
 }
 
 } // namespace

@@ -122,12 +122,13 @@ TEST(ReissueSheets, SettlementTotalTakesReturnedAmountsOffButNotThePreviousFloat
                 return StrCmInt(line.mid(22));
         return Currency(-1);
     };
-    // 100,000 + 15,000 + 10,000 + 5,000 - 30,000 - 30,000 - 3,000 + 1,000 - 4,000
-    EXPECT_EQ(total(row), Currency(64000));
+    // 100,000 + 15,000 + 10,000 + 5,000 - 30,000 - 30,000 - 3,000 + (-1,000) - 4,000:
+    // the middle settlements' over/short (counted less hold) is added.
+    EXPECT_EQ(total(row), Currency(62000));
     row.Set(QStringLiteral("PLNAMT"), 0);
-    EXPECT_EQ(total(row), Currency(67000));
+    EXPECT_EQ(total(row), Currency(65000));
     row.Set(QStringLiteral("PLBSAM"), 0);
-    EXPECT_EQ(total(row), Currency(67000));
+    EXPECT_EQ(total(row), Currency(65000));
     const QStringList lines = ReissueSheet::Settlement(MiddleRow(), kHead, nullptr);
     EXPECT_TRUE(Has(lines, QStringLiteral(" 이전마감시제금"), QStringLiteral("50,000")));
     EXPECT_EQ(lines.mid(7, 2), QStringList({SettleLine::Rule(), SettleLine::Rule()}));
@@ -170,7 +171,7 @@ TEST(ReissueSheets, PreviewAmountsByDenominationGuestsAndTheMiddleOverOrShortAdd
     EXPECT_EQ(lines[1], u'|' + strPadC(QStringLiteral("*** 정산 내역서 ***"), 43) + u'|');
     EXPECT_TRUE(lines.contains(Pair(QStringLiteral("오만원"), QStringLiteral("150,000"))));
     EXPECT_TRUE(lines.contains(Pair(QStringLiteral("객단가"), QStringLiteral("0"))));
-    EXPECT_TRUE(lines.contains(Pair(QStringLiteral("-중간정산과부족금"), QStringLiteral("-1,000"))));
+    EXPECT_TRUE(lines.contains(Pair(QStringLiteral("-중간정산과부족금"), QStringLiteral("1,000")))) << "hold less counted";
     EXPECT_TRUE(lines.contains(Pair(QStringLiteral("과부족금"), QStringLiteral("-1,000"))));
     // 130,000 - 30,000 - 30,000 - 3,000 + (-1,000) - 4,000
     EXPECT_TRUE(lines.contains(Pair(QStringLiteral("정산총액"), QStringLiteral("62,000"))));

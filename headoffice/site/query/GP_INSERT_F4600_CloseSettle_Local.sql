@@ -2,7 +2,9 @@
 -- Stores the closing row (kind "4") of a terminal's business date with the
 -- figures the settlement and the cash count showed, as the next row of the
 -- date (PLSEQ). A_NOW is the terminal's time of the closing: sales stored
--- after it open the day again. Returns the row's key.
+-- after it open the day again. The terminal's expense book entries of the
+-- date are marked as taken into this closing (DEPLSEQ), so that they can no
+-- longer be deleted. Returns the row's key.
 INSERT INTO F4600 (PLCMCD, PLBUUT, PLPOID, PLDATE, PLSEQ, PLLADT,
     PLCLST, PLCLED, PLSTTM, PLEDTM, PLJUNS, PLYEAR,
     PLMONTH, PLWEEK, PLJUDT1, PLJUDT2, PLMAGU, PLWORK,
@@ -68,6 +70,12 @@ SELECT :A_PLCMCD, :A_PLBUUT, :A_PLPOID, :A_PLDATE,
        CAST(:A_PLPREIBCSH AS NUMERIC(19,4)), CAST(:A_PLPREIBTOIB AS NUMERIC(19,4)), CAST(:A_PLPREIBCRD AS NUMERIC(19,4)),
        CAST(:A_PLMISUCSH AS NUMERIC(19,4)), CAST(:A_PLMISUTOIB AS NUMERIC(19,4)), CAST(:A_PLMISUCRD AS NUMERIC(19,4)),
        CAST(:A_PLBSAM AS NUMERIC(19,4)), CAST(:A_PLPRERETURN AS NUMERIC(19,4));
+
+UPDATE F6200 SET DEPLSEQ = (SELECT MAX(s.PLSEQ) FROM F4600 s
+                            WHERE s.PLCMCD = :A_PLCMCD AND s.PLBUUT = :A_PLBUUT AND s.PLPOID = :A_PLPOID
+                              AND s.PLDATE = :A_PLDATE AND s.PLMAGU = '4')
+WHERE DECMCD = :A_PLCMCD AND DEBUUT = :A_PLBUUT AND DEPOID = :A_PLPOID AND DEDATE = :A_PLDATE
+  AND COALESCE(DEPLSEQ, 0) <= 0;
 
 SELECT PLCMCD, PLBUUT, PLPOID, PLDATE, PLSEQ, PLMAGU FROM F4600
 WHERE PLCMCD = :A_PLCMCD AND PLBUUT = :A_PLBUUT AND PLPOID = :A_PLPOID AND PLDATE = :A_PLDATE

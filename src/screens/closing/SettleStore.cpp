@@ -104,6 +104,15 @@ bool StoreMiddle(bool headOffice, const TCount& count, const QString& periodStar
             UpdateLog(QStringLiteral(" GP_INSERT_F4600_MiddleSettle_Local  :") + TerminalAndDate());
             UpdateLog(u' ' + periodStart + u',' + gConfig.CnUserID + u',' + IntCmStr(count.nextFloat) + u','
                       + IntCmStr(count.hold) + u',' + IntCmStr(count.overShort));
+            const auto pieces = [&](int from, int to) {
+                QStringList counts;
+                for (int i = from; i < to; ++i)
+                    counts << IntCmStr(count.pieces[size_t(i)]);
+                return u' ' + counts.join(u',');
+            };
+            UpdateLog(pieces(0, 4));
+            UpdateLog(pieces(4, 8));
+            UpdateLog(pieces(8, 9) + u',' + IntCmStr(count.payout) + u',' + IntCmStr(count.payIn));
         }
         Call(headOffice, QStringLiteral("[GP_INSERT_F4600_MiddleSettle]"),
              QStringLiteral("GP_INSERT_F4600_AMiddleSettle_Local;1"), p);
@@ -149,7 +158,7 @@ bool StoreClosing(bool headOffice, const SettlementSheet::TFigure& figure, const
           << NullParam(QStringLiteral("@A_PLQTY"), TParamType::Currency) << Param(QStringLiteral("@A_NOW"), now);
         // Money columns from the settlement screen's figures.
         static const std::pair<const char*, const char*> money[] = {
-            {"PLYAMT", "lab_Jn8"},      {"PLKABU", "lab_Jn17"},     {"PLCASH", "lab_Jn1"},      {"PLCAYS", "lab_Jn2"},
+            {"PLYAMT", "lab_Jn8"},      {"PLCASH", "lab_Jn1"},      {"PLCAYS", "lab_Jn2"},
             {"PLCARD", "lab_Jn4"},      {"PLDAMM", "lab_Jn5"},      {"PLTOIB", "lab_Jn6"},      {"PLWHME", "lab_Mc15"},
             {"PLSUME", "lab_Jn30"},     {"PLPOCH", "lab_Jn13"},     {"PLPOIB", "lab_Jn11"},     {"PLKYJI", "lab_Jn12"},
             {"PLKYIB", "lab_Jn10"},     {"PLPOSA", "lab_Mc26"},     {"PLDAMT", "LAB_MC27"},     {"PLOKSA", "lab_Mc28"},
@@ -168,6 +177,8 @@ bool StoreClosing(bool headOffice, const SettlementSheet::TFigure& figure, const
             {"PLMISUTOIB", "lab_Mc87"}, {"PLMISUCRD", "lab_Mc92"},  {"PLBSAM", "lab_Jn67"},     {"PLPRERETURN", "prereturn"}};
         for (const auto& [column, label] : money)
             p << Param(QStringLiteral("@A_") + QLatin1String(column), figure(QLatin1String(label)));
+        // Stored as the middle settlements store it: counted less hold.
+        p << Param(QStringLiteral("@A_PLKABU"), -figure(QStringLiteral("lab_Jn17")));
         // Counts as whole numbers.
         static const std::pair<const char*, const char*> counts[] = {
             {"PLCCAS", "lab_Mc33"}, {"PLCCBA", "lab_Mc34"}, {"PLCTAJ", "lab_Mc35"}, {"PLCCAD", "lab_Mc36"},

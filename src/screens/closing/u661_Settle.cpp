@@ -280,6 +280,9 @@ void TF661_Settle::FormShow()
         for (const auto& [label, column] : kColumns)
             SetFigure(QLatin1String(label), row[QLatin1String(column)]);
         SetFigure(QStringLiteral("LAB_MC27"), row["HJEP"] + row["KSER"]);
+        // The middle settlements store their over/short as counted less hold;
+        // the line subtracts, so it shows hold less counted.
+        SetFigure(QStringLiteral("lab_Jn17"), -row["kabu"]);
         // Net sales are the real sales / 1.1 cut to whole won; VAT the rest.
         SetFigure(QStringLiteral("lab_Jn25"), (row["SUME"] * 10 / 11).truncWon());
         SetFigure(QStringLiteral("lab_Jn26"), row["SUME"] - Figure(QStringLiteral("lab_Jn25")));

@@ -177,7 +177,7 @@ TF601_Sale::TRun TF601_Sale::MemberDeskCommand()
     tde_CustomerInfoChange();
     switch (desk->piSstOption) {
     case 1:
-        StorePrepayRefund(false);   // the desk prepared the header; no payment row here
+        StorePrepayRefund();   // the desk prepared the header
         break;
     case 2:
         RunMenuCommand(731);
@@ -230,24 +230,24 @@ TF601_Sale::TRun TF601_Sale::PrepayCommand()
     Mst("SALETYPE").SetAsString(option == 1 ? QStringLiteral("017") : QStringLiteral("002"));
     mst.Post();
     if (option == 1)
-        StorePrepayRefund(true);
+        StorePrepayRefund();
     else
         RunMenuCommand(option == 2 ? 731 : 733);
     return TRun::Done;
 }
 
-// The refund as a sale of type "017". Only a stored sale is printed and
-// cleared; otherwise the bill stays for another try.
-bool TF601_Sale::StorePrepayRefund(bool withCashRow)
+// The refund as a sale of type "017", paid back in cash and stored as a
+// return, the same from the sale screen and from the member desk, so that the
+// drawer's figures count it wherever it was made. Only a stored sale is
+// printed and cleared; otherwise the bill stays for another try.
+bool TF601_Sale::StorePrepayRefund()
 {
     DM->EndSale();
     DM->OpenCashBox();
-    if (withCashRow) {
-        DM->UpsertSST(QStringLiteral("001"), QStringLiteral("1"), QString(), QStringLiteral("현금"), QString(), QString(),
-                      QString(), QString(), QString(), QString(), QString(), QString(), SaleCash::Cashier(), QString(),
-                      Mst("SLAMT").AsCurrency(), Currency(), 0, 1, 0, 0, 0, 0, 0, true, false);
-    }
-    if (!DM->StoreSaleMst(QStringLiteral("017"), gConfig.CnUserID, withCashRow)) {
+    DM->UpsertSST(QStringLiteral("001"), QStringLiteral("1"), QString(), QStringLiteral("현금"), QString(), QString(),
+                  QString(), QString(), QString(), QString(), QString(), QString(), SaleCash::Cashier(), QString(),
+                  Mst("SLAMT").AsCurrency(), Currency(), 0, 1, 0, 0, 0, 0, 0, true, false);
+    if (!DM->StoreSaleMst(QStringLiteral("017"), gConfig.CnUserID, true)) {
         PosDialog(QStringLiteral("선수금 환불을 저장하지 못했습니다. 다시 시도해 주세요."), dtOK, 0);
         return false;
     }

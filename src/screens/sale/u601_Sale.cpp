@@ -91,6 +91,22 @@ bool KeptForApprovals()
     return true;
 }
 
+// The payments taken on a table's bill are cancelled, as the staff were asked:
+// off the table's stored rows and off the bill, so that neither a save nor
+// leaving the order unsaved keeps them, and a later load finds none.
+bool CancelTablePayments()
+{
+    TDM& dm = *DM;
+    const auto number = [&](const char* field) { return qint8(dm.vtb_MST.FieldByName(QLatin1String(field)).AsInteger()); };
+    if (!dm.DelTableSst(number("FL_NO"), number("TBL_NO"))) {
+        PosDialog(QStringLiteral("결제 내역을 취소하지 못했습니다. 다시 시도해 주세요."), dtOK);
+        return false;
+    }
+    dm.vtb_SST.EmptyTable();
+    dm.vtb_SSTAfterDelete();
+    return true;
+}
+
 }  // namespace
 
 TF601_Sale::TF601_Sale(QWidget* parent) : QDialog(parent)
@@ -576,9 +592,10 @@ void TF601_Sale::TavroTrnBtn3Click(TTouchControl* Sender)
             return;
         } else {
             if (Header("RECVAMT") != Currency()
-                && PosDialog(QStringLiteral("결제가 진행중입니다. 진행된 결제를 취소하고 판매창을 닫으시겠습니까?"),
-                             dtYesNo)
-                       != mrYes)
+                && (PosDialog(QStringLiteral("결제가 진행중입니다. 진행된 결제를 취소하고 판매창을 닫으시겠습니까?"),
+                              dtYesNo)
+                        != mrYes
+                    || KeptForApprovals() || !CancelTablePayments()))
                 return;
             // The table's order stays as it is: saved on 1, untouched on 6.
             std::unique_ptr<TF610_PRINTOPTION> own;

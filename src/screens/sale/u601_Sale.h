@@ -384,7 +384,7 @@ public:
     void BuildConvertPointPanel();
     TRun ConvertPointCommand();
     bool pbConvertWasOpen = false;
-    bool StorePrepayRefund(bool withCashRow);
+    bool StorePrepayRefund();
     // One card approval of the card page's amount for psCardNo: from the
     // approval key, a swipe on the screen or Enter on the card data edit.
     // psCardNo is wiped when the request is over (kept for a re-approval).

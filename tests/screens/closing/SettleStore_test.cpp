@@ -4,6 +4,9 @@
 // settlement, the closing row and what the closing reads back.
 #include "screens/closing/SettleStore.h"
 
+#include "receipts/ClosingSheets.h"
+#include "receipts/SettleSheetLines.h"
+#include "screens/closing/u661_Settle.h"
 #include "shell/BusinessDayTest.h"
 
 #include <map>
@@ -52,6 +55,43 @@ protected:
         Sale(2, "001", 9000, {{"003", 9000}}, 2);
         Sale(3, "001", 8000, {{"001", 3000}, {"003", 5000}});
         Sale(4, "010", -4000, {{"001", -4000}});
+    }
+
+    // Books an entry of the expense book as its screen does: kind "1" income, "2" payout.
+    void Expense(const char* kind, int amount)
+    {
+        const QString name = HeadOffice() ? QStringLiteral("GP_INSERT_F6200_EailyExpenseInsert")
+                                          : QStringLiteral("GP_INSERT_F6200_EailyExpenseInsert_local;1");
+        const QString at = HeadOffice() ? QString() : QStringLiteral("@");
+        const TProcParams params = {
+            Param(at + QStringLiteral("COMPCODE"), QStringLiteral("9999")), Param(at + QStringLiteral("STORECODE"), QStringLiteral("9999")),
+            Param(at + QStringLiteral("PosID"), QStringLiteral("99")),      Param(at + QStringLiteral("DEDATE"), BusinessDate()),
+            Param(at + QStringLiteral("DESEQ"), 0),                         Param(at + QStringLiteral("Edit2"), QStringLiteral("001")),
+            Param(at + QStringLiteral("Edit1"), QString::fromLatin1(kind)), Param(at + QStringLiteral("ComboBox1"), QStringLiteral("001")),
+            Param(at + QStringLiteral("edt_Money"), amount),                Param(at + QStringLiteral("edt_Memo"), QString()),
+            Param(at + QStringLiteral("WORK"), QStringLiteral("100")),      Param(at + QStringLiteral("PGID"), QStringLiteral("F636_EailyExpense")),
+            Param(QStringLiteral("@DEmngbn"), QStringLiteral("2")),         Param(QStringLiteral("@Deadnb"), QString())};
+        const TRowSet answer = HeadOffice() ? DM->ServerProc(name, params) : DM->LocalProc(name, params);
+        ASSERT_EQ(answer.RowCount(), 1);
+    }
+    // Deletes an expense entry as its screen does; true when it was refused.
+    bool ExpenseDeleteRefused(int seq)
+    {
+        const QString name = HeadOffice() ? QStringLiteral("GP_DELETE_F6200_EailyExpenseDelte")
+                                          : QStringLiteral("GP_DELETE_F6200_EailyExpenseDelte_local;1");
+        const QString at = HeadOffice() ? QString() : QStringLiteral("@");
+        const TProcParams params = {Param(at + QStringLiteral("COMPCODE"), QStringLiteral("9999")),
+                                    Param(at + QStringLiteral("STORECODE"), QStringLiteral("9999")),
+                                    Param(at + QStringLiteral("Edit3"), seq), Param(at + QStringLiteral("Edit4"), BusinessDate())};
+        const TRowSet answer = HeadOffice() ? DM->ServerProc(name, params) : DM->LocalProc(name, params);
+        return !answer.IsEmpty() && answer.FieldByName(QStringLiteral("REFUSED")).AsInteger() != 0;
+    }
+    // The settlement total the settlement screen shows, and its figures.
+    Currency ScreenTotal(std::unique_ptr<TF661_Settle>& screen)
+    {
+        screen = std::make_unique<TF661_Settle>();
+        screen->show();
+        return screen->Figure(QStringLiteral("lab_Jn16"));
     }
 
     static Currency Col(const TRowSet& rows, const char* column)
@@ -105,6 +145,11 @@ TEST_P(SettleStoreTest, AMiddleSettlementTakesTheSessionAndTheNextSessionStartsF
         EXPECT_EQ(middle["PLKUMG"], Currency(113000));
         EXPECT_EQ(middle["PLJSCK"], Currency(30000));
         EXPECT_EQ(middle["PLMES5"], Currency(3));
+        if (!HeadOffice()) {   // the local path logs the count it stored
+            EXPECT_TRUE(LogLines().contains(QStringLiteral(" 1,0,1,0"))) << LogLines().join(u'\n').toStdString();
+            EXPECT_TRUE(LogLines().contains(QStringLiteral(" 3,0,0,0")));
+            EXPECT_TRUE(LogLines().contains(QStringLiteral(" 0,30,000,5,000")));
+        }
 
         // A later sale belongs to the next session only.
         Sale(5, "001", 5000, {{"001", 5000}});
@@ -193,6 +238,68 @@ TEST_P(SettleStoreTest, AClosingAfterMidnightWorksOnTheBusinessDate)
         ASSERT_EQ(rows.size(), 1);
         EXPECT_EQ(rows[0].date, Day().addDays(-1).toString(QStringLiteral("yyyyMMdd")));
         EXPECT_EQ(rows[0]["PLCASH"], Currency(7000));
+    });
+}
+
+// The drawer: float, cash sales, expense income and payouts, a hand-over that
+// found 5,000 more than the hold, later sales and payouts. At every step the
+// hold amount, the settlement screen's total and the closing statement's
+// "=정산총액" are the cash the drawer should hold; the closing marks the
+// day's expense entries, which can no longer be deleted.
+TEST_P(SettleStoreTest, TheDrawerTheSettlementAndTheClosingAgreeWithExpensesAndAHandOver)
+{
+    OnBothPaths([&] {
+        ASSERT_TRUE(DM->StartCash(Currency(100000), QChar(1)));
+        FourSales();                                   // 13,000 cash kept
+        Expense("2", 20000);
+        Expense("1", 3000);
+        std::unique_ptr<TF661_Settle> screen;
+        EXPECT_EQ(SettleStore::ReadHoldAmount(HeadOffice()), Currency(96000));
+        EXPECT_EQ(ScreenTotal(screen), Currency(96000));
+
+        SettleStore::TCount count;                     // counted 101,000: 5,000 over
+        count.total = 101000;
+        count.hold = 96000;
+        count.overShort = 5000;
+        count.payout = 1000;
+        count.nextFloat = 100000;
+        ASSERT_TRUE(SettleStore::StoreMiddle(HeadOffice(), count, QStringLiteral("2013-05-02 09:00")));
+        const TSettleRow middle = SettleStore::ReadLatestMiddle(HeadOffice());
+        EXPECT_EQ(middle["PLKABU"], Currency(5000));
+        EXPECT_EQ(middle["PLKYJI"], Currency(20000));
+        EXPECT_EQ(middle["PLKYIB"], Currency(3000));
+        EXPECT_EQ(middle["PLGAMT"], Currency(24545)) << "27,000 of real sales, net as the screen splits it";
+        EXPECT_EQ(middle["PLTAX"], Currency(2455));
+        EXPECT_EQ(SettleStore::ReadHoldAmount(HeadOffice()), Currency(100000)) << "the next float, all in the drawer";
+        EXPECT_EQ(ScreenTotal(screen), Currency(100000));
+
+        Sale(5, "001", 5000, {{"001", 5000}});
+        Expense("2", 2000);
+        EXPECT_EQ(SettleStore::ReadHoldAmount(HeadOffice()), Currency(103000));
+        EXPECT_EQ(ScreenTotal(screen), Currency(103000));
+        EXPECT_EQ(screen->Figure(QStringLiteral("lab_Jn17")), Currency(-5000)) << "hold less counted";
+
+        SettleStore::TCount closing;
+        closing.total = 103000;
+        closing.hold = 103000;
+        closing.nextFloat = 100000;
+        closing.payout = 3000;
+        const auto figure = [&](const QString& label) { return screen->Figure(label); };
+        ASSERT_TRUE(SettleStore::StoreClosing(HeadOffice(), figure, closing, QDateTime(Day(), QTime(9, 0)),
+                                              QDateTime(Day(), QTime(18, 0))));
+        const QVector<TSettleRow> rows = SettleStore::ReadClosingRows(HeadOffice());
+        ASSERT_FALSE(rows.isEmpty());
+        const TSettleRow& row = rows.last();
+        ASSERT_EQ(row.kind, QStringLiteral("4"));
+        EXPECT_EQ(row["PLKABU"], Currency(5000)) << "stored as the middle settlements store it";
+        const QStringList sheet = ClosingSheet::Closing(row, SettleStore::SheetHead(), closing.nextFloat, closing.total, nullptr);
+        EXPECT_TRUE(sheet.contains(SettleLine::Value(QStringLiteral("=정산총액"), Currency(103000)))) << sheet.join(u'\n').toStdString();
+
+        const QString entries = QStringLiteral("SELECT COUNT(*) FROM F6200 WHERE DEPOID = '99' AND DEDATE = ?");
+        EXPECT_EQ(Scalar(Db(), entries + QStringLiteral(" AND DEPLSEQ = ?"), {BusinessDate(), row["PLSEQ"].wholeWon()}).toInt(), 3)
+            << "each entry taken into the closing";
+        EXPECT_TRUE(ExpenseDeleteRefused(1));
+        EXPECT_EQ(Scalar(Db(), entries, {BusinessDate()}).toInt(), 3);
     });
 }
 

@@ -230,7 +230,9 @@ TEST_P(SaleCustomers, ThePrepaymentNeedsAMemberAndAnEmptyBill)
     EXPECT_EQ(Sales(), QStringList{});
 }
 
-TEST_P(SaleCustomers, TheMemberDeskDropsTheMemberOrStoresItsRefundWithoutACashRow)
+// A refund made at the member desk is booked as the sale screen books it:
+// a return with its one cash row.
+TEST_P(SaleCustomers, TheMemberDeskDropsTheMemberOrStoresItsRefundAsTheSaleScreenDoes)
 {
     SetMember(kMember, 0, 50000);
     ModalAnswers::Push(QStringLiteral("TF626_Member"), 2);
@@ -251,8 +253,10 @@ TEST_P(SaleCustomers, TheMemberDeskDropsTheMemberOrStoresItsRefundWithoutACashRo
         mst.Post();
     });
     PressKey("TavroImgBtn20");
-    EXPECT_EQ(Sales(), QStringList{QStringLiteral("017 11000 10000 1000")}) << Home().Log().toStdString();
-    EXPECT_EQ(StoredPayments(), QStringList{});
+    EXPECT_EQ(Sales(), QStringList{QStringLiteral("017 -11000 -10000 -1000")}) << Home().Log().toStdString();
+    const QStringList payments = StoredPayments();
+    ASSERT_EQ(payments.size(), 1);
+    EXPECT_TRUE(payments.first().endsWith(QStringLiteral(" 001 -11000"))) << payments.first().toStdString();
     EXPECT_TRUE(PrintedSoFar().contains(kDrawerPulse));
 }
 

@@ -102,8 +102,9 @@ TEST_P(SaleMemberDesk, ARefundIsStoredAtOnceWithItsAmount)
     const TRowSet sale = StoredSale();
     ASSERT_EQ(sale.RowCount(), 1) << LogLines().join('\n').toStdString();
     EXPECT_EQ(sale.Value(0, "SHPNTY").toString(), QStringLiteral("017"));
-    EXPECT_EQ(sale.Value(0, "SHAMT").toInt(), 5000);
+    EXPECT_EQ(sale.Value(0, "SHAMT").toInt(), -5000) << "a return, as from the sale screen";
     EXPECT_EQ(sale.Value(0, "SHADNB").toString(), kMember);
+    EXPECT_EQ(StoredPayments(), QStringList{QStringLiteral("001 -5000")});
     EXPECT_TRUE(DM->vtb_MST.FieldByName(QStringLiteral("MBR_PK")).AsString().isEmpty()) << "the bill is cleared";
 }
 

@@ -488,6 +488,57 @@ TEST_P(SaleScreen, ClosingATableBillLeavesTheCounterOrderAlone)
     }
 }
 
+// A table's cash part-payment cancelled on closing leaves the table's stored
+// rows, whichever way the order is then kept, and loading the table again
+// finds no payment: completing it later books no cash that never came in.
+TEST_P(SaleScreen, ACancelledTablePaymentLeavesTheTable)
+{
+    TF601_Sale& s = Sale();
+    gConfig.PosMode = u'4';
+    DM->ps_kyty = QStringLiteral("cash");
+    const auto storedPayments = [this] {
+        return LocalScalar(QStringLiteral("SELECT COUNT(*) FROM TBLSST WHERE FL_NO = 1 AND TBL_NO = 5")).toInt();
+    };
+    for (int answer : {mrYes, mrNo, mrIgnore}) {
+        SCOPED_TRACE(answer);
+        ASSERT_TRUE(s.RegistItems("000006", QString(), 0));
+        TVirtualTable& header = DM->vtb_MST;
+        header.Edit();
+        header.FieldByName("FL_NO").SetAsInteger(1);
+        header.FieldByName("TBL_NO").SetAsInteger(5);
+        header.Post();
+        TVirtualTable& payments = DM->vtb_SST;
+        payments.Append();
+        payments.FieldByName("SEQ").SetAsInteger(1);
+        payments.FieldByName("TYPE").SetAsString(QStringLiteral("001"));
+        payments.FieldByName("COMPUT_ON").SetAsBoolean(true);
+        payments.FieldByName("AMOUNT").SetAsInteger(1000);
+        payments.Post();
+        ASSERT_TRUE(DM->SaveSales());
+        ASSERT_EQ(storedPayments(), 1);
+        ASSERT_NE(DM->vtb_MST.FieldByName("RECVAMT").AsCurrency(), Currency());
+
+        ModalAnswers::Script script;
+        ModalAnswers::Push("PosDialog", mrYes);   // cancel the payment and close
+        ModalAnswers::Push("TF610_PRINTOPTION", answer);
+        s.show();
+        Tap(s.TavroTrnBtn3);
+        EXPECT_TRUE(ModalAnswers::Missing().isEmpty()) << ModalAnswers::Missing().join(',').toStdString();
+        EXPECT_FALSE(s.isVisible());
+        EXPECT_EQ(storedPayments(), 0);
+        if (answer != mrIgnore)
+            ASSERT_TRUE(DM->SaveSales());   // what the table map does with a kept order
+
+        // The table opened again (the bill in memory is not cleared on "저장안함").
+        DM->vtb_DTL.EmptyTable();
+        ASSERT_TRUE(DM->LoadSales(1, 5, 0));
+        EXPECT_EQ(DM->vtb_SST.RecordCount(), 0);
+        EXPECT_EQ(DM->vtb_MST.FieldByName("RECVAMT").AsCurrency(), Currency());
+        ASSERT_TRUE(DM->ItemClear(false, false));
+        ASSERT_TRUE(DM->DelSales(1, 5));
+    }
+}
+
 TEST_P(SaleScreen, ABillWithAStandingApprovalIsNotThrownAway)
 {
     const QString refused = QStringLiteral("승인된 결제가 남아 있어 판매를 취소할 수 없습니다. 승인을 먼저 취소하시기 바랍니다.");
