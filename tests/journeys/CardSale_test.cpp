@@ -2,68 +2,14 @@
 // swipe on the sale screen signed on the signature window, a refused card
 // then cash, part card and part cash, and an approval cancelled again; what
 // the shop keeps of each, and that no card number reaches the log.
-#include "Journey.h"
+#include "CardSteps.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 
 namespace {
 
-const QString kCard = QStringLiteral("9410123456789012");
-const QString kTrack = kCard + QStringLiteral("=25121010000");
-const QString kRefusedTrack = QStringLiteral("4000000000000002=25121010000");
-
-class CardSale : public Journey {
-protected:
-    // 에스프레소 4,000 + 콜드브루 5,000 + 디카페인 아메리카노 5,000.
-    void RingThreeItems()
-    {
-        Ring(QStringLiteral("에스프레소"));
-        Ring(QStringLiteral("콜드브루"));
-        Ring(QStringLiteral("디카페인 아메리카노"));
-        EXPECT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_BILLAMT"), QStringLiteral("14,000")));
-    }
-
-    void OpenCardPage()
-    {
-        till.Press(QStringLiteral("F601_Sale/tib_Sst3"));
-        ASSERT_TRUE(till.Shows(QStringLiteral("F601_Sale/pnl_Card"))) << "카드/복합 opens no card page";
-    }
-
-    // The card read on the card page with the signature taken directly.
-    void ReadOnCardPage(const QString& track)
-    {
-        till.Press(QStringLiteral("F601_Sale/tib_DirSign"));
-        till.Type(track, QStringLiteral("F601_Sale/edt_CardInfo"));
-        till.Key(QStringLiteral("Return"), QStringLiteral("F601_Sale/edt_CardInfo"));
-    }
-
-    // The card amount typed on the card page's pad.
-    void CardAmount(const QString& digits)
-    {
-        till.Press(QStringLiteral("F601_Sale/edt_CardAmt"));
-        for (const QChar d : digits)
-            till.Press(QStringLiteral("F601_Sale/pnl_Card/TavroImgBtn%1").arg(5 + d.digitValue()));
-    }
-
-    void ConfirmGuests() { till.Press(QStringLiteral("F621_TblCustInfo/btn_OK")); }
-
-    // 현금결제: the card amount goes to the cash page, whose OK takes it and ends the sale.
-    void RestInCash()
-    {
-        till.Press(QStringLiteral("F601_Sale/pnl_Card/TavroImgBtn27"));
-        ASSERT_TRUE(till.Shows(QStringLiteral("F601_Sale/pnl_Cash"))) << "현금결제 opens no cash page";
-        till.Press(QStringLiteral("F601_Sale/RbPanel6/TavroImgBtn97"));
-        ConfirmGuests();
-    }
-
-    void ExpectNoCardNumberLogged()
-    {
-        const QString log = till.Log();
-        EXPECT_FALSE(log.contains(kCard)) << "a card number in the log";
-        EXPECT_FALSE(log.contains(QStringLiteral("4000000000000002"))) << "a card number in the log";
-    }
-};
+class CardSale : public CardJourney {};
 
 TEST_F(CardSale, ASwipeOnTheSaleScreenIsSignedApprovedAndStored)
 {

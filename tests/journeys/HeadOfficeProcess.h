@@ -38,6 +38,8 @@ public:
     // The update site's public key, which the till checks update files with.
     QString UpdatePublicKey() const;
     QString Error() const { return error_; }
+    // The stand-in's folder: its database files and its log.
+    QString Folder() const { return dir_.path(); }
 
     // The rows of a query on the stand-in's database, read beside it.
     TRows Rows(const QString& sql, const QVariantList& values = {}) const;
