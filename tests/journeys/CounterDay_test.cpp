@@ -272,8 +272,12 @@ TEST_F(CounterDay, TheDemoMenuGroupsOpenOnTheirItemsWithAWeighedItemAndAVoucher)
     till.Press(QStringLiteral("F601_Sale/tib_Sst2"));
     till.Press(QStringLiteral("F621_TblCustInfo/btn_OK"));
     ASSERT_FALSE(PrintedUntilCut().isEmpty()) << "no receipt";
-    const TRows line = office.Rows(QStringLiteral("SELECT SDITNB, SDQTY, SDAMT FROM F4101 WHERE SDITNB = '3021'"));
+    const TRows line = office.Rows(QStringLiteral("SELECT SDITNB, SDQTY, SDAMT FROM F4101 WHERE SDPOID = '99' AND SDDATE = ? "
+                                                  "AND SDNUMB = (SELECT MAX(SHNUMB) FROM F4100 WHERE SHPOID = '99' "
+                                                  "AND SHDATE = ?)"),
+                                   {Today(), Today()});
     ASSERT_EQ(line.size(), 1);
+    EXPECT_EQ(line[0].value(QStringLiteral("SDITNB")).toString(), QStringLiteral("3021"));
     EXPECT_DOUBLE_EQ(line[0].value(QStringLiteral("SDQTY")).toDouble(), 0.25);
     EXPECT_EQ(line[0].value(QStringLiteral("SDAMT")).toInt(), 7500);
     EXPECT_EQ(office.Count(QStringLiteral("F4101")), before + 1);
