@@ -12,6 +12,7 @@
 #include "platform/Log.h"
 #include "shell/StartUp.h"
 #include "shell/ui/ProgramStartUp.h"
+#include "shell/ui/WindowStacking.h"
 #include "shell/ui/u101_Splash.h"
 #include "shell/ui/u201_Main.h"
 
@@ -74,6 +75,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationDisplayName(QStringLiteral("Kelvane POS"));
     QApplication::setQuitOnLastWindowClosed(true);
     QApplication::setFont(TouchFont(10));   // the controls take their parent's font
+    RaiseModalWindowsWhenShown(app);
 
     if (const QString drive = OptionValue(app.arguments(), QStringLiteral("--drive")); !drive.isEmpty()) {
         QString error;

@@ -79,7 +79,7 @@ public:
         TDbSettings s;
         s.databaseName = QStringLiteral("headoffice");
         QSqlDatabase db = OpenDatabase(s, QStringLiteral("bench-headoffice"), headOffice_.path() + '/');
-        if (AddDemoSales(db, kLastDay, kDays, kSalesPerDay) == 0)
+        if (AddDemoSales(db, kLastDay.endOfDay(), kDays, kSalesPerDay) == 0)
             throw std::runtime_error("no demo sales were added");
     }
 

@@ -45,7 +45,7 @@ public:
         settings.databaseName = QStringLiteral("bench_reports");
         db_ = OpenDatabase(settings, QStringLiteral("bench-reports"), folder_.path() + u'/');
         ApplySchema(db_, SourceDir() + QStringLiteral("/headoffice/schema"));
-        AddDemoSales(db_, kLastDay, 365, 300);
+        AddDemoSales(db_, kLastDay.endOfDay(), 365, 300);
         FoldSettleDays(db_);
         RegisterSalesReports();
         runner_ = std::make_unique<ProcedureRunner>(db_, ScriptFolder(SourceDir() + QStringLiteral("/headoffice/procedures")));

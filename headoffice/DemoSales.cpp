@@ -2,6 +2,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QDateTime>
 #include <QTime>
 #include <QVector>
 
@@ -50,8 +51,9 @@ private:
 
 } // namespace
 
-int AddDemoSales(QSqlDatabase& db, const QDate& lastDay, int days, int salesPerDay)
+int AddDemoSales(QSqlDatabase& db, const QDateTime& until, int days, int salesPerDay)
 {
+    const QDate lastDay = until.date();
     QSqlQuery q(db);
     Check(q.exec(QStringLiteral("SELECT COUNT(*) FROM F4100 WHERE SHCMCD = '9999' AND SHBUUT = '9999' AND SHPOID = '99'")),
           q);
@@ -100,6 +102,8 @@ int AddDemoSales(QSqlDatabase& db, const QDate& lastDay, int days, int salesPerD
             QVector<QVector<Line>> sold;
             for (int n = 1; n <= salesPerDay + 1; ++n) {
                 const QTime time(8 + (n - 1) * 14 / (salesPerDay + 1), dice.Next(60), dice.Next(60));
+                if (QDateTime(day, time) > until)
+                    break;   // nothing is sold later than now
                 QString kind = QStringLiteral("001");
                 QVector<Line> lines;
                 if (n == salesPerDay + 1) {   // the day's waste

@@ -42,7 +42,8 @@ qint64 Held(ProcedureRunner& runner, const QString& date)
 
 // Opening float 100,000; 30,000 collected and 10,000 deposited; at 15:00 a
 // hand-over that takes out or puts in what leaves 100,000; at 22:00 the
-// closing, whose count finds what the drawer should hold.
+// closing, whose count finds what the drawer should hold; at 22:05 the store
+// is closed, so that the next business day opens with its float.
 void AddDay(QSqlDatabase& db, ProcedureRunner& runner, const QDate& day)
 {
     const QString date = day.toString(QStringLiteral("yyyyMMdd"));
@@ -96,6 +97,12 @@ void AddDay(QSqlDatabase& db, ProcedureRunner& runner, const QDate& day)
     q.addBindValue(date);
     if (!q.exec())
         throw std::runtime_error("demo settlements: the closing's count was not stored");
+
+    TProcParams close = Terminal(QStringLiteral("PL"));
+    close << Param(QStringLiteral("PLDATE"), date) << Param(QStringLiteral("PLWORK"), kWorker)
+          << Param(QStringLiteral("PLPGID"), QStringLiteral("F201_Main"))
+          << Param(QStringLiteral("PLLADT"), QDateTime(day, QTime(22, 5)).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    runner.Call(QStringLiteral("GP_UPSERT_F4600_CLOSE_CASH"), close);
 }
 
 void AddCheque(ProcedureRunner& runner, const QDate& day, const QString& number, const QString& endorser, int amount)

@@ -30,7 +30,7 @@ void AddDemoSalesHistory(const HeadOfficeCommandLine& line)
 {
     const QString name = QStringLiteral("demo-sales");
     QSqlDatabase db = OpenDatabase(line.options.database, name, line.options.sqliteFolder);
-    const int added = AddDemoSales(db, QDate::currentDate(), line.demoSalesDays, 40);
+    const int added = AddDemoSales(db, QDateTime::currentDateTime(), line.demoSalesDays, 40);
     AddDemoMemberHistory(db, QDate::currentDate());
     AddDemoOrders(db, QDate::currentDate());
     AddDemoSettlements(db, line.options.proceduresFolder, QDate::currentDate());

@@ -48,6 +48,10 @@ bool ReturnSale(TDM& dm, int /*aiNumb*/)
         TVirtualTable& mst = dm.vtb_MST;
         mst.Edit();
         mst.FieldByName("RT_ON").SetAsBoolean(true);
+        // The return is made now: its own time, not the returned sale's.
+        const QDateTime now = Clock().now();
+        mst.FieldByName("SALE_SDT").SetAsDateTime(now);
+        mst.FieldByName("SALE_EDT").SetAsDateTime(now);
         mst.Post();
         dm.RefreshVTBS();
         const QString type = ReturnSaleType(mst.FieldByName("SALETYPE").AsString());

@@ -95,8 +95,10 @@ TEST_P(StaffProceduresTest, LoginAnswersTheNameAndTheRights)
         EXPECT_TRUE(manager.FieldByName(right).AsBoolean()) << right;
     TRowSet cashier = Login("9999", "200", "5678", "");
     ASSERT_EQ(cashier.RowCount(), 1);
+    // The cashier sells and takes the money (the payment commands' right), nothing more.
     EXPECT_TRUE(cashier.FieldByName("UIYAUG").AsBoolean());
-    for (const char* right : {"UIJAUG", "UITAUG", "UIPAUG", "UIHAUG", "UIKAUG", "UIMAUG", "UISAUG", "UIGAUG", "UIUAUG"})
+    EXPECT_TRUE(cashier.FieldByName("UIKAUG").AsBoolean());
+    for (const char* right : {"UIJAUG", "UITAUG", "UIPAUG", "UIHAUG", "UIMAUG", "UISAUG", "UIGAUG", "UIUAUG"})
         EXPECT_FALSE(cashier.FieldByName(right).AsBoolean()) << right;
 }
 

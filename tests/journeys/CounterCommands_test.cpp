@@ -130,7 +130,6 @@ TEST_F(CounterCommands, ASetIsEditedAndStored)
     till.Press(QStringLiteral("F601_Sale/tib_GuideBtn"));   // 세트 선택
     till.Press(QStringLiteral("F601_Sale/pnl_TypeA/text=세트"));
     till.Press(QStringLiteral("F601_Sale/pnl_TypeB/text=세트메뉴"));
-    till.Press(QStringLiteral("F601_Sale/pnl_Items/btn_Items25"));   // next page: the set's place on the menu
     Ring(QStringLiteral("브런치세트"));   // the button shows the short name
     ASSERT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_SetItmName"), QStringLiteral("브런치 세트")));
 

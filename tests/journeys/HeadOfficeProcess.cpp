@@ -86,6 +86,8 @@ bool HeadOfficeProcess::Start()
         QStringLiteral("--port-file"), portFile,
         QStringLiteral("--threads"), QStringLiteral("4"),
     } + database);
+    if (demoSalesDays_ > 0)
+        process_.setArguments(process_.arguments() << QStringLiteral("--demo-sales-days") << QString::number(demoSalesDays_));
     process_.start();
     if (!process_.waitForStarted()) {
         error_ = process_.errorString();

@@ -27,6 +27,10 @@ public:
     // False when no server is named.
     bool UsePostgres();
 
+    // Starts with the demo sales history of `days` days up to now (as
+    // scripts/run does); called before the first Start.
+    void UseDemoSalesDays(int days) { demoSalesDays_ = days; }
+
     // Starts and waits until it listens (on its earlier port after a Stop);
     // false with the reason in Error() otherwise.
     bool Start();
@@ -57,4 +61,5 @@ private:
     QString terminalKey_;
     QString error_;
     int port_ = 0;
+    int demoSalesDays_ = 0;
 };

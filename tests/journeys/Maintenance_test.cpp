@@ -99,7 +99,7 @@ TEST_F(Maintenance, TheDaysSalesComeDownAndGoUpAgain)
     const QString done = Message();
     EXPECT_TRUE(done.startsWith(QStringLiteral("자료UP 완료"))) << done.toStdString();
     // The rows that came down go up again; the head office has each already.
-    EXPECT_TRUE(done.contains(QStringLiteral("보냄 0건, 거부 %1건").arg(rows))) << done.toStdString();
+    EXPECT_TRUE(done.contains(QStringLiteral("보냄 0건, 본사에 이미 있음 %1건").arg(rows))) << done.toStdString();
     EXPECT_TRUE(done.contains(QStringLiteral("실패 0건"))) << done.toStdString();
     EXPECT_EQ(office.Count(QStringLiteral("F4100")), sold.size());
     till.Press(QStringLiteral("F691ser_dn/btn_Close"));

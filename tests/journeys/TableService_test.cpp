@@ -55,13 +55,12 @@ protected:
         ASSERT_TRUE(till.Gone(QStringLiteral("F601_Sale")));
     }
 
-    // A dish of the meals (식사, 찌개/덮밥: its button and item page are the
-    // menu's places); meals go to the kitchen.
+    // A dish of the meals (식사, 찌개/덮밥: its button is the menu's place);
+    // meals go to the kitchen.
     void Meal(const QString& caption)
     {
         till.Press(QStringLiteral("F601_Sale/pnl_TypeA/text=식사"));
         till.Press(QStringLiteral("F601_Sale/pnl_TypeB/btn_MenuB7"));
-        till.Press(QStringLiteral("F601_Sale/pnl_Items/btn_Items25"));   // next page
         Ring(caption);
     }
 

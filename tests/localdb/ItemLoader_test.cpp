@@ -52,11 +52,11 @@ TEST_P(ItemLoaderTest, FullDownloadReplacesTheLocalTableAndFillsMemoryFromIt)
 
     ASSERT_TRUE(DM->LoadItems()) << Home().Log().toStdString();
 
-    // The demo menu: 40 items, the brunch set, two cup deposits and a gift certificate; the row of another
-    // company is gone.
-    EXPECT_EQ(LocalCount(QStringLiteral("F0200")), 44);
+    // The demo menu: 40 items, a weighed granola, the brunch set, two cup deposits, a gift certificate and
+    // the size-up option; the row of another company is gone.
+    EXPECT_EQ(LocalCount(QStringLiteral("F0200")), 46);
     EXPECT_EQ(LocalCount(QStringLiteral("F0200"), QStringLiteral("IMCMCD = '7777'")), 0);
-    EXPECT_EQ(DM->vtb_ITM.RecordCount(), 44);
+    EXPECT_EQ(DM->vtb_ITM.RecordCount(), 46);
     ASSERT_TRUE(InMemory(QStringLiteral("1001")));
     EXPECT_EQ(DM->vtb_ITM.FieldByName(QStringLiteral("IMNAME")).AsString(), QStringLiteral("아메리카노"));
     EXPECT_EQ(DM->vtb_ITM.FieldByName(QStringLiteral("IMPRC1")).AsCurrency(), Currency(4500));
@@ -138,7 +138,7 @@ TEST_P(ItemLoaderTest, DownloadDateChoosesThePath)
 
         EXPECT_EQ(LocalCount(QStringLiteral("F0200"), QStringLiteral("IMITNB = 'L1'")), c.incremental ? 1 : 0);
         EXPECT_EQ(InMemory(QStringLiteral("L1")), c.incremental);
-        EXPECT_EQ(DM->vtb_ITM.RecordCount(), c.incremental ? 45 : 44);
+        EXPECT_EQ(DM->vtb_ITM.RecordCount(), c.incremental ? 47 : 46);
     }
 }
 
@@ -167,8 +167,8 @@ TEST_P(ItemLoaderTest, IncrementalDownloadTakesOnlyRowsChangedSinceTheDownloadDa
     EXPECT_EQ(LocalName(QStringLiteral("6003")), QStringLiteral("단종"));
     EXPECT_FALSE(InMemory(QStringLiteral("6003")));   // out of use
     EXPECT_TRUE(InMemory(QStringLiteral("4010")));    // only a full download removes a deleted item
-    EXPECT_EQ(LocalCount(QStringLiteral("F0200")), 47);
-    EXPECT_EQ(DM->vtb_ITM.RecordCount(), 45);
+    EXPECT_EQ(LocalCount(QStringLiteral("F0200")), 49);
+    EXPECT_EQ(DM->vtb_ITM.RecordCount(), 47);
 }
 
 TEST_P(ItemLoaderTest, FailureInTheMiddleOfAFullDownloadKeepsTheOldLocalRows)
@@ -182,11 +182,11 @@ TEST_P(ItemLoaderTest, FailureInTheMiddleOfAFullDownloadKeepsTheOldLocalRows)
     EXPECT_FALSE(DM->LoadItems());
 
     EXPECT_TRUE(LogLines().first().startsWith(QLatin1String("TDM.LoadItems Error:"))) << Home().Log().toStdString();
-    EXPECT_EQ(LocalCount(QStringLiteral("F0200")), 44);
+    EXPECT_EQ(LocalCount(QStringLiteral("F0200")), 46);
     EXPECT_EQ(LocalName(QStringLiteral("1001")), QStringLiteral("아메리카노"));
     // What the offline twin then finds is the whole old table.
     ASSERT_TRUE(DM->Loc_LoadItems());
-    EXPECT_EQ(DM->vtb_ITM.RecordCount(), 44);
+    EXPECT_EQ(DM->vtb_ITM.RecordCount(), 46);
     EXPECT_EQ(MemoryName(QStringLiteral("4010")), QStringLiteral("떡볶이"));
 }
 
@@ -199,8 +199,8 @@ TEST_P(ItemLoaderTest, UnreachableHeadOfficeFailsTheFullDownloadAndChangesNothin
 
     ASSERT_EQ(LogLines().size(), 1);
     EXPECT_TRUE(LogLines().first().startsWith(QLatin1String("TDM.LoadItems Error:"))) << Home().Log().toStdString();
-    EXPECT_EQ(DM->vtb_ITM.RecordCount(), 44);
-    EXPECT_EQ(LocalCount(QStringLiteral("F0200")), 44);
+    EXPECT_EQ(DM->vtb_ITM.RecordCount(), 46);
+    EXPECT_EQ(LocalCount(QStringLiteral("F0200")), 46);
 }
 
 TEST_P(ItemLoaderTest, UnreachableHeadOfficeInTheIncrementalPathRebuildsFromTheLocalTable)
@@ -214,7 +214,7 @@ TEST_P(ItemLoaderTest, UnreachableHeadOfficeInTheIncrementalPathRebuildsFromTheL
 
     ASSERT_EQ(LogLines().size(), 1);
     EXPECT_TRUE(LogLines().first().startsWith(QLatin1String("TDM.LoadItems Error:"))) << Home().Log().toStdString();
-    EXPECT_EQ(DM->vtb_ITM.RecordCount(), 43);
+    EXPECT_EQ(DM->vtb_ITM.RecordCount(), 45);
     EXPECT_FALSE(InMemory(QStringLiteral("1001")));
 }
 

@@ -139,13 +139,18 @@ TEST_P(MemberProceduresTest, VisitsCouponsAndPointHistory)
     coupon.uid = "1001";
     coupon.validity = {"20240302", "20240331"};
     Call(QString::fromLatin1(GiftCertificateProcedure), {Param("a_para", EventCouponRowText(coupon))});
+    // The demo member's coupon of a discount pattern counts too (the coupon
+    // screen lists it); a used one and a gift certificate do not.
+    Exec("INSERT INTO F4400 (TICMCD, TIBUUT, TIDATE, TIHATY, TISEQ, TIADNB, TIHPSQ, TIEDFL) VALUES "
+         "('9999', '0000', '20240105', '003', 2, '00000001', 1, 1), "
+         "('9999', '9999', '20240105', '004', 3, '00000001', NULL, 0)");
 
     const TRowSet visit = Call("GP_SELECT_F0100_POS_VISIT_INFO",
                                {Param("@CMCD", "9999"), Param("@BUUT", "9999"), Param("@ADNB", "00000001")});
     EXPECT_EQ(First(visit, "SHAMT"), "12000");
     EXPECT_EQ(First(visit, "SHLACT"), "1");
     EXPECT_EQ(First(visit, "SHTODT"), "20240301");
-    EXPECT_EQ(First(visit, "CPNQTY"), "1");
+    EXPECT_EQ(First(visit, "CPNQTY"), "2");
     EXPECT_EQ(Call("GP_SELECT_F0100_POS_VISIT_INFO",
                    {Param("@CMCD", "9999"), Param("@BUUT", "9999"), Param("@ADNB", "00000002")})
                   .RowCount(),

@@ -193,8 +193,12 @@ TEST_P(SaleRestoreTest, TheRestoredBillIsStoredAgainAsItsReturn)
 {
     StoredSale({{"001", 12000}});
     ASSERT_TRUE(RestoreSales(*DM, "20240501", 1));
+    const QDateTime now(QDate(2024, 5, 3), QTime(16, 20, 5));
+    Home().clock.time = now;
     ASSERT_TRUE(ReturnSale(*DM, DM->vtb_MST.FieldByName("OG_NUMB").AsInteger())) << Home().Log().toStdString();
     EXPECT_TRUE(DM->vtb_MST.FieldByName("RT_ON").AsBoolean());
+    EXPECT_EQ(DM->vtb_MST.FieldByName("SALE_EDT").AsDateTime(), now) << "the return keeps its own time";
+    EXPECT_EQ(DM->vtb_MST.FieldByName("SALE_SDT").AsDateTime(), now);
     OpenAll();
     EXPECT_EQ(Values(Set(R::Mst), "SHPNTY"), (QStringList{"010", "001"}));
     EXPECT_LT(Values(Set(R::Mst), "TOT_MECHUL").first().toInt(), 0);

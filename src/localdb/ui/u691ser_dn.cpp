@@ -221,7 +221,8 @@ void TF691ser_dn::btn_UploadClick()
         if (c.readFailed)
             unread << tables[k].table;
     }
-    QString message = QStringLiteral("자료UP 완료\r보냄 %1건, 거부 %2건, 실패 %3건")
+    // Rows the head office holds already are not an alarm: they are named so.
+    QString message = QStringLiteral("자료UP 완료\r보냄 %1건, 본사에 이미 있음 %2건, 실패 %3건")
                           .arg(total.sent).arg(total.refused).arg(total.failed);
     if (!unread.isEmpty())
         message += QStringLiteral("\r로컬 자료를 읽지 못했습니다: ") + unread.join(QStringLiteral(", "));

@@ -4,6 +4,7 @@
 #include "engine/uKV_DataModule.h"
 #include "screens/closing/u610_CountCash.h"
 #include "shell/ModalResult.h"
+#include "shell/PosDialog.h"
 #include "shell/ui/ModalSeam.h"
 #include "staff/ui/u501_Login.h"
 
@@ -20,9 +21,12 @@ bool RunMiddleSettlement(QWidget* parent)
         return false;
     // The drawer has changed hands: the next cashier logs in.
     if (F501_Login) {
-        do
+        for (;;) {
             F501_Login->piLoginMod = lmCashier;
-        while (ShowModal(F501_Login) != mrOk);
+            if (ShowModal(F501_Login) == mrOk)
+                break;
+            PosDialog(QStringLiteral("판매를 계속할려면 로그인하셔야 합니다."), dtOK, 2000);
+        }
     }
     return true;
 }

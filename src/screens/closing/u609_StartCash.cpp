@@ -188,10 +188,13 @@ void TF609_StartCash::Command(int tag)
 
 void TF609_StartCash::AppendDigit(int digit)
 {
+    // A selected amount (the float proposed at the start) is typed over, not
+    // added to: 100,000 and a 5 make 5, never 1,000,005.
+    const QString text = edt_StartCash->hasSelectedText() ? QString() : edt_StartCash->text();
     edt_StartCash->deselect();
-    if (DigitCount(edt_StartCash->text()) >= kMaxDigits)
+    if (DigitCount(text) >= kMaxDigits)
         return;
-    edt_StartCash->setText(edt_StartCash->text() + QString::number(digit));
+    edt_StartCash->setText(text + QString::number(digit));
     edt_StartCash->end(false);
 }
 
@@ -233,6 +236,7 @@ void TF609_StartCash::FormShow()
     TRowSet row;
     if (DM->StartCash(Currency(0), QChar(0), &row) && row.ColumnIndex(QStringLiteral("PLYAMT")) >= 0)
         edt_StartCash->setText(IntCmStr(row.FieldByName(QStringLiteral("PLYAMT")).AsCurrency()));
+    edt_StartCash->selectAll();
     lb_PosNo->setText(QStringLiteral("POS No:") + gConfig.PosID);
     lb_StoreName->setText(u'(' + gConfig.StoreName + u')');
 }

@@ -11,6 +11,7 @@
 #include "shell/ui/u405_Dialog.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -29,8 +30,10 @@ const QString kLogPrefix = QStringLiteral("TF610_CountCash:");
 constexpr int kFaces[9] = {100000, 50000, 10000, 5000, 1000, 500, 100, 50, 10};
 const char16_t* const kCaptions[9] = {u"십만원", u"오만원", u"만  원", u"오천원", u"천  원",
                                       u"오백원", u"백  원", u"오십원", u"십  원"};
-// A count or an amount of more than twelve digits is more than any drawer holds.
-constexpr int kMaxDigits = 12;
+// No drawer holds 10,000 notes or coins of one kind, nor a billion won in one
+// amount: longer entries are refused as they are typed, on the pad too.
+constexpr int kMaxCountDigits = 4;
+constexpr int kMaxAmountDigits = 9;
 
 const QColor kDigitFace(0x3d, 0x4b, 0x60);
 const QColor kKeyFace(0x7d, 0x87, 0x96);
@@ -66,6 +69,16 @@ QString WithoutSelection(const QLineEdit* edit)
     if (edit->hasSelectedText())
         text.remove(edit->selectionStart(), edit->selectedText().size());
     return text;
+}
+
+// The digits of a text, leading zeros left out ("0" is how an edit starts).
+int Digits(const QString& text)
+{
+    int digits = 0;
+    for (const QChar c : text)
+        if (c.isDigit() && (digits > 0 || c != u'0'))
+            ++digits;
+    return digits;
 }
 
 } // namespace
@@ -166,8 +179,10 @@ QLineEdit* TF610_CountCash::MakeEdit(const QString& name, int tag, const QRect& 
     e->setGeometry(place);
     e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     e->setFont(QFont(kFontFamily, 14, QFont::Bold));
+    const int digits = tag >= 11 && tag <= 19 ? kMaxCountDigits : kMaxAmountDigits;
+    e->setProperty("MaxDigits", digits);
     e->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("-?[0-9,]{0,%1}").arg(kMaxDigits + kMaxDigits / 3)), e));
+        QRegularExpression(QStringLiteral("-?[0-9,]{0,%1}").arg(digits + (digits - 1) / 3)), e));
     e->setStyleSheet(QStringLiteral(
         "QLineEdit { color: #10243e; background: #fffdf2; border: 1px solid #8da2c0; border-radius: 4px; padding: 0 6px; }"
         "QLineEdit:focus { border: 2px solid #2f6db5; }"));
@@ -267,6 +282,20 @@ void TF610_CountCash::MoveNext()
 
 bool TF610_CountCash::eventFilter(QObject* watched, QEvent* event)
 {
+    // The keyboard's Enter moves on to the next entry, as the pad's 다음 does.
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        auto* edit = qobject_cast<QLineEdit*>(watched);
+        if (edit && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            if (edit != edt_Curr) {
+                edt_AmtExit();
+                edt_Curr = edit;
+            }
+            edt_AmtExit();
+            MoveNext();
+            return true;
+        }
+    }
     if (event->type() == QEvent::MouseButtonRelease) {
         if (auto* edit = qobject_cast<QLineEdit*>(watched); edit && edit != edt_Curr) {
             edt_AmtExit();
@@ -282,8 +311,11 @@ void TF610_CountCash::TavroImgBtnMouseUp(QPushButton* button)
     const int tag = Tag(button);
     try {
         if (tag >= 0 && tag <= 9 && edt_Curr) {
-            edt_Curr->setText(WithoutSelection(edt_Curr) + QString::number(tag));
-            edt_Curr->end(false);
+            const QString text = WithoutSelection(edt_Curr) + QString::number(tag);
+            if (Digits(text) <= edt_Curr->property("MaxDigits").toInt()) {
+                edt_Curr->setText(text);
+                edt_Curr->end(false);
+            }
         } else if (tag == tagOK) {
             edt_AmtExit();
             Ok();

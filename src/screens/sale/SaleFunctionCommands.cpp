@@ -31,6 +31,7 @@
 #include "shell/ui/u640_Notification.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QStackedWidget>
 
@@ -148,7 +149,10 @@ TF601_Sale::TRun TF601_Sale::RunCommand(TTouchButton* button)
         return TRun::Done;
     }
     case 804:
-        return RunMiddleSettlement(this) ? TRun::Done : TRun::Stopped;
+        if (!RunMiddleSettlement(this))
+            return TRun::Stopped;
+        lb_MngName->setText(TrimStr(gConfig.CnUserName, 11));   // the next cashier's name
+        return TRun::Done;
     case 806:   // remote support
         return OpenRemoteSupportPage() ? TRun::Done : TRun::Stopped;
     case 816: {   // middle collection and deposit

@@ -54,6 +54,7 @@ void TF601_Sale::tibMenuBtnClick(TTouchControl* Sender)
         case TRun::Done:
             break;
         }
+        KeepCounterBill();   // lines changed, parked or taken back
         UpdateLog(QStringLiteral("F601_Sale:") + button->Caption());
     } catch (const std::exception& e) {
         UpdateLog(QStringLiteral("TF601_Sale.tibMenuBtnClick Error:") + QString::fromUtf8(e.what()));

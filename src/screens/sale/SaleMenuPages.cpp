@@ -179,6 +179,19 @@ bool TF601_Sale::CloseItemBtns()
     return true;
 }
 
+namespace {
+
+// The take-out key is offered only where the settings turn take-out on.
+void HideTakeOutKey(TTavroImgBtn* b)
+{
+    if (b->Tag == 819 && !gConfig.takeoutflag) {
+        b->Tag = 0;
+        b->SetCaption(QString());
+    }
+}
+
+}  // namespace
+
 bool TF601_Sale::SpreadMenuBtns()
 {
     try {
@@ -193,6 +206,7 @@ bool TF601_Sale::SpreadMenuBtns()
                 b->Tag = gConfig.DispCountAmt ? 815 : 814;
                 b->SetCaption(gConfig.DispCountAmt ? QStringLiteral("판매수해제") : QStringLiteral("판매수시작"));
             }
+            HideTakeOutKey(b);
             // The guest count is a window of its own, not a dispatcher command.
             if (b->Tag == 822)
                 b->OnClick = [this](TTouchControl*) { SaleTopBar::GuestCount(*this); };
@@ -202,6 +216,7 @@ bool TF601_Sale::SpreadMenuBtns()
         for (int i = 0; i < 20; ++i) {
             ttb_Sub[i]->Tag = gConfig.fbst[i];
             ttb_Sub[i]->SetCaption(gConfig.fbsn[i]);
+            HideTakeOutKey(ttb_Sub[i]);
         }
         tib_Skl5->SetCaption(QStringLiteral("수량/진동벨\r\n코스수정"));
         if (gConfig.PosMode != u'0' && gConfig.PosMode != u'2' && gConfig.PosMode != u'4')

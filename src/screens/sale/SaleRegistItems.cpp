@@ -121,6 +121,14 @@ struct TChild {
 
 bool TF601_Sale::RegistItems(const QString& asItemCode, const QString& asBarcode, int aDvQty)
 {
+    const bool found = RegistLines(asItemCode, asBarcode, aDvQty);
+    if (found)
+        KeepCounterBill();
+    return found;
+}
+
+bool TF601_Sale::RegistLines(const QString& asItemCode, const QString& asBarcode, int aDvQty)
+{
     try {
         if (SaleSetEditor::ChooseSet(*this, asItemCode))
             return true;
@@ -175,7 +183,7 @@ bool TF601_Sale::RegistItems(const QString& asItemCode, const QString& asBarcode
             const TLineArgs top = OrdinaryArgs(code, byCode ? 0 : aDvQty);
             TF672_ChooseM dialog(this);
             if (ShowModal(&dialog) != mrOk)
-                return true;
+                return RegistPlain(code, byCode, aDvQty);   // closed without an option
             TLineArgs joined = top;
             joined.join = true;
             const int parent = Register(joined);
@@ -220,32 +228,41 @@ bool TF601_Sale::RegistItems(const QString& asItemCode, const QString& asBarcode
 
         if (placing && byCode)
             return false;   // item placement belongs to the item register window
-        TLineArgs line = OrdinaryArgs(code, byCode ? 0 : aDvQty);
-        if (byCode) {
-            line.unit = QStringLiteral("kg");
-            const int perKg = Item("imyprc1").AsInteger();
-            if (Item("imldan").AsString().compare(QLatin1String("KG"), Qt::CaseInsensitive) == 0 && perKg > 0) {
-                TF613_Weight weight(this);
-                weight.edt_ItemName->setText(Item("IMNAME").AsString());
-                weight.edt_Unit->setText(QString::number(perKg));
-                switch (ShowModal(&weight)) {
-                case mrOk:
-                    line.price1 = Currency(weight.PricePerKg());
-                    line.qty = weight.Kilograms();
-                    break;
-                case mrCancel:
-                    return false;
-                default:
-                    break;
-                }
-            }
-        }
-        Register(line);
-        return true;
+        return RegistPlain(code, byCode, aDvQty);
     } catch (const std::exception& e) {
         UpdateLog(QStringLiteral("TF601_Sale.RegistItems Error:") + QString::fromUtf8(e.what()));
         return false;
     }
+}
+
+// The item as one line of its own; an item sold by the kilogram asks its
+// weight first (cancelled: nothing is registered).
+bool TF601_Sale::RegistPlain(const QString& code, bool byCode, int aDvQty)
+{
+    if (!LocateItem(code))
+        return false;
+    TLineArgs line = OrdinaryArgs(code, byCode ? 0 : aDvQty);
+    if (byCode) {
+        line.unit = QStringLiteral("kg");
+        const int perKg = Item("imyprc1").AsInteger();
+        if (Item("imldan").AsString().compare(QLatin1String("KG"), Qt::CaseInsensitive) == 0 && perKg > 0) {
+            TF613_Weight weight(this);
+            weight.edt_ItemName->setText(Item("IMNAME").AsString());
+            weight.edt_Unit->setText(QString::number(perKg));
+            switch (ShowModal(&weight)) {
+            case mrOk:
+                line.price1 = Currency(weight.PricePerKg());
+                line.qty = weight.Kilograms();
+                break;
+            case mrCancel:
+                return false;
+            default:
+                break;
+            }
+        }
+    }
+    Register(line);
+    return true;
 }
 
 // A course and the dishes chosen in the course dialog; the master stands on

@@ -128,6 +128,7 @@ void TF601_Sale::tbl_WaitMouseUp(TTouchControl* Sender)
         UpPushedBtn();
         SpreadTableData();
     }
+    KeepCounterBill();   // the counter's bill as it is now: parked, brought back or merged
     UpdateLog(QStringLiteral("F601_Sale:") + tile->TableName());
 }
 

@@ -113,7 +113,9 @@ TF601_Sale::TF601_Sale(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("F601_Sale"));
     setWindowFlag(Qt::FramelessWindowHint);
-    setFixedSize(1027, 772);
+    // The till's screen is 1024 x 768: the window fits it (the layout's
+    // last few pixels on the right and at the bottom are blank).
+    setFixedSize(1024, 768);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
@@ -515,6 +517,13 @@ void TF601_Sale::tmr_idleTimer()
     tmr_idle->stop();
     SaleTopBar::IdleTick(*this, lastInput_.elapsed() / 1000);
     tmr_idle->start();
+}
+
+void TF601_Sale::KeepCounterBill()
+{
+    // A part payment keeps its own rows (SaveSalePrt) with the bill's.
+    if (BakeryMode() && CounterBill() && !gbPartSst && !DM->SaveSales())
+        UpdateLog(QStringLiteral("TF601_Sale.KeepCounterBill Error:the counter's bill was not kept"));
 }
 
 bool TF601_Sale::RestoreSaleData()

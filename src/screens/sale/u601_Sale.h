@@ -187,6 +187,9 @@ public:
     // Brings back the counter's open order (an interrupted bill) when the
     // bill in memory is empty; true when it was loaded.
     bool RestoreSaleData();
+    // Keeps the counter's bill as its open order after a line change, so
+    // that RestoreSaleData finds it after a crash.
+    void KeepCounterBill();
     // Waiting orders (SaleWaitOrders.cpp): floor 101, tables 1 to 8.
     TTavroImgBtn *tib_CancelWait = nullptr, *tib_ReceiptWait = nullptr;
     void tbl_WaitMouseUp(TTouchControl* Sender);
@@ -217,6 +220,8 @@ public:
 
     // --- item registration ---
     bool RegistItems(const QString& asItemCode, const QString& asBarcode, int aDvQty);
+    bool RegistLines(const QString& asItemCode, const QString& asBarcode, int aDvQty);
+    bool RegistPlain(const QString& code, bool byCode, int aDvQty);
 
     // --- bill grid and line keys ---
     // How a command ended: ran to its end (its trail is logged), stopped at a

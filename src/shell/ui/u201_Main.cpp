@@ -17,6 +17,7 @@
 #include "devices/PrintSpool.h"
 #include "shell/Processes.h"
 #include "shell/Progress.h"
+#include "shell/RemoteSupportPage.h"
 #include "platform/TextHelpers.h"
 #include "shell/ThreadTime.h"
 #include "shell/uKV_Common.h"
@@ -191,21 +192,27 @@ bool TF201_Main::RunCommand(int tag, TTavroTrnBtn* button)
     case cmdSales:
         return Sales(button);
     case cmdSettings:
-        return GuardedScreen<Tf302_ConfigEnv>(gConfig.PmsHAUG, "권한이 없습니다101.");
+        return GuardedScreen<Tf302_ConfigEnv>(&TMyConfig::PmsHAUG, "권한이 없습니다101.");
     case cmdSettlement:
         return Settlement();
     case cmdStatistics:
-        return GuardedScreen<TF700_StatisticMain>(gConfig.PmsTAUG, "권한이 없습니다103.");
+        return GuardedScreen<TF700_StatisticMain>(&TMyConfig::PmsTAUG, "권한이 없습니다103.");
     case cmdTransfer:
         DM->localToServerDataMove();   // the sales stored locally go up first
         return ManagerScreen<TF691ser_dn>();
     case cmdRemoteSupport:
-    case cmdPortal: {
-        const QString page = tag == cmdPortal ? gInstall.PortalPage : gInstall.RemoteSupportPage;
-        if (!page.isEmpty())
-            QDesktopServices::openUrl(QUrl(page));
+        return OpenRemoteSupportPage();
+    case cmdPortal:
+        // A press that opens nothing says why.
+        if (gInstall.PortalPage.isEmpty()) {
+            PosDialog(QStringLiteral("본사 웹 주소가 설정되어 있지 않습니다. 관리자에게 문의하세요."), dtOK, 3000);
+            return false;
+        }
+        if (!QDesktopServices::openUrl(QUrl(gInstall.PortalPage))) {
+            PosDialog(QStringLiteral("본사 웹 화면을 열지 못했습니다."), dtOK, 3000);
+            return false;
+        }
         return true;
-    }
     case cmdUnsupported:
         PosDialog(QStringLiteral("현재 지원하지 않는 메뉴입니다."), dtInfo, 3000);
         return false;
@@ -233,17 +240,31 @@ bool TF201_Main::Login()
     return false;
 }
 
-bool TF201_Main::Right(bool granted, const QString& refusal)
+bool TF201_Main::Right(bool TMyConfig::*right, const QString& refusal)
 {
-    if (!granted)
-        PosDialog(refusal, dtInfo, 2000);
-    return granted;
+    if (gConfig.*right)
+        return true;
+    PosDialog(refusal, dtInfo, 2000);
+    // With the login at the program's start the menu asks none of its own:
+    // after a hand-over to a cashier, a manager logs in here.
+    if (gConfig.LoginPosition != QLatin1String("1")
+        || PosDialog(QStringLiteral("다른 직원으로 로그인하시겠습니까?"), dtYesNo) != mrYes)
+        return false;
+    F501_Login->piLoginMod = lmCashier;
+    F501_Login->edt_ID->clear();   // someone else than who is logged in
+    F501_Login->edt_PWD->clear();
+    if (ShowModal(F501_Login) != mrOk)
+        return false;
+    if (gConfig.*right)
+        return true;
+    PosDialog(refusal, dtInfo, 2000);
+    return false;
 }
 
 template <class T>
-bool TF201_Main::GuardedScreen(bool granted, const char* refusal)
+bool TF201_Main::GuardedScreen(bool TMyConfig::*right, const char* refusal)
 {
-    if (!Login() || !Right(granted, QString::fromUtf8(refusal)))
+    if (!Login() || !Right(right, QString::fromUtf8(refusal)))
         return true;
     T screen(this);
     ShowModal(&screen);
@@ -282,7 +303,7 @@ bool TF201_Main::ChooseBusinessDate()
 bool TF201_Main::Sales(TTavroTrnBtn* button)
 {
     try {
-        if (!Login() || !Right(gConfig.PmsYAUG, QStringLiteral("권한이 없습니다100.")))
+        if (!Login() || !Right(&TMyConfig::PmsYAUG, QStringLiteral("권한이 없습니다100.")))
             return true;
 
         // A business day left over from an earlier day, after 07:00.
@@ -376,7 +397,7 @@ bool TF201_Main::Sales(TTavroTrnBtn* button)
 
 bool TF201_Main::Settlement()
 {
-    if (!Login() || !Right(gConfig.PmsMAUG, QStringLiteral("권한이 없습니다102.")))
+    if (!Login() || !Right(&TMyConfig::PmsMAUG, QStringLiteral("권한이 없습니다102.")))
         return true;
     if (PosDialog(QStringLiteral("위 날짜로 정산을  진행합니다. "), dtstart) != mrYes)
         return false;
@@ -432,7 +453,7 @@ bool TF201_Main::OpenStoreCommand()
 {
     if (RefusedOnOrderTerminal())
         return false;
-    if (!Login() || !Right(gConfig.PmsYAUG, QStringLiteral("권한이 없습니다104.")))
+    if (!Login() || !Right(&TMyConfig::PmsYAUG, QStringLiteral("권한이 없습니다104.")))
         return true;
     if (PosDialog(QStringLiteral("개점 하시겠습니까?"), dtYesNo) != mrYes)
         return true;
@@ -446,7 +467,7 @@ bool TF201_Main::CloseStoreCommand()
 {
     if (RefusedOnOrderTerminal())
         return false;
-    if (!Login() || !Right(gConfig.PmsMAUG, QStringLiteral("권한이 없습니다105.")))
+    if (!Login() || !Right(&TMyConfig::PmsMAUG, QStringLiteral("권한이 없습니다105.")))
         return true;
     if (DM->CheckClose()) {
         PosDialog(QStringLiteral("정산이 되지 않았습니다. 정산 후 다시 폐점해주세요."), dtOK, 3000);

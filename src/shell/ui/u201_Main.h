@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QWidget>
 
+struct TMyConfig;
+
 class QTimer;
 class TTavroTrnBtn;
 class TTouchControl;
@@ -76,10 +78,11 @@ private:
     bool Exit();
     // Login and right, then the screen of class T shown modally and freed.
     template <class T>
-    bool GuardedScreen(bool granted, const char* refusal);
-    // The login of a command (when logins are asked per command) and a right.
+    bool GuardedScreen(bool TMyConfig::*right, const char* refusal);
+    // The login of a command (when logins are asked per command) and a right;
+    // a refused right offers another staff member's login.
     bool Login();
-    bool Right(bool granted, const QString& refusal);
+    bool Right(bool TMyConfig::*right, const QString& refusal);
     // A manager's temporary login, then the screen of class T.
     template <class T>
     bool ManagerScreen();

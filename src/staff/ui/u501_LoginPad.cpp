@@ -268,9 +268,13 @@ bool TLoginPad::CaptureKey(QKeyEvent* event)
 
 void TLoginPad::keyPressEvent(QKeyEvent* event)
 {
-    // Enter belongs to the barcode capture and Escape closes nothing: the
-    // window closes only by its buttons.
-    if (event->key() == Qt::Key_Escape || CaptureKey(event))
+    // Enter belongs to the barcode capture.
+    if (event->key() == Qt::Key_Escape) {
+        if (EscapeCancels())
+            Press(502);
+        return;
+    }
+    if (CaptureKey(event))
         return;
     QDialog::keyPressEvent(event);
 }

@@ -65,6 +65,9 @@ protected:
     virtual void UserPicked() {}
     // A press of a button of the window's own (Tags the pad does not know).
     virtual void OtherPress(int tag) { Q_UNUSED(tag); }
+    // Escape cancels as 취 소 does; the start login, whose cancel ends the
+    // program, takes it from its buttons only.
+    virtual bool EscapeCancels() const { return true; }
     // Lays out the window's own parts; the pad lays out below `top`.
     QPushButton* AddButton(int tag, const QString& caption, const QRect& geometry);
     void BuildPad(int left, int top);

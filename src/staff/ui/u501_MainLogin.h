@@ -45,6 +45,7 @@ protected:
     QPoint PickerOffset() const override { return {173, 442}; }
     void UserPicked() override;
     void OtherPress(int tag) override;
+    bool EscapeCancels() const override { return false; }
 
 private:
     void ShowPage(QFrame* page);

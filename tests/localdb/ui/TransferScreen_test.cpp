@@ -89,11 +89,11 @@ TEST_P(TransferScreen, DownloadUploadAndTheCountsOfTheUpload)
     Exec(LocalDb(), QStringLiteral("INSERT INTO F4100 (SHCMCD, SHBUUT, SHPOID, SHDATE, SHNUMB, SHAMT, LOCAL_UPDATEGBN) "
                                    "VALUES ('9999', '9999', '99', '20130502', 3, 100, '0')"));
     EXPECT_EQ(Press(screen_->btn_Upload),
-              QStringList{QStringLiteral("자료UP 완료\r보냄 1건, 거부 2건, 실패 0건")});
+              QStringList{QStringLiteral("자료UP 완료\r보냄 1건, 본사에 이미 있음 2건, 실패 0건")});
     EXPECT_EQ(Scalar(HeadDb(), QStringLiteral("SELECT SHAMT FROM F4100 WHERE SHNUMB = 3")).toInt(), 100);
 
     StopHeadOffice();
-    EXPECT_EQ(Press(screen_->btn_Upload), QStringList{QStringLiteral("자료UP 완료\r보냄 0건, 거부 0건, 실패 3건")});
+    EXPECT_EQ(Press(screen_->btn_Upload), QStringList{QStringLiteral("자료UP 완료\r보냄 0건, 본사에 이미 있음 0건, 실패 3건")});
 }
 
 // A download is complete only when every ticked table came down and something

@@ -107,6 +107,27 @@ TEST_P(CountCashWindow, BackspaceClearAndNextKeys)
     EXPECT_EQ(dlg->edt_Curr, dlg->edt_TotalAmount);
 }
 
+// The keyboard's Enter moves on as 다음 does; no count takes more than four
+// digits and no amount more than nine, on the pad or the keyboard.
+TEST_P(CountCashWindow, EnterMovesOnAndCountsAreBounded)
+{
+    Show(TF610_CountCash::modeCountOnly);
+    Touch(dlg->edt_Cnt[0]);
+    Type(QStringLiteral("306020500"));
+    EXPECT_EQ(dlg->edt_Cnt[0]->text(), QStringLiteral("3,060"));
+    QTest::keyClick(dlg->edt_Cnt[0], Qt::Key_Return);
+    EXPECT_EQ(dlg->edt_Curr, dlg->edt_Cnt[1]);
+    EXPECT_EQ(dlg->edt_Cnt[0]->text(), QStringLiteral("3,060"));
+    QTest::keyClicks(dlg->edt_Cnt[1], QStringLiteral("123456"));
+    EXPECT_EQ(dlg->edt_Cnt[1]->text(), QStringLiteral("1,234"));
+    QTest::keyClick(dlg->edt_Cnt[1], Qt::Key_Enter);
+    EXPECT_EQ(dlg->edt_Curr, dlg->edt_Cnt[2]);
+    Touch(dlg->edt_OutAmt);
+    Type(QStringLiteral("12345678901"));
+    EXPECT_EQ(dlg->edt_OutAmt->text(), QStringLiteral("123,456,789"));
+    EXPECT_EQ(dlg->edt_TotalAmount->text(), QStringLiteral("367,700,000"));
+}
+
 TEST_P(CountCashWindow, CountOnlyClosesAtOnceAndStoresNothing)
 {
     Show(TF610_CountCash::modeCountOnly);

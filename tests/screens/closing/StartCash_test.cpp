@@ -75,6 +75,8 @@ TEST_P(StartCashWindow, ShowsTheTerminalAndTheFloatAlreadyRecorded)
         dlg = std::make_unique<TF609_StartCash>();
         Show();
         EXPECT_EQ(Field(), QStringLiteral("50,000"));
+        // The proposal is typed over, not added to.
+        EXPECT_EQ(dlg->edt_StartCash->selectedText(), QStringLiteral("50,000"));
         EXPECT_EQ(dlg->lb_PosNo->text(), QStringLiteral("POS No:99"));
         EXPECT_EQ(dlg->lb_StoreName->text(), QStringLiteral("(데모 매장)"));
         EXPECT_EQ(dlg->lb_RegNo->text(), QStringLiteral("123-45-67890"));
@@ -82,6 +84,14 @@ TEST_P(StartCashWindow, ShowsTheTerminalAndTheFloatAlreadyRecorded)
         // Showing only reads.
         EXPECT_EQ(Scalar(PathDb(path), QStringLiteral("SELECT COUNT(*) FROM F4600")).toInt(), 1);
     }
+}
+
+TEST_P(StartCashWindow, AProposedFloatIsTypedOver)
+{
+    ASSERT_TRUE(DM->StartCash(Currency(100000), QChar(1)));
+    Show();
+    Press(QStringLiteral("50000"));
+    EXPECT_EQ(Field(), QStringLiteral("50,000"));
 }
 
 TEST_P(StartCashWindow, StartsAtZeroSelectedWhenNothingIsRecorded)

@@ -148,9 +148,12 @@ TEST_P(SaleScreen, AnItemOfARunningPromotionTakesItsOptionItems)
     detail("999999", false, 100);   // not in the master: skipped
 
     ModalAnswers::Script script;
+    // The window closed without an option: the item is sold plain.
     ModalAnswers::Push("TF672_ChooseM", mrCancel);
     EXPECT_TRUE(Sale().RegistItems("000006", QString(), 0));
-    EXPECT_TRUE(DM->vtb_DTL.IsEmpty());
+    EXPECT_EQ(Lines(), (QStringList{"000006 아메리카노 1 4000"}));
+    EXPECT_FALSE(DM->vtb_DTL.RecordView(1).AsBoolean("JOINITEM_ON"));
+    DM->ItemClear(false, false);
     ModalAnswers::Push("TF672_ChooseM", mrOk, [](QObject* w) { static_cast<TF672_ChooseM*>(w)->piItemSeq = 1; });
     EXPECT_TRUE(Sale().RegistItems("000006", QString(), 0));
     EXPECT_EQ(Lines(), (QStringList{"000006 아메리카노 1 4000", "000004 잼 1 300"}));
@@ -667,7 +670,7 @@ TEST_P(SaleScreen, LooksAsDesigned)
     Tap(ItemButton("000001"));
     Tap(ItemButton("000002"));
     const QImage shot = Sale().grab().toImage();
-    EXPECT_EQ(shot.size(), QSize(1027, 772));
+    EXPECT_EQ(shot.size(), QSize(1024, 768)) << "the window fits a 1024 x 768 screen";
     if (const QByteArray dir = qgetenv("KV_GALLERY_DIR"); !dir.isEmpty())
         shot.save(QString::fromLocal8Bit(dir) + "/sale_screen.png");
 }

@@ -308,6 +308,14 @@ TEST_P(LoginWindowTest, CloseButtonCancels)
     EXPECT_EQ(login->result(), mrCancel);
 }
 
+TEST_P(LoginWindowTest, EscapeCancels)
+{
+    login->show();
+    QTest::keyClick(login->edt_ID, Qt::Key_Escape);
+    EXPECT_FALSE(login->isVisible());
+    EXPECT_EQ(login->result(), mrCancel);
+}
+
 KV_DATABASE_TEST_SUITE(LoginWindowTest);
 
 // --- The start login --------------------------------------------------------
@@ -360,6 +368,15 @@ TEST_F(MainLoginTest, NoticesNeedTheHeadOffice)
     w.Alrim();
     EXPECT_EQ(w.AlrimAllCount, 0);
     EXPECT_TRUE(home.Log().contains(QStringLiteral("TF501_MainLogin.Alrim Error:")));
+}
+
+// Its cancel ends the program: Escape leaves it open.
+TEST_F(MainLoginTest, EscapeClosesNothing)
+{
+    TF501_MainLogin w;
+    w.show();
+    QTest::keyClick(w.edt_ID, Qt::Key_Escape);
+    EXPECT_TRUE(w.isVisible());
 }
 
 TEST_F(MainLoginTest, LogsInTheCashierAtTheHeadOffice)
