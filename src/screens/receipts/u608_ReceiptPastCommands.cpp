@@ -204,11 +204,13 @@ void TF608_Receipt::RecomputeCommand(const QString& caption)
         Refuse(QStringLiteral("이미 사용한 상품권이 있기 때문에 반품할 수 없습니다. 상품권수불부 조회바랍니다."));
         return;
     }
-    gb_recompute = true;   // lowered by the sale screen when it ends the sale
     if (PosDialog(Question(" 결제건을 반품하고 판매창으로 이동하겠습니까?"), dtYesNo) != mrYes)
         return;
     if (!RestoreAndCancel(QStringLiteral("결제 취소가 실패했습니다.("), 3000))
         return;
+    // Raised only once the sale is really returned; lowered by the sale
+    // screen when it stores the sale again.
+    gb_recompute = true;
     const int floor = SaleInt("SHFLR");
     const int table = SaleInt("SHTANB");
     const bool cash = SaleInt("CH1") + SaleInt("CH2") >= 1;
@@ -218,6 +220,7 @@ void TF608_Receipt::RecomputeCommand(const QString& caption)
     mst.Post();
     if (!lf_process_return()) {
         StoreFailed();
+        gb_recompute = false;
         SearChRcpt();
         return;
     }
