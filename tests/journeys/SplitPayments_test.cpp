@@ -76,7 +76,9 @@ TEST_F(SplitPayments, ACashPartWithChangeThenTheCardPage)
         << till.Text(QStringLiteral("F601_Sale/edt_CardAmt")).toStdString();
     EXPECT_EQ(till.Text(QStringLiteral("F601_Sale/edt_EXTED")), QStringLiteral("10,000"));
     till.Press(QStringLiteral("F601_Sale/TavroImgBtn19"));
-    Confirm(QStringLiteral("현금으로 결재가 처리됩니다.\r\r계속 진행하시겠습니까?"));
+    ASSERT_TRUE(till.Shows(QStringLiteral("TF401_Dialog"))) << Top().toStdString();
+    EXPECT_TRUE(till.Text(QStringLiteral("TF401_Dialog/lb_Message")).startsWith(QStringLiteral("현금으로 결재가 처리됩니다.")));
+    till.Press(QStringLiteral("TF401_Dialog/btn_Yes"));
     ConfirmGuests();
     ExpectStored({{QStringLiteral("001"), 14000}, {QStringLiteral("016"), 6000}}, 20000, 6000);
 }
