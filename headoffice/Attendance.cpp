@@ -138,7 +138,7 @@ int Refusal(const QString& kind, const QVector<Entry>& entries)
     if (kind == kLeave)
         return has(kLeave) ? 3 : (has(kEarlyLeave) ? 333 : 0);
     if (kind == kAbsence)
-        return has(kAbsence) ? 3 : (has(kLeave) ? 9 : 0);
+        return has(kAbsence) ? 3 : (has(kLeave) || has(kEarlyLeave) ? 9 : 0);   // an early leave is a leave too
     return has(kind) ? 3 : 0;
 }
 

@@ -139,8 +139,6 @@ TRowSet Write(QSqlDatabase& db, const TProcParams& params)
                            "CBWORK = :A_WORK, CBPGID = :A_PGID, CBLADT = CURRENT_TIMESTAMP "
                            "WHERE CBCMCD = :A_CMCD AND CBNUMB = :A_NUMB AND CBSEQ = :A_SEQ"),
             withKey(number, seq), BoardWriteProcedure);
-        Run(db, QStringLiteral("DELETE FROM F4504 WHERE BCCMCD = :A_CMCD AND BCNUMB = :A_NUMB AND BCSEQ = :A_SEQ"),
-            withKey(number, seq), BoardWriteProcedure);
     }
     if (isNew || isReply) {
         TProcParams p = withKey(number, seq);
@@ -154,7 +152,28 @@ TRowSet Write(QSqlDatabase& db, const TProcParams& params)
                            ":A_PGID, CURRENT_TIMESTAMP)"),
             p, BoardWriteProcedure);
     }
+    // A change keeps the branches that stay with their read confirmations:
+    // only the branches dropped go, and only the new ones are added.
+    QStringList addressed;
+    TRowSet rows = Run(db,
+                       QStringLiteral("SELECT BCBUUT FROM F4504 WHERE BCCMCD = :A_CMCD AND BCNUMB = :A_NUMB "
+                                      "AND BCSEQ = :A_SEQ"),
+                       withKey(number, seq), BoardWriteProcedure);
+    for (rows.First(); !rows.Eof(); rows.Next())
+        addressed << rows.FieldByName(QStringLiteral("BCBUUT")).AsString();
+    for (const QString& store : addressed) {
+        if (stores.contains(store))
+            continue;
+        TProcParams p = withKey(number, seq);
+        p << Param(QStringLiteral("A_BUUT"), store);
+        Run(db,
+            QStringLiteral("DELETE FROM F4504 WHERE BCCMCD = :A_CMCD AND BCNUMB = :A_NUMB AND BCSEQ = :A_SEQ "
+                           "AND BCBUUT = :A_BUUT"),
+            p, BoardWriteProcedure);
+    }
     for (const QString& store : stores) {
+        if (addressed.contains(store))
+            continue;
         TProcParams p = withKey(number, seq);
         p << Param(QStringLiteral("A_BUUT"), store);
         Run(db, QStringLiteral("INSERT INTO F4504 (BCCMCD, BCNUMB, BCSEQ, BCBUUT, BCCHK) VALUES (:A_CMCD, :A_NUMB, :A_SEQ, :A_BUUT, '')"),
@@ -171,16 +190,18 @@ TRowSet Delete(QSqlDatabase& db, const TProcParams& params)
     const int seq = ParamText(params, "A_SEQ").toInt();
     RequireRight(db, company, staff, "PADEAU", BoardDeleteProcedure);
     RequireAuthor(db, company, number, seq, staff, ParamText(params, "A_PASSWORD"), BoardDeleteProcedure);
-    // A first post goes with its replies.
-    const auto which = [seq](const char* column) {
-        return seq == 0 ? QString() : QStringLiteral(" AND %1 = :A_SEQ").arg(QLatin1String(column));
-    };
+    // Only the author's own writing goes: a first post takes the author's
+    // replies to it along, the replies of other staff stay theirs.
     const TProcParams key{Param(QStringLiteral("A_CMCD"), company), Param(QStringLiteral("A_NUMB"), number),
-                          Param(QStringLiteral("A_SEQ"), seq)};
-    Run(db, QStringLiteral("DELETE FROM F4504 WHERE BCCMCD = :A_CMCD AND BCNUMB = :A_NUMB") + which("BCSEQ"),
+                          Param(QStringLiteral("A_SEQ"), seq), Param(QStringLiteral("A_ADNB"), staff)};
+    const QString mine = seq == 0 ? QStringLiteral("(CBSEQ = :A_SEQ OR CBADNB = :A_ADNB)") : QStringLiteral("CBSEQ = :A_SEQ");
+    Run(db,
+        QStringLiteral("DELETE FROM F4504 WHERE BCCMCD = :A_CMCD AND BCNUMB = :A_NUMB AND BCSEQ IN "
+                       "(SELECT CBSEQ FROM F4503 WHERE CBCMCD = :A_CMCD AND CBNUMB = :A_NUMB AND %1)")
+            .arg(mine),
         key, BoardDeleteProcedure);
-    Run(db, QStringLiteral("DELETE FROM F4503 WHERE CBCMCD = :A_CMCD AND CBNUMB = :A_NUMB") + which("CBSEQ"),
-        key, BoardDeleteProcedure);
+    Run(db, QStringLiteral("DELETE FROM F4503 WHERE CBCMCD = :A_CMCD AND CBNUMB = :A_NUMB AND %1").arg(mine), key,
+        BoardDeleteProcedure);
     return TRowSet({QStringLiteral("RESULT")}, {{0}});
 }
 

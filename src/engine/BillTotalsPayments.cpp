@@ -1,9 +1,12 @@
 // The payment sums of the bill: every change of a payment row sums the rows
 // by kind into vtb_MST, with the points that each kind of payment earns.
 #include "config/MyConfig.h"
+#include "engine/BillTotals.h"
 #include "engine/uKV_DataModule.h"
 
 #include <QSet>
+
+#include <algorithm>
 
 namespace {
 
@@ -140,4 +143,20 @@ void TDM::vtb_SSTAfterPost()
 void TDM::vtb_SSTAfterDelete()
 {
     vtb_SSTAfterPost();
+}
+
+Currency NetReceived(TDM& dm)
+{
+    return dm.vtb_MST.FieldByName(QStringLiteral("RECVAMT")).AsCurrency()
+        - dm.vtb_MST.FieldByName(QStringLiteral("CHAMT")).AsCurrency();
+}
+
+Currency RestToPay(TDM& dm)
+{
+    return std::max(dm.vtb_MST.FieldByName(QStringLiteral("BILL_AMT")).AsCurrency() - NetReceived(dm), Currency());
+}
+
+bool BillCovered(TDM& dm)
+{
+    return NetReceived(dm) >= dm.vtb_MST.FieldByName(QStringLiteral("BILL_AMT")).AsCurrency();
 }

@@ -51,7 +51,8 @@ bool TDM::loadBarcode()
                                                         "AND SHPOID = :A_POID AND SHDATE >= :A_FROM"),
                                          params);
         const QString maxBar = rows.IsEmpty() ? QString() : rows.FieldByName(QStringLiteral("MAXBAR")).AsString();
-        UpdateLog(maxBar);
+        if (!maxBar.isEmpty())   // a terminal without sales has no number to log
+            UpdateLog(maxBar);
         TProcParams insert = TerminalParams();
         insert << Param(QStringLiteral("A_BAR"), maxBar);
         LocalQuery(QStringLiteral("INSERT INTO F4114 (BCCMCD, BCBUUT, BCPOID, BCbarcode) "

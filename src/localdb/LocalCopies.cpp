@@ -208,7 +208,7 @@ bool RunLocalCopy(TDM& dm, const TLocalCopy& copy)
 {
     try {
         const bool full = copy.pattern == TCopyPattern::Full || NoDownloadRecorded(dm.DOWNDT);
-        if (copy.customers)
+        if (copy.customers && !NoDownloadRecorded(dm.DOWNDT))
             UpdateLog(dm.DOWNDT);
         IProgress& progress = Progress();
         progress.SetSmlStat(QStringLiteral("읽기 준비중..."), 100);

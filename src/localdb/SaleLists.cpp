@@ -110,7 +110,8 @@ bool TDM::LoadSaleLists()
             }
         }
         INPUTDNDate(Clock().now());
-        UpdateLog(DOWNDT);
+        if (!NoDownloadRecorded(DOWNDT))   // the zero date of no download says nothing
+            UpdateLog(DOWNDT);
         if (gConfig.CnChkSerIn && NoDownloadRecorded(DOWNDT))
             loadBarcode();
         return true;

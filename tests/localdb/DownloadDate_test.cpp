@@ -125,6 +125,7 @@ TEST_P(DownloadDateTest, BarcodeLoadWithoutSalesOrWithoutHeadOffice)
     StartOnline();
     EXPECT_TRUE(DM->loadBarcode());
     EXPECT_EQ(StoredBarcode(), QString());
+    EXPECT_EQ(LogLines().size(), 1) << "no empty line for a terminal without sales";
 }
 
 KV_DATABASE_TEST_SUITE(DownloadDateTest);

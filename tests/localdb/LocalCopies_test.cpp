@@ -55,7 +55,7 @@ TEST_P(LocalCopiesTest, FullCustomerCopyWithholdsSecretsAndLogsCountsOnly)
     const QString log = Home().Log();
     EXPECT_FALSE(log.contains(QStringLiteral("김하늘")));
     EXPECT_FALSE(log.contains(QStringLiteral("00000001")));
-    EXPECT_EQ(LogLines(), (QStringList{QStringLiteral("1899-12-30"), QStringLiteral("F0100 copied in full: 4 rows")}));
+    EXPECT_EQ(LogLines(), QStringList{QStringLiteral("F0100 copied in full: 4 rows")}) << "no download yet: no date";
 }
 
 TEST_P(LocalCopiesTest, MergeUpdatesInPlaceKeepsLocalMarksAndAppendsNewRows)

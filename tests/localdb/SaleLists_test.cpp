@@ -97,7 +97,7 @@ TEST_P(SaleListsTest, FirstOnlineLoadRunsEveryStepAndLoadsTheBarcodeCounter)
     EXPECT_EQ(progress.Only(kMainLine), WholeSequence());
     EXPECT_EQ(DM->DOWNDT, QStringLiteral("1899-12-30"));   // the date read at the start stays
     EXPECT_EQ(StoredDownDate(), QVariant(QDateTime(QDate(2024, 3, 5), QTime(0, 0))));
-    EXPECT_TRUE(LogLines().contains(QStringLiteral("1899-12-30")));
+    EXPECT_FALSE(LogLines().contains(QStringLiteral("1899-12-30"))) << "no download yet: no date to log";
     EXPECT_EQ(LocalRows(QStringLiteral("SELECT BCbarcode FROM F4114")).Value(0, QStringLiteral("BCbarcode")).toString(),
               QStringLiteral("2403019900010"));
     // From the head office, and copied: the menu, the terminal's settings, the members.

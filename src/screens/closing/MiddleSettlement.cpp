@@ -10,23 +10,24 @@
 
 bool RunMiddleSettlement(QWidget* parent)
 {
-    if (!DM->CheckLogin(6, gConfig.CbClosing))
+    if (!DM->CheckLogin(6, gConfig.CbClosing)) {
+        DM->UnCheckLogin();
         return false;
+    }
     TF610_CountCash count(parent);
     F610_CountCash = &count;
     count.piMode = TF610_CountCash::modeMiddle;
     const int result = ShowModal(&count);
     F610_CountCash = nullptr;
-    if (result != mrOk)
-        return false;
-    // The drawer has changed hands: the next cashier logs in.
-    if (F501_Login) {
-        for (;;) {
-            F501_Login->piLoginMod = lmCashier;
-            if (ShowModal(F501_Login) == mrOk)
-                break;
+    // The drawer has changed hands: the next cashier logs in, and nobody
+    // sells before someone has.
+    if (result == mrOk && F501_Login) {
+        F501_Login->piLoginMod = lmCashier;
+        while (ShowModal(F501_Login) != mrOk) {
             PosDialog(QStringLiteral("판매를 계속할려면 로그인하셔야 합니다."), dtOK, 2000);
+            F501_Login->piLoginMod = lmCashier;
         }
     }
-    return true;
+    DM->UnCheckLogin();
+    return result == mrOk;
 }

@@ -202,11 +202,13 @@ void TF608_Receipt::RecomputeCommand(const QString& caption)
     CheckCardWarning();
     if (RefusedForUsedCertificate())
         return;
-    gb_recompute = true;   // lowered by the sale screen when it ends the sale
     if (PosDialog(Question(" 결제건을 반품하고 판매창으로 이동하겠습니까?"), dtYesNo) != mrYes)
         return;
     if (!RestoreAndCancel(QStringLiteral("결제 취소가 실패했습니다.("), 3000))
         return;
+    // Raised only once the sale is really returned; lowered by the sale
+    // screen when it stores the sale again.
+    gb_recompute = true;
     const int floor = SaleInt("SHFLR");
     const int table = SaleInt("SHTANB");
     const bool cash = SaleInt("CH1") + SaleInt("CH2") >= 1;
@@ -216,6 +218,7 @@ void TF608_Receipt::RecomputeCommand(const QString& caption)
     mst.Post();
     if (!lf_process_return()) {
         StoreFailed();
+        gb_recompute = false;
         SearChRcpt();
         return;
     }

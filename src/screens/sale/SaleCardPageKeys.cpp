@@ -6,6 +6,7 @@
 #include "config/MyConfig.h"
 #include "controls/TavroGrid.h"
 #include "controls/TavroImgBtn.h"
+#include "engine/BillTotals.h"
 #include "engine/uKV_DataModule.h"
 #include "payment/ui/u606_BackupCard.h"
 #include "platform/SystemClock.h"
@@ -129,7 +130,7 @@ bool TF601_Sale::CardOkKey()
     }
     edt_MoneyChange(edt_Point);
     const Currency bill = Header("BILL_AMT");
-    const bool covered = bill == Currency() ? Header("RECVAMT") >= Typed(edt_EXTED) : Header("RECVAMT") >= bill;
+    const bool covered = bill == Currency() ? NetReceived(*DM) >= Typed(edt_EXTED) : BillCovered(*DM);
     if (covered && DoSale(SaleType(), Cashier()) && !gbPartSst)
         UpPushedBtn();
     pbOnSst = false;

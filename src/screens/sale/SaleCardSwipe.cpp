@@ -9,6 +9,7 @@
 
 #include "controls/TavroGrid.h"
 #include "controls/TavroImgBtn.h"
+#include "engine/BillTotals.h"
 #include "engine/uKV_DataModule.h"
 #include "payment/CardText.h"
 #include "platform/CardMask.h"
@@ -253,7 +254,7 @@ bool TF601_Sale::CardRequest(TCardEntry entry)
     if (screen)
         UpdateLog(QStringLiteral(" q2"));
     UpdateLog(QStringLiteral("중복확인:%1_%2_").arg(Header("RECVAMT").wholeWon()).arg(Header("BILL_AMT").wholeWon()));
-    if (Header("RECVAMT") >= Header("BILL_AMT")) {
+    if (BillCovered(*DM)) {
         UpdateLog(QStringLiteral("중복확인2"));
         if (EndWhenCovered(*this) && screen)
             UpdateLog(QStringLiteral(" q4"));

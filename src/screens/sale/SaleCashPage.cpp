@@ -2,6 +2,7 @@
 
 #include "config/MyConfig.h"
 #include "controls/TavroImgBtn.h"
+#include "engine/BillTotals.h"
 #include "engine/uKV_DataModule.h"
 #include "platform/SystemClock.h"
 #include "screens/sale/SaleFlags.h"
@@ -9,8 +10,6 @@
 #include "platform/TextHelpers.h"
 
 #include <QLineEdit>
-
-#include <algorithm>
 
 namespace SaleCash {
 
@@ -22,6 +21,12 @@ Currency Typed(const QLineEdit* edit)
 Currency Header(const char* field)
 {
     return DM->vtb_MST.FieldByName(QLatin1String(field)).AsCurrency();
+}
+
+Currency CashDue(const QLineEdit* toPay)
+{
+    const Currency typed = Typed(toPay);
+    return typed > Currency() ? typed : RestToPay(*DM);
 }
 
 void BookRow(const QString& type, const QString& ssType, const QString& label, Currency amount)
@@ -39,8 +44,10 @@ void BookCash(const QString& label, Currency amount)
 
 void BookChange(Currency received, Currency toPay)
 {
-    if (received > toPay)
-        BookRow(QStringLiteral("016"), QStringLiteral("1"), QStringLiteral("거스름돈"), received - toPay);
+    // The bill keeps one change row: a second part's change adds to it.
+    if (toPay > Currency() && received > toPay)
+        BookRow(QStringLiteral("016"), QStringLiteral("1"), QStringLiteral("거스름돈"),
+                Header("CHAMT") + received - toPay);
 }
 
 QString SaleDate()
@@ -60,15 +67,9 @@ QString SaleType()
     return type.isEmpty() ? QStringLiteral("001") : type;
 }
 
-bool Covered()
-{
-    const Currency handedBack = std::max(Header("CHANGE"), Header("CHAMT"));
-    return Header("RECVAMT") - handedBack >= Header("BILL_AMT");
-}
-
 bool EndWhenCovered(TF601_Sale& sale)
 {
-    if (!Covered() || !sale.DoSale(SaleType(), Cashier()))
+    if (!BillCovered(*DM) || !sale.DoSale(SaleType(), Cashier()))
         return false;
     if (!gbPartSst)
         sale.UpPushedBtn();

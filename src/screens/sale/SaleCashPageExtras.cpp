@@ -3,6 +3,7 @@
 #include "screens/sale/u601_Sale.h"
 
 #include "controls/TavroImgBtn.h"
+#include "engine/BillTotals.h"
 #include "engine/uKV_DataModule.h"
 #include "payment/ui/u607_OKCash.h"
 #include "payment/ui/u633_QueryCheck.h"
@@ -38,7 +39,7 @@ bool TF601_Sale::OKCashbagPoints()
     TF607_OKCash points(this);
     points.pbCashMode = true;
     points.edt_Amount->setText(IntCmStr(DM->vtb_MST.FieldByName(QStringLiteral("BILL_AMT")).AsCurrency()));
-    points.edt_Balance->setText(IntCmStr(DM->vtb_MST.FieldByName(QStringLiteral("BILL_AMT")).AsCurrency() - DM->vtb_MST.FieldByName(QStringLiteral("RECVAMT")).AsCurrency()));
+    points.edt_Balance->setText(IntCmStr(RestToPay(*DM)));
     if (ShowModal(&points) == mrOk) {
         DM->SaveSaleSst();   // the earning is kept with the open order, as a card approval is
         btn_OKCash->SetDown(true);

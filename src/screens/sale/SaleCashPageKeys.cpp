@@ -5,6 +5,7 @@
 #include "config/MyConfig.h"
 #include "controls/TavroGrid.h"
 #include "controls/TavroImgBtn.h"
+#include "engine/BillTotals.h"
 #include "engine/uKV_DataModule.h"
 #include "screens/sale/SaleCashPage.h"
 #include "screens/sale/SaleFlags.h"
@@ -25,6 +26,7 @@ using namespace SaleCash;
 namespace {
 
 const QString kReceivedShort = QStringLiteral("받은금액이 결제금액보다 작습니다. 금액을 수정해주세요.");
+const QString kNothingDue = QStringLiteral("결제할 금액이 없습니다.");
 
 // Runs `onExit` on every way out of the scope it guards, a thrown one too.
 template <class F>
@@ -95,8 +97,13 @@ bool TF601_Sale::CashOkKey()
         return false;
     }
 
-    const Currency toPay = Typed(edt_CashTTamt);
+    const Currency toPay = CashDue(edt_CashTTamt);
     const Currency received = Typed(edt_RecvAmt);
+    if (toPay <= Currency()) {
+        PosDialog(kNothingDue, dtOK, 2000);
+        tib_CashRequest->show();
+        return false;
+    }
     if (received < toPay) {
         PosDialog(kReceivedShort, dtOK, 2000);
         tib_CashRequest->show();
@@ -145,7 +152,7 @@ bool TF601_Sale::CashCancelKey()
         LeaveCardRest(*this);
         QCoreApplication::processEvents();
         if (auto* cardAmount = findChild<QLineEdit*>(QStringLiteral("edt_CardAmt")))
-            cardAmount->setText(IntCmStr(Header("BILL_AMT") - Header("RECVAMT")));
+            cardAmount->setText(IntCmStr(RestToPay(*DM)));
         pagechk = QStringLiteral("0");
         return true;
     }

@@ -27,7 +27,7 @@ constexpr int kBuyerMinLength = 7;
 
 bool TF601_Sale::CashReceiptRequest()
 {
-    const Currency toPay = Typed(edt_CashTTamt);
+    const Currency toPay = CashDue(edt_CashTTamt);
     const Currency received = Typed(edt_RecvAmt);
     if (received < toPay) {
         PosDialog(QStringLiteral("받은금액이 결제금액보다 작습니다. 금액을 수정해주세요."), dtOK, 2000);
@@ -102,7 +102,7 @@ bool TF601_Sale::ForcedCashReceipt()
         PosDialog(QStringLiteral("현금영수증 변환은 강제 처리할 수 없습니다."), dtOK, 2000);
         return false;
     }
-    const Currency toPay = Typed(edt_CashTTamt);
+    const Currency toPay = CashDue(edt_CashTTamt);
     const Currency received = Typed(edt_RecvAmt);
     if (received < toPay) {
         PosDialog(QStringLiteral("받은금액이 결제금액보다 작습니다. 금액을 수정해주세요."), dtOK, 2000);
@@ -130,7 +130,7 @@ bool TF601_Sale::ForcedCashReceipt()
 
 bool TF601_Sale::BankTransfer()
 {
-    const Currency toPay = Typed(edt_CashTTamt);
+    const Currency toPay = CashDue(edt_CashTTamt);
     const Currency received = Typed(edt_RecvAmt);
     if (received < toPay) {
         PosDialog(QStringLiteral("받은금액이 결제금액보다 작습니다. 받은금액을 확인해주세요."), dtOK, 2000);

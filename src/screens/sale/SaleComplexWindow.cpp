@@ -6,6 +6,7 @@
 #include "config/MyConfig.h"
 #include "controls/TavroImgBtn.h"
 #include "controls/TouchPainting.h"
+#include "engine/BillTotals.h"
 #include "engine/uKV_DataModule.h"
 #include "platform/Log.h"
 #include "platform/TextHelpers.h"
@@ -156,7 +157,7 @@ void TF601_Sale::ComplexButtonClick(TTouchButton* button)
                 points = std::make_unique<TF607_OKCash>(this);
             points->pbCashMode = false;   // the card and combined pages pay with points
             points->edt_Amount->setText(IntCmStr(Header("BILL_AMT")));
-            points->edt_Balance->setText(IntCmStr(Header("BILL_AMT") - Header("RECVAMT")));
+            points->edt_Balance->setText(IntCmStr(RestToPay(*DM)));
             const int result = ShowModal(points.get());
             if (result == 4)
                 return;

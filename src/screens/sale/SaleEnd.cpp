@@ -325,6 +325,8 @@ bool TF601_Sale::DoSale(const QString& asOption, const QString& asCasher)
             dutch->setText(QStringLiteral("0"));
         tmpCashbtnChk = false;
         gb_kprintflag = false;
+        if (result)
+            gb_recompute = false;   // the sale charged again is stored: its recalculation ends
         aCardBackup = false;
         gi_change = 0;
         gi_chai = 0;

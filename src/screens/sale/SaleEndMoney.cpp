@@ -13,6 +13,7 @@
 #include "engine/uKV_DataModule.h"
 #include "payment/CardText.h"
 #include "platform/SystemClock.h"
+#include "screens/sale/SaleCashPage.h"
 #include "screens/sale/SaleFlags.h"
 #include "platform/Log.h"
 #include "shell/ModalResult.h"
@@ -198,8 +199,8 @@ void TF601_Sale::lf_recompute_complex()
 {
     auto* settled = findChild<QLineEdit*>(QStringLiteral("edt_SSTED"));
     auto* remaining = findChild<QLineEdit*>(QStringLiteral("edt_EXTED"));
-    Show(settled, Mst("RECVAMT"));
-    const Currency rest = Mst("BILL_AMT") + Amount(findChild<QLineEdit*>(QStringLiteral("edt_Stock1"))) - Mst("RECVAMT");
+    Show(settled, NetReceived(*DM));
+    const Currency rest = Mst("BILL_AMT") + Amount(findChild<QLineEdit*>(QStringLiteral("edt_Stock1"))) - NetReceived(*DM);
     Show(remaining, std::max(rest, Currency()));
     Show(findChild<QLineEdit*>(QStringLiteral("edt_CardAmt")), std::max(rest, Currency()));
 }
@@ -218,7 +219,7 @@ void TF601_Sale::edt_MoneyChange(QWidget* Sender)
     }
 
     const Currency bill = Mst("BILL_AMT");
-    const Currency received = Mst("RECVAMT");
+    const Currency received = NetReceived(*DM);   // the change handed back is not kept
     auto* cardAmt = findChild<QLineEdit*>(QStringLiteral("edt_CardAmt"));
     auto* remaining = findChild<QLineEdit*>(QStringLiteral("edt_EXTED"));
     auto* settled = findChild<QLineEdit*>(QStringLiteral("edt_SSTED"));
@@ -242,7 +243,7 @@ void TF601_Sale::edt_MoneyChange(QWidget* Sender)
                 if (cardAmt)
                     edt_MoneyChange(cardAmt);
                 // The cut lowers the bill: what is left to pay is read again.
-                const Currency rest = std::max(Mst("BILL_AMT") - Mst("RECVAMT"), Currency());
+                const Currency rest = RestToPay(*DM);
                 Show(edt_CashTTamt, rest);
                 Show(edt_RecvAmt, rest);
             } else {
@@ -253,7 +254,7 @@ void TF601_Sale::edt_MoneyChange(QWidget* Sender)
         break;
     case 1004:
         if (Showing(edit) && bill != Currency() && !gbCashBill) {
-            const Currency change = Amount(edt_RecvAmt) - Amount(edt_CashTTamt);
+            const Currency change = Amount(edt_RecvAmt) - SaleCash::CashDue(edt_CashTTamt);
             if (TavroDBEdit11)
                 TavroDBEdit11->setText(IntCmStr(std::max(change, Currency())));
         }
@@ -314,7 +315,7 @@ void TF601_Sale::edt_MoneyChange(QWidget* Sender)
         if (Showing(edit) && bill != Currency()) {
             BookAmount("005", "포인트", Currency());   // the earlier point row goes first
             const Currency balance = Mst("POINT");
-            Currency used = std::min(Amount(edit), bill - Mst("RECVAMT"));
+            Currency used = std::min(Amount(edit), RestToPay(*DM));
             if (member)
                 used = std::min(used, balance);
             used = std::max(used, Currency());
@@ -343,7 +344,7 @@ void TF601_Sale::edt_MoneyChange(QWidget* Sender)
     case 2002:
         if (Showing(edit) && bill != Currency() && !DM->vtb_MST.FieldByName(QStringLiteral("MBR_PK")).AsString().isEmpty()) {
             BookAmount("008", "선입금", Currency());
-            Currency used = std::min(Amount(edit), bill - Mst("RECVAMT"));
+            Currency used = std::min(Amount(edit), RestToPay(*DM));
             used = std::min(used, Mst("PREPAY"));
             if (used >= Currency())
                 BookAmount("008", "선입금", used);

@@ -92,7 +92,7 @@ TF601_Sale::TRun TF601_Sale::RunCommand(TTouchButton* button)
         return PressLineCommand(tag) ? TRun::Done : TRun::Stopped;
     switch (tag) {
     case 717:
-        return WaitingOrdersCommand();
+        return WaitingOrdersCommand(button);
     case 721:
         return ReceiptsCommand();
     case 731:

@@ -7,11 +7,14 @@
 #include "controls/TouchButton.h"
 #include "engine/uKV_DataModule.h"
 #include "platform/Log.h"
+#include "platform/RowSet.h"
 #include "screens/sale/SaleFlags.h"
 #include "screens/sale/dialogs/u614_EnviTax.h"
 #include "shell/ModalResult.h"
 #include "shell/PosDialog.h"
 #include "shell/ui/ModalSeam.h"
+
+#include <QLabel>
 
 #include <exception>
 
@@ -83,6 +86,21 @@ TRun ExceptVat()
 
 // A table's order is complete: the table map prints its kitchen tickets and
 // keeps the order once the screen closes.
+// The local open orders hold one for the floor and table (a failed read
+// counts as held: the order is not put on a table that may be busy).
+bool TableHoldsOrder(int floor, int table)
+{
+    try {
+        const TRowSet rows =
+            DM->LocalQuery(QStringLiteral("SELECT COUNT(*) AS N FROM TBLMST WHERE FL_NO = :A_FL AND TBL_NO = :A_TBL"),
+                           {Param(QStringLiteral("A_FL"), floor), Param(QStringLiteral("A_TBL"), table)});
+        return rows.FieldByName(QStringLiteral("N")).AsInteger() > 0;
+    } catch (const std::exception& e) {
+        UpdateLog(QStringLiteral("TF601_Sale.OrderComplete Error:") + QString::fromUtf8(e.what()));
+        return true;
+    }
+}
+
 TRun OrderComplete(TF601_Sale& sale)
 {
     if (!HasLines()) {
@@ -93,7 +111,19 @@ TRun OrderComplete(TF601_Sale& sale)
         PosDialog(QStringLiteral("테이블창에서 테이블을 선택해주세요."), dtOK, 2000);
         return TRun::Done;
     }
-    sale.aKitCnt = DM->kitchenCnt(0);
+    if (gb_recompute) {
+        // A stored sale charged again goes back to its table, unless another
+        // order took the table meanwhile.
+        if (PosDialog(sale.pnn_table_name->text() + QStringLiteral("  (으)로 되돌리시겠습니까?"), dtYesNo) != mrYes)
+            return TRun::Stopped;
+        if (TableHoldsOrder(DM->vtb_MST.FieldByName(QStringLiteral("FL_NO")).AsInteger(),
+                            DM->vtb_MST.FieldByName(QStringLiteral("TBL_NO")).AsInteger())) {
+            PosDialog(QStringLiteral("테이블이 사용중입니다."), dtInfo, 3000);
+            return TRun::Stopped;
+        }
+    } else {
+        sale.aKitCnt = DM->kitchenCnt(0);
+    }
     gb_kprintflag = true;
     sale.done(mrOk);
     return TRun::Done;

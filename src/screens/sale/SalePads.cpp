@@ -6,6 +6,7 @@
 #include "controls/TavroDBEdit.h"
 #include "controls/TavroImgBtn.h"
 #include "engine/uKV_DataModule.h"
+#include "screens/sale/SaleCashPage.h"
 #include "screens/sale/dialogs/NumPad.h"
 #include "platform/Log.h"
 #include "platform/TextHelpers.h"
@@ -200,6 +201,9 @@ void TF601_Sale::PadClearKey()
 void TF601_Sale::QuickCash(TTouchButton* key)
 {
     const QString note = key->Caption();
+    // A note tapped after a part payment emptied the amounts pays the rest.
+    if (SaleCash::Typed(edt_CashTTamt) <= Currency())
+        edt_CashTTamt->setText(IntCmStr(SaleCash::CashDue(edt_CashTTamt)));
     edt_RecvAmt->setText(note.isEmpty() ? QStringLiteral("0") : note);
     if (auto* cardAmount = findChild<QLineEdit*>(QStringLiteral("edt_CardAmt")))
         edt_MoneyChange(cardAmount);

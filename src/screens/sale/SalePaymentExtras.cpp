@@ -6,6 +6,7 @@
 
 #include "config/MyConfig.h"
 #include "controls/TavroImgBtn.h"
+#include "engine/BillTotals.h"
 #include "engine/uKV_DataModule.h"
 #include "platform/CardMask.h"
 #include "platform/Log.h"
@@ -153,7 +154,7 @@ TF601_Sale::TRun TF601_Sale::CarrierDiscountCommand()
     carrier.JekribGubun = QStringLiteral("01");
     carrier.pbCashMode = true;
     carrier.edt_Amount->setText(IntCmStr(Mst("BILL_AMT").AsCurrency()));
-    carrier.edt_Balance->setText(IntCmStr(Mst("BILL_AMT").AsCurrency() - Mst("RECVAMT").AsCurrency()));
+    carrier.edt_Balance->setText(IntCmStr(RestToPay(*DM)));
     if (ShowModal(&carrier) == mrOk) {
         DM->vtb_MST.Edit();
         Mst("RECVAMT").SetAsCurrency(Currency());
@@ -175,7 +176,7 @@ TF601_Sale::TRun TF601_Sale::CardSaleWithoutApproval()
     // the card paid is the card amount still typed, else the rest of the bill.
     Currency amount = StrCmInt(edt_CardAmt->text());
     if (amount <= Currency())
-        amount = Mst("BILL_AMT").AsCurrency() - Mst("RECVAMT").AsCurrency();
+        amount = RestToPay(*DM);
     if (amount <= Currency()) {
         PosDialog(QStringLiteral("결제금액을 적어 주세요."), dtOK, 2000);
         return TRun::Stopped;

@@ -7,9 +7,11 @@
 #include "controls/TavroDBEdit.h"
 #include "controls/TavroGrid.h"
 #include "controls/TavroImgBtn.h"
+#include "engine/BillTotals.h"
 #include "engine/uKV_DataModule.h"
 #include "platform/CardMask.h"
 #include "platform/SystemClock.h"
+#include "screens/sale/SaleCashPage.h"
 #include "screens/sale/SaleFlags.h"
 #include "screens/sale/dialogs/u621_TblCustInfo.h"
 #include "platform/Log.h"
@@ -65,6 +67,32 @@ int WholeCount(const QLineEdit* edit)
     return ok ? value : 0;
 }
 
+// Every payment row without a standing approval goes (DelSstNotApp), but the
+// cash already taken and the change already handed back are booked again:
+// that money has changed hands.
+void DropUnapprovedButCash()
+{
+    QList<Currency> cash;
+    Currency change;
+    TVirtualTable& sst = DM->vtb_SST;
+    for (int n = 1; n <= sst.RecordCount(); ++n) {
+        const TRecordView row = sst.RecordView(n);
+        const Currency amount = row.AsCurrency(QStringLiteral("AMOUNT"));
+        if (amount <= Currency() || !row.AsString(QStringLiteral("APPROVAL_NO")).isEmpty()
+            || row.AsBoolean(QStringLiteral("CNCLAPR")))
+            continue;
+        if (row.AsString(QStringLiteral("TYPE")) == u"001")
+            cash << amount;
+        else if (row.AsString(QStringLiteral("TYPE")) == u"016")
+            change += amount;
+    }
+    DM->DelSstNotApp();
+    for (const Currency amount : cash)
+        SaleCash::BookCash(QStringLiteral("현금"), amount);
+    if (change > Currency())
+        SaleCash::BookRow(QStringLiteral("016"), QStringLiteral("1"), QStringLiteral("거스름돈"), change);
+}
+
 } // namespace
 
 void TF601_Sale::lf_showwindow_card()
@@ -80,7 +108,7 @@ void TF601_Sale::lf_showwindow_card()
         okCard->SetCaption(QStringLiteral("OK 캐쉬백"));
     EDT_DUTCH->setText(QStringLiteral("0"));
     UpdateLog(QStringLiteral(" 5q"));
-    const QString rest = IntCmStr(Mst("BILL_AMT").AsCurrency() - Mst("RECVAMT").AsCurrency());
+    const QString rest = IntCmStr(RestToPay(*DM));
     // The rest first: the card amount's handler measures itself against it.
     edt_EXTED->setText(rest);
     edt_CardAmt->setText(rest);
@@ -100,7 +128,7 @@ void TF601_Sale::lf_showwindow_cash()
         BookCash("001", "현금", Currency(), true);
     const Currency bill = Mst("BILL_AMT").AsCurrency();
     const bool whole = gbCashBill || Mst("SALETYPE").AsString() == u"002";
-    const QString due = IntCmStr(whole ? bill : bill - Mst("RECVAMT").AsCurrency());
+    const QString due = IntCmStr(whole ? bill : RestToPay(*DM));
     edt_CashTTamt->setText(due);
     edt_RecvAmt->setText(due);
     pgc_SaleMenu->setCurrentIndex(2);
@@ -227,21 +255,19 @@ void TF601_Sale::tib_Sst2MouseUp(TTouchControl* Sender)
                     }
             if (GiftCertificatesStop())
                 return false;
-            if (Mst("CHANGE").AsCurrency() > Currency() && Mst("CHAMT").AsCurrency() != Currency()) {
+            if (Mst("CHANGE").AsCurrency() > Currency() && Mst("CHAMT").AsCurrency() != Currency() && BillCovered(dm)) {
                 dm.vtb_MST.Edit();
                 Mst("RTAMT").SetAsCurrency(Mst("CHANGE").AsCurrency());
                 dm.vtb_MST.Post();
             } else {
+                // Cash already taken, and the change already handed back,
+                // stay: the rest of the bill is paid in cash on top of them.
                 if (Mst("RECVAMT").AsCurrency() > Currency())
-                    dm.DelSstNotApp();
-                const Currency bill = Mst("BILL_AMT").AsCurrency();
-                const Currency received = Mst("RECVAMT").AsCurrency();
-                if (bill > Currency() && bill > received) {
-                    BookCash("001", "현금", bill - received, true);
-                    const Currency given = StrCmInt(edt_RecvAmt->text());
-                    const Currency due = StrCmInt(edt_CashTTamt->text());
-                    if (given > due)
-                        BookCash("016", "거스름돈", given - due, false);
+                    DropUnapprovedButCash();
+                const Currency rest = RestToPay(dm);
+                if (Mst("BILL_AMT").AsCurrency() > Currency() && rest > Currency()) {
+                    SaleCash::BookCash(QStringLiteral("현금"), rest);
+                    SaleCash::BookChange(StrCmInt(edt_RecvAmt->text()), rest);
                 }
             }
             if (++END_DOBCHK > 1) {

@@ -325,8 +325,13 @@ void TF601_Sale::BuildFunctionButtons()
         for (TTavroImgBtn* b : panel->findChildren<TTavroImgBtn*>())
             if (b != tib_Sst2)
                 b->OnClick = [this](TTouchControl* s) { tibMenuBtnClick(s); };
+    // Where the key carries no command (Tag 0 on the order terminals), the
+    // dispatcher only logs the press, as it does for its neighbours.
     tib_Sst2->OnMouseUp = [this](TTouchControl* s, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
-        tib_Sst2MouseUp(s);
+        if (static_cast<TTouchButton*>(s)->Tag == 732)
+            tib_Sst2MouseUp(s);
+        else
+            tibMenuBtnClick(s);
     };
 }
 

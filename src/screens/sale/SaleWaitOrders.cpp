@@ -60,9 +60,14 @@ void TF601_Sale::BuildWaitPage()
     };
 }
 
-TF601_Sale::TRun TF601_Sale::WaitingOrdersCommand()
+TF601_Sale::TRun TF601_Sale::WaitingOrdersCommand(TTouchButton* button)
 {
-    if (pgc_SaleMenu->currentIndex() == kWaitPage) {
+    // The key stays pressed while the page shows: in a group of its own the
+    // dispatcher leaves the pages alone, so the next press comes back here.
+    const bool open = pgc_SaleMenu->currentIndex() != kWaitPage;
+    button->SetGroupIndex(open ? 2007 : 0);
+    button->SetDown(open);
+    if (!open) {
         pgc_SaleMenu->setCurrentIndex(0);
         return TRun::Done;
     }

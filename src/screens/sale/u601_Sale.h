@@ -495,7 +495,7 @@ private:
     bool PressLineCommand(int tag);
     TRun RunCommand(TTouchButton* button);   // the command of the button's Tag
     void BuildWaitPage();
-    TRun WaitingOrdersCommand();   // 717
+    TRun WaitingOrdersCommand(TTouchButton* button);   // 717
     // The payment commands and the screens they open (SaleFunctionCommands.cpp).
     TRun CashCommand(TTouchButton* button);
     TRun CardCommand(TTouchButton* button);

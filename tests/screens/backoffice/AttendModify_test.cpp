@@ -125,6 +125,16 @@ TEST_P(AttendDesk, TheHeadOfficesRefusalsOfTheOtherKinds)
     EXPECT_EQ(Entries().size(), 3);
 }
 
+// An absence is refused once the staff member has left, early or not.
+TEST_P(AttendDesk, NoAbsenceAfterALeaveOrAnEarlyLeave)
+{
+    Open(QStringLiteral("00000200"), QStringLiteral("이캐셔"), false);
+    EXPECT_EQ(Act(desk->btn_Office), QStringList());
+    EXPECT_EQ(Act(desk->btn_Early), QStringList());
+    EXPECT_EQ(Act(desk->btn_Absence), QStringList{QStringLiteral("퇴근하셨습니다.")});   // 9
+    EXPECT_EQ(Entries().size(), 2);
+}
+
 TEST_P(AttendDesk, AManagerActsForTheTouchedRowAndAbsenceAlwaysForTheCurrentRow)
 {
     Open(QStringLiteral("00000100"), QStringLiteral("김매니저"), true);

@@ -242,6 +242,56 @@ TEST_P(NoticeBoard, OnlyTheAuthorChangesOrDeletes)
                                                           QStringLiteral("글쓴이 본인만 삭제할 수 있읍니다.")}));
 }
 
+// Deleting a first post takes the author's own replies along; a reply of
+// other staff stays, with its branches.
+TEST_P(NoticeBoard, DeletingAFirstPostKeepsTheRepliesOfOtherStaff)
+{
+    for (const auto& [seq, staff] : {std::pair{1, "00000100"}, std::pair{2, "00000200"}}) {
+        Exec(HeadDb(), QStringLiteral("INSERT INTO F4503 (CBCMCD, CBNUMB, CBSEQ, CBBUUT, CBADNB, CBTITL, CBCONT, CBWRER, "
+                                      "CBPSWD, CBGUBN, CBROUTE, CBDATE, CBWORK, CBPGID) VALUES ('9999', 1, %1, '9999', "
+                                      "'%2', '답글 %1', '내용', '직원', 'x', '1', '', '20261216', '%2', 'F639')")
+                                  .arg(seq)
+                                  .arg(QLatin1String(staff)));
+        Exec(HeadDb(), QStringLiteral("INSERT INTO F4504 (BCCMCD, BCNUMB, BCSEQ, BCBUUT, BCCHK) VALUES "
+                                      "('9999', 1, %1, '9999', '')")
+                                  .arg(seq));
+    }
+    Open();
+    Touch(QStringLiteral("12월 위생 점검 안내"));
+    board->EDT_PASSWORD->setText(QStringLiteral("demo1234"));
+    ModalAnswers::Script script;
+    ModalAnswers::Push("PosDialog", mrYes);
+    ModalAnswers::Push("PosDialog", mrOk);
+    Press(board->BTN_DELETE);
+    EXPECT_EQ(ModalAnswers::AskedMessages().last(), QStringLiteral("정상적으로 삭제되었습니다."));
+    EXPECT_EQ(Stored(QStringLiteral("SELECT COUNT(*) FROM F4503 WHERE CBNUMB = 1 AND CBSEQ IN (0, 1)")),
+              QStringLiteral("0"))
+        << "the first post and its author's reply go";
+    EXPECT_EQ(Stored(QStringLiteral("SELECT CBADNB FROM F4503 WHERE CBNUMB = 1")), QStringLiteral("00000200"));
+    EXPECT_EQ(Stored(QStringLiteral("SELECT COUNT(*) FROM F4504 WHERE BCNUMB = 1 AND BCSEQ = 2")), QStringLiteral("1"));
+    EXPECT_EQ(Stored(QStringLiteral("SELECT COUNT(*) FROM F4504 WHERE BCNUMB = 1 AND BCSEQ <> 2")), QStringLiteral("0"));
+}
+
+// A change of a post keeps the branches' read confirmations.
+TEST_P(NoticeBoard, AChangeKeepsTheBranchesReadConfirmations)
+{
+    Open();
+    Touch(QStringLiteral("연말 영업시간"));   // this store confirms reading it
+    const QString confirmed = QStringLiteral("SELECT BCCHK FROM F4504 WHERE BCNUMB = 2 AND BCBUUT = '9999'");
+    ASSERT_EQ(Stored(confirmed), QStringLiteral("V"));
+    const QString when = Stored(QStringLiteral("SELECT BCCNDT FROM F4504 WHERE BCNUMB = 2 AND BCBUUT = '9999'"));
+    ASSERT_FALSE(when.isEmpty());
+    Press(board->btn_CHANGE);
+    board->edt_Title->setText(QStringLiteral("연말 영업시간 (수정)"));
+    board->EDT_PASSWORD->setText(QStringLiteral("demo1234"));
+    EXPECT_EQ(Save(), QStringList{QStringLiteral("정상적으로 저장되었습니다.")});
+    EXPECT_EQ(Stored(QStringLiteral("SELECT CBTITL FROM F4503 WHERE CBNUMB = 2")), QStringLiteral("연말 영업시간 (수정)"));
+    EXPECT_EQ(Stored(confirmed), QStringLiteral("V"));
+    EXPECT_EQ(Stored(QStringLiteral("SELECT BCCNDT FROM F4504 WHERE BCNUMB = 2 AND BCBUUT = '9999'")), when);
+    EXPECT_EQ(Stored(QStringLiteral("SELECT COUNT(*) FROM F4504 WHERE BCNUMB = 2 AND BCBUUT = '9999'")),
+              QStringLiteral("1"));
+}
+
 TEST(NoticeBoardAttachment, AcceptsOnePlainFileName)
 {
     for (const char* good : {"menu.pdf", "12월 공지.html", "price.xlsx"})

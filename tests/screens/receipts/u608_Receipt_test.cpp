@@ -479,6 +479,27 @@ TEST_P(ReceiptScreenTest, ARecalculatedSaleWaitsOnTheCardPageOfACafeTill)
     gb_recompute = false;
 }
 
+// Declining the recalculation leaves no sale marked as recalculated.
+TEST_P(ReceiptScreenTest, ARecalculationDeclinedRaisesNoFlag)
+{
+    gConfig.PmsKAUG = true;
+    TF601_Sale sale;
+    F601_Sale = &sale;
+    PlainBill({{"001", 20000}});
+    Store();
+    DM->ItemClear(false, false);
+    gb_recompute = false;
+    Screen().FormShow();
+    ModalAnswers::Script script;
+    ModalAnswers::Push("PosDialog", mrNo);
+    Click(Screen().TavroImgBtn2);   // 재계산
+    EXPECT_TRUE(ModalAnswers::AskedMessages().last().endsWith(" 결제건을 반품하고 판매창으로 이동하겠습니까?"))
+        << Text(ModalAnswers::AskedMessages());
+    EXPECT_FALSE(gb_recompute);
+    EXPECT_EQ(LocalCount("F4100", "SHPNTY = '010'"), 0) << "nothing returned";
+    F601_Sale = nullptr;
+}
+
 } // namespace
 
 KV_DATABASE_TEST_SUITE(ReceiptScreenTest);

@@ -181,6 +181,40 @@ TEST_P(SaleEndFlow, AnEmptyBillIsRefused)
     EXPECT_TRUE(Sales().isEmpty());
 }
 
+// A past sale charged again ends its recalculation when it is stored, not
+// before.
+TEST_P(SaleEndFlow, AStoredSaleLowersTheRecalculationFlag)
+{
+    gb_recompute = true;
+    Sell({"000006"});
+    gConfig.cashbillyn = true;   // stops DoSale at the missing self-issue number
+    gConfig.cashbillno.clear();
+    ModalAnswers::Push("PosDialog", mrOk);
+    Complete();
+    EXPECT_TRUE(Sales().isEmpty());
+    EXPECT_TRUE(gb_recompute) << "a sale not stored is still being recalculated";
+    gConfig.cashbillyn = false;
+    Complete();
+    EXPECT_EQ(Sales().size(), 1);
+    EXPECT_FALSE(gb_recompute);
+}
+
+// The order terminals take no money: their blank complete key ends no sale.
+TEST_P(SaleEndFlow, OnAnOrderTerminalTheBlankCompleteKeyOnlyLogs)
+{
+    gConfig.PosMode = u'1';
+    ASSERT_TRUE(Sale().SpreadMenuBtns());
+    ASSERT_EQ(Sale().tib_Sst2->Tag, 0);
+    ASSERT_TRUE(Sale().tib_Sst2->Caption().isEmpty());
+    Sell({"000001", "000006"});
+    Tap(Sale().tib_Sst2);
+    EXPECT_TRUE(Sales().isEmpty());
+    EXPECT_TRUE(Rows().isEmpty()) << Rows().join(u'|').toStdString();
+    EXPECT_EQ(DM->vtb_DTL.RecordCount(), 2) << "the order stays on the screen";
+    EXPECT_TRUE(Asked().isEmpty());
+    EXPECT_EQ(Trail(QStringLiteral("F601_Sale:")), 1) << "the press is logged";
+}
+
 TEST_P(SaleEndFlow, ABillOf30000With50000ReceivedGetsItsCashAndChangeRows)
 {
     for (int n = 0; n < 10; ++n)

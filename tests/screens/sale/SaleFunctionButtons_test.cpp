@@ -8,6 +8,7 @@
 #include "config/MyConfig.h"
 #include "screens/backoffice/u665_ProductRegister.h"
 #include "screens/sale/SaleTopBar.h"
+#include "staff/ui/u501_Login.h"
 #include "shell/ModalResult.h"
 
 #include <QLabel>
@@ -319,6 +320,86 @@ TEST_P(SaleFunctionButtons, OrderCompleteNeedsLinesAndATable)
     EXPECT_EQ(ModalAnswers::AskedMessages().last(), QStringLiteral("테이블창에서 테이블을 선택해주세요."));
     EXPECT_TRUE(Logged(QStringLiteral("주문완료")));
     EXPECT_TRUE(Sale().isVisible()) << "a counter bill stays on the screen";
+}
+
+// The waiting-orders key shows its page pressed and a second press goes back,
+// leaving the payment rows taken meanwhile alone.
+TEST_P(SaleFunctionButtons, TheWaitingOrdersKeyStaysPressedWhileItsPageShows)
+{
+    ModalAnswers::Script script;
+    TTavroImgBtn* key = SubButton(0, 717, QStringLiteral("대기"));
+    Sell({"000001"});
+    Tap(key);
+    EXPECT_EQ(Sale().pgc_SaleMenu->currentIndex(), 7);
+    EXPECT_TRUE(key->Down());
+    ASSERT_TRUE(DM->UpsertSST("001", "1", "", "현금", "", "", "", "", "", "", "", "", "0001", "", Currency(1000),
+                              Currency(), 0, 1, 0, 0, 0, 0, 0, true, false));
+    Tap(key);
+    EXPECT_EQ(Sale().pgc_SaleMenu->currentIndex(), 0);
+    EXPECT_FALSE(key->Down());
+    EXPECT_EQ(Rows(), QStringList{"001 1 현금 1000 counted"});
+    Tap(key);
+    EXPECT_EQ(Sale().pgc_SaleMenu->currentIndex(), 7) << "a third press opens the page again";
+    EXPECT_TRUE(key->Down());
+}
+
+// A stored sale charged again goes back to its table only after a question,
+// and never onto a table that holds another order.
+TEST_P(SaleFunctionButtons, OrderCompleteOfARecalculatedSaleAsksAndRefusesABusyTable)
+{
+    ModalAnswers::Script script;
+    gb_kprintflag = false;
+    Sell({"000001"});
+    TVirtualTable& mst = DM->vtb_MST;
+    mst.Edit();
+    mst.FieldByName("FL_NO").SetAsInteger(1);
+    mst.FieldByName("TBL_NO").SetAsInteger(3);
+    mst.Post();
+    Sale().pnn_table_name->setText(QStringLiteral("1층-3번"));
+    gb_recompute = true;
+    Local(QStringLiteral("INSERT INTO TBLMST (FL_NO, TBL_NO, BILL_AMT, ITMCNT) VALUES (1, 3, 5000, 1)"));
+
+    ModalAnswers::Push("PosDialog", mrNo);
+    Run(724, QStringLiteral("주문완료"));
+    EXPECT_EQ(ModalAnswers::AskedMessages(), QStringList{QStringLiteral("1층-3번  (으)로 되돌리시겠습니까?")});
+    EXPECT_FALSE(gb_kprintflag);
+
+    ModalAnswers::Push("PosDialog", mrYes);
+    Run(724, QStringLiteral("주문완료"));
+    EXPECT_EQ(ModalAnswers::AskedMessages().last(), QStringLiteral("테이블이 사용중입니다."));
+    EXPECT_FALSE(gb_kprintflag) << "the order does not land on the busy table";
+    EXPECT_FALSE(Logged(QStringLiteral("주문완료")));
+
+    Local(QStringLiteral("DELETE FROM TBLMST"));
+    ModalAnswers::Push("PosDialog", mrYes);
+    Run(724, QStringLiteral("주문완료"));
+    EXPECT_TRUE(gb_kprintflag) << "a free table takes the order back";
+    EXPECT_TRUE(Logged(QStringLiteral("주문완료")));
+    gb_recompute = false;
+    gb_kprintflag = false;
+}
+
+// After a middle settlement the drawer has changed hands: the login comes
+// back until someone logs in, and says why each time it is closed.
+TEST_P(SaleFunctionButtons, AfterAMiddleSettlementTheLoginComesBackUntilSomeoneLogsIn)
+{
+    gConfig.PmsMAUG = true;   // right 6: closing
+    gConfig.CbClosing = false;
+    TF501_Login login;
+    F501_Login = &login;
+    ModalAnswers::Script script;
+    ModalAnswers::Push(QStringLiteral("TF610_CountCash"), mrOk);
+    ModalAnswers::Push(QStringLiteral("TF501_Login"), mrCancel);
+    ModalAnswers::Push(QStringLiteral("TF501_Login"), mrCancel);
+    ModalAnswers::Push(QStringLiteral("TF501_Login"), mrOk);
+    ModalAnswers::Push(QStringLiteral("PosDialog"), mrOk);
+    ModalAnswers::Push(QStringLiteral("PosDialog"), mrOk);
+    Run(804, QStringLiteral("중간정산"));
+    F501_Login = nullptr;
+    const QString ask = QStringLiteral("판매를 계속할려면 로그인하셔야 합니다.");
+    EXPECT_EQ(ModalAnswers::AskedMessages(), (QStringList{ask, ask}));
+    EXPECT_TRUE(ModalAnswers::Missing().isEmpty()) << ModalAnswers::Missing().join(u' ').toStdString();
+    EXPECT_TRUE(Logged(QStringLiteral("중간정산")));
 }
 
 KV_DATABASE_TEST_SUITE(SaleFunctionButtons);
