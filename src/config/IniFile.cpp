@@ -4,6 +4,7 @@
 #include "platform/IniDocument.h"
 #include "platform/Cipher.h"
 #include "config/InstallSettings.h"
+#include "config/SharedDatabaseSettings.h"
 #include "platform/Log.h"
 #include "shell/uKV_Common.h"
 
@@ -225,6 +226,14 @@ bool TCM::InitConnection()
             gConfig.PosID = gInstall.TerminalNumber;
         if (!gInstall.LinkRole.isEmpty())
             gConfig.CnTcpTp = qint8(gInstall.LinkRole.toInt());
+        // The shop's shared database; its name and login default as a file's.
+        if (!gSharedDatabase.Host.isEmpty()) {
+            gConfig.CnLocalIP = gSharedDatabase.Host;
+            if (!gSharedDatabase.Name.isEmpty())
+                gConfig.CnLocalDBName = gSharedDatabase.Name;
+            if (!gSharedDatabase.User.isEmpty())
+                gConfig.CnLocalID = gSharedDatabase.User;
+        }
         return SaveConnection() && LoadConnection();
     } catch (const std::exception& e) {
         UpdateLog(QStringLiteral("환경 설정 초기화 에러: ") + QString::fromStdString(e.what()));

@@ -1,5 +1,6 @@
 #include "config/InstallSettings.h"
 #include "config/MaintenanceSettings.h"
+#include "config/SharedDatabaseSettings.h"
 
 #include "platform/CodePage.h"
 #include "platform/IniDocument.h"
@@ -17,6 +18,7 @@
 
 TInstallSettings gInstall;
 TMaintenanceSettings gMaintenance;
+TSharedDatabaseSettings gSharedDatabase;
 
 namespace {
 
@@ -150,6 +152,34 @@ bool readLocalDbPassword(const QString& value, TInstallSettings& s)
     return true;
 }
 
+bool readLocalDbHost(const QString& value, TInstallSettings&)
+{
+    static const QRegularExpression kForm(QStringLiteral("^([A-Za-z0-9]([A-Za-z0-9.-]*[A-Za-z0-9])?(,[0-9]{1,5})?)?$"));
+    if (!kForm.match(value).hasMatch() || !fitsCipher(value))
+        return false;
+    gSharedDatabase.Host = value;
+    return true;
+}
+
+bool readPlainName(const QString& value, QString& into)
+{
+    static const QRegularExpression kForm(QStringLiteral("^[A-Za-z0-9_]*$"));
+    if (!kForm.match(value).hasMatch() || !fitsCipher(value))
+        return false;
+    into = value;
+    return true;
+}
+
+bool readLocalDbName(const QString& value, TInstallSettings&)
+{
+    return readPlainName(value, gSharedDatabase.Name);
+}
+
+bool readLocalDbUser(const QString& value, TInstallSettings&)
+{
+    return readPlainName(value, gSharedDatabase.User);
+}
+
 bool readCheckHost(const QString& value, TInstallSettings& s)
 {
     // A host NAME (labels of letters, digits and inner hyphens), resolved at each check.
@@ -259,6 +289,9 @@ const TInstallKey kInstallKeys[] = {
     {"LinkRole", nullptr, "", readLinkRole},
     {"UpdatePublicKey", nullptr, "", readUpdatePublicKey},
     {"LocalDbPassword", nullptr, "", readLocalDbPassword},
+    {"LocalDbHost", nullptr, "", readLocalDbHost},
+    {"LocalDbName", nullptr, "", readLocalDbName},
+    {"LocalDbUser", nullptr, "", readLocalDbUser},
     {"CheckHost", nullptr, kDefaultCheckHost, readCheckHost},
     {"AdminPasswordHash", nullptr, "", readAdminPasswordHash},
     {"ConsoleCodeHash", nullptr, "", readConsoleCodeHash},

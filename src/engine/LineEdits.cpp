@@ -95,6 +95,42 @@ void CloseNumberGap(TVirtualTable& table, const QString& field, int removed)
     }
 }
 
+namespace {
+
+// The current line went to the kitchen: a change of its quantity goes last
+// on the bill as an unsent line of its own for the difference, a cancelled one
+// for less, so that the next round's ticket tells the kitchen (as for a
+// deleted sent line) and the sent line keeps what the kitchen was told.
+void AppendSentDifference(TDM& dm, int difference)
+{
+    TVirtualTable& lines = dm.vtb_DTL;
+    const bool filtered = lines.Filtered();
+    lines.SetFiltered(false);
+    QVariantList values;
+    for (int i = 0; i < lines.FieldCount(); ++i)
+        values << (lines.Fields(i).IsCalculated() ? QVariant() : lines.Fields(i).Value());
+    const int idx = FreeItemIdx(dm, FieldOf(lines, "ITEM_IDX").AsInteger());
+    const int seq = lines.RecordCount() + 1;
+    lines.Append();
+    for (int i = 0; i < lines.FieldCount(); ++i)
+        if (!lines.Fields(i).IsCalculated())
+            lines.Fields(i).SetValue(values[i]);
+    FieldOf(lines, "ITEM_IDX").SetAsInteger(idx);
+    FieldOf(lines, "TPSEQ").SetAsInteger(idx);
+    FieldOf(lines, "TMSEQ").SetAsInteger(idx);
+    FieldOf(lines, "ITEM_SEQ").SetAsInteger(seq);
+    FieldOf(lines, "CANCEL_ON").SetAsBoolean(difference < 0);
+    FieldOf(lines, "CLOSE_NO").SetAsInteger(0);
+    FieldOf(lines, "RES_KC_CHK").SetAsString(QString());
+    for (const char* amount : {"DCAMT", "DC_AMT", "SVAMT", "PTNDC"})
+        FieldOf(lines, amount).SetAsCurrency(Currency());
+    FieldOf(lines, "ITEM_QTY").SetAsFloat(difference);
+    lines.Post();
+    lines.SetFiltered(filtered);
+}
+
+} // namespace
+
 bool TDM::ItemModifyA(int aQty)
 {
     try {
@@ -119,6 +155,15 @@ bool TDM::ItemModifyA(int aQty)
             return ItemDelete();
 
         const TBookmark line = vtb_DTL.GetBookmark();
+        if (FieldOf(vtb_DTL, "CLOSE_NO").AsInteger() != 0) {
+            if (quantity != q)
+                AppendSentDifference(*this, quantity - q);
+            if (quantity > q) {
+                vtb_DTL.Last();   // the added line is the one the next command changes
+                return true;
+            }
+        }
+        vtb_DTL.GotoBookmark(line);
         vtb_DTL.Edit();
         FieldOf(vtb_DTL, "ITEM_QTY").SetAsFloat(quantity);
         vtb_DTL.Post();

@@ -6,8 +6,12 @@
 
 // The slip's lines for a serial or parallel kitchen printer.
 QStringList SeatMoveSlipLines(const QString& fromTable, const QString& toTable);
+// The slip's lines drawn on a system printer (kitchen layouts 3, 4 and 7).
+QStringList SeatMoveSlipPageLines(const QString& fromTable, const QString& toTable);
 
-// Hands the slip to every kitchen printer whose port setting is longer than
-// three characters and that has a print thread. Throws std::runtime_error
-// when a thread refuses it (it has stopped).
+// Every kitchen printer whose port setting is longer than three characters
+// gets the slip: under kitchen layouts 3, 4 and 7 drawn on the system printer
+// its port names (Korean2x2, 13 points in layout 3, else 19), otherwise
+// handed to its print thread when it has one. Throws std::runtime_error when
+// a thread refuses it (it has stopped) or a page cannot be drawn.
 void PrintSeatMoveSlip(const QString& fromTable, const QString& toTable);

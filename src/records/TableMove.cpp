@@ -83,6 +83,31 @@ void MoveLineMemos(TDM& dm, TOrderSql& sql, qint8 aFlNo, qint8 aTbNo, const QSet
                      {int(aFlNo), int(aTbNo), idx}, logPrefix);
 }
 
+// A header's three guest counts (CUST_CNT, CUST_CNT2, CUST_CNT3); none
+// without a header.
+struct TGuests {
+    int all = 0, men = 0, women = 0;
+    TGuests operator+(const TGuests& o) const { return {all + o.all, men + o.men, women + o.women}; }
+};
+
+TGuests HeaderGuests(TVirtualTable& header)
+{
+    if (header.IsEmpty())
+        return {};
+    return {header.FieldByName(QStringLiteral("CUST_CNT")).AsInteger(),
+            header.FieldByName(QStringLiteral("CUST_CNT2")).AsInteger(),
+            header.FieldByName(QStringLiteral("CUST_CNT3")).AsInteger()};
+}
+
+void SetHeaderGuests(TVirtualTable& header, const TGuests& guests)
+{
+    header.Edit();
+    header.FieldByName(QStringLiteral("CUST_CNT")).SetAsInteger(guests.all);
+    header.FieldByName(QStringLiteral("CUST_CNT2")).SetAsInteger(guests.men);
+    header.FieldByName(QStringLiteral("CUST_CNT3")).SetAsInteger(guests.women);
+    header.Post();
+}
+
 // The appended source header is the bill's header from the move on; the
 // target's former one, behind it, goes.
 void KeepCurrentHeaderOnly(TVirtualTable& header)
@@ -160,7 +185,11 @@ TDM::TTableMove TDM::MoveTable(qint8 aBaseFlNo, qint8 aBaseTbNo, qint8 aBaseTbTy
                     "the payment rows and memos were not moved");
         else
             MoveLineMemos(*this, sql, aBaseFlNo, aBaseTbNo, movedIdx, prefix);
+        const TGuests targetGuests = HeaderGuests(vtb_MST);
         Require(MoveTablemst(aBaseFlNo, aBaseTbNo, aFlNo, aTbNo), "the header was not moved");
+        // The guests are counted once: a whole table brings its guests, a
+        // part of one leaves them where they sit.
+        SetHeaderGuests(vtb_MST, choice.allLines() ? HeaderGuests(vtb_MST) + targetGuests : targetGuests);
 
         const QSet<QString> patternItems = PatternItems(vtb_PtnD);
         const auto listed = [&](int pattern, const QString& item) {

@@ -2,6 +2,7 @@
 // values, a later start reads it, an independent parser reads what we write,
 // and the defaults step that follows resets the day's values.
 #include "ConfigFields.h"
+#include "config/SharedDatabaseSettings.h"
 #include "IniFileFixture.h"
 
 #include <QDir>
@@ -34,6 +35,38 @@ void WriteInstallation(const QString& homeDir)
 }
 
 }  // namespace
+
+// A shop's terminals share one local database: install.ini names it, and a
+// new ini file keeps it enciphered as LIP, LDB and LID.
+TEST_F(IniFileTest, TheSharedLocalDatabaseComesFromTheInstallation)
+{
+    WriteInstallation(gsHomeDir);
+    QFile f(gsHomeDir + QStringLiteral("install.ini"));
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    f.write("LocalDbHost=127.0.0.1,55432\nLocalDbName=shop_db\nLocalDbUser=shop_till\n");
+    f.close();
+    ASSERT_TRUE(LoadInstallSettings(gsHomeDir));
+    EXPECT_EQ(gSharedDatabase.Host, QStringLiteral("127.0.0.1,55432"));
+    gIniFile.clear();
+    gConfig = ShopRecord();
+    ASSERT_TRUE(cm.InitConnection());
+    EXPECT_EQ(deciphered("SYSTEM", "LIP"), QStringLiteral("127.0.0.1,55432"));
+    EXPECT_EQ(deciphered("SYSTEM", "LDB"), QStringLiteral("shop_db"));
+    EXPECT_EQ(deciphered("SYSTEM", "LID"), QStringLiteral("shop_till"));
+    EXPECT_EQ(deciphered("SYSTEM", "LPW"), QString::fromUtf8(kLocalPassword));
+    gSharedDatabase = {};
+
+    // A host with blanks or a name that could reach a path is refused.
+    for (const char* bad : {"LocalDbHost=a b\n", "LocalDbName=../x\n"}) {
+        WriteInstallation(gsHomeDir);
+        QFile g(gsHomeDir + QStringLiteral("install.ini"));
+        ASSERT_TRUE(g.open(QIODevice::Append));
+        g.write(bad);
+        g.close();
+        EXPECT_FALSE(LoadInstallSettings(gsHomeDir)) << bad;
+    }
+    gSharedDatabase = {};
+}
 
 TEST_F(IniFileTest, FirstStartWritesTheDefaultsAndTheInstallationsValues)
 {

@@ -121,6 +121,52 @@ TEST_F(LineDeleteTest, MinusOneOnASentLineOfOnePieceCancelsIt)
     EXPECT_TRUE(Line(dm(), "CANCEL_ON").AsBoolean());
 }
 
+// A sent line lowered by "-" or the quantity dialog: the bill charges the
+// new quantity and an unsent cancelled copy of the difference tells the
+// kitchen; an unsent line just changes.
+TEST_F(LineDeleteTest, LoweringASentLineCancelsTheDifference)
+{
+    AddLine(dm(), {.idx = 1, .qty = 3, .price = 1000, .closeNo = 1});
+    AddLine(dm(), {.idx = 2, .qty = 2, .price = 500});
+    ASSERT_TRUE(GoToLine(dm(), 1));
+    EXPECT_TRUE(dm().ItemModify(-1));
+    EXPECT_EQ(Line(dm(), "ITEM_IDX").AsInteger(), 1) << "the changed line stays current";
+    EXPECT_EQ(BillLines(dm()), (QStringList{"1:2", "2:2", "3:-1"}));
+    ASSERT_TRUE(GoToLine(dm(), 3));
+    EXPECT_TRUE(Line(dm(), "CANCEL_ON").AsBoolean());
+    EXPECT_EQ(Line(dm(), "CLOSE_NO").AsInteger(), 0);
+    EXPECT_EQ(Line(dm(), "ITEM_CODE").AsString(), QStringLiteral("000001"));
+    EXPECT_EQ(Line(dm(), "TTAMT").AsCurrency(), Currency());
+    EXPECT_EQ(Header(dm(), "BILL_AMT").AsCurrency(), Currency(3000));
+
+    // To one piece with the quantity dialog: one more cancelled.
+    ASSERT_TRUE(GoToLine(dm(), 1));
+    EXPECT_TRUE(dm().ItemModify(1));
+    EXPECT_EQ(BillLines(dm()), (QStringList{"1:1", "2:2", "3:-1", "4:-1"}));
+    EXPECT_EQ(Header(dm(), "BILL_AMT").AsCurrency(), Currency(2000));
+
+    // An unsent line has nothing to tell the kitchen.
+    ASSERT_TRUE(GoToLine(dm(), 2));
+    EXPECT_TRUE(dm().ItemModify(-1));
+    EXPECT_EQ(BillLines(dm()), (QStringList{"1:1", "2:1", "3:-1", "4:-1"}));
+}
+
+// "+" on a sent line: the sent line keeps what the kitchen was told and the
+// extra piece is a new unsent line, which the next "+" raises.
+TEST_F(LineDeleteTest, RaisingASentLineAddsAnUnsentLine)
+{
+    AddLine(dm(), {.idx = 1, .qty = 1, .price = 1000, .closeNo = 1});
+    ASSERT_TRUE(GoToLine(dm(), 1));
+    EXPECT_TRUE(dm().ItemModify(-2));
+    EXPECT_EQ(BillLines(dm()), (QStringList{"1:1", "2:1"}));
+    EXPECT_EQ(Line(dm(), "ITEM_IDX").AsInteger(), 2) << "the new line is current";
+    EXPECT_EQ(Line(dm(), "CLOSE_NO").AsInteger(), 0);
+    EXPECT_FALSE(Line(dm(), "CANCEL_ON").AsBoolean());
+    EXPECT_TRUE(dm().ItemModify(-2));
+    EXPECT_EQ(BillLines(dm()), (QStringList{"1:1", "2:2"}));
+    EXPECT_EQ(Header(dm(), "BILL_AMT").AsCurrency(), Currency(3000));
+}
+
 TEST_F(LineDeleteTest, LinesMemosGoWithItAndTheOthersKeepTheirOrder)
 {
     AddLine(dm(), {.idx = 1});

@@ -7,13 +7,25 @@
 // printed closing and middle sheets and the day's figures the statistics
 // read all equal the sums of the stored sales and payments, and a right
 // count finds exactly the hold amount.
+//
+// Then a whole day of service at the demo store's restaurant till (terminal 11),
+// through its buttons: seven tables seated and sent to the kitchen, a second
+// round that lowers one sent dish and takes another back, a part of a table
+// moved to a free one, two tables joined and paid together, a part payment
+// (after which deleting the table asks the second question), a card and a
+// cash table, then the closing and the close of the store with tables still
+// open: named before each, deleted only after the question, and logged. The
+// day adds up: the closing row holds what the stored sales and payments sum
+// to, and the kitchen was told exactly what was ordered and taken back.
 #include "Journey.h"
-
 #include "platform/CodePage.h"
 #include "platform/Currency.h"
 #include "receipts/SettleSheetLines.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
+#include <QMap>
+#include <QRegularExpression>
 
 namespace {
 
@@ -322,3 +334,339 @@ TEST_F(WholeDay, CounterDayAddsUp)
 }
 
 }  // namespace
+
+namespace {
+
+class RestaurantWholeDay : public Journey {
+protected:
+    void SetUp() override
+    {
+        Journey::SetUp();
+        if (HasFatalFailure())
+            return;
+        till.Install(office.Port(), office.TerminalKey(), office.UpdatePublicKey(), QStringLiteral("11"));
+        ASSERT_TRUE(kitchen.valid());
+        till.AssignPort(QStringLiteral("COM2"), kitchen.slave());
+        QFile install(till.Home() + QStringLiteral("/install.ini"));
+        ASSERT_TRUE(install.open(QIODevice::Append));
+        install.write("LinkRole=2\n");
+    }
+
+    static QString Tile(int table) { return QStringLiteral("F604_Table/tile_1_") + QString::number(table); }
+
+    // A dish of 식사 / 찌개·덮밥 (on the group's second item page).
+    void Meal(const QString& caption)
+    {
+        till.Press(QStringLiteral("F601_Sale/pnl_TypeA/text=식사"));
+        till.Press(QStringLiteral("F601_Sale/pnl_TypeB/btn_MenuB7"));
+        till.Press(QStringLiteral("F601_Sale/pnl_Items/btn_Items25"));
+        Ring(caption);
+    }
+
+    // A free table seated with its guests and its first round sent.
+    void Seat(int table, int guests, const QStringList& dishes, bool twoOfTheFirst = false)
+    {
+        till.Press(Tile(table));
+        ASSERT_TRUE(till.Shows(QStringLiteral("F621_TblCustInfo/edt_People")));
+        till.Press(QStringLiteral("F621_TblCustInfo/edt_People"));
+        till.Type(QString::number(guests), QStringLiteral("F621_TblCustInfo/edt_People"));
+        till.Press(QStringLiteral("F621_TblCustInfo/btn_OK"));
+        ASSERT_TRUE(till.Shows(QStringLiteral("F601_Sale")));
+        for (const QString& dish : dishes) {
+            Meal(dish);
+            if (twoOfTheFirst && dish == dishes.first())
+                till.Press(QStringLiteral("F601_Sale/BTN_PLUS"));
+        }
+        SendRound();
+    }
+
+    void SendRound()
+    {
+        till.Press(QStringLiteral("F601_Sale/TavroTrnBtn3"));
+        till.Press(QStringLiteral("F610_PRINTOPTION/BTN_YES"));
+        ASSERT_TRUE(till.Gone(QStringLiteral("F601_Sale")));
+        ASSERT_TRUE(till.Shows(QStringLiteral("F604_Table")));
+    }
+
+    // Bill line n (from 1) of the sale screen.
+    void PressBillLine(int n)
+    {
+        till.Press(QStringLiteral("F601_Sale/tgd_SaleItems"), QPoint(100, 40 + 26 * (n - 1)));
+    }
+
+    // The kitchen printer's bytes once they hold `text`.
+    QByteArray KitchenHolding(const QString& text)
+    {
+        const QByteArray wanted = CodePage::toCp949(text);
+        const QDeadlineTimer deadline(20000);
+        while (!kitchen.received().contains(wanted) && !deadline.hasExpired()) {
+            kitchen.readAvailable();
+            QThread::msleep(20);
+        }
+        return kitchen.received();
+    }
+
+    // Dish name to quantity over every kitchen ticket line ("name  qty 신규|추가|취소").
+    QMap<QString, int> KitchenQuantities()
+    {
+        kitchen.readAvailable();
+        QMap<QString, int> sums;
+        static const QRegularExpression line(QStringLiteral("^(\\S+)\\s+(-?\\d+) (신규|추가|취소)\\s*$"));
+        for (const QByteArray& bytes : kitchen.received().split('\n')) {
+            const QRegularExpressionMatch m = line.match(CodePage::fromCp949(bytes).remove(u'\r'));
+            if (m.hasMatch())
+                sums[m.captured(1)] += m.captured(2).toInt();
+        }
+        return sums;
+    }
+
+    // Answers every question until `window` is on top; `answer` picks the
+    // button of a question ("btn_Yes", "btn_No", "btn_OK"), the first one when
+    // it gives none. The questions go to `asked`.
+    void AnswerWith(const QString& window, QStringList& asked,
+                    const std::function<QString(const QString&)>& answer = {})
+    {
+        const QDeadlineTimer deadline(60000);
+        QString last;
+        while (!deadline.hasExpired() && till.Running()) {
+            const QString top = Top();
+            if (top == window)
+                return;
+            if (top != last && top.startsWith(u"TF401_Dialog:")) {
+                asked << top.mid(13);
+                QString button = answer ? answer(top.mid(13)) : QString();
+                if (button.isEmpty())
+                    button = till.Shows(QStringLiteral("TF401_Dialog/btn_Yes"), 300) ? QStringLiteral("btn_Yes")
+                                                                                     : QStringLiteral("btn_OK");
+                till.Press(QStringLiteral("TF401_Dialog/") + button);
+            } else if (top == u"TF501_Login" && top != last) {
+                TypeLogin(top);
+            } else {
+                QThread::msleep(50);
+            }
+            last = top;
+        }
+        FAIL() << "no " << window.toStdString() << "; open: " << till.Windows().join(u", ").toStdString()
+               << "; asked: " << asked.join(u" | ").toStdString();
+    }
+
+    TRows OpenLines(int table) const
+    {
+        return till.Rows(QStringLiteral("SELECT ITEM_NAME, ITEM_QTY, CANCEL_ON FROM TBLDTL WHERE FL_NO = 1 AND "
+                                        "TBL_NO = ? ORDER BY ITEM_SEQ"),
+                         {table});
+    }
+    int Guests(int table) const
+    {
+        const TRows rows =
+            till.Rows(QStringLiteral("SELECT CUST_CNT FROM TBLMST WHERE FL_NO = 1 AND TBL_NO = ?"), {table});
+        return rows.isEmpty() ? -1 : rows.first().value(QStringLiteral("CUST_CNT")).toInt();
+    }
+    TRows SalesOnce(int count)
+    {
+        return Eventually([this, count] {
+            const TRows rows =
+                office.Rows(QStringLiteral("SELECT SHNUMB, SHAMT, SHCCNT, SHTANB FROM F4100 ORDER BY SHNUMB"));
+            return rows.size() >= count ? rows : TRows{};
+        });
+    }
+
+    Pty kitchen;
+};
+
+TEST_F(RestaurantWholeDay, RestaurantDayAddsUp)
+{
+    StartTill();
+    LogIn();
+    OpenSales(QStringLiteral("100000"), QStringLiteral("F604_Table"));
+
+    // Seven tables seated and sent; table 1 takes two 김치찌개 ("+").
+    ASSERT_NO_FATAL_FAILURE(Seat(1, 2, {QStringLiteral("김치찌개"), QStringLiteral("비빔밥")}, true));
+    ASSERT_NO_FATAL_FAILURE(Seat(2, 3, {QStringLiteral("된장찌개"), QStringLiteral("제육덮밥")}));
+    ASSERT_NO_FATAL_FAILURE(Seat(3, 2, {QStringLiteral("비빔밥")}));
+    ASSERT_NO_FATAL_FAILURE(Seat(4, 2, {QStringLiteral("김치찌개")}));
+    ASSERT_NO_FATAL_FAILURE(Seat(5, 2, {QStringLiteral("불고기덮밥"), QStringLiteral("된장찌개")}));
+    ASSERT_NO_FATAL_FAILURE(Seat(6, 1, {QStringLiteral("제육덮밥")}));
+    ASSERT_NO_FATAL_FAILURE(Seat(7, 2, {QStringLiteral("김치찌개")}));
+    EXPECT_EQ(Eventually([this] { return till.Rows(QStringLiteral("SELECT FL_NO FROM TBLMST")); }).size(), 7);
+
+    // Table 1's second round lowers 김치찌개 to one ("-"), takes 비빔밥 back
+    // and adds 된장찌개.
+    till.Press(Tile(1));
+    till.Press(QStringLiteral("F604_POPUPMENU/BTN_ADD"));
+    ASSERT_TRUE(till.Shows(QStringLiteral("F601_Sale")));
+    PressBillLine(1);
+    till.Press(QStringLiteral("F601_Sale/BTN_MINUS"));
+    PressBillLine(2);
+    till.Press(QStringLiteral("F601_Sale/BTN_DELETE"));
+    Meal(QStringLiteral("된장찌개"));
+    ASSERT_NO_FATAL_FAILURE(SendRound());
+    const QByteArray tickets = KitchenHolding(QStringLiteral("된장찌개                            1 추가"));
+    const QString text = CodePage::fromCp949(tickets);
+    EXPECT_TRUE(text.contains(QStringLiteral("김치찌개                           -1 취소"))) << "the lowered dish";
+    EXPECT_TRUE(text.contains(QStringLiteral("비빔밥                             -1 취소"))) << "the dish taken back";
+    const TRows table1 = Eventually([this] {
+        const TRows rows = OpenLines(1);
+        return rows.size() == 4 ? rows : TRows{};
+    });
+    ASSERT_EQ(table1.size(), 4) << "김치찌개 1, 비빔밥 cancelled, 된장찌개, and the cancelled part of 김치찌개";
+
+    // Part of table 2 moves to free table 8: the guests stay at table 2.
+    till.Press(Tile(2));
+    till.Press(QStringLiteral("F604_POPUPMENU/BTN_MOVE"));
+    ASSERT_TRUE(till.ShowsText(QStringLiteral("F604_Table/lb_State"), QStringLiteral("대상 테이블을 선택해주세요.")));
+    till.Press(Tile(8));
+    ASSERT_TRUE(till.Shows(QStringLiteral("F671_MoveTable/tgd_TableItems")));
+    till.Press(QStringLiteral("F671_MoveTable/tib_SelectAll"));   // 선택해제
+    till.Press(QStringLiteral("F671_MoveTable/tgd_TableItems"), QPoint(100, 40));
+    till.Press(QStringLiteral("F671_MoveTable/TavroImgBtn2"));
+    ASSERT_TRUE(till.Gone(QStringLiteral("F671_MoveTable")));
+    const TRows moved = Eventually([this] { return OpenLines(8); });
+    ASSERT_EQ(moved.size(), 1);
+    EXPECT_EQ(moved.first().value(QStringLiteral("ITEM_NAME")).toString(), QStringLiteral("된장찌개"));
+    EXPECT_EQ(OpenLines(2).size(), 1);
+    EXPECT_EQ(Guests(2), 3);
+    EXPECT_EQ(Guests(8), 0) << "the moved dish brings no guests along";
+    EXPECT_FALSE(KitchenHolding(QStringLiteral("자리이동")).isEmpty());
+
+    // Tables 3 and 4 joined and paid together in cash: one sale, four guests.
+    till.Press(Tile(3));
+    till.Press(QStringLiteral("F604_POPUPMENU/BTN_JOINTABLE"));
+    till.Press(Tile(4));
+    till.Press(QStringLiteral("F604_POPUPMENU/BTN_JOINTABLE"));
+    EXPECT_EQ(Eventually([this] {
+                  return till.Rows(QStringLiteral("SELECT FL_NO FROM TBLMST WHERE JOIN_ON = 1"));
+              }).size(),
+              2);
+    till.Press(Tile(3));
+    till.Press(QStringLiteral("F604_POPUPMENU/BTN_END"));
+    QStringList asked;
+    ASSERT_NO_FATAL_FAILURE(AnswerWith(QStringLiteral("F604_Table"), asked));   // 묶음결제
+    const TRows joined = SalesOnce(1);
+    ASSERT_EQ(joined.size(), 1) << asked.join(u'|').toStdString();
+    EXPECT_EQ(joined[0].value(QStringLiteral("SHAMT")).toInt(), 17000);
+    EXPECT_EQ(joined[0].value(QStringLiteral("SHCCNT")).toInt(), 4) << "the guests of both tables";
+
+    // Table 5 pays its 불고기덮밥 apart; deleting the table then asks whether
+    // the rest, part-paid, goes too: no.
+    till.Press(Tile(5));
+    till.Press(QStringLiteral("F604_POPUPMENU/BTN_PART"));
+    ASSERT_TRUE(till.Shows(QStringLiteral("F601_Sale/TavroGrid3")));
+    till.Press(QStringLiteral("F601_Sale/TavroGrid3"), QPoint(100, 40));
+    till.Press(QStringLiteral("F601_Sale/TavroImgBtn47"));
+    ASSERT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_BILLAMT"), QStringLiteral("10,000")));
+    till.Press(QStringLiteral("F601_Sale/tib_Sst2"));
+    ASSERT_NO_FATAL_FAILURE(AnswerWith(QStringLiteral("F604_Table"), asked));
+    ASSERT_EQ(SalesOnce(2).size(), 2);
+    till.Press(Tile(5));
+    till.Press(QStringLiteral("F604_POPUPMENU/BTN_DELETE"));
+    asked.clear();
+    ASSERT_NO_FATAL_FAILURE(AnswerWith(QStringLiteral("F604_Table"), asked, [](const QString& question) {
+        return question.contains(QStringLiteral("부분결제")) ? QStringLiteral("btn_No") : QString();
+    }));
+    EXPECT_TRUE(asked.join(u'\n').contains(QStringLiteral("현재 부분결제 진행중입니다"))) << asked.join(u'\n').toStdString();
+    EXPECT_EQ(OpenLines(5).size(), 1) << "the rest of table 5 stays";
+
+    // Table 6 by card, table 7 in cash.
+    till.Press(Tile(6));
+    till.Press(QStringLiteral("F604_POPUPMENU/BTN_CARD"));
+    ASSERT_TRUE(till.Shows(QStringLiteral("F601_Sale/edt_CardInfo")));
+    till.Type(QStringLiteral("9410123456789012=25121010000"), QStringLiteral("F601_Sale/edt_CardInfo"));
+    till.Key(QStringLiteral("Return"), QStringLiteral("F601_Sale/edt_CardInfo"));
+    ASSERT_TRUE(till.Shows(QStringLiteral("F605_Sign")));
+    till.Press(QStringLiteral("F605_Sign/pnl_Sign"));
+    till.Press(QStringLiteral("F605_Sign/TavroImgBtn1"));
+    ASSERT_NO_FATAL_FAILURE(AnswerWith(QStringLiteral("F604_Table"), asked));
+    ASSERT_EQ(SalesOnce(3).size(), 3);
+    till.Press(Tile(7));
+    till.Press(QStringLiteral("F604_POPUPMENU/BTN_END"));
+    ASSERT_NO_FATAL_FAILURE(AnswerWith(QStringLiteral("F604_Table"), asked));
+    const TRows sales = SalesOnce(4);
+    ASSERT_EQ(sales.size(), 4);
+
+    // Still open: 1, 2, 5 and 8.
+    till.Press(QStringLiteral("F604_Table/TavroTrnBtn1"));
+    ASSERT_NO_FATAL_FAILURE(AnswerWith(QStringLiteral("F201_Main"), asked));
+
+    // The closing names the open tables before it runs.
+    till.Press(QStringLiteral("F201_Main/TavroTrnBtn3"));   // 정 산
+    ASSERT_NO_FATAL_FAILURE(AnswerWith(QStringLiteral("TF661_Settle"), asked));
+    till.Press(QStringLiteral("TF661_Settle/btn_Magam"));
+    asked.clear();
+    ASSERT_NO_FATAL_FAILURE(AnswerWith(QStringLiteral("TF610_CountCash"), asked));
+    const QString closingQuestions = asked.join(u'\n');
+    EXPECT_TRUE(closingQuestions.contains(QStringLiteral("결제되지 않은 테이블이 4개 있습니다")))
+        << closingQuestions.toStdString();
+    EXPECT_TRUE(closingQuestions.contains(QStringLiteral("1번"))) << closingQuestions.toStdString();
+    EXPECT_TRUE(closingQuestions.contains(QStringLiteral("8번"))) << closingQuestions.toStdString();
+    till.Press(QStringLiteral("TF610_CountCash/btn_OK"));
+
+    // "폐점을 진행하시겠습니까?" answered 폐점, then the open tables are named
+    // again: 취소 keeps them and the store open.
+    asked.clear();
+    ASSERT_NO_FATAL_FAILURE(AnswerWith(QStringLiteral("F201_Main"), asked, [](const QString& question) {
+        return question.contains(QStringLiteral("삭제하고 폐점하시겠습니까?")) ? QStringLiteral("btn_No") : QString();
+    }));
+    EXPECT_TRUE(asked.join(u'\n').contains(QStringLiteral("삭제하고 폐점하시겠습니까?"))) << asked.join(u'\n').toStdString();
+    EXPECT_EQ(till.Count(QStringLiteral("TBLMST")), 4) << "the open tables stay until the question is answered yes";
+
+    // The closing row holds what the stored sales and payments sum to.
+    int total = 0, cash = 0, card = 0, other = 0;
+    for (const QVariantMap& s : office.Rows(QStringLiteral("SELECT SHAMT FROM F4100")))
+        total += s.value(QStringLiteral("SHAMT")).toInt();
+    for (const QVariantMap& p : office.Rows(QStringLiteral("SELECT SSKYTY, SSAMT FROM F4102"))) {
+        const QString kind = p.value(QStringLiteral("SSKYTY")).toString();
+        (kind == u"001" ? cash : kind == u"003" ? card : other) += p.value(QStringLiteral("SSAMT")).toInt();
+    }
+    EXPECT_EQ(other, 0);
+    EXPECT_EQ(total, 17000 + 10000 + 9500 + 8000);
+    EXPECT_EQ(cash, 17000 + 10000 + 8000);
+    EXPECT_EQ(card, 9500);
+    const TRows closing = office.Rows(QStringLiteral("SELECT PLSUME, PLCASH, PLCARD FROM F4600 WHERE PLMAGU = '4'"));
+    ASSERT_EQ(closing.size(), 1);
+    EXPECT_EQ(closing[0].value(QStringLiteral("PLSUME")).toInt(), total);
+    EXPECT_EQ(closing[0].value(QStringLiteral("PLCASH")).toInt(), cash);
+    EXPECT_EQ(closing[0].value(QStringLiteral("PLCARD")).toInt(), card);
+
+    // The kitchen was told what was ordered and taken back: its tickets sum,
+    // per dish, to the sold lines and the lines still open.
+    static const QMap<QString, QString> names{{QStringLiteral("4001"), QStringLiteral("김치찌개")},
+                                              {QStringLiteral("4002"), QStringLiteral("된장찌개")},
+                                              {QStringLiteral("4003"), QStringLiteral("비빔밥")},
+                                              {QStringLiteral("4004"), QStringLiteral("불고기덮밥")},
+                                              {QStringLiteral("4005"), QStringLiteral("제육덮밥")}};
+    QMap<QString, int> served;
+    for (const QVariantMap& l : office.Rows(QStringLiteral("SELECT SDITNB, SDQTY FROM F4101")))
+        served[names.value(l.value(QStringLiteral("SDITNB")).toString())] += l.value(QStringLiteral("SDQTY")).toInt();
+    for (const QVariantMap& l : till.Rows(QStringLiteral("SELECT ITEM_NAME, ITEM_QTY FROM TBLDTL WHERE FL_NO < 100")))
+        served[l.value(QStringLiteral("ITEM_NAME")).toString()] += l.value(QStringLiteral("ITEM_QTY")).toInt();
+    const QMap<QString, int> expected{{QStringLiteral("김치찌개"), 3},   {QStringLiteral("된장찌개"), 3},
+                                      {QStringLiteral("비빔밥"), 1},     {QStringLiteral("불고기덮밥"), 1},
+                                      {QStringLiteral("제육덮밥"), 2}};
+    EXPECT_EQ(served, expected);
+    EXPECT_EQ(KitchenQuantities(), expected);
+
+    // The close of the store from the main menu: the open tables named, yes,
+    // then deleted, each written to the log with what it held.
+    till.Press(QStringLiteral("F201_Main/btn_CloseStore"));
+    asked.clear();
+    const QDeadlineTimer deadline(30000);
+    while (till.Running() && !deadline.hasExpired()) {
+        const QString top = Top();
+        if (top.startsWith(u"TF401_Dialog:") && !asked.contains(top.mid(13))) {
+            asked << top.mid(13);
+            if (till.Shows(QStringLiteral("TF401_Dialog/btn_Yes"), 300))
+                till.Press(QStringLiteral("TF401_Dialog/btn_Yes"));
+        }
+        QThread::msleep(50);
+    }
+    EXPECT_EQ(till.WaitForExit(), 0);
+    EXPECT_TRUE(asked.join(u'\n').contains(QStringLiteral("결제되지 않은 테이블이 4개 있습니다")))
+        << asked.join(u'\n').toStdString();
+    EXPECT_EQ(till.Count(QStringLiteral("TBLMST")), 0);
+    const QString log = till.Log();
+    EXPECT_TRUE(log.contains(QStringLiteral("폐점 테이블 삭제==>")));
+    EXPECT_TRUE(log.contains(QStringLiteral("8번 8,000원 (0명) 을 삭제했습니다: 된장찌개 1"))) << log.toStdString();
+}
+
+} // namespace

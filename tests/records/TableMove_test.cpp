@@ -43,11 +43,13 @@ TEST_P(TableMove, PartOfATableMovesWithItsOwnMemoAndDiscount)
     StoreSourceTable();
     ASSERT_EQ(Move(1, 5, {20}), TMove::Moved) << Home().Log().toStdString();
 
-    // The target: the set with its component, the source's header values,
-    // a closed order round; the memo and the discount of the set only.
+    // The target: the set with its component, the source's header values
+    // but its guests, who stay at the source, a closed order round; the memo
+    // and the discount of the set only.
     EXPECT_EQ(StoredLines(1, 5), (QStringList{"20:2", "21:2"}));
     EXPECT_EQ(StoredLines(1, 5, "TBLDTL_BACKUP"), (QStringList{"20:2", "21:2"}));
-    EXPECT_EQ(Stored("TBLMST", "CUST_CNT", 1, 5, "FL_NO"), QStringList{"4"});
+    EXPECT_EQ(Stored("TBLMST", "CUST_CNT", 1, 5, "FL_NO"), QStringList{"0"});
+    EXPECT_EQ(Stored("TBLMST", "CUST_CNT", 1, 3, "FL_NO"), QStringList{"4"});
     EXPECT_EQ(Stored("TBLMST", "MBR_PK", 1, 5, "FL_NO"), QStringList{"M0003"});
     EXPECT_EQ(Stored("TBLMST", "LAST_OCNT", 1, 5, "FL_NO"), QStringList{"3"});
     EXPECT_EQ(Stored("TBLMST", "COMPUT_ON", 1, 5, "FL_NO"), QStringList{"0"});
@@ -85,6 +87,7 @@ TEST_P(TableMove, WholeTableMovesWithItsPaymentsMemosAndDiscounts)
     EXPECT_EQ(Stored("TBLMMO", "MMO", 2, 1), (QStringList{"no onions", "birthday"}));
     EXPECT_EQ(Stored("TBLDCM", "DPSEQ", 2, 1), (QStringList{"501", "502"}));
     EXPECT_EQ(Stored("TBLMST", "MBR_PK", 2, 1, "FL_NO"), QStringList{"M0003"});
+    EXPECT_EQ(Stored("TBLMST", "CUST_CNT", 2, 1, "FL_NO"), QStringList{"4"});
     EXPECT_EQ(LocalTime("SELECT SALE_SDT FROM TBLMST WHERE FL_NO = 2 AND TBL_NO = 1"),
               QDateTime(QDate(2026, 12, 16), QTime(12, 13)));
 
@@ -113,10 +116,23 @@ TEST_P(TableMove, OccupiedTargetKeepsItsLinesAndTakesTheSourceHeader)
     ASSERT_EQ(DM->MoveTable(1, 3, 1, 2, 2, 2, {10}), TMove::Moved) << Home().Log().toStdString();
     EXPECT_EQ(StoredLines(2, 2), (QStringList{"50:3", "10:1"}));
     EXPECT_EQ(Stored("TBLSST", "APPROVAL_NO", 2, 2), QStringList{"22220001"});
-    EXPECT_EQ(Stored("TBLMST", "CUST_CNT", 2, 2, "FL_NO"), QStringList{"4"});
+    EXPECT_EQ(Stored("TBLMST", "CUST_CNT", 2, 2, "FL_NO"), QStringList{"2"}) << "its own guests only";
     EXPECT_EQ(Stored("TBLMST", "MBR_PK", 2, 2, "FL_NO"), QStringList{"M0003"});
     EXPECT_EQ(LocalScalar("SELECT BILL_AMT FROM TBLMST WHERE FL_NO = 2 AND TBL_NO = 2").toDouble(), 4000);
     EXPECT_EQ(StoredLines(1, 3), (QStringList{"20:2", "21:2", "30:0.35"}));
+}
+
+// A whole table moved onto an occupied one brings its guests to those seated there.
+TEST_P(TableMove, WholeTableOntoAnOccupiedOneAddsItsGuests)
+{
+    StoreSourceTable();
+    Header(2, 2, 2, QString());
+    Line(50, 3);
+    Store();
+
+    ASSERT_EQ(DM->MoveTable(1, 3, 1, 2, 2, 2, {10, 20, 21, 30}), TMove::Moved) << Home().Log().toStdString();
+    EXPECT_EQ(Stored("TBLMST", "CUST_CNT", 2, 2, "FL_NO"), QStringList{"6"});
+    EXPECT_EQ(Count("TBLMST", 1, 3), 0);
 }
 
 // A coupon for the whole bill stays with the table that keeps lines, and its

@@ -295,9 +295,32 @@ void TTableLayoutPage::ApplyCount(bool tables)
     if (cut)
         PosDialog(QStringLiteral("최대 테이블 수량을 초과했습니다."), dtInfo, 2000);
     mine->setText(QString::number(n));
+    // The tiles that stay keep their names, places and shapes; only the
+    // difference is added (on the default grid) or taken off the end.
+    struct TKept {
+        QString name;
+        QRect place;
+        qint8 type;
+    };
+    QVector<TKept> oldTables, oldPacks;
+    const int before = gConfig.TableCount[floor_];
+    for (int i = 0; i < tiles_.size(); ++i)
+        (i < before ? oldTables : oldPacks).append({tiles_[i]->TableName(), tiles_[i]->geometry(), tiles_[i]->TableType()});
     (tables ? gConfig.TableCount : gConfig.PackCount)[floor_] = qint8(n);
     clearLayout();
     MakeLayout();
+    const int after = gConfig.TableCount[floor_];
+    for (int i = 0; i < tiles_.size(); ++i) {
+        const bool table = i < after;
+        const QVector<TKept>& kept = table ? oldTables : oldPacks;
+        const int k = table ? i : i - after;
+        if (k >= kept.size())
+            continue;
+        tiles_[i]->SetTableName(kept[k].name);
+        tiles_[i]->setGeometry(kept[k].place);
+        tiles_[i]->SetTableType(kept[k].type);
+    }
+    changed_ = true;
 }
 
 void TTableLayoutPage::Resize(int dw, int dh)

@@ -6,6 +6,7 @@
 #include "platform/SystemClock.h"
 #include "platform/TextHelpers.h"
 #include "receipts/ClosingSheets.h"
+#include "records/OpenTables.h"
 #include "screens/backoffice/u663_FixDailyStock.h"
 #include "screens/closing/SettleStore.h"
 #include "screens/closing/u609_StartCash.h"
@@ -364,7 +365,8 @@ void TF661_Settle::ClosingRun()
     if (PosDialog(QStringLiteral("현재시간 ") + now.toString(QStringLiteral("dd일")) + u' '
                       + now.toString(QStringLiteral("hh시 mm분")) + u' ' + QStringLiteral("기준으로 판매를 마감 하시겠습니까?"),
                   dtmagam)
-        != mrYes) {
+            != mrYes
+        || !ConfirmOpenTables(*DM, QStringLiteral("결제되지 않은 테이블을 두고 마감하시겠습니까?"))) {
         logPress();
         return;
     }

@@ -12,6 +12,7 @@
 #include "screens/kitchen/KitchenPagePrinter.h"
 #include "screens/kitchen/KitchenPreviewWindow.h"
 #include "screens/sale/u601_Sale.h"
+#include "screens/tables/TableOrders.h"
 #include "screens/tables/u604_Table.h"
 #include "shell/uKV_Common.h"
 
@@ -67,8 +68,23 @@ void PrintRound(const TKitchenRound& round)
         PrintCourseFireTicket(*DM, RoundOption(mode), &TableNameOf, NextOrderNo());
 }
 
+// A sub terminal's order prints from the database the terminals share: when
+// this terminal's database does not hold the table's order, nothing would
+// print, and the sub terminal hears of a failure.
 bool PrintForSubTerminal(QChar mode, qint8 floor, qint8 table, qint8 option)
 {
+    try {
+        if (!TableHasOrder(*DM, floor, table)) {
+            UpdateLog(QStringLiteral("TF604_Table.PrintForSubTerminal Error:no order of table %1-%2 in this terminal's "
+                                     "database; the shop's terminals must share one database")
+                          .arg(floor)
+                          .arg(table));
+            return false;
+        }
+    } catch (const std::exception& e) {
+        UpdateLog(QStringLiteral("TF604_Table.PrintForSubTerminal Error:") + QString::fromUtf8(e.what()));
+        return false;
+    }
     return PrintSubTerminalOrder(*DM, mode, floor, table, option, &TableNameOf);
 }
 

@@ -19,7 +19,6 @@
 #include "shell/uKV_Common.h"
 #include "shell/ui/ModalSeam.h"
 
-#include <QGuiApplication>
 #include <QHash>
 #include <QLabel>
 #include <QSerialPort>
@@ -347,15 +346,9 @@ bool TF601_Sale::StoreItemsBtn()
     try {
         if (CM && ReaderPortClosed(*CM))
             CM->ComPortsOpen();
-        if (!activationInstalled_) {
-            activationInstalled_ = true;
-            connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-                if (state == Qt::ApplicationActive)
-                    OnActivation();
-                else
-                    OnDeactivation();
-            });
-        }
+        // The receipt printer's port is its print thread's alone: the main
+        // menu has that thread give it up and take it back as the program
+        // leaves and regains the front.
         const QString firstLarge = lf_SelecttypeA();
         if (piItemCnt < 1)
             return false;

@@ -342,6 +342,7 @@ void TF601_Sale::lf_show_BakeryOrderWindow()
     Image3->resize(Image3->width(), 265);
     Image3->show();
     PNN_TABLEMENU->hide();
+    pgc_Amount->show();
     tib_Skl5->show();
     tib_Prc50->show();
     tib_Sst1->show();
@@ -357,6 +358,9 @@ void TF601_Sale::lf_show_CafeOrderWindow()
     Panel33->resize(498, 480);
     Image3->resize(Image3->width(), 488);
     Image3->hide();
+    // The table panel shows the table's totals: the counter's amounts would
+    // lie over the bill's lower lines and under the panel.
+    pgc_Amount->hide();
     PNN_TABLEMENU->setGeometry(6, 504, 527, PNN_TABLEMENU->height());
     PNN_TABLEMENU->show();
     PNN_TABLEMENU->raise();
@@ -477,20 +481,6 @@ void TF601_Sale::ShowHeaderPanels()
     if (usual || !gConfig.CurrCasherName.isEmpty())
         for (QLabel* l : {pnn_casher_name, pnn_casher_name1})
             l->setText(gConfig.CurrCasherName);
-}
-
-void TF601_Sale::OnActivation()
-{
-    if (!CM || !gConfig.PeReceiptPort.startsWith(QLatin1String("COM")) || CM->com_Print_Receipt.isOpen())
-        return;
-    if (!CM->com_Print_Receipt.open(QIODevice::ReadWrite))
-        UpdateLog(QStringLiteral("TF601_Sale.OnActivation Error:") + CM->com_Print_Receipt.errorString());
-}
-
-void TF601_Sale::OnDeactivation()
-{
-    if (CM && gConfig.PeReceiptPort.startsWith(QLatin1String("COM")))
-        CM->com_Print_Receipt.close();
 }
 
 bool TF601_Sale::eventFilter(QObject* watched, QEvent* event)

@@ -196,8 +196,6 @@ public:
     bool SpreadTableData();   // redraws the tiles; always false
     bool PrintWaitRcpt(int aTblNo);
     int lf_maxno(int aFlNo, int aTblNo);   // the largest line sequence of that open order, 0 without lines
-    void OnActivation();
-    void OnDeactivation();
     void tmr_idleTimer();
 
     // --- menu pages ---
@@ -548,7 +546,6 @@ private:
     void DrawBillCell(const QRect& rect, int dataCol, TColumn& column, TTCustomGrid::TGridDrawState state);
 
     std::unique_ptr<TSaleRegistrationChoices> choices_;   // installed while the screen exists
-    bool activationInstalled_ = false;   // OnActivation and OnDeactivation follow the application
     QElapsedTimer lastInput_;      // SecondsIdle: time since the last key or pointer input
 };
 

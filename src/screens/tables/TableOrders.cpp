@@ -2,6 +2,7 @@
 
 #include "config/MyConfig.h"
 #include "engine/uKV_DataModule.h"
+#include "platform/Log.h"
 #include "platform/RowSet.h"
 #include "platform/SystemClock.h"
 #include "platform/TextHelpers.h"
@@ -61,6 +62,32 @@ bool TableHasPayments(TDM& dm, int floor, int table)
     return !dm.LocalQuery(QStringLiteral("SELECT FL_NO FROM TBLSST WHERE FL_NO = :A_FL AND TBL_NO = :A_TB"),
                           Key(floor, table))
                 .IsEmpty();
+}
+
+bool TableHasPartSales(TDM& dm, int floor, int table)
+{
+    const TRowSet head = dm.LocalQuery(
+        QStringLiteral("SELECT SALE_SDT FROM TBLMST WHERE FL_NO = :A_FL AND TBL_NO = :A_TB"), Key(floor, table));
+    if (head.IsEmpty() || head.FieldByName(QStringLiteral("SALE_SDT")).IsNull())
+        return false;
+    const QDateTime opened = head.FieldByName(QStringLiteral("SALE_SDT")).AsDateTime();
+    const QString sql = QStringLiteral("SELECT SHNUMB FROM F4100 WHERE SHCMCD = :A_CMCD AND SHBUUT = :A_BUUT "
+                                       "AND SHFLR = :A_FL AND SHTANB = :A_TB AND SHENDT = :A_ENDT AND SHENTM = :A_ENTM");
+    const TProcParams params = Key(floor, table)
+                               << Param(QStringLiteral("A_CMCD"), gConfig.CompanyCode)
+                               << Param(QStringLiteral("A_BUUT"), gConfig.StoreCode)
+                               << Param(QStringLiteral("A_ENDT"), opened.toString(QStringLiteral("yyyyMMdd")))
+                               << Param(QStringLiteral("A_ENTM"), opened.toString(QStringLiteral("hhmmss")));
+    if (!dm.LocalQuery(sql, params).IsEmpty())
+        return true;
+    if (!dm.UseHeadOffice())
+        return false;
+    try {
+        return !dm.ServerQuery(sql, params).IsEmpty();
+    } catch (const std::exception& e) {
+        UpdateLog(QStringLiteral("TableHasPartSales Error:") + QString::fromUtf8(e.what()));
+        return true;
+    }
 }
 
 void SaveJoins(TDM& dm, const QList<TTableJoin>& tables)

@@ -24,6 +24,12 @@ TOpenOrderHeader OpenOrderHeader(TDM& dm, int floor, int table);
 // The table has stored payment rows (a part payment is under way).
 bool TableHasPayments(TDM& dm, int floor, int table);
 
+// A part of the table's order was already paid as a sale of its own (the
+// pop-up's 부분결재): a stored sale of the table carries the time the table
+// was opened. Looked up locally and, online, at the head office; when the
+// head office cannot answer, the table counts as part-paid.
+bool TableHasPartSales(TDM& dm, int floor, int table);
+
 // One table's join as its tile shows it.
 struct TTableJoin {
     int floor = 0, table = 0, type = 0;

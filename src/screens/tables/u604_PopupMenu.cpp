@@ -171,15 +171,30 @@ bool TF604_POPUPMENU::lf_settle_jointable()
     if (answer == mrYes) {
         const TOpenOrderHeader header = OpenOrderHeader(dm, pi_flno, pi_tblno);
         TRowSet joined = dm.LocalQuery(
-            QStringLiteral("SELECT FL_NO, TBL_NO, TBL_TYPE FROM TBLMST WHERE JOIN_NB = :A_JOIN ORDER BY FL_NO, TBL_NO"),
+            QStringLiteral("SELECT FL_NO, TBL_NO, TBL_TYPE, CUST_CNT, CUST_CNT2, CUST_CNT3 FROM TBLMST "
+                           "WHERE JOIN_NB = :A_JOIN ORDER BY FL_NO, TBL_NO"),
             {Param(QStringLiteral("A_JOIN"), header.joinNo)});
         bool loaded = true;
         if (!joined.IsEmpty()) {
             dm.vtb_DTL.EmptyTable();
-            for (joined.First(); !joined.Eof() && loaded; joined.Next())
+            // Each load takes the header of its table; the bill counts the
+            // guests of every joined table.
+            const QStringList counts = {QStringLiteral("CUST_CNT"), QStringLiteral("CUST_CNT2"),
+                                        QStringLiteral("CUST_CNT3")};
+            QList<int> guests(counts.size(), 0);
+            for (joined.First(); !joined.Eof() && loaded; joined.Next()) {
                 loaded = dm.LoadSales(qint8(joined.FieldByName(QStringLiteral("FL_NO")).AsInteger()),
                                       qint8(joined.FieldByName(QStringLiteral("TBL_NO")).AsInteger()),
                                       qint8(joined.FieldByName(QStringLiteral("TBL_TYPE")).AsInteger()));
+                for (int i = 0; i < counts.size(); ++i)
+                    guests[i] += joined.FieldByName(counts[i]).AsInteger();
+            }
+            if (loaded) {
+                dm.vtb_MST.Edit();
+                for (int i = 0; i < counts.size(); ++i)
+                    dm.vtb_MST.FieldByName(counts[i]).SetAsInteger(guests[i]);
+                dm.vtb_MST.Post();
+            }
             dm.vtb_DTLAfterPost();
             dm.pi_settle_join = 1;
         }
@@ -387,8 +402,8 @@ void TF604_POPUPMENU::BTN_TableRestoreClick()
 }
 
 // A part-paid table is deleted only when the staff confirm it, judged by the
-// table's stored payment rows; deleting asks for the same right as the sale
-// screen's guarded commands.
+// table's stored payment rows and by the parts of its order already paid;
+// deleting asks for the same right as the sale screen's guarded commands.
 void TF604_POPUPMENU::BTN_DELETEClick()
 {
     TDM& dm = *DM;
@@ -404,7 +419,7 @@ void TF604_POPUPMENU::BTN_DELETEClick()
             done(mrOk);
             return;
         }
-        if ((gbPartSst || TableHasPayments(dm, pi_flno, pi_tblno))
+        if ((gbPartSst || TableHasPayments(dm, pi_flno, pi_tblno) || TableHasPartSales(dm, pi_flno, pi_tblno))
             && PosDialog(QStringLiteral("현재 부분결제 진행중입니다. 부분결제로 남은 항목을 포함한 현재 등록된 메뉴 및 "
                                         "결제 내역을 모두 삭제하시겠습니까?"),
                          dtYesNo)

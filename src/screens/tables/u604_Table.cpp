@@ -440,4 +440,9 @@ void TF604_Table::tmr_TableTimer()
     }
     if (LoadTableState())
         tmr_Table->start();
+    // A tile repaints itself only when one of its values changes: its elapsed
+    // time moves on with the refresh.
+    for (TTavroTable* tile : pttb_Table)
+        if (tile)
+            tile->update();
 }

@@ -82,7 +82,7 @@ TF620_BookList::TF620_BookList(QWidget* parent) : QDialog(parent)
 
     grid_Booklist = new QTableWidget(0, 5, this);
     grid_Booklist->setObjectName(QStringLiteral("grid_Booklist"));
-    grid_Booklist->setGeometry(20, 104, 560, 380);
+    grid_Booklist->setGeometry(20, 104, 560, 323);
     grid_Booklist->setHorizontalHeaderLabels({QStringLiteral("접 수 일"), QStringLiteral("예 약 일"),
                                               QStringLiteral("고 객 명"), QStringLiteral("연 락 처"),
                                               QStringLiteral("메 모")});
@@ -94,24 +94,25 @@ TF620_BookList::TF620_BookList(QWidget* parent) : QDialog(parent)
     grid_Booklist->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_Booklist->setSelectionMode(QAbstractItemView::SingleSelection);
     connect(grid_Booklist, &QTableWidget::cellClicked, this, [this](int row, int) { SelectRow(row); });
-    btn_Up = Button(QStringLiteral("btn_Up"), QStringLiteral("▲"), 706, {590, 104, 50, 185});
+    btn_Up = Button(QStringLiteral("btn_Up"), QStringLiteral("▲"), 706, {590, 104, 50, 156});
     btn_Up->OnClick = [this](TTouchControl*) { Page(-10); };
-    btn_Down = Button(QStringLiteral("btn_Down"), QStringLiteral("▼"), 707, {590, 299, 50, 185});
+    btn_Down = Button(QStringLiteral("btn_Down"), QStringLiteral("▼"), 707, {590, 270, 50, 157});
     btn_Down->OnClick = [this](TTouchControl*) { Page(10); };
 
     BuildDetail();
 
-    btn_Book = Button(QStringLiteral("btn_Book"), QStringLiteral("예약 하기"), 620303, {20, 500, 120, 50});
+    // The commands sit above the on-screen keyboard, which docks at y 493.
+    btn_Book = Button(QStringLiteral("btn_Book"), QStringLiteral("예약 하기"), 620303, {20, 437, 120, 50});
     btn_Book->OnClick = [this](TTouchControl*) { BookClick(); };
-    btn_BookStop = Button(QStringLiteral("btn_BookStop"), QStringLiteral("예약 중지"), 620304, {20, 500, 120, 50});
+    btn_BookStop = Button(QStringLiteral("btn_BookStop"), QStringLiteral("예약 중지"), 620304, {20, 437, 120, 50});
     btn_BookStop->OnClick = [this](TTouchControl*) { BookStopClick(); };
-    btn_Modify = Button(QStringLiteral("btn_Modify"), QStringLiteral("수 정"), 620306, {150, 500, 120, 50});
+    btn_Modify = Button(QStringLiteral("btn_Modify"), QStringLiteral("수 정"), 620306, {150, 437, 120, 50});
     btn_Modify->OnClick = [this](TTouchControl*) { ModifyClick(); };
-    btn_Cancel = Button(QStringLiteral("btn_Cancel"), QStringLiteral("예약 취소"), 620302, {280, 500, 120, 50});
+    btn_Cancel = Button(QStringLiteral("btn_Cancel"), QStringLiteral("예약 취소"), 620302, {280, 437, 120, 50});
     btn_Cancel->OnClick = [this](TTouchControl*) { CancelClick(); };
-    btn_Regist = Button(QStringLiteral("btn_Regist"), QStringLiteral("등 록"), 620308, {880, 680, 120, 50});
+    btn_Regist = Button(QStringLiteral("btn_Regist"), QStringLiteral("등 록"), 620308, {460, 437, 120, 50});
     btn_Regist->OnClick = [this](TTouchControl*) { RegistClick(); };
-    btn_Done = Button(QStringLiteral("btn_Done"), QStringLiteral("완 료"), 620307, {880, 680, 120, 50});
+    btn_Done = Button(QStringLiteral("btn_Done"), QStringLiteral("완 료"), 620307, {460, 437, 120, 50});
     btn_Done->OnClick = [this](TTouchControl*) { DoneClick(); };
     btn_Tables = Button(QStringLiteral("btn_Tables"), QStringLiteral("테이블선택"), 620309, {880, 390, 120, 40});
     btn_Tables->OnClick = [this](TTouchControl*) { TablesClick(); };

@@ -19,6 +19,7 @@
 #include "screens/sale/dialogs/u670_Coupon.h"
 #include "screens/tables/u604_Table2.h"
 #include "shell/ui/StartUpWindows.h"
+#include "shell/ui/SubTerminalDatabase.h"
 #include "updates/ui/u002_Updater.h"
 #include "shell/ui/u101_Splash.h"
 #include "shell/ui/u201_Main.h"
@@ -113,7 +114,7 @@ void ProgramStartUp::CreateCM() { CM = new TCM(homeDir_); }
 bool ProgramStartUp::InitPOS() { return CM->InitPOS(); }
 bool ProgramStartUp::LoadDlls() { return CM->LoadDlls(); }
 bool ProgramStartUp::InitConnection() { return CM->InitConnection(); }
-bool ProgramStartUp::InitConfig() { return CM->InitConfig(); }
+bool ProgramStartUp::InitConfig() { return CM->InitConfig() && SubTerminalDatabaseShared(); }
 
 void ProgramStartUp::CreateDataModules()
 {

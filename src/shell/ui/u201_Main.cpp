@@ -6,6 +6,7 @@
 #include "engine/uKV_DataModule.h"
 #include "platform/RowSet.h"
 #include "platform/SystemClock.h"
+#include "records/OpenTables.h"
 #include "screens/backoffice/u700_StatisticMain.h"
 #include "screens/closing/u609_StartCash.h"
 #include "screens/closing/u661_Settle.h"
@@ -23,6 +24,7 @@
 #include "shell/uKV_Common.h"
 #include "shell/ui/ModalSeam.h"
 #include "shell/ui/StartUpWindows.h"
+#include "shell/ui/TillArea.h"
 #include "shell/ui/u999_TableTest.h"
 #include "localdb/ui/u691ser_dn.h"
 #include "payment/ui/u605_Sign.h"
@@ -38,7 +40,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
-#include <QScreen>
 #include <QTimer>
 #include <QUrl>
 
@@ -508,6 +509,11 @@ bool TF201_Main::OpenStore(bool abOPened)
 {
     if (abOPened) {
         if (DM->lf_isopenstore()) {
+            // Open tables are named first: their orders go with the close.
+            QVector<TOpenTable> open;
+            if (!ConfirmOpenTables(*DM, QStringLiteral("폐점하면 이 테이블의 주문 내역이 삭제됩니다. 삭제하고 폐점하시겠습니까?"),
+                                   &open))
+                return false;
             // The day closes only when both the close and the emptied order
             // tables are recorded; otherwise it stays open and the staff hear why.
             if (!DM->CloseCash()) {
@@ -518,6 +524,7 @@ bool TF201_Main::OpenStore(bool abOPened)
                 PosDialog(QStringLiteral("주문 테이블을 비우지 못했습니다. 관리자에게 문의하세요."), dtOK);
                 return false;
             }
+            LogDeletedTables(open, gConfig.CnUserName);
             gConfig.StoreOpen = false;
         } else {
             TF609_StartCash dialog(this);
@@ -590,8 +597,7 @@ void TF201_Main::FormShow()
     gShowOnlineState = ShowOnlineState;
     ThreadTime();
     QCoreApplication::processEvents();
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        setGeometry(screen->geometry());
+    setGeometry(TillArea());   // beside the customer display when it shares the screen
     pbPushed = false;
     OpenStore(false);
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {

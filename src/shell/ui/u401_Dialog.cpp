@@ -67,8 +67,9 @@ constexpr KindLook kKinds[] = {
     /* dtYesNo  */ {{"확인", 115, true}, kNone, {"취소", 261, true}, false, false, false},
     /* dtInfo   */ {kNone, {"확인", 173, true}, kNone, false, false, false},
     /* dtSettle */ {{"승인", 115, true}, kNone, {"거절", 261, true}, false, false, false},
-    /* dtCpn    */ {{"함께적용", 51, true}, {"쿠폰적용", 173, true}, {"할인적용", 317, true}, false, false, false},
-    /* dtjoin   */ {{"묶음결제", 51, true}, {"단일결제", 173, true}, {"취소", 307, true}, false, false, false},
+    // Three buttons of 135 side by side, 7 apart.
+    /* dtCpn    */ {{"함께적용", 30, true}, {"쿠폰적용", 172, true}, {"할인적용", 314, true}, false, false, false},
+    /* dtjoin   */ {{"묶음결제", 30, true}, {"단일결제", 172, true}, {"취소", 314, true}, false, false, false},
     /* dtNonono */ {kNone, kNone, kNone, false, false, false},
     /* dtok1    */ {kNone, {"재시도", 173, true}, kNone, false, false, true},
     /* dtYesNo1 */ {{"확인", 115, true}, kNone, {"취소", 261, true}, true, false, false},

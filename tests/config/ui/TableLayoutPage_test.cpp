@@ -75,13 +75,34 @@ TEST_P(TableLayout, StoredTilesArePlacedAndASaveWritesTheFloor)
     EXPECT_EQ(Rows(1), 0) << "only the current floor is stored";
     EXPECT_FALSE(Page().Changed());
 
-    // Fewer tables: the rows of the higher numbers stay.
+    // Fewer tables: the tiles that stay keep their names and places; the
+    // rows of the higher numbers stay stored.
     Page().TBS_Edit3->setText(QStringLiteral("1"));
     Side(523);
-    EXPECT_EQ(Names().first(), QStringLiteral("Table - 1")) << "the default grid, not TBLCNF";
+    EXPECT_EQ(Names(), (QStringList{"TABLE-1", "PACK-1", "PACK-2"}));
+    EXPECT_TRUE(Page().Changed());
     Save();
     EXPECT_EQ(Rows(0), 6);
     EXPECT_EQ(gConfig.TableCount[0], 1);
+}
+
+// One table more: every tile keeps its name, place and shape; only the new
+// one is added, named by default.
+TEST_P(TableLayout, AddingATableKeepsTheFloorPlan)
+{
+    Local(QStringLiteral("INSERT INTO TBLCNF (FL_NO, TBL_NO, TNAME, POSX, POSY, SIZEX, SIZEY, TYPE) "
+                         "VALUES (0, 1, '창가', 40, 50, 120, 90, 1)"));
+    Open();
+    Page().TBS_Edit3->setText(QStringLiteral("5"));
+    Side(523);
+    EXPECT_EQ(Names(), (QStringList{"TABLE-1", "창가", "TABLE-3", "TABLE-4", "Table - 5", "PACK-1", "PACK-2"}));
+    EXPECT_EQ(Page().Tiles()[1]->geometry(), QRect(40, 50, 120, 90));
+    EXPECT_EQ(Page().Tiles()[1]->TableType(), 1);
+    EXPECT_EQ(Page().Tiles()[5]->TableType(), 2);
+    Save();
+    EXPECT_EQ(Rows(0), 7);
+    EXPECT_EQ(LocalRows(QStringLiteral("SELECT TNAME FROM TBLCNF WHERE FL_NO = 0 AND TBL_NO = 1")).Value(0, QStringLiteral("TNAME")).toString(),
+              QStringLiteral("창가"));
 }
 
 TEST_P(TableLayout, CountsAboveSixtyThreeAreCut)

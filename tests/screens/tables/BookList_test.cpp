@@ -319,4 +319,13 @@ TEST_P(BookList, TheCustomerPickTakesNameAndMobile)
     EXPECT_EQ(ModalAnswers::AskedWindows(), QStringList{QStringLiteral("TF626_Member")});
 }
 
+// The on-screen keyboard docks at y 493 (525 while a reservation is
+// entered) across the screen: every command stays above it.
+TEST_P(BookList, TheKeyboardLeavesTheCommandsReachable)
+{
+    for (QWidget* command : std::initializer_list<QWidget*>{screen->btn_Book, screen->btn_BookStop, screen->btn_Modify,
+                                                            screen->btn_Cancel, screen->btn_Regist, screen->btn_Done})
+        EXPECT_LT(command->geometry().bottom(), 493) << qPrintable(command->objectName());
+}
+
 KV_DATABASE_TEST_SUITE(BookList);

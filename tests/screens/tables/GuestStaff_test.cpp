@@ -123,6 +123,36 @@ TEST_P(GuestStaff, WithoutConfirmationAChosenStaffMemberIsTheOrderer)
     EXPECT_TRUE(gs_jumu_sabun.isEmpty());
 }
 
+// Counts by touch alone: the pad fills the all-guests count first, 다음 goes
+// round the three counts, C clears, ← takes the last digit off, 취소 closes
+// without OK.
+TEST_P(GuestStaff, ThePadFillsTheCountsAndCancelCloses)
+{
+    guests->hide();
+    guests->edt_Man->setText(QStringLiteral("0"));
+    guests->edt_Woman->setText(QStringLiteral("0"));
+    guests->edt_People->setText(QStringLiteral("0"));
+    guests->show();
+    Tap(guests->btn_Num[1]);
+    Tap(guests->btn_Num[2]);
+    EXPECT_EQ(guests->edt_People->text(), QStringLiteral("12"));
+    Tap(guests->btn_Back);
+    EXPECT_EQ(guests->edt_People->text(), QStringLiteral("1"));
+    Tap(guests->btn_Next);   // round to 남
+    Tap(guests->btn_Num[3]);
+    EXPECT_EQ(guests->edt_Man->text(), QStringLiteral("3"));
+    Tap(guests->btn_Next);
+    Tap(guests->btn_Num[2]);
+    Tap(guests->btn_Clear);
+    EXPECT_EQ(guests->edt_Woman->text(), QStringLiteral("0"));
+    Tap(guests->btn_Num[4]);
+    EXPECT_EQ(guests->edt_Woman->text(), QStringLiteral("4"));
+
+    Tap(guests->btn_Cancel);
+    EXPECT_EQ(guests->result(), mrCancel);
+    EXPECT_FALSE(guests->isVisible());
+}
+
 } // namespace
 
 KV_DATABASE_TEST_SUITE(GuestStaff);

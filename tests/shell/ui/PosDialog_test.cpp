@@ -107,8 +107,8 @@ const KindCase kKindCases[] = {
     {dtYesNo, {true, "확인", 115}, hidden, {true, "취소", 261}, false, false, false},
     {dtInfo, hidden, {true, "확인", 173}, hidden, false, false, false},
     {dtSettle, {true, "승인", 115}, hidden, {true, "거절", 261}, false, false, false},
-    {dtCpn, {true, "함께적용", 51}, {true, "쿠폰적용", 173}, {true, "할인적용", 317}, false, false, false},
-    {dtjoin, {true, "묶음결제", 51}, {true, "단일결제", 173}, {true, "취소", 307}, false, false, false},
+    {dtCpn, {true, "함께적용", 30}, {true, "쿠폰적용", 172}, {true, "할인적용", 314}, false, false, false},
+    {dtjoin, {true, "묶음결제", 30}, {true, "단일결제", 172}, {true, "취소", 314}, false, false, false},
     {dtNonono, hidden, hidden, hidden, false, false, false},
     {dtok1, hidden, {true, "재시도", 173}, hidden, false, false, true},
     {dtYesNo1, {true, "확인", 115}, hidden, {true, "취소", 261}, true, false, false},
@@ -143,6 +143,15 @@ TEST_F(PosDialogScreenTest, EveryKindShowsItsButtonsPickerTimeLineAndColour)
             EXPECT_EQ(TextColor(dlg->lb_Message), c.redMessage ? QColor(Qt::red) : QColor(Qt::black));
             EXPECT_EQ(dlg->lb_Message->text(), "종류 확인");
             EXPECT_EQ(dlg->gb_Modal, c.kind != dtInfo);
+            // The buttons shown lie side by side inside the window.
+            QList<QRect> shown;
+            for (QPushButton* b : {dlg->btn_Yes, dlg->btn_OK, dlg->btn_No})
+                if (b->isVisible()) {
+                    for (const QRect& other : shown)
+                        EXPECT_FALSE(b->geometry().intersects(other)) << qPrintable(b->text());
+                    EXPECT_TRUE(dlg->rect().contains(b->geometry())) << qPrintable(b->text());
+                    shown << b->geometry();
+                }
             dlg->reject();
         });
         EXPECT_EQ(result, mrCancel);

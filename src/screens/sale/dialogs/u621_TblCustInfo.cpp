@@ -10,7 +10,9 @@
 #include "staff/ui/u501_Login.h"
 
 #include <QLabel>
+#include <QEvent>
 #include <QLineEdit>
+#include <QShowEvent>
 
 #include <exception>
 #include <memory>
@@ -36,10 +38,10 @@ TF621_TblCustInfo::TF621_TblCustInfo(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("F621_TblCustInfo"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setFixedSize(520, 560);
+    setFixedSize(760, 560);
     MakeDialogBack(this);
     MakeDialogTitle(this, QStringLiteral("lb_Title"), QStringLiteral("고객 정보"), {20, 12, 300, 32});
-    TavroTrnBtn3 = MakeCloseButton(this, QStringLiteral("TavroTrnBtn3"), 605, 460, 10);
+    TavroTrnBtn3 = MakeCloseButton(this, QStringLiteral("TavroTrnBtn3"), 605, 700, 10);
     TavroTrnBtn3->OnClick = [this](TTouchControl*) {
         LogPress(this, QStringLiteral("닫기"));
         done(mrCancel);
@@ -104,9 +106,84 @@ TF621_TblCustInfo::TF621_TblCustInfo(QWidget* parent) : QDialog(parent)
     btn_OK->SetFontColor(clWhite);
     btn_OK->move(400, 490);
     btn_OK->OnClick = [this](TTouchControl*) { OkClick(); };
+    BuildPad();
     MatchBtns();
     SpreadStaffInfo();
     SpreadStaffBtn();
+}
+
+void TF621_TblCustInfo::BuildPad()
+{
+    const auto key = [this](const QString& name, const QString& caption, int col, int row, TColor colour) {
+        auto* button = new TTavroImgBtn(this);
+        button->setObjectName(name);
+        const TFacePictures faces = DialogFaces(QSize(68, 62), colour);
+        button->SetPictureOver(faces.over);
+        button->SetPictureDown(faces.down);
+        button->SetCaption(caption);
+        button->move(530 + col * 74, 130 + row * 68);
+        button->OnClick = [this, caption](TTouchControl*) { PadKey(caption); };
+        return button;
+    };
+    for (int digit = 1; digit <= 9; ++digit)
+        btn_Num[size_t(digit)] = key(QStringLiteral("btn_Num%1").arg(digit), QString::number(digit), (digit - 1) % 3,
+                                     2 - (digit - 1) / 3, TColor(0xF0F0F0));
+    btn_Clear = key(QStringLiteral("btn_Clear"), QStringLiteral("C"), 0, 3, TColor(0xD8D8D8));
+    btn_Num[0] = key(QStringLiteral("btn_Num0"), QStringLiteral("0"), 1, 3, TColor(0xF0F0F0));
+    btn_Back = key(QStringLiteral("btn_Back"), QStringLiteral("←"), 2, 3, TColor(0xD8D8D8));
+    btn_Next = key(QStringLiteral("btn_Next"), QStringLiteral("다음"), 0, 4, TColor(0xD8D8D8));
+    btn_Next->resize(142, 62);
+    btn_Cancel = new TTavroImgBtn(this);
+    btn_Cancel->setObjectName(QStringLiteral("btn_Cancel"));
+    const TFacePictures faces = DialogFaces(QSize(110, 50), TColor(0x7D8796));
+    btn_Cancel->SetPictureOver(faces.over);
+    btn_Cancel->SetPictureDown(faces.down);
+    btn_Cancel->SetCaption(QStringLiteral("취소"));
+    btn_Cancel->SetFontColor(clWhite);
+    btn_Cancel->move(640, 490);
+    btn_Cancel->OnClick = [this](TTouchControl*) {
+        LogPress(this, btn_Cancel->Caption());
+        done(mrCancel);
+    };
+    for (QLineEdit* edit : {edt_Man, edt_Woman, edt_People})
+        edit->installEventFilter(this);
+    current_ = edt_People;
+}
+
+// A digit replaces a lone "0" or a selected count, else it is appended.
+void TF621_TblCustInfo::PadKey(const QString& key)
+{
+    QLineEdit* edit = current_ ? current_ : edt_People;
+    const QList<QLineEdit*> order = {edt_Man, edt_Woman, edt_People};
+    if (key == u"다음") {
+        current_ = order[(order.indexOf(edit) + 1) % order.size()];
+        current_->setFocus();
+        current_->selectAll();
+    } else if (key == u"C") {
+        edit->setText(QStringLiteral("0"));
+        edit->selectAll();
+    } else if (key == u"←") {
+        const QString text = edit->text().chopped(edit->text().isEmpty() ? 0 : 1);
+        edit->setText(text.isEmpty() ? QStringLiteral("0") : text);
+    } else if (edit->text().size() < 3 || edit->hasSelectedText()) {
+        edit->setText(edit->hasSelectedText() || edit->text() == u"0" ? key : edit->text() + key);
+    }
+}
+
+void TF621_TblCustInfo::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    current_ = edt_People;
+    edt_People->setFocus();
+    edt_People->selectAll();
+}
+
+bool TF621_TblCustInfo::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn)
+        if (auto* edit = qobject_cast<QLineEdit*>(watched))
+            current_ = edit;
+    return QDialog::eventFilter(watched, event);
 }
 
 void TF621_TblCustInfo::OkClick()

@@ -2,8 +2,10 @@
 // The guest window: how many guests (men, women, or one total), the kind of
 // party, the age group and the serving staff member. It only keeps the
 // choices on its controls; the caller writes them into the bill. ShowModal
-// answers mrOk (1) on OK, mrCancel (2) on the close button. Created once at
-// start-up and reused.
+// answers mrOk (1) on OK, mrCancel (2) on the close button or 취소. Created
+// once at start-up and reused. A pad of digits, 다음 (the next count), C
+// (clear) and ← (backspace) fills the count that has the focus, which opens
+// in the all-guests count.
 //
 // Guest-type and age buttons carry in HelpKeyword the common code (groups
 // "48" and "49") of what they show; a button that is down is chosen. Staff
@@ -44,6 +46,12 @@ public:
     TTavroImgBtn* btn_TblSst;
     TTavroImgBtn* btn_OK;
     TTavroTrnBtn* TavroTrnBtn3;    // close
+    TTavroImgBtn* btn_Cancel;
+    // The pad: btn_Num0 .. btn_Num9, then 다음, C and ←.
+    std::array<TTavroImgBtn*, 10> btn_Num{};
+    TTavroImgBtn* btn_Next;
+    TTavroImgBtn* btn_Clear;
+    TTavroImgBtn* btn_Back;
 
     // Guest-type and age-group buttons from the common codes (vtb_CMCD
     // groups "48" and "49"): caption the code's name, HelpKeyword the code;
@@ -61,7 +69,14 @@ public:
     // table's server on a later round); nothing for an unknown code.
     void PressStaff(const QString& code);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void BuildPad();
+    void PadKey(const QString& key);
+    QLineEdit* current_ = nullptr;   // the count the pad fills
     void StaffPage(TTavroImgBtn* arrow, int step);
     void OkClick();
     TKeywordImgBtn* ChoiceButton(const QString& name, int x, int y);
