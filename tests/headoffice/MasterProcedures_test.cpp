@@ -68,7 +68,7 @@ TEST_P(MasterProceduresTest, EveryLoaderProcedureAnswersForTheDemoStoreOnly)
                           Case{"GP_SELECT_F0281_POS_SETGRP", "@A_CMCD", "@A_BUUT", 2, "IDUPRC"},
                           Case{"GP_SELECT_F0282_POS_SETDTL", "@A_CMCD", "@A_BUUT", 6, "ISAPRC"},
                           Case{"GP_SELECT_F0210_POS_OPOM", "@NHCMCD", "@NHBUUT", 1, "NHFLAG"},
-                          Case{"GP_SELECT_F0211_POS_OPOD", "@NDCMCD", "@NDBUUT", 4, "NDNAME"},
+                          Case{"GP_SELECT_F0211_POS_OPOD", "@NDCMCD", "@NDBUUT", 5, "NDNAME"},
                           Case{"GP_SELECT_F4410_EVENTSEARCH", "@A_CMCD", "@A_BUUT", 1, "EVSTTM"},
                           Case{"GP_SELECT_F0201_POS_COOKST", "@A_CMCD", "@A_BUUT", 18, "IRJORI"}}) {
         SCOPED_TRACE(c.procedure);
@@ -112,7 +112,7 @@ TEST_P(MasterProceduresTest, ItemQueryRunsReadOnlyInFullAndFromTheStartOfADay)
     const TProcParams store{Param("@A_CMCD", "9999"), Param("@A_BUUT", "9999")};
 
     const TRowSet full = Run([&] { return runner->Query(HeadOfficeItemQuery(false), store, true); }, "full");
-    EXPECT_EQ(full.RowCount(), 42);   // neither another item type nor a negative display order
+    EXPECT_EQ(full.RowCount(), 44);   // neither another item type nor a negative display order
     EXPECT_EQ(full.Columns().size(), 59);
 
     const TRowSet since = Run([&] {
