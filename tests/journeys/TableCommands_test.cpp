@@ -106,7 +106,7 @@ TEST_F(TableCommands, APaidTableIsRecalculatedAndChargedAgainAtItsTable)
     EXPECT_TRUE(asked.contains(QStringLiteral(
         "매출번호 : 1, 결제금액 : 9,000 결제건을 반품하고 판매창으로 이동하겠습니까?")))
         << asked.join(u'\n').toStdString();
-    EXPECT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_BILLAMT"), QStringLiteral("9,000")))
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/pnn_BILL_AMT"), QStringLiteral("9,000")))
         << "the returned sale's dishes wait to be charged";
 
     // The sale is returned at once: stored as 010 and its receipt printed.
@@ -154,7 +154,7 @@ TEST_F(TableCommands, ATablesMemberSearchAndTheSubMenu)
     till.Press(QStringLiteral("F604_POPUPMENU/BTN_CUSTOMER"));
     AnswerUntil(QStringLiteral("F601_Sale"));
     ASSERT_TRUE(till.Gone(QStringLiteral("TF401_Dialog"), 10000));
-    EXPECT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_BILLAMT"), QStringLiteral("9,000")));
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/pnn_BILL_AMT"), QStringLiteral("9,000")));
     till.Type(QStringLiteral("9999000000017"), QStringLiteral("F601_Sale/tgd_SaleItems"));   // the demo member's card
     till.Key(QStringLiteral("Return"), QStringLiteral("F601_Sale/tgd_SaleItems"));
     ASSERT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/lb_CustName"), QStringLiteral("김하늘")))

@@ -101,7 +101,7 @@ TEST_F(TableService, ATableIsOpenedOrderedLeftReopenedAndPaid)
     ASSERT_TRUE(till.Shows(QStringLiteral("F601_Sale"))) << till.Windows().join(u',').toStdString();
     Ring(QStringLiteral("에스프레소"));
     Ring(QStringLiteral("콜드브루"));
-    EXPECT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_BILLAMT"), QStringLiteral("9,000")));
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/pnn_BILL_AMT"), QStringLiteral("9,000")));
 
     // Leaving the sale screen saves the round without printing; the main
     // terminal asks no other terminal to print.
@@ -123,7 +123,7 @@ TEST_F(TableService, ATableIsOpenedOrderedLeftReopenedAndPaid)
     till.Press(QStringLiteral("F604_Table/tile_1_3"));
     till.Press(QStringLiteral("F604_POPUPMENU/BTN_ADD"));
     ASSERT_TRUE(till.Shows(QStringLiteral("F601_Sale")));
-    EXPECT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_BILLAMT"), QStringLiteral("9,000")));
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/pnn_BILL_AMT"), QStringLiteral("9,000")));
     till.Press(QStringLiteral("F601_Sale/TavroTrnBtn3"));
     till.Press(QStringLiteral("F610_PRINTOPTION/BTN_IGNORE"));
     ASSERT_TRUE(till.Gone(QStringLiteral("F601_Sale")));

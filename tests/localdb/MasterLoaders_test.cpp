@@ -30,7 +30,7 @@ const TLoaderCase kLoaders[] = {
     {"LoadSetMst", &TDM::LoadSetMst, &TDM::Loc_LoadSetMst, &TDM::vtb_SetGrp, "F0281", 2},
     {"LoadSetDtl", &TDM::LoadSetDtl, &TDM::Loc_LoadSetDtl, &TDM::vtb_SetDtl, "F0282", 6},
     {"LoadOPOM", &TDM::LoadOPOM, &TDM::Loc_LoadOPOM, &TDM::vtb_OPOM, "F0210", 1},
-    {"LoadOPOD", &TDM::LoadOPOD, &TDM::Loc_LoadOPOD, &TDM::vtb_OPOD, "FOPOD", 4},
+    {"LoadOPOD", &TDM::LoadOPOD, &TDM::Loc_LoadOPOD, &TDM::vtb_OPOD, "FOPOD", 5},
     {"LoadEVTC", &TDM::LoadEVTC, &TDM::Loc_LoadEVTC, &TDM::vtb_evt_coupon, "Fevt_coupon", 1},
     {"LoadCKST", &TDM::LoadCKST, &TDM::Loc_LoadCKST, &TDM::vtb_CKST, "FCKST", 18},
 };

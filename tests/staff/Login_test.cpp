@@ -207,7 +207,7 @@ TEST_P(HeadOfficeLoginTest, DemoManagerHasEveryRightAndTheCashierFew)
     EXPECT_EQ(manager->rights, Rights("YJTPHKMSGU"));
     const std::optional<TStaffLogin> cashier = FindStaffLogin({kDemoCashier.login, kDemoCashier.password, ""}, true);
     ASSERT_TRUE(cashier);
-    EXPECT_EQ(cashier->rights, Rights("Y"));
+    EXPECT_EQ(cashier->rights, Rights("YK"));   // sales and taking the money
 }
 
 TEST_P(HeadOfficeLoginTest, StaffOfAnotherStoreAreNotFound)

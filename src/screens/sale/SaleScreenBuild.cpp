@@ -348,6 +348,7 @@ void TF601_Sale::BuildTableMenu()
     for (const auto& [title, field] : rows) {
         Label(PNN_TABLEMENU, QString(), QString::fromUtf8(title), {4, y, 104, 30});
         auto* edit = new TTavroDBEdit(PNN_TABLEMENU);
+        edit->setObjectName(QStringLiteral("pnn_") + QLatin1String(field));
         edit->setGeometry(108, y, 150, 30);
         edit->SetReadOnly(true);
         edit->setFocusPolicy(Qt::NoFocus);

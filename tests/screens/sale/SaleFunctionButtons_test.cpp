@@ -12,6 +12,7 @@
 #include "shell/ModalResult.h"
 
 #include <QLabel>
+#include <QScopeGuard>
 
 namespace {
 
@@ -100,6 +101,10 @@ TEST_P(SaleFunctionButtons, NumbersWithoutACommandOnlyLog)
 TEST_P(SaleFunctionButtons, TakeOutTurnsTheLineToTakeOutAndBack)
 {
     ModalAnswers::Script script;
+    // The key is offered only where the settings turn take-out on.
+    const bool takeOutBefore = gConfig.takeoutflag;
+    gConfig.takeoutflag = true;
+    const auto restore = qScopeGuard([&] { gConfig.takeoutflag = takeOutBefore; });
     Run(819, QStringLiteral("Take Out"));
     EXPECT_EQ(ModalAnswers::AskedMessages(), QStringList{QStringLiteral("메뉴를 먼저 골라주세요-555")});
     EXPECT_FALSE(Logged(QStringLiteral("Take Out")));

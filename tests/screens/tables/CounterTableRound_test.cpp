@@ -96,7 +96,7 @@ TEST_P(CounterTableRound, CancelledGuestsLeaveTheCountersLinesWhereTheyAre)
     Touch(1, 3);
     EXPECT_EQ(DM->vtb_DTL.RecordCount(), 1);
     EXPECT_EQ(Header("FL_NO"), 0);
-    EXPECT_EQ(Stored("SELECT COUNT(*) FROM TBLMST"), 0);
+    EXPECT_EQ(Stored("SELECT COUNT(*) FROM TBLMST WHERE FL_NO <> 0"), 0) << "only the counter's own bill is kept";
     EXPECT_TRUE(tickets.isEmpty());
 }
 

@@ -100,10 +100,13 @@ TEST_F(MainMenu, EachGuardedCommandRefusesWithoutItsRight)
     for (const Case& c : cases) {
         ModalAnswers::Script script;
         ModalAnswers::Push("PosDialog", mrCancel);
+        ModalAnswers::Push("PosDialog", mrNo);   // no other staff member logs in
         gConfig.*c.right = false;
         Press(c.tag);
         gConfig.*c.right = true;
-        EXPECT_EQ(ModalAnswers::AskedMessages(), QStringList{QString::fromUtf8(c.refusal)}) << c.tag;
+        EXPECT_EQ(ModalAnswers::AskedMessages(),
+                  (QStringList{QString::fromUtf8(c.refusal), QStringLiteral("다른 직원으로 로그인하시겠습니까?")}))
+            << c.tag;
         EXPECT_TRUE(ModalAnswers::AskedWindows().isEmpty()) << c.tag;
     }
 }
