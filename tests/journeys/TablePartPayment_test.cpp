@@ -92,15 +92,15 @@ TEST_F(TablePartPayment, ATableIsPaidInTwoParts)
     ASSERT_TRUE(till.Shows(QStringLiteral("F604_POPUPMENU/BTN_PART")));
     till.Press(QStringLiteral("F604_POPUPMENU/BTN_PART"));
     ASSERT_TRUE(till.Shows(QStringLiteral("F601_Sale/TavroGrid3"))) << "the part-payment page";
-    EXPECT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/pnn_BILL_AMT"), QStringLiteral("0")))
-        << till.Text(QStringLiteral("F601_Sale/pnn_BILL_AMT")).toStdString();
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_BILLAMT"), QStringLiteral("0")))
+        << till.Text(QStringLiteral("F601_Sale/edt_BILLAMT")).toStdString();
 
     // The first part: the espresso's line back into the bill, completed in
     // cash; the sale screen goes back to the map.
     till.Press(QStringLiteral("F601_Sale/TavroGrid3"), QPoint(100, 40));
     till.Press(QStringLiteral("F601_Sale/TavroImgBtn47"));
-    ASSERT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/pnn_BILL_AMT"), QStringLiteral("4,000")))
-        << till.Text(QStringLiteral("F601_Sale/pnn_BILL_AMT")).toStdString();
+    ASSERT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_BILLAMT"), QStringLiteral("4,000")))
+        << till.Text(QStringLiteral("F601_Sale/edt_BILLAMT")).toStdString();
     till.Press(QStringLiteral("F601_Sale/tib_Sst2"));   // 완  료
     AnswerUntil(QStringLiteral("F604_Table"));
     const TRows first = Sales(1);
@@ -124,8 +124,8 @@ TEST_F(TablePartPayment, ATableIsPaidInTwoParts)
     till.Press(QStringLiteral("F604_POPUPMENU/BTN_PART"));
     ASSERT_TRUE(till.Shows(QStringLiteral("F601_Sale/TavroGrid3")));
     till.Press(QStringLiteral("F601_Sale/TavroImgBtn28"));   // 전체 결제
-    ASSERT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/pnn_BILL_AMT"), QStringLiteral("5,000")))
-        << till.Text(QStringLiteral("F601_Sale/pnn_BILL_AMT")).toStdString();
+    ASSERT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_BILLAMT"), QStringLiteral("5,000")))
+        << till.Text(QStringLiteral("F601_Sale/edt_BILLAMT")).toStdString();
     till.Press(QStringLiteral("F601_Sale/tib_Sst2"));
     AnswerUntil(QStringLiteral("F604_Table"));
     const TRows both = Sales(2);

@@ -512,7 +512,11 @@ void TF601_Sale::tmr_idleTimer()
 void TF601_Sale::KeepCounterBill()
 {
     // A part payment keeps its own rows (SaveSalePrt) with the bill's.
-    if (BakeryMode() && CounterBill() && !gbPartSst && !DM->SaveSales())
+    if (!BakeryMode() || !CounterBill() || gbPartSst)
+        return;
+    // An emptied bill leaves nothing behind to be brought back after a crash.
+    const bool kept = BillHasItems() ? DM->SaveSales() : DM->DelSales(0, qint8(gConfig.PosID.toInt()));
+    if (!kept)
         UpdateLog(QStringLiteral("TF601_Sale.KeepCounterBill Error:the counter's bill was not kept"));
 }
 
