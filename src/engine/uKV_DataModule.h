@@ -16,6 +16,7 @@
 //   localdb/SaleLists.cpp, LocalCopies.cpp, DownloadDate.cpp        the load at Sales
 //   records/SaleRecordServices.cpp  sale count, sale batches
 //   records/EventCoupon.cpp         event-coupon numbers and the coupons they issue
+#include "engine/CancelledApproval.h"
 #include "platform/Currency.h"
 #include "platform/ProcParams.h"
 #include "platform/VirtualTable.h"
@@ -707,7 +708,9 @@ public:
     // membership "019"/"022"); true when none stands or all were cancelled,
     // else false with the reason in aMsg. abOption: the current bill (the
     // sale being returned otherwise: the same rows, already in vtb_SST).
-    bool ReturnRequest(QString& aMsg, bool abOption);
+    // aCancelled, when given, receives each cancelled row's stored sequence
+    // (OG_SEQ) with the cancellation's own approval number and date.
+    bool ReturnRequest(QString& aMsg, bool abOption, TCancelledApprovals* aCancelled = nullptr);
     // Cancels the bill's point-card approvals ("012", "013"); true when none
     // stands. A refused cancellation shows "결제 승인 취소에 문제가 발생했습니다."
     // and answers false.

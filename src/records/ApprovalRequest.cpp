@@ -133,7 +133,7 @@ bool RequestApprovalPoints(TDM& dm, qint8 aType, Currency acAmount, Currency acV
     }
 }
 
-bool TDM::ReturnRequest(QString& aMsg, bool abOption)
+bool TDM::ReturnRequest(QString& aMsg, bool abOption, TCancelledApprovals* aCancelled)
 {
     // The bill being served names its rows by SEQ, a restored sale by the
     // sequence it was stored under.
@@ -187,6 +187,7 @@ bool TDM::ReturnRequest(QString& aMsg, bool abOption)
                         card = read;
             const QString month = type == u"002" ? QStringLiteral("0") + sst.FieldByName("CASHTYPE").AsString()
                                                  : TwoDigits(sst.FieldByName("DVDT").AsInteger());
+            const int rowsBefore = sst.RecordCount();
             const bool approved = RequestApproval(kind->request, sst.FieldByName("AMOUNT").AsCurrency(),
                                                   sst.FieldByName("VAT").AsCurrency(), card, month,
                                                   sst.FieldByName("APPROVAL_NO").AsString(),
@@ -197,8 +198,12 @@ bool TDM::ReturnRequest(QString& aMsg, bool abOption)
                 result = false;
                 break;
             }
-            // The network booked its cancellation row; the cancelled row is
-            // found again by its key.
+            // The network appended its cancellation row (SEQ follows the
+            // rows there were); the cancelled row is found again by its key.
+            if (aCancelled && sst.RecordCount() > rowsBefore && sst.Locate(QStringLiteral("SEQ"), rowsBefore + 1)
+                && sst.FieldByName("AMOUNT").AsCurrency() < Currency())
+                aCancelled->push_back({k, sst.FieldByName("APPROVAL_NO").AsString().trimmed(),
+                                       sst.FieldByName("SSTDATE").AsString().trimmed()});
             if (!sst.Locate(key, k))
                 continue;
             sst.Edit();

@@ -74,6 +74,7 @@ bool ReturnSale(TDM& dm, int /*aiNumb*/)
 int StorePastSaleReturn(TDM& dm, const TPastSaleReturn& r)
 {
     const QString program = QStringLiteral("F608_receipt(Return)");
+    const QString cancels = CancelledApprovalsText(r.cancels);
     TRowSet rows;
     if (dm.UseHeadOffice()) {
         rows = dm.ServerProc(QStringLiteral("GP_INSERT_F4100_Return"),
@@ -83,7 +84,8 @@ int StorePastSaleReturn(TDM& dm, const TPastSaleReturn& r)
                               Param(QStringLiteral("A_PGID"), program),
                               Param(QStringLiteral("A_RT_BUUT"), gConfig.StoreCode),
                               Param(QStringLiteral("A_RT_POID"), gConfig.PosID),
-                              Param(QStringLiteral("A_RT_DATE"), r.returnDate)});
+                              Param(QStringLiteral("A_RT_DATE"), r.returnDate),
+                              Param(QStringLiteral("A_CANCELS"), cancels)});
     } else {
         rows = dm.LocalProc(QStringLiteral("GP_INSERT_F4100_Return_local"),
                             {Param(QStringLiteral("@sHCMCD"), gConfig.CompanyCode),
@@ -93,7 +95,8 @@ int StorePastSaleReturn(TDM& dm, const TPastSaleReturn& r)
                              Param(QStringLiteral("@shpgid"), program),
                              Param(QStringLiteral("@rt_buut"), gConfig.StoreCode),
                              Param(QStringLiteral("@rt_poid"), gConfig.PosID),
-                             Param(QStringLiteral("@rt_date"), r.returnDate)});
+                             Param(QStringLiteral("@rt_date"), r.returnDate),
+                             Param(QStringLiteral("@cancels"), cancels)});
     }
     const int number = rows.IsEmpty() ? 0 : rows.FieldByName(QStringLiteral("RT_NUMB")).AsInteger();
     if (number <= 0)

@@ -4,6 +4,8 @@
 // (TDM::ReturnRequest): stored again as a return by the bill (ReturnSale,
 // the order book's way) or by the stored sale's key (StorePastSaleReturn,
 // the past receipts screen's way), and the prepayment-deposit checks.
+#include "records/ReturnCancels.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -41,6 +43,7 @@ struct TPastSaleReturn {
     int number = 0;
     QString user;                        // gConfig.CnUserID
     QString returnDate;                  // yyyyMMdd
+    TCancelledApprovals cancels;         // what TDM::ReturnRequest cancelled
 };
 // Writes the return through GP_INSERT_F4100_Return (head office) or its
 // local twin; answers the return's sale number. Throws when nothing was

@@ -111,6 +111,18 @@ void checkReturnable(QSqlDatabase& db, const TReturnOrder& order)
         refuse(QStringLiteral("a gift certificate sold with ") + describe(order) + QStringLiteral(" was used already"));
 }
 
+// The rows whose approval the till cancelled keep the cancellation's number
+// and date.
+void keepCancelApprovals(QSqlDatabase& db, const TReturnOrder& order, int number)
+{
+    for (const TCancelledApproval& c : order.cancels)
+        run(db,
+            QStringLiteral("UPDATE F4102 SET SSYINB = ?, SSSYDT = COALESCE(NULLIF(?, ''), SSSYDT) WHERE SSCMCD = ? "
+                           "AND SSBUUT = ? AND SSPOID = ? AND SSDATE = ? AND SSNUMB = ? AND SSSEQ = ?"),
+            {c.approvalNo, c.date, order.returning.cmcd, order.returning.buut, order.returning.poid,
+             order.returning.date, number, c.storedSeq});
+}
+
 // The certificates the sale sold go back with it; the coupons it used are free.
 void takeBackCoupons(QSqlDatabase& db, const TReturnOrder& order)
 {
@@ -145,6 +157,7 @@ TReturnOrder orderOf(const TProcParams& params, const QString& prefix)
     order.returning = {order.sale.cmcd, p(prefix + "RT_BUUT"), p(prefix + "RT_POID"), p(prefix + "RT_DATE")};
     order.work = p(key + "WORK");
     order.pgid = p(key + "PGID");
+    order.cancels = ParseCancelledApprovals(p(prefix + "CANCELS"));
     return order;
 }
 
@@ -188,6 +201,7 @@ TStoredSale StoreSaleReturn(QSqlDatabase& db, const TReturnOrder& order, int fir
                    Param(QStringLiteral("RT_YBAR"), stored.barcode), Param(QStringLiteral("WORK"), order.work),
                    Param(QStringLiteral("PGID"), order.pgid)},
                   QString::fromLatin1(SaleReturnProcedure));
+    keepCancelApprovals(db, order, stored.number);
     takeBackCoupons(db, order);
     ApplyVoucherUse(db, order.returning, stored.number);
     ApplyMemberBalances(db, order.returning, stored.number);
@@ -196,10 +210,12 @@ TStoredSale StoreSaleReturn(QSqlDatabase& db, const TReturnOrder& order, int fir
 
 QString ReturnUploadText(const QString& barcode, const TReturnOrder& order)
 {
-    return QStringLiteral("RT|$")
-           + QStringList{quoted(barcode), quoted(order.sale.buut), quoted(order.sale.poid), quoted(order.sale.date),
-                         QString::number(order.number), quoted(order.work), quoted(order.pgid)}
-                 .join(u',');
+    QStringList values{quoted(barcode), quoted(order.sale.buut), quoted(order.sale.poid), quoted(order.sale.date),
+                       QString::number(order.number), quoted(order.work), quoted(order.pgid)};
+    const QString cancels = CancelledApprovalsText(order.cancels);
+    if (!cancels.isEmpty())
+        values << quoted(cancels);
+    return QStringLiteral("RT|$") + values.join(u',');
 }
 
 bool IsReturnUploadText(const QString& text)
@@ -211,8 +227,9 @@ void ReceiveReturnUpload(QSqlDatabase& db, const TSaleKey& key, const QString& t
 {
     const QVector<TBatchValue> v = ParseTaggedValues(text, u"RT|$");
     using K = TBatchValue::Kind;
-    if (v.size() != 7 || v[0].kind != K::Text || v[1].kind != K::Text || v[2].kind != K::Text
-        || v[3].kind != K::Text || v[4].kind != K::Number || v[5].kind != K::Text || v[6].kind != K::Text)
+    if ((v.size() != 7 && v.size() != 8) || v[0].kind != K::Text || v[1].kind != K::Text || v[2].kind != K::Text
+        || v[3].kind != K::Text || v[4].kind != K::Number || v[5].kind != K::Text || v[6].kind != K::Text
+        || (v.size() == 8 && v[7].kind != K::Text))
         refuse(QStringLiteral("the upload text is not a return's"));
     TReturnOrder order;
     order.sale = {key.cmcd, v[1].text, v[2].text, v[3].text};
@@ -220,6 +237,8 @@ void ReceiveReturnUpload(QSqlDatabase& db, const TSaleKey& key, const QString& t
     order.returning = key;
     order.work = v[5].text;
     order.pgid = v[6].text;
+    if (v.size() == 8)
+        order.cancels = ParseCancelledApprovals(v[7].text);
     StoreSaleReturn(db, order, kFirstOfflineSaleNumber, v[0].text);
 }
 

@@ -21,6 +21,7 @@
 // return sent twice as sent before.
 #include "platform/ProcParams.h"
 #include "platform/RowSet.h"
+#include "records/ReturnCancels.h"
 #include "records/SaleBatchReceiver.h"
 
 #include <QSqlDatabase>
@@ -33,6 +34,9 @@ struct TReturnOrder {
     int number = 0;   // and number
     TSaleKey returning;   // the return's store, terminal and date (same company)
     QString work, pgid;
+    // The approvals the till cancelled: their rows of the return keep the
+    // cancellation's approval number and date, not the original's.
+    TCancelledApprovals cancels;
 };
 
 // Stores the return; numbered by NextSaleNumber(firstNumber) or, given a
@@ -42,15 +46,17 @@ TStoredSale StoreSaleReturn(QSqlDatabase& db, const TReturnOrder& order, int fir
                             const QString& barcode = {});
 
 // The upload text of a return stored locally: "RT|$" and the return's
-// barcode, the sale's store, terminal, date and number, the user and the
-// program. IsReturnUploadText tells it from a sale's.
+// barcode, the sale's store, terminal, date and number, the user, the
+// program and, when there are any, the cancelled approvals
+// (CancelledApprovalsText). IsReturnUploadText tells it from a sale's.
 QString ReturnUploadText(const QString& barcode, const TReturnOrder& order);
 bool IsReturnUploadText(const QString& text);
 // Stores an uploaded return of the terminal key (SP_INSERT_SALEDATA's part).
 void ReceiveReturnUpload(QSqlDatabase& db, const TSaleKey& key, const QString& text);
 
 // The native procedures; parameters as the callers send them ("A_CMCD" ...
-// "A_RT_DATE" at the head office, "@SHCMCD" ... "@RT_DATE" locally); answer
-// one row RT_NUMB, the return's number.
+// "A_RT_DATE" at the head office, "@SHCMCD" ... "@RT_DATE" locally, and the
+// optional "A_CANCELS" / "@CANCELS", CancelledApprovalsText); answer one row
+// RT_NUMB, the return's number.
 TRowSet SaleReturnProcedureCall(QSqlDatabase& db, const TProcParams& params);
 TRowSet SaleReturnLocalProcedureCall(QSqlDatabase& db, const TProcParams& params);

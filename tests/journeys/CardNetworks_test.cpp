@@ -136,6 +136,12 @@ TEST_P(CardNetworks, SaleSignedPartCashRefusalAndReturn)
     ASSERT_EQ(returned.size(), 1);
     EXPECT_EQ(returned.first().value(QStringLiteral("SSAMT")).toInt(), -14000);
     EXPECT_EQ(returned.first().value(QStringLiteral("SSCARD1")).toString(), kMasked);
+    // The return's row keeps the cancellation's own approval number.
+    const QString saleApproval = CardRows(3).value(0).value(QStringLiteral("SSYINB")).toString().trimmed();
+    const QString cancelApproval = returned.first().value(QStringLiteral("SSYINB")).toString().trimmed();
+    EXPECT_FALSE(saleApproval.isEmpty());
+    EXPECT_FALSE(cancelApproval.isEmpty());
+    EXPECT_NE(cancelApproval, saleApproval);
     EXPECT_EQ(till.Log().count(QStringLiteral("TDM.RequestApproval refused: kind 1")), 0) << "the cancel was approved";
     printed += PrintedUntilCut();
 

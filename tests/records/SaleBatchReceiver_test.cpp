@@ -4,6 +4,7 @@
 
 #include "HeadOfficeSchema.h"
 #include "platform/ProcedureRunner.h"
+#include "records/ReturnCancels.h"
 #include "records/SaleBatchReceiver.h"
 #include "support/TestDatabase.h"
 #include "support/TestPaths.h"
@@ -571,6 +572,73 @@ TEST_P(SaleEffectsDb, AReturnStoredLocallyIsKeptForTheUploadAndTakenOnceByTheHea
     // A return text of another sale under that barcode is refused.
     EXPECT_THROW(Upload(3, "RT|$'9999992612165002','9999','99','20261216',1,'U01','x'"), std::exception);
     EXPECT_THROW(Upload(3, "RT|$'9999992612165002','9999'"), std::exception);
+}
+
+// A sale of a 6,000 card approval and 4,000 in cash.
+QString CardAndCashSale()
+{
+    Record card = Payment(QStringLiteral("003"), QStringLiteral("6000"));
+    card.Set(9, Q("20261216")).Set(12, Q("11112222"));
+    return Text({Header(), card, Payment(QStringLiteral("001"), QStringLiteral("4000")), Line()});
+}
+
+TEST_P(SaleEffectsDb, AReturnsCancelRowKeepsTheCancellationsOwnApproval)
+{
+    ASSERT_NO_THROW(Send(CardAndCashSale()));
+    const auto call = [&](const QString& cancels) {
+        runner_->Call("GP_INSERT_F4100_Return",
+                      {Param("@A_CMCD", "9999"), Param("@A_BUUT", "9999"), Param("@A_POID", "99"),
+                       Param("@A_DATE", "20261216"), Param("@A_NUMB", 1), Param("@A_WORK", "U01"),
+                       Param("@A_PGID", "F608_receipt(Return)"), Param("@A_RT_BUUT", "9999"),
+                       Param("@A_RT_POID", "99"), Param("@A_RT_DATE", "20261217"), Param("@A_CANCELS", cancels)});
+    };
+    // A cancel text that is not one writes nothing.
+    EXPECT_THROW(call(QStringLiteral("1:3333'4444:20261217")), SaleBatchError);
+    EXPECT_EQ(Count("F4100"), 1);
+    ASSERT_NO_THROW(call(QStringLiteral("1:33334444:20261217")));
+    // The return is the first sale of the next day.
+    EXPECT_EQ(Rows("SELECT SSDATE, SSSEQ, SSKYTY, SSAMT, SSYINB, SSSYDT FROM F4102 ORDER BY SSDATE, SSSEQ"),
+              QStringList({"20261216|1|003|6000|11112222|20261216", "20261216|2|001|4000||",
+                           "20261217|1|003|-6000|33334444|20261217", "20261217|2|001|-4000||"}));
+}
+
+TEST_P(SaleEffectsDb, ALocalReturnUploadsTheCancellationsApproval)
+{
+    ASSERT_NO_THROW(Upload(1, SaleUploadText("9999992612165001", CardAndCashSale())));
+    ASSERT_NO_THROW(runner_->Call("GP_INSERT_F4100_Return_local",
+                                  {Param("@SHCMCD", "9999"), Param("@SHBUUT", "9999"), Param("@SHPOID", "99"),
+                                   Param("@SHDATE", "20261216"), Param("@SHNUMB", 5001), Param("@SHWORK", "U01"),
+                                   Param("@SHPGID", "F608_receipt(Return)"), Param("@RT_BUUT", "9999"),
+                                   Param("@RT_POID", "99"), Param("@RT_DATE", "20261216"),
+                                   Param("@CANCELS", "1:33334444:20261216")}));
+    const QStringList kept = Rows("SELECT TLDATA FROM TBLSALELOG WHERE TLDATA LIKE 'RT%'");
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(kept[0], "RT|$'9999992612165002','9999','99','20261216',5001,'U01','F608_receipt(Return)',"
+                       "'1:33334444:20261216'");
+    EXPECT_EQ(Rows("SELECT SSYINB FROM F4102 WHERE SSNUMB = 5002 AND SSKYTY = '003'"), QStringList({"33334444"}));
+
+    // Uploaded to a head office that does not have it yet: the same row.
+    QSqlQuery q(db_);
+    for (const char* table : {"DELETE FROM F4100 WHERE SHNUMB = 5002", "DELETE FROM F4101 WHERE SDNUMB = 5002",
+                              "DELETE FROM F4102 WHERE SSNUMB = 5002"})
+        ASSERT_TRUE(q.exec(QString::fromLatin1(table))) << q.lastError().text().toStdString();
+    ASSERT_NO_THROW(Upload(2, kept[0]));
+    EXPECT_EQ(Rows("SELECT SSKYTY, SSAMT, SSYINB FROM F4102 WHERE SSNUMB = 5002 ORDER BY SSSEQ"),
+              QStringList({"003|-6000|33334444", "001|-4000|"}));
+}
+
+TEST(CancelledApprovalsText, CarriesOnlyWhatTheProcedureTakes)
+{
+    const TCancelledApprovals cancels{{1, QStringLiteral("33334444 "), QStringLiteral("20261216")},
+                                      {3, QStringLiteral("A12"), QString()},
+                                      {4, QStringLiteral("12-34"), QStringLiteral("20261216")}};
+    const QString text = CancelledApprovalsText(cancels);
+    EXPECT_EQ(text, "1:33334444:20261216;3:A12:");
+    EXPECT_EQ(ParseCancelledApprovals(text),
+              (TCancelledApprovals{{1, "33334444", "20261216"}, {3, "A12", ""}}));
+    EXPECT_TRUE(ParseCancelledApprovals(QString()).empty());
+    for (const char* refused : {"1:33334444", "0:1:2", "1::20261216", "1:1:2;", "x:1:2", "1:1:2026-12-16"})
+        EXPECT_THROW(ParseCancelledApprovals(QString::fromLatin1(refused)), SaleBatchError) << refused;
 }
 
 TEST(SaleUploadText, CarriesTheBarcodeBeforeTheBatch)

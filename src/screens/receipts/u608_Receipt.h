@@ -10,6 +10,8 @@
 // The lists and details are the data module's past-sale sets in use
 // (TDM::PastSaleSet: head office or local, chosen afresh at every call).
 // Other screens use the loaders and PrintReceipt without showing it.
+#include "engine/CancelledApproval.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -78,6 +80,8 @@ public:
     // ("TF608_Receipt.lf_process_return Error:").
     bool lf_process_return();
     int piReturnNumb = 0;
+    // What RestoreAndCancel cancelled at the network, for the stored return.
+    TCancelledApprovals pCancelled;
     // True when a gift certificate sold by the selected sale has been used.
     bool lf_check_giftcarduse();
     // Refuses (true, the staff told) when a certificate the sale sold was

@@ -87,6 +87,7 @@ bool TF608_Receipt::lf_process_return()
         r.number = SaleInt("SHNUMB");
         r.user = gConfig.CnUserID;
         r.returnDate = ReturnDate();
+        r.cancels = pCancelled;
         piReturnNumb = StorePastSaleReturn(*DM, r);
         return true;
     } catch (const std::exception& e) {
@@ -133,7 +134,8 @@ bool TF608_Receipt::RestoreAndCancel(const QString& failurePrefix, int delay)
         return false;
     }
     QString message;
-    if (DM->ReturnRequest(message, false))
+    pCancelled.clear();
+    if (DM->ReturnRequest(message, false, &pCancelled))
         return true;
     QString text = failurePrefix + message + QStringLiteral(")");
     const QString cancelled = CancelledPayments();
