@@ -95,4 +95,46 @@ TEST_F(MemberAccount, ABillPutOnAccount)
     EXPECT_EQ(Payments().value(QStringLiteral("009")), 9000);
 }
 
+// The deductions page beside the card page: its key brings the page in front
+// of the complex payment window; a tap on 선입금사용 takes what the
+// prepayment covers, a tap on 미수처리 puts the rest on account, and the
+// card page's 확인 ends the sale with nothing taken in money.
+TEST_F(MemberAccount, PrepaymentAndTheRestOnAccountFromTheDeductionsPage)
+{
+    office.Write(QStringLiteral("UPDATE F0100 SET ABSJAN = 5000, ABMJAN = 0 WHERE ABADNB = '00000001'"));
+    StartTill();
+    LogIn();
+    OpenSales();
+    Ring(QStringLiteral("에스프레소"));
+    Ring(QStringLiteral("콜드브루"));   // 9,000
+    MemberOnTheBill();
+    till.Press(QStringLiteral("F601_Sale/tib_Sst3"));
+    ASSERT_TRUE(till.Shows(QStringLiteral("F601_Sale/card_Cal")));
+    till.Press(QStringLiteral("F601_Sale/tib_Deduct"));
+    ASSERT_TRUE(till.Gone(QStringLiteral("F601_Sale/card_Cal")));
+    ASSERT_TRUE(till.Shows(QStringLiteral("F601_Sale/edt_Prepay1")));
+
+    till.Press(QStringLiteral("F601_Sale/edt_Prepay1"));   // 선입금사용
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_Prepay1"), QStringLiteral("5,000")))
+        << "no more than the prepayment: " << till.Text(QStringLiteral("F601_Sale/edt_Prepay1")).toStdString();
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_EXTED"), QStringLiteral("4,000")))
+        << till.Text(QStringLiteral("F601_Sale/edt_EXTED")).toStdString();
+    till.Press(QStringLiteral("F601_Sale/edt_StockIn1"));   // 미수처리
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_StockIn1"), QStringLiteral("4,000")))
+        << "only the rest goes on account: " << till.Text(QStringLiteral("F601_Sale/edt_StockIn1")).toStdString();
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_EXTED"), QStringLiteral("0")));
+    PayTheRest();
+
+    const TRows sales = Eventually([this] { return office.Rows(QStringLiteral("SELECT * FROM F4100 WHERE SHNUMB <> 8001")); });
+    ASSERT_EQ(sales.size(), 1);
+    EXPECT_EQ(sales.first().value(QStringLiteral("SHAMT")).toInt(), 9000);
+    const QMap<QString, int> payments = Payments();
+    EXPECT_EQ(payments.value(QStringLiteral("008")), 5000);
+    EXPECT_EQ(payments.value(QStringLiteral("009")), 4000);
+    EXPECT_FALSE(payments.contains(QStringLiteral("001"))) << "no money was taken";
+    const TRows member = office.Rows(QStringLiteral("SELECT ABSJAN FROM F0100 WHERE ABADNB = '00000001'"));
+    ASSERT_EQ(member.size(), 1);
+    EXPECT_EQ(member.first().value(QStringLiteral("ABSJAN")).toInt(), 0) << "the prepayment is used up";
+}
+
 }  // namespace

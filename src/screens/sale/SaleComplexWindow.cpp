@@ -35,13 +35,6 @@ Currency Header(const char* field)
     return DM->vtb_MST.FieldByName(QLatin1String(field)).AsCurrency();
 }
 
-void BookRow(const char* type, const char* label, Currency amount)
-{
-    DM->UpsertSST(QLatin1String(type), QStringLiteral("1"), QString(), QString::fromUtf8(label), QString(), QString(),
-                  QString(), QString(), QString(), QString(), QString(), QString(), gConfig.CnUserID, QString(), amount,
-                  Currency(), 0, 1, 0, 0, 0, 0, 0, true, false);
-}
-
 void SetText(QObject* screen, const char* name, const QString& text)
 {
     if (auto* edit = screen->findChild<QLineEdit*>(QLatin1String(name)))
@@ -205,8 +198,6 @@ void TF601_Sale::PrepayReceivables()
         PosDialog(QStringLiteral("선입,미수는 고객대상을 선택하셔야 합니다."), dtOK, 3000);
         return;
     }
-    for (const char* name : {"edt_Prepay1", "edt_Stock1", "edt_StockIn1"})
-        SetText(this, name, QStringLiteral("0"));
     TF407_fiflmisu entry(this);
     const Currency bill = Header("BILL_AMT");
     const Currency received = Header("RECVAMT");
@@ -239,24 +230,14 @@ void TF601_Sale::PrepayReceivables()
         edt_EXTED->setText(IntCmStr(std::max(Header("BILL_AMT"), Currency())));
         edt_CardAmt->setText(edt_EXTED->text());
     }
-    if (entered(entry.edt_Prepay)) {
-        SetText(this, "edt_Prepay1", entry.edt_Prepay->text());
-        BookRow("008", "선입금", StrCmInt(entry.edt_Prepay->text()));
-        showDue();
-    }
-    if (entered(entry.edt_Stock)) {
-        SetText(this, "edt_Stock1", entry.edt_Stock->text());
-        gConfig.ptStatue_stock.clear();
-        BookRow("014", "미수입금", StrCmInt(entry.edt_Stock->text()));
-        gConfig.ptStatue_stock = QStringLiteral("미수입금");
-        showDue();
-    }
-    if (entered(entry.edt_StockIn)) {
-        SetText(this, "edt_StockIn1", entry.edt_StockIn->text());
-        BookRow("009", "미수처리", StrCmInt(entry.edt_StockIn->text()));
-        gConfig.ptStatue_stock = QStringLiteral("미수처리");
-        showDue();
-    }
+    const std::pair<QLineEdit*, TDeduction> deductions[] = {{entry.edt_Prepay, TDeduction::Prepay},
+                                                            {entry.edt_Stock, TDeduction::PaidIn},
+                                                            {entry.edt_StockIn, TDeduction::OnAccount}};
+    for (const auto& [typed, kind] : deductions)
+        if (entered(typed)) {
+            ApplyDeduction(kind, StrCmInt(typed->text()));
+            showDue();
+        }
 }
 
 void TF601_Sale::PartPaymentToggle(TTouchButton* button)

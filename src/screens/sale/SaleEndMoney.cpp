@@ -223,6 +223,7 @@ void TF601_Sale::edt_MoneyChange(QWidget* Sender)
     auto* cardAmt = findChild<QLineEdit*>(QStringLiteral("edt_CardAmt"));
     auto* remaining = findChild<QLineEdit*>(QStringLiteral("edt_EXTED"));
     auto* settled = findChild<QLineEdit*>(QStringLiteral("edt_SSTED"));
+    const bool member = !DM->vtb_MST.FieldByName(QStringLiteral("MBR_PK")).AsString().isEmpty();
     auto runForCard = [&] {
         if (Showing(cardAmt))
             edt_MoneyChange(cardAmt);
@@ -311,7 +312,6 @@ void TF601_Sale::edt_MoneyChange(QWidget* Sender)
         return;
     }
     case 2001: {
-        const bool member = !DM->vtb_MST.FieldByName(QStringLiteral("MBR_PK")).AsString().isEmpty();
         if (Showing(edit) && bill != Currency()) {
             BookAmount("005", "포인트", Currency());   // the earlier point row goes first
             const Currency balance = Mst("POINT");
@@ -342,13 +342,35 @@ void TF601_Sale::edt_MoneyChange(QWidget* Sender)
         break;
     }
     case 2002:
-        if (Showing(edit) && bill != Currency() && !DM->vtb_MST.FieldByName(QStringLiteral("MBR_PK")).AsString().isEmpty()) {
-            BookAmount("008", "선입금", Currency());
-            Currency used = std::min(Amount(edit), RestToPay(*DM));
-            used = std::min(used, Mst("PREPAY"));
-            if (used >= Currency())
-                BookAmount("008", "선입금", used);
-            Show(edit, used);
+        if (Showing(edit) && bill != Currency() && member) {
+            const Currency typed = Amount(edit);
+            ApplyDeduction(TDeduction::Prepay, Currency());   // the earlier row goes first
+            const Currency used = std::max(std::min({typed, RestToPay(*DM), Mst("PREPAY")}), Currency());
+            ApplyDeduction(TDeduction::Prepay, used);
+        } else {
+            edit->setText(QStringLiteral("0"));
+        }
+        runForCard();
+        lf_recompute_complex();
+        break;
+    case 2003:
+        // Paid in on top of the bill: no more than the member owes.
+        if (Showing(edit) && member) {
+            const Currency owed(std::abs(Mst("STOCK").wholeWon()));
+            ApplyDeduction(TDeduction::PaidIn, std::clamp(Amount(edit), Currency(), owed));
+        } else {
+            edit->setText(QStringLiteral("0"));
+        }
+        runForCard();
+        lf_recompute_complex();
+        break;
+    case 2004:
+        // On account: no more than is left to pay once the earlier booking
+        // is taken back.
+        if (Showing(edit) && Mst("RCVAMT2") != Currency() && member) {
+            const Currency typed = Amount(edit);
+            ApplyDeduction(TDeduction::OnAccount, Currency());
+            ApplyDeduction(TDeduction::OnAccount, std::clamp(typed, Currency(), RestToPay(*DM)));
         } else {
             edit->setText(QStringLiteral("0"));
         }

@@ -202,6 +202,7 @@ void TF601_Sale::BuildPages()
     BuildPartPage();
     BuildDiscountPage();
     BuildMemoPage();
+    BuildDeductionPage();
 
     // Kitchen memo page: 21 memo buttons, 3 per row.
     for (int k = 0; k < 21; ++k)
@@ -277,11 +278,15 @@ void TF601_Sale::BindBillTables()
     }
     if (tgd_SaleItems->DataSource() == nullptr)
         tgd_SaleItems->SetDataSource(&DM->vtb_DTL);
-    // The grids of the part, discount and memo pages name their table.
+    // The grids of the part, discount, memo and deductions pages name their table.
     for (TTavroGrid* grid : findChildren<TTavroGrid*>()) {
         const QString table = grid->property("saleTable").toString();
-        if (!table.isEmpty() && grid->DataSource() == nullptr)
-            grid->SetDataSource(table == u"vtb_PRT" ? &DM->vtb_PRT : table == u"vtb_DSV" ? &DM->vtb_DSV : &DM->vtb_MMO);
+        if (table.isEmpty() || grid->DataSource() != nullptr)
+            continue;
+        grid->SetDataSource(table == u"vtb_PRT"   ? &DM->vtb_PRT
+                            : table == u"vtb_DSV" ? &DM->vtb_DSV
+                            : table == u"vtb_SST" ? &DM->vtb_SST
+                                                  : &DM->vtb_MMO);
     }
     DM->SalePartMode = [this] { return part_accunt; };
     DM->OnItemClear = [this](bool linesGrid) {

@@ -18,6 +18,7 @@
 // and the message and answers false; no exception leaves an event handler.
 #include "controls/TavroGrids.h"
 #include "platform/Currency.h"
+#include "records/Deductions.h"
 
 #include <QDateTime>
 #include <QDialog>
@@ -512,6 +513,13 @@ private:
     void BuildMemoPage();
     void ComplexButtonClick(TTouchButton* button);
     void PrepayReceivables();
+    // The deductions page beside the card page (page 1 of pgc_Btns1): cut,
+    // points, prepayment used, receivable paid in, put on account, and the
+    // bill's payment rows.
+    void BuildDeductionPage();
+    // Books a prepayment or receivable deduction (BookDeduction) and shows
+    // its amount in the deductions page's edit without running its handler.
+    void ApplyDeduction(TDeduction kind, Currency amount);
     void PartPaymentToggle(TTouchButton* button);
     TRun SaleTypePanel(TTouchButton* button);   // 711
     TRun CouponCommand();                           // 712, 827
