@@ -1,5 +1,6 @@
 #include "DriveChannel.h"
 
+#include "controls/TavroGrid.h"
 #include "controls/TavroMenuBtn.h"
 
 #include <QAbstractButton>
@@ -16,9 +17,11 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTableWidget>
 #include <QTextEdit>
 #include <QTimer>
 #include <QWidget>
+#include <exception>
 #include <optional>
 
 namespace {
@@ -44,8 +47,47 @@ QString ClassName(const QObject* o)
     return QString::fromLatin1(o->metaObject()->className());
 }
 
+// A data grid's rows as its columns show them: cells joined by "|", rows
+// by line breaks.
+QString GridText(const TTCustomDBGrid& grid)
+{
+    TVirtualTable* rows = grid.DataSource();
+    if (!rows || !rows->Active())
+        return {};
+    QStringList lines;
+    for (int n = 1; n <= rows->RecordCount(); ++n) {
+        const TRecordView row = rows->RecordView(n);
+        QStringList cells;
+        for (int c = 0; c < grid.Columns().Count(); ++c) {
+            try {
+                cells << row.DisplayText(grid.Columns()[c].FieldName());
+            } catch (const std::exception&) {
+                cells << QString();   // a column of no field of the rows
+            }
+        }
+        lines << cells.join(u'|');
+    }
+    return lines.join(u'\n');
+}
+
+QString TableText(const QTableWidget& table)
+{
+    QStringList lines;
+    for (int r = 0; r < table.rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < table.columnCount(); ++c)
+            cells << (table.item(r, c) ? table.item(r, c)->text() : QString());
+        lines << cells.join(u'|');
+    }
+    return lines.join(u'\n');
+}
+
 QString WidgetText(const QWidget* w)
 {
+    if (auto* g = dynamic_cast<const TTCustomDBGrid*>(w))
+        return GridText(*g);
+    if (auto* t = qobject_cast<const QTableWidget*>(w))
+        return TableText(*t);
     if (auto* m = qobject_cast<const TTavroMenuBtn*>(w); m && !m->ItemName().isEmpty())
         return m->ItemName();
     if (auto* b = qobject_cast<const TTouchButton*>(w))

@@ -8,6 +8,8 @@
 // Wire: one JSON object per line each way. A request names a command:
 //   {"cmd":"windows"}                      the visible windows, top first
 //   {"cmd":"find","path":P}                one widget: class, text, enabled...
+//                                          (a grid's or table's text: its rows, cells
+//                                          joined by "|", rows by line breaks)
 //   {"cmd":"children","path":P}            the named widgets under P
 //   {"cmd":"click","path":P}               a finger's tap in P's middle
 //   {"cmd":"click","path":P,"x":X,"y":Y}   a tap at that point of P (a grid's row)
