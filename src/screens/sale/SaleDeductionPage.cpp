@@ -5,6 +5,7 @@
 // complex payment window. The prepayment-and-receivables window books
 // through the same ApplyDeduction.
 #include "screens/sale/u601_Sale.h"
+#include "screens/sale/SaleDeductions.h"
 
 #include "controls/TavroGrid.h"
 #include "controls/TavroImgBtn.h"
@@ -98,6 +99,24 @@ void TF601_Sale::BuildDeductionPage()
         }
         UpdateLog(QStringLiteral("F601_Sale:선입/미수 공제"));
     };
+}
+
+void ShowBookedDeductions(QWidget* saleScreen)
+{
+    const std::pair<const char*, TDeduction> kinds[] = {
+        {"008", TDeduction::Prepay}, {"014", TDeduction::PaidIn}, {"009", TDeduction::OnAccount}};
+    TVirtualTable& rows = DM->vtb_SST;
+    for (const auto& [type, kind] : kinds) {
+        Currency booked;
+        if (rows.Active())
+            for (int n = 1; n <= rows.RecordCount(); ++n)
+                if (rows.RecordView(n).AsString(QStringLiteral("TYPE")) == QLatin1String(type))
+                    booked += rows.RecordView(n).AsCurrency(QStringLiteral("AMOUNT"));
+        if (auto* edit = saleScreen->findChild<QLineEdit*>(QLatin1String(EditOf(kind)))) {
+            const QSignalBlocker quiet(edit);
+            edit->setText(IntCmStr(booked));
+        }
+    }
 }
 
 void TF601_Sale::ApplyDeduction(TDeduction kind, Currency amount)

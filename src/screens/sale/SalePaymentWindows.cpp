@@ -2,6 +2,7 @@
 // the rest of the bill, the guest window, and the two payment buttons with
 // handlers of their own (complete, and card from the function panel).
 #include "screens/sale/u601_Sale.h"
+#include "screens/sale/SaleDeductions.h"
 
 #include "config/MyConfig.h"
 #include "controls/TavroDBEdit.h"
@@ -107,6 +108,7 @@ void TF601_Sale::lf_showwindow_card()
     if (auto* okCard = findChild<TTavroImgBtn*>(QStringLiteral("btn_OKCard")))
         okCard->SetCaption(QStringLiteral("OK 캐쉬백"));
     EDT_DUTCH->setText(QStringLiteral("0"));
+    ShowBookedDeductions(this);
     UpdateLog(QStringLiteral(" 5q"));
     const QString rest = IntCmStr(RestToPay(*DM));
     // The rest first: the card amount's handler measures itself against it.
