@@ -60,7 +60,8 @@ QString GridText(const TTCustomDBGrid& grid)
         QStringList cells;
         for (int c = 0; c < grid.Columns().Count(); ++c) {
             try {
-                cells << row.DisplayText(grid.Columns()[c].FieldName());
+                const TColumn& column = grid.Columns()[c];
+                cells << column.ShownText(row, row.DisplayText(column.FieldName()));
             } catch (const std::exception&) {
                 cells << QString();   // a column of no field of the rows
             }

@@ -186,6 +186,12 @@ void TColumn::SetReadOnly(bool readOnly)
     changed();
 }
 
+void TColumn::SetShownText(TShownText shown)
+{
+    m_shown = std::move(shown);
+    changed();
+}
+
 // ---- TDBGridColumns
 
 TColumn& TDBGridColumns::Items(int index) const
@@ -733,8 +739,9 @@ QString TTCustomDBGrid::cellText(const TColumn& column) const
         return {};
     // The row under edit shows its edit buffer.
     if (editing() && m_drawRecNo == m_dataSet->RecNo())
-        return FieldPresentation::DisplayText(*field);
-    return FieldPresentation::DisplayText(*m_drawRecord, column.FieldName(), field->DataType());
+        return column.ShownText(*m_drawRecord, FieldPresentation::DisplayText(*field));
+    return column.ShownText(*m_drawRecord,
+                            FieldPresentation::DisplayText(*m_drawRecord, column.FieldName(), field->DataType()));
 }
 
 void TTCustomDBGrid::writeText(const QRect& rect, const QString& text, TAlignment alignment)

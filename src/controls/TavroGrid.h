@@ -118,6 +118,11 @@ public:
     void SetFontColor(TColor c);
     bool ReadOnly() const { return m_readOnly; }
     void SetReadOnly(bool readOnly);
+    // What the column shows of a row, made from its field's display text
+    // (that text unless set): a card number masked, for one.
+    using TShownText = std::function<QString(const TRecordView& row, const QString& text)>;
+    QString ShownText(const TRecordView& row, const QString& text) const { return m_shown ? m_shown(row, text) : text; }
+    void SetShownText(TShownText shown);
 
 private:
     friend class TDBGridColumns;
@@ -137,6 +142,7 @@ private:
     std::optional<QFont> m_font;
     std::optional<TColor> m_fontColor;
     bool m_readOnly = false;
+    TShownText m_shown;
 };
 
 class TDBGridColumns {

@@ -1,6 +1,7 @@
 // The card windows around the payments: the cheque inquiry with its list of
-// the cheques recorded, and the card-sales report of the settlement screen
-// with the payments behind a sum and its printout.
+// the cheques recorded, the card-sales report of the settlement screen with
+// the payments behind a sum and its printout, and the store's point card with
+// the card issuer chooser at the end of the sale.
 #include "CardSteps.h"
 
 #include "platform/CodePage.h"
@@ -115,6 +116,57 @@ TEST_F(CardWindows, TheCardSalesReportShowsAndPrintsTheDaysCards)
     till.Press(QStringLiteral("F665_CardMechu/btnClose"));
     EXPECT_TRUE(till.Gone(QStringLiteral("F665_CardMechu")));
     ExpectNoCardDataKept(printed);
+}
+
+// The store's point card pays part of the bill, a card the rest; at the end
+// of the sale the issuer chooser asks who issued the card, and the sale earns
+// points at that issuer's rate (BC 5 % here, the other issuers 1 %).
+TEST_F(CardWindows, AStorePointCardAndACardWhoseIssuerIsChosen)
+{
+    office.Write(QStringLiteral("UPDATE F0000 SET PTMOde = 1, PTStoreCard = 0, PTStoreCash = 0, PTStore101 = 5, "
+                                "PTStore999 = 1"));
+    StartTill();
+    LogIn();
+    OpenSales();
+    RingThreeItems();
+    OpenCardPage();
+    till.Press(QStringLiteral("F601_Sale/BTN_POINTCARD"));   // 포인트카드
+    ASSERT_TRUE(till.Shows(QStringLiteral("F607_POINTCARD"))) << Top().toStdString();
+    const QString pointCard = QStringLiteral("4000000000000069");   // 30,000 points usable
+    till.Type(pointCard, QStringLiteral("F607_POINTCARD/edt_CardNo"));
+    till.Key(QStringLiteral("Return"), QStringLiteral("F607_POINTCARD/edt_CardNo"));
+    ASSERT_TRUE(till.ShowsText(QStringLiteral("F607_POINTCARD/edt_Usable"), QStringLiteral("30,000")))
+        << till.Text(QStringLiteral("F607_POINTCARD/MMO_POINT")).toStdString();
+    till.Press(QStringLiteral("F607_POINTCARD/edt_UsePoint"));
+    for (int digit : {4, 0, 0, 0})
+        till.Press(QStringLiteral("F607_POINTCARD/TavroImgBtn_%1").arg(digit));
+    till.Press(QStringLiteral("F607_POINTCARD/btn_ktfSunginOk"));   // 승인
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("F607_POINTCARD/edt_Balance"), QStringLiteral("10,000")))
+        << till.Text(QStringLiteral("F607_POINTCARD/MMO_POINT")).toStdString();
+    const QString rows = till.Text(QStringLiteral("F607_POINTCARD/TavroGrid5"));
+    EXPECT_TRUE(rows.contains(u"4,000") || rows.contains(u"4000")) << "the bill's payment rows: " << rows.toStdString();
+    EXPECT_FALSE(rows.contains(pointCard)) << "the card shows masked: " << rows.toStdString();
+    till.Press(QStringLiteral("F607_POINTCARD/TavroImgBtn_501"));   // 확인
+    ASSERT_TRUE(till.Gone(QStringLiteral("F607_POINTCARD")));
+
+    ReadOnCardPage(kTrack);   // the rest, 10,000, signed directly
+    ASSERT_TRUE(till.Shows(QStringLiteral("F630_ChoiceCardPoint"))) << "no issuer chooser; on top: " << Top().toStdString();
+    till.Press(QStringLiteral("F630_ChoiceCardPoint/TavroImgBtn100"));   // 비씨(BC)
+    ASSERT_TRUE(till.Gone(QStringLiteral("F630_ChoiceCardPoint")));
+    if (till.Shows(QStringLiteral("F621_TblCustInfo"), 5000))
+        ConfirmGuests();
+
+    EXPECT_EQ(StoredPayments(), (QMap<QString, int>{{QStringLiteral("012"), 4000}, {QStringLiteral("003"), 10000}}));
+    const TRows sale = office.Rows(QStringLiteral("SELECT SHJPOI FROM F4100"));
+    ASSERT_EQ(sale.size(), 1);
+    EXPECT_EQ(sale.first().value(QStringLiteral("SHJPOI")).toInt(), 500) << "10,000 by card at BC's 5 %";
+    const TRows point = office.Rows(QStringLiteral("SELECT SSCARD1 FROM F4102 WHERE SSKYTY = '012'"));
+    ASSERT_EQ(point.size(), 1);
+    EXPECT_FALSE(point.first().value(QStringLiteral("SSCARD1")).toString().contains(pointCard)) << "stored masked";
+    const QByteArray receipt = PrintedUntilCut();
+    EXPECT_FALSE(receipt.contains(pointCard.toLatin1())) << "printed masked";
+    EXPECT_FALSE(till.Log().contains(pointCard));
+    ExpectNoCardDataKept(receipt);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/TextHelpers.h"
 #include "screens/sale/dialogs/NumPad.h"
 #include "shell/ModalResult.h"
+#include "shell/PaymentNumbers.h"
 #include "shell/PosDialog.h"
 #include "shell/uKV_Common.h"
 
@@ -33,7 +34,12 @@ TF607_POINTCARD::TF607_POINTCARD(QWidget* parent)
     TavroGrid5->setGeometry(0, 44, 364, 150);
     TavroGrid5->SetOptions(TTCustomDBGrid::dgTitles | TTCustomDBGrid::dgColLines | TTCustomDBGrid::dgRowLines
                            | TTCustomDBGrid::dgRowSelect | TTCustomDBGrid::dgAlwaysShowSelection);
-    TavroGrid5->Columns().Add(QStringLiteral("CARD_NO"), QStringLiteral("카드번호"), 170);
+    // A row's CARD_NO holds the card as read: the grid shows it masked.
+    TavroGrid5->Columns()
+        .Add(QStringLiteral("CARD_NO"), QStringLiteral("카드번호"), 170)
+        .SetShownText([](const TRecordView& row, const QString& text) {
+            return MarkPaymentNo(row.AsString(QStringLiteral("TYPE")), text);
+        });
     TavroGrid5->Columns().Add(QStringLiteral("QTY"), QStringLiteral("수량"), 50);
     TavroGrid5->Columns().Add(QStringLiteral("AMOUNT"), QStringLiteral("금액"), 90);
     TavroGrid5->Columns().Add(QStringLiteral("SEQ"), QStringLiteral("순"), 40);
