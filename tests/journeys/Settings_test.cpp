@@ -170,4 +170,35 @@ TEST_F(Settings, TilesSizedAndRenamedShowOnTheTableMap)
               before.topLeft() - panel.topLeft());
 }
 
+// One more table on the floor: the twelve tiles keep their names and places,
+// the new one comes at the end, and the map shows thirteen.
+TEST_F(Settings, ATableAddedKeepsTheFloorAsItWas)
+{
+    till.Install(office.Port(), office.TerminalKey(), office.UpdatePublicKey(), QStringLiteral("11"));
+    StartTill();
+    LogIn();
+    ASSERT_NO_FATAL_FAILURE(OpenSettings());
+    till.Press(S + QStringLiteral("TavroTrnBtn4"));
+    ASSERT_TRUE(till.Shows(S + QStringLiteral("tile_12")));
+    const QRect fifth = Geometry(S + QStringLiteral("tile_5"));
+    const QString fifthName = till.Text(S + QStringLiteral("tile_5"));
+    EXPECT_FALSE(till.Shows(S + QStringLiteral("tile_13"), 300));
+    Retype(QStringLiteral("TBS_Edit3"), QStringLiteral("13"));
+    till.Press(S + QStringLiteral("TBS_Btn523"));
+    ASSERT_TRUE(till.Shows(S + QStringLiteral("tile_13"))) << "the added table";
+    EXPECT_EQ(Geometry(S + QStringLiteral("tile_5")), fifth) << "a table that stays keeps its place";
+    EXPECT_EQ(till.Text(S + QStringLiteral("tile_5")), fifthName);
+    EXPECT_EQ(Save(QStringLiteral("TavroTrnBtn12")), QStringLiteral("환경설정을 본사와 이 포스에 저장했습니다."));
+    CloseSettings();
+
+    const TRows rows = till.Rows(QStringLiteral("SELECT TBL_NO, TNAME FROM TBLCNF WHERE FL_NO = 0 ORDER BY TBL_NO"));
+    ASSERT_EQ(rows.size(), 13);
+    for (int k = 0; k < 12; ++k)
+        EXPECT_EQ(rows[k].value(QStringLiteral("TNAME")).toString(), QStringLiteral("%1번").arg(k + 1)) << k;
+
+    OpenSales(QStringLiteral("100000"), QStringLiteral("F604_Table"));
+    ASSERT_TRUE(till.Shows(QStringLiteral("F604_Table/tile_1_13"))) << "the map shows the added table";
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("F604_Table/lb_TT_Total"), QStringLiteral("13")));
+}
+
 } // namespace
