@@ -171,7 +171,8 @@ TEST_F(Settings, TilesSizedAndRenamedShowOnTheTableMap)
 }
 
 // One more table on the floor: the twelve tiles keep their names and places,
-// the new one comes at the end, and the map shows thirteen.
+// the new one comes at the end, the map shows thirteen and the head office
+// keeps the same floor plan for the store's other terminals.
 TEST_F(Settings, ATableAddedKeepsTheFloorAsItWas)
 {
     till.Install(office.Port(), office.TerminalKey(), office.UpdatePublicKey(), QStringLiteral("11"));
@@ -195,6 +196,12 @@ TEST_F(Settings, ATableAddedKeepsTheFloorAsItWas)
     ASSERT_EQ(rows.size(), 13);
     for (int k = 0; k < 12; ++k)
         EXPECT_EQ(rows[k].value(QStringLiteral("TNAME")).toString(), QStringLiteral("%1번").arg(k + 1)) << k;
+    // The store's floor plan at the head office, which its other terminals start from, is the same.
+    const TRows office13 = office.Rows(QStringLiteral("SELECT TCTBNO, TCNAME, TCPOSX, TCPOSY FROM HO_TBLCNF WHERE "
+                                                      "TCCMCD = '9999' AND TCBUUT = '9999' AND TCFLNO = 0 ORDER BY TCTBNO"));
+    ASSERT_EQ(office13.size(), 13);
+    EXPECT_EQ(office13[4].value(QStringLiteral("TCNAME")).toString(), QStringLiteral("5번"));
+    EXPECT_EQ(office13[12].value(QStringLiteral("TCNAME")).toString(), rows[12].value(QStringLiteral("TNAME")).toString());
 
     OpenSales(QStringLiteral("100000"), QStringLiteral("F604_Table"));
     ASSERT_TRUE(till.Shows(QStringLiteral("F604_Table/tile_1_13"))) << "the map shows the added table";
