@@ -60,6 +60,38 @@ QVector<Tile> ParseTiles(const QString& text)
     return tiles;
 }
 
+// Counts of the floors joined by "|", checked.
+QString JoinedCounts(const QString& text, const QString& what)
+{
+    const QStringList counts = text.split(u'|');
+    if (counts.size() > 20)
+        Refuse(QStringLiteral("too many %1").arg(what));
+    for (const QString& c : counts)
+        Whole(c, 0, 64, what);
+    return text;
+}
+
+// The floors' counts and titles for every terminal of the caller's store.
+void StoreFloorCounts(QSqlDatabase& db, const TProcParams& params, const TProcParams& store, const QString& what)
+{
+    const QString layers = ParamText(params, "A_LAYERS");
+    if (layers.isEmpty())
+        return;
+    const QString titles = ParamText(params, "A_LAYERTITLE");
+    if (titles.split(u'|').size() > 20 || titles.size() > 500)
+        Refuse(QStringLiteral("bad floor titles"));
+    TProcParams counts = store;
+    counts << Param(QStringLiteral("A_LAYERS"), Whole(layers, 0, 20, QStringLiteral("floor count")))
+           << Param(QStringLiteral("A_TABLES"), JoinedCounts(ParamText(params, "A_TABLECOUNT"), QStringLiteral("tables")))
+           << Param(QStringLiteral("A_PACKS"), JoinedCounts(ParamText(params, "A_PACKCOUNT"), QStringLiteral("packs")))
+           << Param(QStringLiteral("A_TITLES"), titles);
+    RunStatements(db,
+                  QStringLiteral("UPDATE F0000 SET LayerCounter = :A_LAYERS, TableCount = :A_TABLES, "
+                                 "PackCount = :A_PACKS, LayerTitle = :A_TITLES "
+                                 "WHERE SCCMCD = :A_CMCD AND SCBUUT = :A_BUUT"),
+                  counts, what);
+}
+
 TRowSet Save(QSqlDatabase& db, const TProcParams& params)
 {
     const TerminalId* caller = CallingTerminal();
@@ -85,6 +117,7 @@ TRowSet Save(QSqlDatabase& db, const TProcParams& params)
                                      ":A_X, :A_Y, :A_W, :A_H, :A_TYPE)"),
                       row, what);
     }
+    StoreFloorCounts(db, params, store, what);
     return TRowSet({QStringLiteral("tiles")}, {{int(tiles.size())}});
 }
 

@@ -58,6 +58,37 @@ TEST_P(TableLayoutUpload, AMalformedTileOrFloorStoresNothing)
     }
 }
 
+// The floors' counts and titles go to every terminal of the store, so that
+// they all lay out the tiles sent; a bad count changes nothing.
+TEST_P(TableLayoutUpload, EveryTerminalOfTheStoreTakesTheFloorsCounts)
+{
+    AddOtherShops();
+    ExecAll({"INSERT INTO F0000 (SCCMCD, SCBUUT, SCPOID) VALUES ('9999', '9999', '12')"});
+    const QString counts = QStringLiteral("13|2") + QStringLiteral("|0").repeated(18);
+    auto send = [&](const QString& tables) {
+        return Post(Call(QStringLiteral("GP_SAVE_TBLCNF_POS"),
+                         {P("@A_FLNO", "integer", 0), P("@A_TILES", "string", QStringLiteral("0\t1\t1\t1\t1\t0\t1번")),
+                          P("@A_LAYERS", "integer", 2), P("@A_TABLECOUNT", "string", tables),
+                          P("@A_PACKCOUNT", "string", QStringLiteral("0|1")),
+                          P("@A_LAYERTITLE", "string", QStringLiteral("1층|테라스"))}));
+    };
+    auto refused = send(QStringLiteral("13|65"));
+    EXPECT_NE(Status(refused), 200) << "more tables than a floor holds";
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM F0000 WHERE TableCount LIKE '13|%'")), 0);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM HO_TBLCNF WHERE TCBUUT = '9999' AND TCFLNO = 0")), 12)
+        << "nothing stored";
+
+    auto sent = send(counts);
+    ASSERT_EQ(Status(sent), 200) << (sent ? sent->body : "");
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM F0000 WHERE SCCMCD = '9999' AND SCBUUT = '9999' AND "
+                                   "LayerCounter = 2 AND TableCount = '%1' AND PackCount = '0|1' AND "
+                                   "LayerTitle = '1층|테라스'")
+                        .arg(counts)),
+              Count(QStringLiteral("SELECT COUNT(*) FROM F0000 WHERE SCCMCD = '9999' AND SCBUUT = '9999'")));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM F0000 WHERE SCBUUT <> '9999' AND TableCount = '%1'").arg(counts)), 0)
+        << "other stores keep theirs";
+}
+
 KV_DATABASE_TEST_SUITE(TableLayoutUpload);
 
 } // namespace

@@ -202,6 +202,13 @@ TEST_F(Settings, ATableAddedKeepsTheFloorAsItWas)
     ASSERT_EQ(office13.size(), 13);
     EXPECT_EQ(office13[4].value(QStringLiteral("TCNAME")).toString(), QStringLiteral("5번"));
     EXPECT_EQ(office13[12].value(QStringLiteral("TCNAME")).toString(), rows[12].value(QStringLiteral("TNAME")).toString());
+    const TRows counts = office.Rows(QStringLiteral("SELECT SCPOID, TableCount FROM F0000 WHERE SCCMCD = '9999' AND "
+                                                    "SCBUUT = '9999' ORDER BY SCPOID"));
+    ASSERT_GE(counts.size(), 2) << "the store's counter terminal and this one";
+    for (const QVariantMap& terminal : counts)
+        EXPECT_TRUE(terminal.value(QStringLiteral("TABLECOUNT")).toString().startsWith(QStringLiteral("13|")))
+            << terminal.value(QStringLiteral("SCPOID")).toString().toStdString() << " lays out the same tables: "
+            << terminal.value(QStringLiteral("TABLECOUNT")).toString().toStdString();
 
     OpenSales(QStringLiteral("100000"), QStringLiteral("F604_Table"));
     ASSERT_TRUE(till.Shows(QStringLiteral("F604_Table/tile_1_13"))) << "the map shows the added table";

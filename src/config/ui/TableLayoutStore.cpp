@@ -1,9 +1,11 @@
 #include "config/ui/TableLayoutStore.h"
 
+#include "config/MyConfig.h"
 #include "engine/uKV_DataModule.h"
 #include "platform/Log.h"
 #include "platform/ProcParams.h"
 #include "platform/RowSet.h"
+#include "platform/TextHelpers.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -109,8 +111,12 @@ bool Send(TDM& dm, int floor, const QVector<TTileRow>& tiles)
     }
     try {
         const TRowSet stored =
-            dm.ServerProc(QStringLiteral("GP_SAVE_TBLCNF_POS"), {Param(QStringLiteral("@A_FLNO"), floor),
-                                                                 Param(QStringLiteral("@A_TILES"), lines.join(u'\n'))});
+            dm.ServerProc(QStringLiteral("GP_SAVE_TBLCNF_POS"),
+                          {Param(QStringLiteral("@A_FLNO"), floor), Param(QStringLiteral("@A_TILES"), lines.join(u'\n')),
+                           Param(QStringLiteral("@A_LAYERS"), int(gConfig.LayerCount)),
+                           Param(QStringLiteral("@A_TABLECOUNT"), IntArrayToStr(gConfig.TableCount.span(), u'|')),
+                           Param(QStringLiteral("@A_PACKCOUNT"), IntArrayToStr(gConfig.PackCount.span(), u'|')),
+                           Param(QStringLiteral("@A_LAYERTITLE"), StrArrayToStr(gConfig.LayerTitle.span(), u'|'))});
         if (stored.IsEmpty() || stored.FieldByName(QStringLiteral("tiles")).AsInteger() != int(tiles.size()))
             throw std::runtime_error("the head office did not store every tile");
         return true;
