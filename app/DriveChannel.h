@@ -7,7 +7,7 @@
 //
 // Wire: one JSON object per line each way. A request names a command:
 //   {"cmd":"windows"}                      the visible windows, top first
-//   {"cmd":"find","path":P}                one widget: class, text, enabled...
+//   {"cmd":"find","path":P}                one widget: class, text, enabled... (a table tile: state)
 //   {"cmd":"children","path":P}            the named widgets under P
 //   {"cmd":"click","path":P}               a finger's tap in P's middle
 //   {"cmd":"click","path":P,"x":X,"y":Y}   a tap at that point of P (a grid's row)
