@@ -2,6 +2,7 @@
 
 #include "controls/TavroGrid.h"
 #include "controls/TavroMenuBtn.h"
+#include "controls/TavroTable.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -178,7 +179,7 @@ QWidget* Resolve(const QString& path, QString& error)
 QJsonObject Describe(const QWidget* w)
 {
     const QRect g(w->mapTo(w->window(), QPoint(0, 0)), w->size());
-    return QJsonObject{
+    QJsonObject described{
         {QStringLiteral("class"), ClassName(w)},
         {QStringLiteral("name"), w->objectName()},
         {QStringLiteral("text"), WidgetText(w)},
@@ -188,6 +189,10 @@ QJsonObject Describe(const QWidget* w)
         {QStringLiteral("modal"), w->isModal()},
         {QStringLiteral("geometry"), QJsonArray{g.x(), g.y(), g.width(), g.height()}},
     };
+    // A table tile's state as the map drew it: 0 free, 1 in use, 2 chosen.
+    if (auto* tile = qobject_cast<const TTavroTable*>(w))
+        described.insert(QStringLiteral("state"), int(tile->TableState()));
+    return described;
 }
 
 // The modal window that keeps a finger from w, if any.

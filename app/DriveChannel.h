@@ -7,7 +7,7 @@
 //
 // Wire: one JSON object per line each way. A request names a command:
 //   {"cmd":"windows"}                      the visible windows, top first
-//   {"cmd":"find","path":P}                one widget: class, text, enabled...
+//   {"cmd":"find","path":P}                one widget: class, text, enabled... (a table tile: state)
 //                                          (a grid's or table's text: its rows, cells
 //                                          joined by "|", rows by line breaks)
 //   {"cmd":"children","path":P}            the named widgets under P

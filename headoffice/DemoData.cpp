@@ -17,6 +17,12 @@ const TerminalId& DemoRestaurantTerminal()
     return demo;
 }
 
+const TerminalId& DemoSubRestaurantTerminal()
+{
+    static const TerminalId demo{QStringLiteral("9999"), QStringLiteral("9999"), QStringLiteral("12")};
+    return demo;
+}
+
 bool SetDemoTerminalKey(QSqlDatabase& db, const TerminalKeys& keys, const QString& keyFile)
 {
     QByteArray key;
@@ -27,11 +33,11 @@ bool SetDemoTerminalKey(QSqlDatabase& db, const TerminalKeys& keys, const QStrin
         key = file.readAll().trimmed();
     }
     if (key.isEmpty()) {
-        for (const TerminalId* demo : {&DemoTerminal(), &DemoRestaurantTerminal()})
+        for (const TerminalId* demo : {&DemoTerminal(), &DemoRestaurantTerminal(), &DemoSubRestaurantTerminal()})
             keys.Forget(db, *demo);
         return false;
     }
-    for (const TerminalId* demo : {&DemoTerminal(), &DemoRestaurantTerminal()})
+    for (const TerminalId* demo : {&DemoTerminal(), &DemoRestaurantTerminal(), &DemoSubRestaurantTerminal()})
         keys.Register(db, *demo, key);
     return true;
 }

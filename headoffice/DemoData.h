@@ -8,8 +8,10 @@
 #include <QString>
 
 const TerminalId& DemoTerminal();
-// The demo store's restaurant till (terminal 98), which shares the demo key.
+// The demo store's restaurant till (terminal 11), which shares the demo key.
 const TerminalId& DemoRestaurantTerminal();
+// The restaurant's sub terminal (order taker) beside terminal 11.
+const TerminalId& DemoSubRestaurantTerminal();
 
 // The demo terminals' key is the one held in keyFile (surrounding blanks
 // dropped): registered when there is one; when the file is missing or empty,

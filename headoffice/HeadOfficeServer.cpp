@@ -21,6 +21,7 @@
 #include "SiteFiles.h"
 #include "StaffPasswords.h"
 #include "StockCount.h"
+#include "TableLayoutUpload.h"
 #include "TerminalScope.h"
 #include "UpdateSite.h"
 #include "WeatherService.h"
@@ -130,6 +131,7 @@ void HeadOfficeServer::Start()
     RegisterSaleDataUpload();
     RegisterSalesReports();
     RegisterStockCount();
+    RegisterTableLayoutUpload();
 
     const int workers = std::max(1, options_.workerThreads);
     workers_ = std::make_unique<WorkerPool>(size_t(workers), [this] { StartWorker(); }, [this] { EndWorker(); });

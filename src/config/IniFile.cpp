@@ -4,6 +4,7 @@
 #include "platform/IniDocument.h"
 #include "platform/Cipher.h"
 #include "config/InstallSettings.h"
+#include "config/LinkInstallSettings.h"
 #include "config/SharedDatabaseSettings.h"
 #include "platform/Log.h"
 #include "shell/uKV_Common.h"
@@ -226,6 +227,10 @@ bool TCM::InitConnection()
             gConfig.PosID = gInstall.TerminalNumber;
         if (!gInstall.LinkRole.isEmpty())
             gConfig.CnTcpTp = qint8(gInstall.LinkRole.toInt());
+        if (!gLinkInstall.Address.isEmpty())
+            gConfig.CnTcpIp = gLinkInstall.Address;
+        if (!gLinkInstall.Port.isEmpty())
+            gConfig.CnTcpPt = gLinkInstall.Port.toInt();
         // The shop's shared database; its name and login default as a file's.
         if (!gSharedDatabase.Host.isEmpty()) {
             gConfig.CnLocalIP = gSharedDatabase.Host;

@@ -1,4 +1,5 @@
 #include "config/InstallSettings.h"
+#include "config/LinkInstallSettings.h"
 #include "config/MaintenanceSettings.h"
 #include "config/SharedDatabaseSettings.h"
 
@@ -19,6 +20,7 @@
 TInstallSettings gInstall;
 TMaintenanceSettings gMaintenance;
 TSharedDatabaseSettings gSharedDatabase;
+TLinkInstallSettings gLinkInstall;
 
 namespace {
 
@@ -125,6 +127,23 @@ bool readLinkRole(const QString& value, TInstallSettings& s)
     if (!kForm.match(value).hasMatch())
         return false;
     s.LinkRole = value;
+    return true;
+}
+
+bool readLinkAddress(const QString& value, TInstallSettings&)
+{
+    static const QRegularExpression kForm(QStringLiteral("^([A-Za-z0-9]([A-Za-z0-9.:-]*[A-Za-z0-9])?)?$"));
+    if (!kForm.match(value).hasMatch())
+        return false;
+    gLinkInstall.Address = value;
+    return true;
+}
+
+bool readLinkPort(const QString& value, TInstallSettings&)
+{
+    if (!value.isEmpty() && !IsHeadOfficePort(value))
+        return false;
+    gLinkInstall.Port = value;
     return true;
 }
 
@@ -287,6 +306,8 @@ const TInstallKey kInstallKeys[] = {
     {"TerminalKey", nullptr, "", readTerminalKey},
     {"TerminalNumber", nullptr, "99", readTerminalNumber},
     {"LinkRole", nullptr, "", readLinkRole},
+    {"LinkAddress", nullptr, "", readLinkAddress},
+    {"LinkPort", nullptr, "", readLinkPort},
     {"UpdatePublicKey", nullptr, "", readUpdatePublicKey},
     {"LocalDbPassword", nullptr, "", readLocalDbPassword},
     {"LocalDbHost", nullptr, "", readLocalDbHost},
@@ -322,6 +343,8 @@ bool LoadInstallSettings(const QString& homeDir)
 {
     gInstall = TInstallSettings{};
     gMaintenance = TMaintenanceSettings{};
+    gSharedDatabase = TSharedDatabaseSettings{};
+    gLinkInstall = TLinkInstallSettings{};
     if (sodium_init() < 0) {
         logError("the random source is not available");
         return false;

@@ -288,9 +288,14 @@ TTavroTable::TLayout TTavroTable::Layout() const
     l.compact = memo_->isVisibleTo(this) && memoTop_ > 2 * (l.inset + bd);
     if (l.compact) {
         const int band = memoTop_ - l.inset - 2 * bd;
-        l.rowCount = 1;
-        l.rowHeight = band * 9 / 20;
-        l.titleHeight = band - l.rowHeight;
+        if (RowTexts()[2].isEmpty()) {
+            l.rowCount = 1;
+            l.rowHeight = band * 9 / 20;
+        } else {
+            l.rowCount = 2;
+            l.rowHeight = (band - bd) * 3 / 10;
+        }
+        l.titleHeight = band - l.rowCount * l.rowHeight - (l.rowCount - 1) * bd;
     } else if (tableType_ == 2) {
         l.rowCount = 2;
         l.rowHeight = (h - 2 * bb - 4 * bd) / 3 - 1;
@@ -433,6 +438,8 @@ void TTavroTable::paintRows(QPainter& p, const TLayout& l)
         p.drawText(band, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, texts[0]);
         if (HasOrderTime(enterTime_))
             p.drawText(band, Qt::AlignRight | Qt::AlignTop | Qt::TextDontClip, texts[1]);
+        if (l.rowCount == 2)
+            row(1, texts[2]);
         return;
     }
     row(0, texts[0]);

@@ -192,7 +192,8 @@ public:
         int titlePoints, rowPoints;
         // With the order lines shown: the title and one row of amount (left)
         // and time (right) share the band above the order lines, which
-        // cover the rest of the tile.
+        // cover the rest of the tile; a second row under it holds the
+        // guests when there are any to show.
         bool compact;
     };
     TLayout Layout() const;

@@ -2,6 +2,7 @@
 // values, a later start reads it, an independent parser reads what we write,
 // and the defaults step that follows resets the day's values.
 #include "ConfigFields.h"
+#include "config/LinkInstallSettings.h"
 #include "config/SharedDatabaseSettings.h"
 #include "IniFileFixture.h"
 
@@ -164,6 +165,40 @@ TEST_F(IniFileTest, ANewFileTakesTheInstallationsLinkRole)
     ASSERT_TRUE(cm.InitConnection());
     EXPECT_EQ(gConfig.CnTcpTp, 2);
     EXPECT_EQ(stored("SYSTEM", "TTP"), QStringLiteral("2"));
+}
+
+// A sub terminal set up from install.ini finds its main terminal: the
+// link's address and port reach a new ini file as TIP and TPT.
+TEST_F(IniFileTest, ANewFileTakesTheInstallationsLinkAddressAndPort)
+{
+    WriteInstallation(gsHomeDir);
+    QFile f(gsHomeDir + QStringLiteral("install.ini"));
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    f.write("LinkRole=1\nLinkAddress=192.168.0.20\nLinkPort=20411\n");
+    f.close();
+    ASSERT_TRUE(LoadInstallSettings(gsHomeDir));
+    gIniFile.clear();
+    gConfig = ShopRecord();
+    ASSERT_TRUE(cm.InitConnection());
+    EXPECT_EQ(gConfig.CnTcpTp, 1);
+    EXPECT_EQ(gConfig.CnTcpIp, QStringLiteral("192.168.0.20"));
+    EXPECT_EQ(gConfig.CnTcpPt, 20411);
+    EXPECT_EQ(stored("SYSTEM", "TIP"), QStringLiteral("192.168.0.20"));
+    EXPECT_EQ(stored("SYSTEM", "TPT"), QStringLiteral("20411"));
+
+    // An address with blanks or a scheme, and a port that is no port, are refused.
+    for (const char* bad : {"LinkAddress=main pos\n", "LinkAddress=http://main\n", "LinkPort=0\n",
+                            "LinkPort=65536\n", "LinkPort=20307a\n"}) {
+        WriteInstallation(gsHomeDir);
+        QFile g(gsHomeDir + QStringLiteral("install.ini"));
+        ASSERT_TRUE(g.open(QIODevice::Append));
+        g.write(bad);
+        g.close();
+        EXPECT_FALSE(LoadInstallSettings(gsHomeDir)) << bad;
+    }
+    WriteInstallation(gsHomeDir);
+    ASSERT_TRUE(LoadInstallSettings(gsHomeDir));
+    EXPECT_EQ(gLinkInstall.Address, QString()) << "a new reading forgets the earlier one";
 }
 
 TEST_F(IniFileTest, ALaterStartReadsTheFileNotTheInstallation)

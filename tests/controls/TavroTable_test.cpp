@@ -514,3 +514,26 @@ TEST(TavroTable, ShownOrderLinesLeaveTheTitleAndOneRowAboveThem)
     EXPECT_FALSE(t.Layout().compact);
     EXPECT_EQ(t.Layout().rowCount, 3);
 }
+
+// With the order lines shown, the guests get a row of their own under the
+// amount and time, still above the order lines; without guests the band
+// keeps its one row.
+TEST(TavroTable, ShownOrderLinesStillLeaveTheGuestsTheirRow)
+{
+    TTavroTable t;
+    t.resize(190, 175);
+    t.SetTableName("");
+    t.SetFontColor(0xFF0000);   // blue
+    t.SetMemoVisible(true);
+    t.SetMemoTopSpace(60);
+    EXPECT_EQ(t.Layout().rowCount, 1);
+    t.SetGuestCntAll(3);
+    const auto l = t.Layout();
+    ASSERT_EQ(l.rowCount, 2);
+    EXPECT_LE(l.rowTop[1] + l.rowHeight, t.MemoTopSpace());
+    EXPECT_GT(l.rowTop[1], l.rowTop[0] + l.rowHeight / 2);
+    const QRect guests(2, l.rowTop[1], 186, l.rowHeight);
+    const QRect ink = tintBox(shot(&t), Qt::blue, guests);
+    ASSERT_FALSE(ink.isEmpty()) << "the guest text \"(0/0/3)\" is drawn";
+    EXPECT_NEAR(ink.center().x(), 95, 4);
+}

@@ -76,40 +76,40 @@ void Journey::StartTill()
 void Journey::LogIn(const QString& id, const QString& password)
 {
     TypeLogin(QStringLiteral("TF501_MainLogin"), id, password);
-    ASSERT_TRUE(till.Shows(QStringLiteral("F201_Main"), 30000)) << "no main menu after the login";
+    ASSERT_TRUE(driven_->Shows(QStringLiteral("F201_Main"), 30000)) << "no main menu after the login";
 }
 
 void Journey::TypeLogin(const QString& window, const QString& id, const QString& password)
 {
-    till.Press(window + QStringLiteral("/edt_ID"));
+    driven_->Press(window + QStringLiteral("/edt_ID"));
     for (const QChar digit : id)
-        till.Press(window + QStringLiteral("/text=") + digit);
-    till.Press(window + QStringLiteral("/text=ENTER"));
+        driven_->Press(window + QStringLiteral("/text=") + digit);
+    driven_->Press(window + QStringLiteral("/text=ENTER"));
     for (const QChar digit : password)
-        till.Press(window + QStringLiteral("/text=") + digit);
-    till.Press(window + QStringLiteral("/text=확 인"));
+        driven_->Press(window + QStringLiteral("/text=") + digit);
+    driven_->Press(window + QStringLiteral("/text=확 인"));
 }
 
 QString Journey::Top()
 {
-    return ScreenState(till);
+    return ScreenState(*driven_);
 }
 
 void Journey::AnswerUntil(const QString& window, QStringList* asked)
 {
     const QDeadlineTimer deadline(60000);
     QString last;
-    while (!deadline.hasExpired() && till.Running()) {
+    while (!deadline.hasExpired() && driven_->Running()) {
         const QString top = Top();
         if (top == window)
             return;
         if (top != last && top.startsWith(u"TF401_Dialog:")) {
             if (asked)
                 asked->append(top.mid(13));
-            if (till.Shows(QStringLiteral("TF401_Dialog/btn_Yes"), 300))
-                till.Press(QStringLiteral("TF401_Dialog/btn_Yes"));
-            else if (till.Shows(QStringLiteral("TF401_Dialog/btn_OK"), 300))
-                till.Press(QStringLiteral("TF401_Dialog/btn_OK"));
+            if (driven_->Shows(QStringLiteral("TF401_Dialog/btn_Yes"), 300))
+                driven_->Press(QStringLiteral("TF401_Dialog/btn_Yes"));
+            else if (driven_->Shows(QStringLiteral("TF401_Dialog/btn_OK"), 300))
+                driven_->Press(QStringLiteral("TF401_Dialog/btn_OK"));
         } else if (top == u"TF501_Login" && top != last) {
             TypeLogin(top);
         } else {
@@ -117,31 +117,31 @@ void Journey::AnswerUntil(const QString& window, QStringList* asked)
         }
         last = top;
     }
-    FAIL() << "no " << window.toStdString() << "; open: " << till.Windows().join(u", ").toStdString()
+    FAIL() << "no " << window.toStdString() << "; open: " << driven_->Windows().join(u", ").toStdString()
            << "; the last question: " << last.toStdString();
 }
 
 void Journey::Confirm(const QString& question, const QString& note)
 {
-    ASSERT_TRUE(till.ShowsText(QStringLiteral("TF401_Dialog/lb_Message"), question)) << till.Log().toStdString();
-    till.Press(QStringLiteral("TF401_Dialog/btn_Yes"));
+    ASSERT_TRUE(driven_->ShowsText(QStringLiteral("TF401_Dialog/lb_Message"), question)) << driven_->Log().toStdString();
+    driven_->Press(QStringLiteral("TF401_Dialog/btn_Yes"));
     if (!note.isEmpty())
-        EXPECT_TRUE(till.ShowsText(QStringLiteral("TF401_Dialog/lb_Message"), note)) << till.Log().toStdString();
-    ASSERT_TRUE(till.Gone(QStringLiteral("TF401_Dialog"), 10000));
+        EXPECT_TRUE(driven_->ShowsText(QStringLiteral("TF401_Dialog/lb_Message"), note)) << driven_->Log().toStdString();
+    ASSERT_TRUE(driven_->Gone(QStringLiteral("TF401_Dialog"), 10000));
 }
 
 void Journey::Noted(const QString& message)
 {
-    EXPECT_TRUE(till.ShowsText(QStringLiteral("TF401_Dialog/lb_Message"), message)) << till.Log().toStdString();
-    ASSERT_TRUE(till.Gone(QStringLiteral("TF401_Dialog"), 10000));
+    EXPECT_TRUE(driven_->ShowsText(QStringLiteral("TF401_Dialog/lb_Message"), message)) << driven_->Log().toStdString();
+    ASSERT_TRUE(driven_->Gone(QStringLiteral("TF401_Dialog"), 10000));
 }
 
 void Journey::OpenSales(const QString& openingFloat, const QString& screen)
 {
-    till.Press(QStringLiteral("F201_Main/TavroTrnBtn2"));
+    driven_->Press(QStringLiteral("F201_Main/TavroTrnBtn2"));
     const QDeadlineTimer deadline(kOpenSalesTimeoutMs);
-    while (!deadline.hasExpired() && till.Running()) {
-        const QString state = ScreenState(till);
+    while (!deadline.hasExpired() && driven_->Running()) {
+        const QString state = ScreenState(*driven_);
         if (state.startsWith(screen))
             return;
         if (state.startsWith(u"TF401_Dialog:")) {
@@ -150,49 +150,49 @@ void Journey::OpenSales(const QString& openingFloat, const QString& screen)
                         || state.contains(u"영업준비금"))
                 << "unexpected question: " << state.toStdString();
             if (!state.contains(u"영업준비금"))   // that one closes by itself
-                till.Press(QStringLiteral("TF401_Dialog/btn_Yes"));
+                driven_->Press(QStringLiteral("TF401_Dialog/btn_Yes"));
         } else if (state == u"TF405_Dialog") {
-            till.Press(QStringLiteral("TF405_Dialog/TavroImg_today"));
+            driven_->Press(QStringLiteral("TF405_Dialog/TavroImg_today"));
         } else if (state == u"TF609_StartCash") {
             for (const QChar digit : openingFloat)
-                till.Press(QStringLiteral("TF609_StartCash/btn_Num") + digit);
-            till.Press(QStringLiteral("TF609_StartCash/btn_OK"));
+                driven_->Press(QStringLiteral("TF609_StartCash/btn_Num") + digit);
+            driven_->Press(QStringLiteral("TF609_StartCash/btn_OK"));
         } else {
             QThread::msleep(30);   // the main menu or the master-data load
             continue;
         }
-        WaitForChange(till, state);
+        WaitForChange(*driven_, state);
     }
-    FAIL() << "no " << screen.toStdString() << "; open: " << till.Windows().join(u", ").toStdString();
+    FAIL() << "no " << screen.toStdString() << "; open: " << driven_->Windows().join(u", ").toStdString();
 }
 
 void Journey::CloseSales()
 {
-    till.Press(QStringLiteral("F601_Sale/TavroTrnBtn3"));
-    ASSERT_TRUE(till.Gone(QStringLiteral("F601_Sale"))) << "the sale screen stays";
+    driven_->Press(QStringLiteral("F601_Sale/TavroTrnBtn3"));
+    ASSERT_TRUE(driven_->Gone(QStringLiteral("F601_Sale"))) << "the sale screen stays";
 }
 
 void Journey::ExitTill()
 {
-    till.Press(QStringLiteral("F201_Main/TavroTrnBtn1"));
+    driven_->Press(QStringLiteral("F201_Main/TavroTrnBtn1"));
     const QDeadlineTimer deadline(30000);
-    while (till.Running() && !deadline.hasExpired()) {
-        if (ScreenState(till).startsWith(u"TF401_Dialog:"))
-            till.Press(QStringLiteral("TF401_Dialog/btn_Yes"));
+    while (driven_->Running() && !deadline.hasExpired()) {
+        if (ScreenState(*driven_).startsWith(u"TF401_Dialog:"))
+            driven_->Press(QStringLiteral("TF401_Dialog/btn_Yes"));
         QThread::msleep(50);
     }
-    ASSERT_EQ(till.WaitForExit(), 0) << "the till did not end";
+    ASSERT_EQ(driven_->WaitForExit(), 0) << "the till did not end";
 }
 
 void Journey::Ring(const QString& itemCaption)
 {
-    till.Press(QStringLiteral("F601_Sale/pnl_Items/text=") + itemCaption);
+    driven_->Press(QStringLiteral("F601_Sale/pnl_Items/text=") + itemCaption);
 }
 
 void Journey::Answer(const QString& caption)
 {
-    const QString window = till.Windows().value(0);
-    till.Press(window + QStringLiteral("/text=") + caption);
+    const QString window = driven_->Windows().value(0);
+    driven_->Press(window + QStringLiteral("/text=") + caption);
 }
 
 TRows Journey::Eventually(const std::function<TRows()>& read, int timeoutMs)

@@ -68,10 +68,15 @@ protected:
     // tests/journeys/golden/ (written there when KV_UPDATE_GOLDEN is set).
     void ExpectGolden(const QByteArray& printout, const QString& goldenName);
 
+    // The staff's steps above drive `till`, or another till of the shop
+    // from here on (a journey over several terminals).
+    void Drive(TillProcess& other) { driven_ = &other; }
+
     HeadOfficeProcess office;
     TillProcess till;
     Pty printer;
 
 private:
+    TillProcess* driven_ = &till;
     qsizetype printedRead_ = 0;
 };

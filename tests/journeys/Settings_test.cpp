@@ -170,4 +170,49 @@ TEST_F(Settings, TilesSizedAndRenamedShowOnTheTableMap)
               before.topLeft() - panel.topLeft());
 }
 
+// One more table on the floor: the twelve tiles keep their names and places,
+// the new one comes at the end, the map shows thirteen and the head office
+// keeps the same floor plan for the store's other terminals.
+TEST_F(Settings, ATableAddedKeepsTheFloorAsItWas)
+{
+    till.Install(office.Port(), office.TerminalKey(), office.UpdatePublicKey(), QStringLiteral("11"));
+    StartTill();
+    LogIn();
+    ASSERT_NO_FATAL_FAILURE(OpenSettings());
+    till.Press(S + QStringLiteral("TavroTrnBtn4"));
+    ASSERT_TRUE(till.Shows(S + QStringLiteral("tile_12")));
+    const QRect fifth = Geometry(S + QStringLiteral("tile_5"));
+    const QString fifthName = till.Text(S + QStringLiteral("tile_5"));
+    EXPECT_FALSE(till.Shows(S + QStringLiteral("tile_13"), 300));
+    Retype(QStringLiteral("TBS_Edit3"), QStringLiteral("13"));
+    till.Press(S + QStringLiteral("TBS_Btn523"));
+    ASSERT_TRUE(till.Shows(S + QStringLiteral("tile_13"))) << "the added table";
+    EXPECT_EQ(Geometry(S + QStringLiteral("tile_5")), fifth) << "a table that stays keeps its place";
+    EXPECT_EQ(till.Text(S + QStringLiteral("tile_5")), fifthName);
+    EXPECT_EQ(Save(QStringLiteral("TavroTrnBtn12")), QStringLiteral("환경설정을 본사와 이 포스에 저장했습니다."));
+    CloseSettings();
+
+    const TRows rows = till.Rows(QStringLiteral("SELECT TBL_NO, TNAME FROM TBLCNF WHERE FL_NO = 0 ORDER BY TBL_NO"));
+    ASSERT_EQ(rows.size(), 13);
+    for (int k = 0; k < 12; ++k)
+        EXPECT_EQ(rows[k].value(QStringLiteral("TNAME")).toString(), QStringLiteral("%1번").arg(k + 1)) << k;
+    // The store's floor plan at the head office, which its other terminals start from, is the same.
+    const TRows office13 = office.Rows(QStringLiteral("SELECT TCTBNO, TCNAME, TCPOSX, TCPOSY FROM HO_TBLCNF WHERE "
+                                                      "TCCMCD = '9999' AND TCBUUT = '9999' AND TCFLNO = 0 ORDER BY TCTBNO"));
+    ASSERT_EQ(office13.size(), 13);
+    EXPECT_EQ(office13[4].value(QStringLiteral("TCNAME")).toString(), QStringLiteral("5번"));
+    EXPECT_EQ(office13[12].value(QStringLiteral("TCNAME")).toString(), rows[12].value(QStringLiteral("TNAME")).toString());
+    const TRows counts = office.Rows(QStringLiteral("SELECT SCPOID, TableCount FROM F0000 WHERE SCCMCD = '9999' AND "
+                                                    "SCBUUT = '9999' ORDER BY SCPOID"));
+    ASSERT_GE(counts.size(), 2) << "the store's counter terminal and this one";
+    for (const QVariantMap& terminal : counts)
+        EXPECT_TRUE(terminal.value(QStringLiteral("TABLECOUNT")).toString().startsWith(QStringLiteral("13|")))
+            << terminal.value(QStringLiteral("SCPOID")).toString().toStdString() << " lays out the same tables: "
+            << terminal.value(QStringLiteral("TABLECOUNT")).toString().toStdString();
+
+    OpenSales(QStringLiteral("100000"), QStringLiteral("F604_Table"));
+    ASSERT_TRUE(till.Shows(QStringLiteral("F604_Table/tile_1_13"))) << "the map shows the added table";
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("F604_Table/lb_TT_Total"), QStringLiteral("13")));
+}
+
 } // namespace

@@ -195,6 +195,35 @@ TEST_F(TableService, OrderRoundsPrintTheirKitchenTickets)
     EXPECT_TRUE(KitchenTicket(1000).isEmpty()) << "one ticket per round";
 }
 
+// With the print preview on, a round's tickets are shown first: the store
+// copy and the kitchen ticket side by side; 주방 출력 prints the kitchen's
+// alone, and the table's order is saved all the same.
+TEST_F(TableService, TheKitchenPreviewShowsTheRoundAndPrintsTheKitchensCopy)
+{
+    office.Write(QStringLiteral("UPDATE F0000 SET PRPreview = 1, PROrdRcpt = 0 WHERE SCPOID = '11'"));
+    OpenMap();
+    till.Press(QStringLiteral("F604_Table/tile_1_3"));
+    till.Press(QStringLiteral("F621_TblCustInfo/edt_People"));
+    till.Type(QStringLiteral("2"), QStringLiteral("F621_TblCustInfo/edt_People"));
+    till.Press(QStringLiteral("F621_TblCustInfo/btn_OK"));
+    ASSERT_TRUE(till.Shows(QStringLiteral("F601_Sale")));
+    Meal(QStringLiteral("김치찌개"));
+    till.Press(QStringLiteral("F601_Sale/TavroTrnBtn3"));
+    till.Press(QStringLiteral("F610_PRINTOPTION/BTN_YES"));
+    ASSERT_TRUE(till.Shows(QStringLiteral("F615_Preview/Memo2"))) << till.Windows().join(u',').toStdString();
+    EXPECT_TRUE(till.Text(QStringLiteral("F615_Preview/Memo2")).contains(QStringLiteral("김치찌개")))
+        << till.Text(QStringLiteral("F615_Preview/Memo2")).toStdString();
+    EXPECT_TRUE(till.Text(QStringLiteral("F615_Preview/Memo1")).contains(QStringLiteral("김치찌개")));
+    EXPECT_TRUE(KitchenTicket(500).isEmpty()) << "nothing prints while the preview is open";
+    till.Press(QStringLiteral("F615_Preview/btn_Kitchen"));   // 주방 출력
+    ASSERT_TRUE(till.Gone(QStringLiteral("F615_Preview")));
+
+    const QByteArray ticket = KitchenTicket();
+    EXPECT_TRUE(ticket.contains(CodePage::toCp949(QStringLiteral("김치찌개")))) << "the kitchen's copy";
+    EXPECT_EQ(Eventually([this] { return Lines(); }).size(), 1);
+    EXPECT_TRUE(till.Log().contains(QStringLiteral("주방 출력")));
+}
+
 // A dish whose ticket went to the kitchen is taken back at the table: it
 // stays on the order cancelled, the kitchen gets a cancel ticket, and the paid
 // sale keeps it as a kitchen cancellation (the report's "주방취소조회").

@@ -13,8 +13,9 @@
 // round that lowers one sent dish and takes another back, a part of a table
 // moved to a free one, two tables joined and paid together, a part payment
 // (after which deleting the table asks the second question), a card and a
-// cash table, then the closing and the close of the store with tables still
-// open: named before each, deleted only after the question, and logged. The
+// cash table, a reservation, the hand-over, then the closing and the close of
+// the store with tables still open: named before each, deleted only after the
+// question, and logged. The
 // day adds up: the closing row holds what the stored sales and payments sum
 // to, and the kitchen was told exactly what was ordered and taken back.
 #include "Journey.h"
@@ -28,6 +29,26 @@
 #include <QRegularExpression>
 
 namespace {
+
+// The count screen's pad: the pieces of each note and coin for the amount,
+// nothing paid out or in.
+void CountOnPad(TillProcess& till, int amount)
+{
+    QString keys;
+    for (const int piece : {100000, 50000, 10000, 5000, 1000, 500, 100, 50, 10}) {
+        if (amount / piece > 0)
+            keys += QString::number(amount / piece);
+        amount %= piece;
+        keys += u'n';
+    }
+    for (const QChar k : keys)
+        till.Press(QStringLiteral("TF610_CountCash/") + (k == u'n' ? QStringLiteral("btn_Next") : QStringLiteral("btn_Num") + k));
+}
+
+int Won(const QString& shown)
+{
+    return QString(shown).remove(u',').toInt();
+}
 
 class WholeDay : public Journey {
 protected:
@@ -141,22 +162,7 @@ protected:
         ASSERT_FALSE(PrintedUntilCut().isEmpty()) << "no slip";
     }
 
-    // The count screen's pad: the pieces of each note and coin for the
-    // amount, nothing paid out or in.
-    void Count(int amount)
-    {
-        QString keys;
-        for (const int piece : {100000, 50000, 10000, 5000, 1000, 500, 100, 50, 10}) {
-            if (amount / piece > 0)
-                keys += QString::number(amount / piece);
-            amount %= piece;
-            keys += u'n';
-        }
-        for (const QChar k : keys)
-            till.Press(QStringLiteral("TF610_CountCash/") + (k == u'n' ? QStringLiteral("btn_Next") : QStringLiteral("btn_Num") + k));
-    }
 
-    static int Won(const QString& shown) { return QString(shown).remove(u',').toInt(); }
     int Shown(const QString& path) { return Won(till.Text(path)); }
 
     // Sums of the stored rows of the day at the head office.
@@ -240,7 +246,7 @@ TEST_F(WholeDay, DISABLED_CounterDayAddsUp)
     ASSERT_TRUE(till.Shows(QStringLiteral("TF610_CountCash/Label3")));
     const int hold = DrawerFromStoredRows(0);
     EXPECT_EQ(Shown(QStringLiteral("TF610_CountCash/Label3")), hold) << "the hold amount counts the expense book";
-    Count(hold + 5000);
+    CountOnPad(till, hold + 5000);
     EXPECT_EQ(Shown(QStringLiteral("TF610_CountCash/edt_TotalAmount")), hold + 5000);
     till.Press(QStringLiteral("TF610_CountCash/btn_OK"));
     ASSERT_NO_FATAL_FAILURE(AnswerUntil(QStringLiteral("F601_Sale")));
@@ -272,7 +278,7 @@ TEST_F(WholeDay, DISABLED_CounterDayAddsUp)
     ASSERT_NO_FATAL_FAILURE(AnswerUntil(QStringLiteral("TF610_CountCash")));
     ASSERT_TRUE(till.Shows(QStringLiteral("TF610_CountCash/Label3")));
     EXPECT_EQ(Shown(QStringLiteral("TF610_CountCash/Label3")), drawer);
-    Count(drawer);
+    CountOnPad(till, drawer);
     till.Press(QStringLiteral("TF610_CountCash/btn_OK"));
     ASSERT_NO_FATAL_FAILURE(AnswerUntil(QStringLiteral("TF661_Settle_Magam")));
     till.Press(QStringLiteral("TF661_Settle_Magam/btn_JungMaFrom"));
@@ -451,6 +457,28 @@ protected:
                << "; asked: " << asked.join(u" | ").toStdString();
     }
 
+    // Answers questions with their first button until one holding `text` is
+    // on top, which is left to the journey; every question goes to `asked`.
+    void AnswerUntilAsked(const QString& text, QStringList& asked)
+    {
+        const QDeadlineTimer deadline(60000);
+        QString last;
+        while (!deadline.hasExpired() && till.Running()) {
+            const QString top = Top();
+            if (top != last && top.startsWith(u"TF401_Dialog:")) {
+                asked << top.mid(13);
+                if (top.contains(text))
+                    return;
+                till.Press(QStringLiteral("TF401_Dialog/")
+                           + (till.Shows(QStringLiteral("TF401_Dialog/btn_Yes"), 300) ? QStringLiteral("btn_Yes")
+                                                                                      : QStringLiteral("btn_OK")));
+            }
+            last = top;
+            QThread::msleep(50);
+        }
+        FAIL() << "not asked " << text.toStdString() << "; asked: " << asked.join(u" | ").toStdString();
+    }
+
     TRows OpenLines(int table) const
     {
         return till.Rows(QStringLiteral("SELECT ITEM_NAME, ITEM_QTY, CANCEL_ON FROM TBLDTL WHERE FL_NO = 1 AND "
@@ -475,10 +503,7 @@ protected:
     Pty kitchen;
 };
 
-// Not passing yet: the joined pair is stored with one table marked joined,
-// and the kitchen counts of two dishes differ from what was ordered; which of
-// the two, the steps or the till, is wrong is still to be found.
-TEST_F(RestaurantWholeDay, DISABLED_RestaurantDayAddsUp)
+TEST_F(RestaurantWholeDay, RestaurantDayAddsUp)
 {
     StartTill();
     LogIn();
@@ -538,10 +563,14 @@ TEST_F(RestaurantWholeDay, DISABLED_RestaurantDayAddsUp)
     till.Press(QStringLiteral("F604_POPUPMENU/BTN_JOINTABLE"));
     till.Press(Tile(4));
     till.Press(QStringLiteral("F604_POPUPMENU/BTN_JOINTABLE"));
-    EXPECT_EQ(Eventually([this] {
-                  return till.Rows(QStringLiteral("SELECT FL_NO FROM TBLMST WHERE JOIN_ON = 1"));
-              }).size(),
-              2);
+    // (The second join is stored after its press is answered: wait for both.)
+    const TRows pair = Eventually([this] {
+        const TRows rows = till.Rows(QStringLiteral("SELECT JOIN_NB FROM TBLMST WHERE JOIN_ON = 1"));
+        return rows.size() == 2 ? rows : TRows{};
+    });
+    ASSERT_EQ(pair.size(), 2) << "both tables joined";
+    EXPECT_EQ(pair[0].value(QStringLiteral("JOIN_NB")).toInt(), 103);
+    EXPECT_EQ(pair[1].value(QStringLiteral("JOIN_NB")).toInt(), 103);
     till.Press(Tile(3));
     till.Press(QStringLiteral("F604_POPUPMENU/BTN_END"));
     QStringList asked;
@@ -558,7 +587,8 @@ TEST_F(RestaurantWholeDay, DISABLED_RestaurantDayAddsUp)
     ASSERT_TRUE(till.Shows(QStringLiteral("F601_Sale/TavroGrid3")));
     till.Press(QStringLiteral("F601_Sale/TavroGrid3"), QPoint(100, 40));
     till.Press(QStringLiteral("F601_Sale/TavroImgBtn47"));
-    ASSERT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/pnn_BILL_AMT"), QStringLiteral("10,000")));
+    ASSERT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_BILLAMT"), QStringLiteral("10,000")))
+        << till.Text(QStringLiteral("F601_Sale/edt_BILLAMT")).toStdString();
     till.Press(QStringLiteral("F601_Sale/tib_Sst2"));
     ASSERT_NO_FATAL_FAILURE(AnswerWith(QStringLiteral("F604_Table"), asked));
     ASSERT_EQ(SalesOnce(2).size(), 2);
@@ -588,6 +618,57 @@ TEST_F(RestaurantWholeDay, DISABLED_RestaurantDayAddsUp)
     const TRows sales = SalesOnce(4);
     ASSERT_EQ(sales.size(), 4);
 
+    // A reservation for tables 9 and 10. Enter puts the on-screen keyboard
+    // away from the screen's commands; a touch on a field brings it back.
+    till.Press(QStringLiteral("F604_Table/BTN_BOOKLIST"));
+    ASSERT_TRUE(till.Shows(QStringLiteral("F620_BookList/btn_Book")));
+    ASSERT_TRUE(till.Shows(QStringLiteral("TF403_keyboard")));
+    till.Press(QStringLiteral("F620_BookList/btn_Book"));
+    till.Press(QStringLiteral("F620_BookList/edt_Customername"));
+    till.Type(QStringLiteral("김하늘"), QStringLiteral("F620_BookList/edt_Customername"));
+    till.Key(QStringLiteral("Return"), QStringLiteral("F620_BookList/edt_Customername"));
+    EXPECT_TRUE(till.Gone(QStringLiteral("TF403_keyboard"))) << "Enter puts the keyboard away";
+    till.Press(QStringLiteral("F620_BookList/edt_Contact"));
+    EXPECT_TRUE(till.Shows(QStringLiteral("TF403_keyboard"))) << "a touch on a field brings it back";
+    till.Type(QStringLiteral("01098765432"), QStringLiteral("F620_BookList/edt_Contact"));
+    till.Press(QStringLiteral("F620_BookList/edt_Number"));
+    till.Type(QStringLiteral("4"), QStringLiteral("F620_BookList/edt_Number"));
+    till.Type(QStringLiteral("3"), QStringLiteral("F620_BookList/combo_Alum"));
+    till.Press(QStringLiteral("F620_BookList/btn_Tables"));
+    ASSERT_TRUE(till.Shows(QStringLiteral("F604_Table2/Pnl_0_8")));
+    till.Press(QStringLiteral("F604_Table2/Pnl_0_8"));
+    till.Press(QStringLiteral("F604_Table2/Pnl_0_9"));
+    till.Press(QStringLiteral("F604_Table2/btn_Input"));
+    ASSERT_TRUE(till.Gone(QStringLiteral("F604_Table2")));
+    till.Press(QStringLiteral("F620_BookList/btn_Regist"));
+    Noted(QStringLiteral("예약이 완료되었습니다"));
+    const TRows booked = Eventually([this] { return till.Rows(QStringLiteral("SELECT OBJUMU, OBCNT, OBYTNB FROM F4104")); });
+    ASSERT_EQ(booked.size(), 1);
+    EXPECT_EQ(booked[0].value(QStringLiteral("OBJUMU")).toString(), QStringLiteral("김하늘"));
+    EXPECT_EQ(booked[0].value(QStringLiteral("OBCNT")).toInt(), 4);
+    EXPECT_EQ(booked[0].value(QStringLiteral("OBYTNB")).toString(), QStringLiteral("1\\9|1\\10"));
+    till.Press(QStringLiteral("F620_BookList/TavroTrnBtn1"));
+    ASSERT_TRUE(till.Gone(QStringLiteral("F620_BookList")));
+    EXPECT_TRUE(till.Gone(QStringLiteral("TF403_keyboard")));
+
+    // The hand-over from the map: the drawer holds the float and the cash
+    // tables, counted so; the manager logs in again.
+    const int handOverRows = office.Count(QStringLiteral("F4600"));
+    till.Press(QStringLiteral("F604_Table/BTN_MIDDLESETTLE"));
+    ASSERT_NO_FATAL_FAILURE(AnswerWith(QStringLiteral("TF610_CountCash"), asked));
+    ASSERT_TRUE(till.Shows(QStringLiteral("TF610_CountCash/Label3")));
+    EXPECT_EQ(Won(till.Text(QStringLiteral("TF610_CountCash/Label3"))), 100000 + 17000 + 10000 + 8000);
+    CountOnPad(till, 100000 + 17000 + 10000 + 8000);
+    till.Press(QStringLiteral("TF610_CountCash/btn_OK"));
+    ASSERT_NO_FATAL_FAILURE(AnswerWith(QStringLiteral("F604_Table"), asked));
+    const TRows handOver = Eventually([this, handOverRows] {
+        const TRows rows = office.Rows(QStringLiteral("SELECT PLKABU, PLCASH FROM F4600 ORDER BY PLSEQ"));
+        return rows.size() > handOverRows ? rows : TRows{};
+    });
+    ASSERT_EQ(handOver.size(), handOverRows + 1) << "the hand-over is stored";
+    EXPECT_EQ(handOver.last().value(QStringLiteral("PLKABU")).toInt(), 0) << "counted as held";
+    EXPECT_EQ(handOver.last().value(QStringLiteral("PLCASH")).toInt(), 17000 + 10000 + 8000);
+
     // Still open: 1, 2, 5 and 8.
     till.Press(QStringLiteral("F604_Table/TavroTrnBtn1"));
     ASSERT_NO_FATAL_FAILURE(AnswerWith(QStringLiteral("F201_Main"), asked));
@@ -604,14 +685,22 @@ TEST_F(RestaurantWholeDay, DISABLED_RestaurantDayAddsUp)
     EXPECT_TRUE(closingQuestions.contains(QStringLiteral("1번"))) << closingQuestions.toStdString();
     EXPECT_TRUE(closingQuestions.contains(QStringLiteral("8번"))) << closingQuestions.toStdString();
     till.Press(QStringLiteral("TF610_CountCash/btn_OK"));
+    // With a hand-over in the day the closing offers its sheets: the middle
+    // one and the closing. Then back to the main menu.
+    ASSERT_NO_FATAL_FAILURE(AnswerWith(QStringLiteral("TF661_Settle_Magam"), asked));
+    till.Press(QStringLiteral("TF661_Settle_Magam/btn_JungMaFrom"));
+    ASSERT_NO_FATAL_FAILURE(AnswerWith(QStringLiteral("TF661_Settle"), asked));
+    till.Press(QStringLiteral("TF661_Settle/btnClose"));
+    ASSERT_NO_FATAL_FAILURE(AnswerWith(QStringLiteral("F201_Main"), asked));
 
-    // "폐점을 진행하시겠습니까?" answered 폐점, then the open tables are named
-    // again: 취소 keeps them and the store open.
+    // 폐점 names the open tables again: 취소 keeps them and the store open.
+    till.Press(QStringLiteral("F201_Main/btn_CloseStore"));
     asked.clear();
-    ASSERT_NO_FATAL_FAILURE(AnswerWith(QStringLiteral("F201_Main"), asked, [](const QString& question) {
-        return question.contains(QStringLiteral("삭제하고 폐점하시겠습니까?")) ? QStringLiteral("btn_No") : QString();
-    }));
-    EXPECT_TRUE(asked.join(u'\n').contains(QStringLiteral("삭제하고 폐점하시겠습니까?"))) << asked.join(u'\n').toStdString();
+    ASSERT_NO_FATAL_FAILURE(AnswerUntilAsked(QStringLiteral("삭제하고 폐점하시겠습니까?"), asked));
+    EXPECT_TRUE(asked.last().contains(QStringLiteral("결제되지 않은 테이블이 4개 있습니다"))) << asked.last().toStdString();
+    till.Press(QStringLiteral("TF401_Dialog/btn_No"));
+    ASSERT_TRUE(till.Gone(QStringLiteral("TF401_Dialog")));
+    ASSERT_TRUE(till.Shows(QStringLiteral("F201_Main/btn_CloseStore"))) << "the store stays open";
     EXPECT_EQ(till.Count(QStringLiteral("TBLMST")), 4) << "the open tables stay until the question is answered yes";
 
     // The closing row holds what the stored sales and payments sum to.
@@ -640,9 +729,13 @@ TEST_F(RestaurantWholeDay, DISABLED_RestaurantDayAddsUp)
                                               {QStringLiteral("4004"), QStringLiteral("불고기덮밥")},
                                               {QStringLiteral("4005"), QStringLiteral("제육덮밥")}};
     QMap<QString, int> served;
-    for (const QVariantMap& l : office.Rows(QStringLiteral("SELECT SDITNB, SDQTY FROM F4101")))
+    // (A line taken back after it was sent is kept as a cancellation of the
+    // quantity taken back, with no amount: it tells the kitchen, it serves
+    // nothing.)
+    for (const QVariantMap& l : office.Rows(QStringLiteral("SELECT SDITNB, SDQTY FROM F4101 WHERE COALESCE(SDOCFL, 0) = 0")))
         served[names.value(l.value(QStringLiteral("SDITNB")).toString())] += l.value(QStringLiteral("SDQTY")).toInt();
-    for (const QVariantMap& l : till.Rows(QStringLiteral("SELECT ITEM_NAME, ITEM_QTY FROM TBLDTL WHERE FL_NO < 100")))
+    for (const QVariantMap& l : till.Rows(QStringLiteral("SELECT ITEM_NAME, ITEM_QTY FROM TBLDTL WHERE FL_NO < 100 "
+                                                         "AND COALESCE(CANCEL_ON, 0) = 0")))
         served[l.value(QStringLiteral("ITEM_NAME")).toString()] += l.value(QStringLiteral("ITEM_QTY")).toInt();
     const QMap<QString, int> expected{{QStringLiteral("김치찌개"), 3},   {QStringLiteral("된장찌개"), 3},
                                       {QStringLiteral("비빔밥"), 1},     {QStringLiteral("불고기덮밥"), 1},

@@ -494,11 +494,28 @@ TEST_F(SubTerminalTest, PrintRequestsGoToTheMainTerminal)
     EXPECT_EQ(Sent(expected.size()), expected);
 }
 
+// The map opened a moment ago: the clock has not connected yet, the request
+// connects itself.
+TEST_F(SubTerminalTest, ARequestBeforeTheClocksFirstConnectConnectsAndGoesOut)
+{
+    ModalAnswers::Script script;
+    ASSERT_TRUE(cm_->OpenTcpCS());
+    ASSERT_FALSE(cm_->idTCPCl.Connected());
+    EXPECT_TRUE(cm_->SendTcpPrintOrd(2, 15));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main_.hasPendingConnections(); }, 10000));
+    peer_.reset(main_.nextPendingConnection());
+    EXPECT_TRUE(cm_->SendTcpPrintChng(1, 3, 2, 15));
+    const QByteArray expected = Line("CKPRC", "2|15") + Line("CKTCG", "1|3|2|15");
+    EXPECT_EQ(Sent(expected.size()), expected);
+    EXPECT_TRUE(ModalAnswers::AskedDialogs().isEmpty()) << "nothing told: the main terminal took both";
+}
+
 TEST_F(SubTerminalTest, WithoutAConnectionTheStaffAreToldAndNothingIsSent)
 {
     ModalAnswers::Script script;
     ModalAnswers::Push("PosDialog", mrOk);
     ModalAnswers::Push("PosDialog", mrOk);
+    main_.close();   // the main terminal is not running
     ASSERT_TRUE(cm_->OpenTcpCS());
     EXPECT_TRUE(cm_->SendTcpPrintOrd(2, 15));
     EXPECT_TRUE(cm_->SendTcpPrintChng(1, 3, 2, 15));

@@ -207,7 +207,7 @@ void TTableLayoutPage::LoadTableConfig()
     }
 }
 
-bool TTableLayoutPage::SaveTableConfig()
+bool TTableLayoutPage::SaveTableConfig(bool toHeadOffice)
 {
     QVector<TTileRow> rows;
     for (int i = 0; i < tiles_.size(); ++i)
@@ -217,6 +217,9 @@ bool TTableLayoutPage::SaveTableConfig()
         return false;
     }
     changed_ = false;
+    // The store's floor plan at the head office follows, for its other terminals.
+    if (toHeadOffice && !TableLayoutStore::Send(*DM, floor_, rows))
+        PosDialog(QStringLiteral("테이블 배치를 본사에 보내지 못했습니다. 이 포스에만 저장되었습니다."), dtInfo, 3000);
     return true;
 }
 

@@ -32,8 +32,10 @@ public:
     void LoadTableConfig();
     // The current floor's tiles into TBLCNF in one transaction; the staff
     // are told when they could not be stored. Clears the unsaved mark when
-    // they were.
-    bool SaveTableConfig();
+    // they were. With `toHeadOffice` (the head office is reachable) they
+    // also become the store's floor plan there; the staff are told when the
+    // head office did not take them.
+    bool SaveTableConfig(bool toHeadOffice);
     void LoadTableLayer();
 
     // Floor buttons: Tag -1 left, -2 right, 0 to 5 the floors of the page.

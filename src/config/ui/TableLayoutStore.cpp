@@ -1,9 +1,11 @@
 #include "config/ui/TableLayoutStore.h"
 
+#include "config/MyConfig.h"
 #include "engine/uKV_DataModule.h"
 #include "platform/Log.h"
 #include "platform/ProcParams.h"
 #include "platform/RowSet.h"
+#include "platform/TextHelpers.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -88,6 +90,38 @@ bool Save(TDM& dm, int floor, const QVector<TTileRow>& tiles)
         return true;
     } catch (const std::exception& e) {
         UpdateLog(QStringLiteral("TableLayoutStore.Save Error:") + QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+bool Send(TDM& dm, int floor, const QVector<TTileRow>& tiles)
+{
+    QStringList lines;
+    for (const TTileRow& t : tiles) {
+        QString name = t.name;
+        name.replace(u'\t', u' ').replace(u'\n', u' ').replace(u'\r', u' ');
+        lines << QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\t%7")
+                     .arg(t.no)
+                     .arg(t.place.x())
+                     .arg(t.place.y())
+                     .arg(t.place.width())
+                     .arg(t.place.height())
+                     .arg(t.type)
+                     .arg(name);
+    }
+    try {
+        const TRowSet stored =
+            dm.ServerProc(QStringLiteral("GP_SAVE_TBLCNF_POS"),
+                          {Param(QStringLiteral("@A_FLNO"), floor), Param(QStringLiteral("@A_TILES"), lines.join(u'\n')),
+                           Param(QStringLiteral("@A_LAYERS"), int(gConfig.LayerCount)),
+                           Param(QStringLiteral("@A_TABLECOUNT"), IntArrayToStr(gConfig.TableCount.span(), u'|')),
+                           Param(QStringLiteral("@A_PACKCOUNT"), IntArrayToStr(gConfig.PackCount.span(), u'|')),
+                           Param(QStringLiteral("@A_LAYERTITLE"), StrArrayToStr(gConfig.LayerTitle.span(), u'|'))});
+        if (stored.IsEmpty() || stored.FieldByName(QStringLiteral("tiles")).AsInteger() != int(tiles.size()))
+            throw std::runtime_error("the head office did not store every tile");
+        return true;
+    } catch (const std::exception& e) {
+        UpdateLog(QStringLiteral("TableLayoutStore.Send Error:") + QString::fromUtf8(e.what()));
         return false;
     }
 }

@@ -27,5 +27,12 @@ std::optional<QVector<TTileRow>> Load(TDM& dm, int floor);
 // transaction: all of them or none. Rows of other tile numbers stay. False,
 // logged "TableLayoutStore.Save Error:", when the store failed.
 bool Save(TDM& dm, int floor, const QVector<TTileRow>& tiles);
+// Sends the tiles of floor f to the head office as the store's floor plan,
+// which replaces its rows of that floor there (the store's other terminals
+// start from it), with the floors' counts and titles of the settings, which
+// every terminal of the store takes at its next start. False, logged "TableLayoutStore.Send Error:", when the
+// head office did not take them; a tab or line break in a name goes as a
+// blank.
+bool Send(TDM& dm, int floor, const QVector<TTileRow>& tiles);
 
 } // namespace TableLayoutStore

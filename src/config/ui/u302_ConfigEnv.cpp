@@ -210,7 +210,7 @@ void Tf302_ConfigEnv::Save(const QString& caption)
     if (PosDialog(QStringLiteral("저장하시겠습니까?"), dtYesNo) == mrYes) {
         StoreConfig();
         const TConfigStored stored = DM ? StoreConfigRows(*DM, gConfig.CnChkSerIn) : TConfigStored::Nowhere;
-        Layout->SaveTableConfig();
+        Layout->SaveTableConfig(stored == TConfigStored::LocalAndOffice);
         PosDialog(QString::fromUtf8(ConfigStoredMessage(stored)), dtInfo, 3000);
         RefreshStorePage();
         AfterSave();

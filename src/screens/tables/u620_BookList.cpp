@@ -132,6 +132,7 @@ TF620_BookList::TF620_BookList(QWidget* parent) : QDialog(parent)
     fieldOrder_ = {edt_Search, edt_Customername, edt_Contact, edt_Number, edt_Reservation, memo_Memo};
     for (QWidget* field : fieldOrder_)
         field->installEventFilter(this);
+    memo_Memo->viewport()->installEventFilter(this);   // a touch on the memo lands on its viewport
 }
 
 TF620_BookList::~TF620_BookList() = default;
@@ -271,6 +272,7 @@ void TF620_BookList::ShowKeyboard(int top)
 {
     if (!F403_keyboard)
         return;
+    keyboardTop_ = top;
     F403_keyboard->move(x() + 70, y() + top);
     F403_keyboard->pCurrForm = this;
     F403_keyboard->show();
@@ -561,8 +563,12 @@ void TF620_BookList::Page(int rows)
 }
 
 // Esc empties a field; F24 moves on to the next one while the form is open.
+// Enter in a one-line field puts the on-screen keyboard away, uncovering the
+// screen under it; a touch on a field brings it back.
 bool TF620_BookList::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::MouseButtonPress && F403_keyboard && !F403_keyboard->isVisible() && isVisible())
+        ShowKeyboard(keyboardTop_);
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Escape) {
@@ -578,6 +584,9 @@ bool TF620_BookList::eventFilter(QObject* watched, QEvent* event)
                 fieldOrder_[(at + 1) % fieldOrder_.size()]->setFocus();
             return true;
         }
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && qobject_cast<QLineEdit*>(watched)
+            && F403_keyboard && F403_keyboard->isVisible())
+            F403_keyboard->close();
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -105,4 +105,5 @@ private:
     QList<QVariantMap> rows_;
     QString selectedDate_, selectedPos_;
     QList<QWidget*> fieldOrder_;
+    int keyboardTop_ = 493;   // where the keyboard last docked under the form
 };

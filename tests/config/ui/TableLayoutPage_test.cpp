@@ -223,10 +223,23 @@ TEST_P(TableLayout, ASaveThatCannotStoreTheTilesSaysSo)
     Open();
     Local(QStringLiteral("DROP TABLE TBLCNF"));
     ModalAnswers::Push("PosDialog", mrCancel);
-    EXPECT_FALSE(Page().SaveTableConfig());
+    EXPECT_FALSE(Page().SaveTableConfig(false));
     EXPECT_EQ(ModalAnswers::AskedMessages(),
               QStringList{QStringLiteral("테이블 배치를 저장하지 못했습니다. 로컬 데이터베이스를 확인해 주세요.")});
     EXPECT_TRUE(LogLines().join(u'\n').contains(QStringLiteral("TableLayoutStore.Save Error:")));
+}
+
+// The head office does not answer: the floor stays stored here, and the
+// staff hear that the store's other terminals do not have it.
+TEST_P(TableLayout, AFloorTheHeadOfficeDoesNotTakeIsKeptHereAndSaidSo)
+{
+    Open();
+    ModalAnswers::Push("PosDialog", mrCancel);
+    EXPECT_TRUE(Page().SaveTableConfig(true));
+    EXPECT_EQ(ModalAnswers::AskedMessages(),
+              QStringList{QStringLiteral("테이블 배치를 본사에 보내지 못했습니다. 이 포스에만 저장되었습니다.")});
+    EXPECT_TRUE(LogLines().join(u'\n').contains(QStringLiteral("TableLayoutStore.Send Error:")));
+    EXPECT_FALSE(Page().Changed());
 }
 
 } // namespace

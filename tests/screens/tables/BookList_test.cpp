@@ -7,6 +7,7 @@
 #include "screens/tables/BookingRules.h"
 #include "screens/tables/u604_Table2.h"
 #include "screens/tables/u620_BookList.h"
+#include "staff/ui/u403_keyboard.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -326,6 +327,31 @@ TEST_P(BookList, TheKeyboardLeavesTheCommandsReachable)
     for (QWidget* command : std::initializer_list<QWidget*>{screen->btn_Book, screen->btn_BookStop, screen->btn_Modify,
                                                             screen->btn_Cancel, screen->btn_Regist, screen->btn_Done})
         EXPECT_LT(command->geometry().bottom(), 493) << qPrintable(command->objectName());
+}
+
+// Enter in a field puts the keyboard away, so that what it covers can be
+// reached; a touch on a field (the memo too) brings it back where it docked.
+TEST_P(BookList, EnterPutsTheKeyboardAwayAndATouchOnAFieldBringsItBack)
+{
+    TF403_keyboard keyboard;
+    TF403_keyboard* saved = F403_keyboard;
+    F403_keyboard = &keyboard;
+    screen->move(0, 0);
+    screen->FormShow();
+    ASSERT_TRUE(keyboard.isVisible());
+    QTest::keyClick(screen->edt_Search, Qt::Key_Return);
+    EXPECT_FALSE(keyboard.isVisible());
+    QTest::mouseClick(screen->edt_Search, Qt::LeftButton);
+    EXPECT_TRUE(keyboard.isVisible());
+    EXPECT_EQ(keyboard.pos(), QPoint(70, 493));
+
+    QTest::keyClick(screen->edt_Search, Qt::Key_Enter);
+    EXPECT_FALSE(keyboard.isVisible());
+    QTest::mouseClick(screen->memo_Memo->viewport(), Qt::LeftButton);
+    EXPECT_TRUE(keyboard.isVisible());
+    screen->hide();
+    EXPECT_FALSE(keyboard.isVisible()) << "closing the screen closes the keyboard";
+    F403_keyboard = saved;
 }
 
 KV_DATABASE_TEST_SUITE(BookList);

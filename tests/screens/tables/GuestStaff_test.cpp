@@ -125,10 +125,8 @@ TEST_P(GuestStaff, WithoutConfirmationAChosenStaffMemberIsTheOrderer)
 
 // Counts by touch alone: the pad fills the all-guests count first, 다음 goes
 // round the three counts, C clears, ← takes the last digit off, 취소 closes
-// without OK.
-// Not passing yet: after 다음 the next digit still goes to the all-guests
-// field here; whether the window or the test's focus is at fault is open.
-TEST_P(GuestStaff, DISABLED_ThePadFillsTheCountsAndCancelCloses)
+// without OK. (다음, wider than the digits, keeps its width when pressed.)
+TEST_P(GuestStaff, ThePadFillsTheCountsAndCancelCloses)
 {
     guests->hide();
     guests->edt_Man->setText(QStringLiteral("0"));
@@ -141,6 +139,7 @@ TEST_P(GuestStaff, DISABLED_ThePadFillsTheCountsAndCancelCloses)
     Tap(guests->btn_Back);
     EXPECT_EQ(guests->edt_People->text(), QStringLiteral("1"));
     Tap(guests->btn_Next);   // round to 남
+    EXPECT_EQ(guests->btn_Next->width(), 142);
     Tap(guests->btn_Num[3]);
     EXPECT_EQ(guests->edt_Man->text(), QStringLiteral("3"));
     Tap(guests->btn_Next);

@@ -114,10 +114,12 @@ TF621_TblCustInfo::TF621_TblCustInfo(QWidget* parent) : QDialog(parent)
 
 void TF621_TblCustInfo::BuildPad()
 {
-    const auto key = [this](const QString& name, const QString& caption, int col, int row, TColor colour) {
+    // A key takes the size of its faces when it goes down: they are made at its own size.
+    const auto key = [this](const QString& name, const QString& caption, int col, int row, TColor colour,
+                            QSize size = QSize(68, 62)) {
         auto* button = new TTavroImgBtn(this);
         button->setObjectName(name);
-        const TFacePictures faces = DialogFaces(QSize(68, 62), colour);
+        const TFacePictures faces = DialogFaces(size, colour);
         button->SetPictureOver(faces.over);
         button->SetPictureDown(faces.down);
         button->SetCaption(caption);
@@ -131,8 +133,7 @@ void TF621_TblCustInfo::BuildPad()
     btn_Clear = key(QStringLiteral("btn_Clear"), QStringLiteral("C"), 0, 3, TColor(0xD8D8D8));
     btn_Num[0] = key(QStringLiteral("btn_Num0"), QStringLiteral("0"), 1, 3, TColor(0xF0F0F0));
     btn_Back = key(QStringLiteral("btn_Back"), QStringLiteral("←"), 2, 3, TColor(0xD8D8D8));
-    btn_Next = key(QStringLiteral("btn_Next"), QStringLiteral("다음"), 0, 4, TColor(0xD8D8D8));
-    btn_Next->resize(142, 62);
+    btn_Next = key(QStringLiteral("btn_Next"), QStringLiteral("다음"), 0, 4, TColor(0xD8D8D8), QSize(142, 62));
     btn_Cancel = new TTavroImgBtn(this);
     btn_Cancel->setObjectName(QStringLiteral("btn_Cancel"));
     const TFacePictures faces = DialogFaces(QSize(110, 50), TColor(0x7D8796));
