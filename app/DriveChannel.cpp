@@ -287,7 +287,11 @@ QJsonObject Answer(const QJsonObject& request)
             const int key = KeyCode(request.value(QStringLiteral("key")).toString());
             if (!key)
                 return Fail(QStringLiteral("unknown key"));
-            Later(target, [key](QWidget* w) { PressKey(w, key, key == Qt::Key_Return ? QStringLiteral("\r") : QString()); });
+            // The text a hardware keyboard sends with these keys.
+            const QString text = key == Qt::Key_Return ? QStringLiteral("\r")
+                                 : key == Qt::Key_Escape ? QStringLiteral("\x1b")
+                                                         : QString();
+            Later(target, [key, text](QWidget* w) { PressKey(w, key, text); });
         } else {
             const QString text = request.value(QStringLiteral("text")).toString();
             Later(target, [text](QWidget* w) {
