@@ -1,6 +1,8 @@
 #include "DriveChannel.h"
 
+#include "controls/TavroGrid.h"
 #include "controls/TavroMenuBtn.h"
+#include "platform/VirtualTable.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -44,8 +46,32 @@ QString ClassName(const QObject* o)
     return QString::fromLatin1(o->metaObject()->className());
 }
 
+// A data grid's rows as the staff read them: the shown columns' texts, a tab
+// between the cells and a line for each row (read without moving the row).
+QString GridText(TTCustomDBGrid& grid)
+{
+    TVirtualTable* table = grid.DataSource();
+    if (!table || !table->Active())
+        return {};
+    TDBGridColumns& columns = grid.Columns();
+    QStringList rows;
+    for (int r = 1; r <= table->RecordCount(); ++r) {
+        const TRecordView row = table->RecordView(r);
+        QStringList cells;
+        for (int c = 0; c < columns.Count(); ++c) {
+            const TColumn& column = columns[c];
+            if (column.Visible() && column.Width() > 0 && table->HasField(column.FieldName()))
+                cells << row.DisplayText(column.FieldName());
+        }
+        rows << cells.join(u'\t');
+    }
+    return rows.join(u'\n');
+}
+
 QString WidgetText(const QWidget* w)
 {
+    if (auto* g = qobject_cast<const TTCustomDBGrid*>(w))
+        return GridText(const_cast<TTCustomDBGrid&>(*g));
     if (auto* m = qobject_cast<const TTavroMenuBtn*>(w); m && !m->ItemName().isEmpty())
         return m->ItemName();
     if (auto* b = qobject_cast<const TTouchButton*>(w))
