@@ -188,12 +188,17 @@ TEST_F(CounterScreens, TheSettlementSheetIsPrintedAndTheMainMenuOpensTheStoreAga
     ASSERT_EQ(Sessions().last().value(QStringLiteral("PLMAGU")).toString(), QStringLiteral("2"));
 
     till.Press(QStringLiteral("F201_Main/btn_OpenStore"));   // 개 점
-    const QDeadlineTimer asking(15000);
-    while (Top() == u"F201_Main" && !asking.hasExpired())
-        QThread::msleep(50);
     QStringList asked;
-    ASSERT_NO_FATAL_FAILURE(AnswerUntil(QStringLiteral("F201_Main"), &asked));
+    ASSERT_NO_FATAL_FAILURE(AnswerUntil(QStringLiteral("TF405_Dialog"), &asked));
     EXPECT_TRUE(asked.join(u'\n').contains(QStringLiteral("개점 하시겠습니까?"))) << asked.join(u'\n').toStdString();
+    till.Press(QStringLiteral("TF405_Dialog/TavroImg_today"));   // the business day: today
+    // The date confirmed, the float is asked: the proposed one is taken.
+    ASSERT_NO_FATAL_FAILURE(AnswerUntil(QStringLiteral("TF609_StartCash"), &asked));
+    EXPECT_TRUE(asked.join(u'\n').contains(QStringLiteral("개시일은"))) << asked.join(u'\n').toStdString();
+    const QString proposed = till.Text(QStringLiteral("TF609_StartCash/edt_StartCash"));
+    till.Press(QStringLiteral("TF609_StartCash/btn_OK"));
+    ASSERT_TRUE(till.Gone(QStringLiteral("TF609_StartCash")));
+    ASSERT_NO_FATAL_FAILURE(AnswerUntil(QStringLiteral("F201_Main"), &asked));
     ASSERT_TRUE(till.Shows(QStringLiteral("F201_Main/btn_CloseStore"))) << "the store is not open";
     const TRows sessions = Eventually([&] {
         const TRows rows = Sessions();
@@ -201,6 +206,7 @@ TEST_F(CounterScreens, TheSettlementSheetIsPrintedAndTheMainMenuOpensTheStoreAga
     });
     ASSERT_EQ(sessions.size(), closed + 1) << asked.join(u'\n').toStdString();
     EXPECT_EQ(sessions.last().value(QStringLiteral("PLMAGU")).toString(), QStringLiteral("1"));
+    EXPECT_EQ(sessions.last().value(QStringLiteral("PLYAMT")).toInt(), QString(proposed).remove(u',').toInt());
 }
 
 // At the start-up login the cashier is picked from the staff list, changes
@@ -239,6 +245,8 @@ TEST_F(CounterScreens, TheCashierIsPickedAndChangesThePasswordAtTheLogin)
     EXPECT_FALSE(till.Log().contains(QStringLiteral("4321")));
 
     ASSERT_TRUE(till.Gone(QStringLiteral("TF401_Dialog"), 15000));
+    till.Press(QStringLiteral("TF501_MainLogin/edt_ID"));
+    till.Press(QStringLiteral("TF501_MainLogin/text=CLR"));   // the picked id goes, typed again
     LogIn(QStringLiteral("200"), QStringLiteral("4321"));
 }
 

@@ -170,7 +170,7 @@ TEST_P(ReceiptScreenTest, NoControlLiesOverAnotherAndTheViewShowsOnlyText)
     ASSERT_FALSE(view.isEmpty());
     EXPECT_FALSE(view.startsWith(u'p')) << view.left(40).toStdString();
     for (const QChar c : view)
-        EXPECT_TRUE(c == u'\n' || c.unicode() >= 0x20) << "control character " << c.unicode();
+        EXPECT_TRUE(c == u'\n' || c.unicode() >= 0x20) << "control character " << int(c.unicode());
 }
 
 TEST_P(ReceiptScreenTest, TheSearchOptionAndHourFollowTheWordTyped)
