@@ -3,6 +3,8 @@
 // office, and a second arrival refused.
 #include "Journey.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 class Attendance : public Journey {
@@ -73,6 +75,41 @@ TEST_F(Attendance, TheSaleScreensStaffCommandOpensTheDeskForWhoeverLogsIn)
     EXPECT_TRUE(till.Gone(QStringLiteral("F638_AttendModify")));
     EXPECT_TRUE(till.Shows(QStringLiteral("F601_Sale")));
     EXPECT_TRUE(till.Log().contains(QStringLiteral("직원관리")));
+}
+
+// The manager books days off for a staff member from the desk (yesterday and
+// today, as the window proposes) and takes one back.
+TEST_F(Attendance, TheManagerBooksDaysOffAndTakesOneBack)
+{
+    StartTill();
+    LogIn();
+    OpenDesk(QStringLiteral("100"), QStringLiteral("1234"));
+    till.Press(QStringLiteral("F638_AttendModify/btn_Closed"));   // 휴 무
+    ASSERT_TRUE(till.Shows(QStringLiteral("F680_Vacamng"))) << till.Windows().join(u", ").toStdString();
+    const QString staff = QStringLiteral("F680_Vacamng/grid_Vacamng1");
+    ASSERT_TRUE(till.Text(staff).contains(QStringLiteral("이캐셔"))) << till.Text(staff).toStdString();
+    const int row = int(till.Text(staff).split(u'\n').indexOf(QRegularExpression(QStringLiteral(".*이캐셔.*"))));
+    till.Press(staff, QPoint(60, 35 + row * 27));
+    till.Press(QStringLiteral("F680_Vacamng/btn_VacationAccount"));   // 휴무등록
+    ASSERT_TRUE(till.Shows(QStringLiteral("TF401_Dialog/btn_Yes")));
+    EXPECT_TRUE(till.Text(QStringLiteral("TF401_Dialog/lb_Message")).endsWith(QStringLiteral("까지 등록 하시겠습니까?")));
+    till.Press(QStringLiteral("TF401_Dialog/btn_Yes"));
+    const auto daysOff = [this] {
+        return office.Rows(QStringLiteral("SELECT EIDATE, EIPGID FROM F0150 WHERE EIKUNT = '009' ORDER BY EIDATE"));
+    };
+    const TRows booked = Eventually([&] { return daysOff().size() == 2 ? daysOff() : TRows{}; });
+    ASSERT_EQ(booked.size(), 2) << "yesterday and today";
+    EXPECT_EQ(booked[1].value(QStringLiteral("EIDATE")).toString(), QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
+    EXPECT_EQ(booked[0].value(QStringLiteral("EIPGID")).toString(), QStringLiteral("F680_Vacamng"));
+    EXPECT_EQ(office.Count(QStringLiteral("F0150"), QStringLiteral("EIKUNT = '009' AND EIADNB LIKE '%200'")), 2)
+        << "booked for the cashier";
+
+    till.Press(QStringLiteral("F680_Vacamng/grid_Vacamng2"), QPoint(60, 35));
+    till.Press(QStringLiteral("F680_Vacamng/btn_VacationCancel"));   // 휴무삭제
+    Confirm(QStringLiteral("삭제 하시겠습니까?"));
+    EXPECT_EQ(Eventually([&] { return daysOff().size() == 1 ? daysOff() : TRows{}; }).size(), 1);
+    till.Press(QStringLiteral("F680_Vacamng/btnClose"));
+    EXPECT_TRUE(till.Gone(QStringLiteral("F680_Vacamng")));
 }
 
 }  // namespace
