@@ -3,6 +3,7 @@
 // office, and a second arrival refused.
 #include "Journey.h"
 
+#include <QDeadlineTimer>
 #include <QRegularExpression>
 
 namespace {
@@ -110,6 +111,55 @@ TEST_F(Attendance, TheManagerBooksDaysOffAndTakesOneBack)
     EXPECT_EQ(Eventually([&] { return daysOff().size() == 1 ? daysOff() : TRows{}; }).size(), 1);
     till.Press(QStringLiteral("F680_Vacamng/btnClose"));
     EXPECT_TRUE(till.Gone(QStringLiteral("F680_Vacamng")));
+}
+
+// The manager clocks in, then corrects the arrival's time in the record's
+// details by an hour; the head office keeps the corrected time.
+TEST_F(Attendance, TheManagerCorrectsAnArrivalTimeInTheDetails)
+{
+    StartTill();
+    LogIn();
+    OpenDesk(QStringLiteral("100"), QStringLiteral("1234"));
+    till.Press(QStringLiteral("F638_AttendModify/btn_Office"));
+    Confirm(QStringLiteral("출근 하시겠습니까? "));
+    const auto arrival = [this] {
+        return office.Rows(QStringLiteral("SELECT EITIME, EIPGID FROM F0150 WHERE EIKUNT = '001' AND EIADNB = '00000100' "
+                                          "AND EIDATE = ?"),
+                           {QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))});
+    };
+    const TRows before = Eventually(arrival);
+    ASSERT_EQ(before.size(), 1);
+    const QTime clocked = before[0].value(QStringLiteral("EITIME")).toDateTime().time();
+    ASSERT_TRUE(clocked.isValid()) << before[0].value(QStringLiteral("EITIME")).toString().toStdString();
+
+    const QString desk = QStringLiteral("F638_AttendModify/grid_AttendModify");
+    const int row = int(till.Text(desk).split(u'\n').indexOf(QRegularExpression(QStringLiteral(".*김매니저.*"))));
+    ASSERT_GE(row, 0) << till.Text(desk).toStdString();
+    till.Press(desk, QPoint(40, 35 + row * 27));
+    till.Press(QStringLiteral("F638_AttendModify/btn_SangSeList"));   // 상세내역
+    ASSERT_TRUE(till.Shows(QStringLiteral("F637_DiligenceDetailsEdit"))) << till.Windows().join(u", ").toStdString();
+    const QString details = QStringLiteral("F637_DiligenceDetailsEdit/grid_DiligenceDetails");
+    const QDeadlineTimer listed(10000);
+    while (till.Text(details).isEmpty() && !listed.hasExpired())
+        QThread::msleep(100);
+    ASSERT_FALSE(till.Text(details).isEmpty()) << "the details list nothing";
+    till.Press(details, QPoint(40, 35));   // the arrival's start side
+    ASSERT_TRUE(till.ShowsText(QStringLiteral("F637_DiligenceDetailsEdit/lab_Alrim"), QStringLiteral("리스트 선택")));
+    // An hour later, or earlier late in the day (the time does not wrap).
+    const bool later = clocked.hour() < 12;
+    till.Press(QStringLiteral("F637_DiligenceDetailsEdit/Time1"), QPoint(12, 20));   // the hour
+    till.Key(later ? QStringLiteral("Up") : QStringLiteral("Down"), QStringLiteral("F637_DiligenceDetailsEdit/Time1"));
+    till.Press(QStringLiteral("F637_DiligenceDetailsEdit/btn_Edit"));   // 수 정
+    Confirm(QStringLiteral("근태 상세내역을 수정 하시겠습니까?"));
+    const TRows after = Eventually([&] {
+        const TRows rows = arrival();
+        return rows.size() == 1 && rows[0].value(QStringLiteral("EITIME")).toDateTime().time().hour() != clocked.hour()
+                   ? rows
+                   : TRows{};
+    });
+    ASSERT_EQ(after.size(), 1) << "the correction is not stored";
+    EXPECT_EQ(after[0].value(QStringLiteral("EITIME")).toDateTime().time().hour(), clocked.hour() + (later ? 1 : -1));
+    EXPECT_EQ(after[0].value(QStringLiteral("EITIME")).toDateTime().time().minute(), clocked.minute());
 }
 
 }  // namespace
