@@ -250,6 +250,45 @@ TEST_F(CounterScreens, TheCashierIsPickedAndChangesThePasswordAtTheLogin)
     LogIn(QStringLiteral("200"), QStringLiteral("4321"));
 }
 
+// An event of the store gives a 1,000-won coupon for a sale of 5,000 or more
+// of its items: the coupon slip follows the receipt and the coupon is
+// recorded at the head office.
+TEST_F(CounterScreens, AnEventCouponIsIssuedWithAQualifyingSale)
+{
+    office.Write(QStringLiteral("UPDATE F0200 SET IMEVFL = 1 WHERE IMNAME IN ('에스프레소', '콜드브루')"));
+    office.Write(QStringLiteral("INSERT INTO F4410 (EVCMCD, EVBUUT, EVSEQ, EVSTDT, EVEDDT, EVSTTM, EVEDTM, EVLMTAMT, "
+                                "EVFIXAMT, EVTERM, EVPERCNT, EVTERMGBN, EVMEMO) VALUES ('9999', '9999', 1, '20200101', "
+                                "'20991231', '0000', '2359', 5000, 1000, 30, 0, '3', '다음 방문 할인')"));
+    const int before = office.Count(QStringLiteral("F4400"));
+    StartTill();
+    LogIn();
+    OpenSales();
+    Ring(QStringLiteral("에스프레소"));
+    Ring(QStringLiteral("콜드브루"));   // 9,000
+    till.Press(QStringLiteral("F601_Sale/tib_Sst2"));
+    till.Press(QStringLiteral("F621_TblCustInfo/btn_OK"));
+    const QString printed = CodePage::fromCp949(PrintedUntilCut() + PrintedUntilCut());
+    EXPECT_TRUE(printed.contains(QStringLiteral("이벤트 쿠폰"))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("1,000"))) << printed.toStdString();
+    const TRows issued = Eventually([&] {
+        return office.Count(QStringLiteral("F4400")) > before
+                   ? office.Rows(QStringLiteral("SELECT * FROM F4400 ORDER BY ROWID DESC LIMIT 1"))
+                   : TRows{};
+    });
+    ASSERT_EQ(issued.size(), 1) << "no coupon recorded";
+    EXPECT_EQ(office.Count(QStringLiteral("F4400")), before + 1);
+    const QVariantMap& coupon = issued[0];
+    EXPECT_EQ(coupon.value(QStringLiteral("TIHATY")).toString(), QStringLiteral("005"));
+    EXPECT_EQ(coupon.value(QStringLiteral("TIAMT")).toInt(), 1000);
+    // Valid from tomorrow for 30 days, tied to the sale that earned it.
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(coupon.value(QStringLiteral("TISTDT")).toString(), today.addDays(1).toString(QStringLiteral("yyyyMMdd")));
+    EXPECT_EQ(coupon.value(QStringLiteral("TIEDDT")).toString(), today.addDays(30).toString(QStringLiteral("yyyyMMdd")));
+    EXPECT_TRUE(coupon.value(QStringLiteral("TIYBAR")).toString().endsWith(
+        today.toString(QStringLiteral("yyMMdd")) + QStringLiteral("0001")))
+        << coupon.value(QStringLiteral("TIYBAR")).toString().toStdString();
+}
+
 // 객수 counts the terminal's sales of the day: offline it goes on from the
 // head office's count with the sales kept for upload, and back online the
 // head office's count agrees.
