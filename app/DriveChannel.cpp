@@ -3,6 +3,7 @@
 #include "controls/TavroGrid.h"
 #include "controls/TavroMenuBtn.h"
 #include "controls/TavroTable.h"
+#include "platform/VirtualTable.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -22,7 +23,6 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QWidget>
-#include <exception>
 #include <optional>
 
 namespace {
@@ -48,8 +48,8 @@ QString ClassName(const QObject* o)
     return QString::fromLatin1(o->metaObject()->className());
 }
 
-// A data grid's rows as its columns show them: cells joined by "|", rows
-// by line breaks.
+// A data grid's rows as the staff read them: the shown columns in their own
+// form, cells joined by "|", rows by line breaks (read without moving the row).
 QString GridText(const TTCustomDBGrid& grid)
 {
     TVirtualTable* rows = grid.DataSource();
@@ -60,16 +60,14 @@ QString GridText(const TTCustomDBGrid& grid)
         const TRecordView row = rows->RecordView(n);
         QStringList cells;
         for (int c = 0; c < grid.Columns().Count(); ++c) {
-            try {
-                const TColumn& column = grid.Columns()[c];
+            const TColumn& column = grid.Columns()[c];
+            if (column.Visible() && column.Width() > 0 && rows->HasField(column.FieldName()))
                 cells << column.ShownText(row, row.DisplayText(column.FieldName()));
-            } catch (const std::exception&) {
-                cells << QString();   // a column of no field of the rows
-            }
         }
         lines << cells.join(u'|');
     }
-    return lines.join(u'\n');
+    return lines.join(u'
+');
 }
 
 QString TableText(const QTableWidget& table)
@@ -81,7 +79,8 @@ QString TableText(const QTableWidget& table)
             cells << (table.item(r, c) ? table.item(r, c)->text() : QString());
         lines << cells.join(u'|');
     }
-    return lines.join(u'\n');
+    return lines.join(u'
+');
 }
 
 QString WidgetText(const QWidget* w)
@@ -335,7 +334,11 @@ QJsonObject Answer(const QJsonObject& request)
             const int key = KeyCode(request.value(QStringLiteral("key")).toString());
             if (!key)
                 return Fail(QStringLiteral("unknown key"));
-            Later(target, [key](QWidget* w) { PressKey(w, key, key == Qt::Key_Return ? QStringLiteral("\r") : QString()); });
+            // The text a hardware keyboard sends with these keys.
+            const QString text = key == Qt::Key_Return ? QStringLiteral("\r")
+                                 : key == Qt::Key_Escape ? QStringLiteral("\x1b")
+                                                         : QString();
+            Later(target, [key, text](QWidget* w) { PressKey(w, key, text); });
         } else {
             const QString text = request.value(QStringLiteral("text")).toString();
             Later(target, [text](QWidget* w) {

@@ -13,6 +13,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -82,16 +83,38 @@ void ShrinkLocalDatabase(QSqlDatabase db)
 
 int TDM::SaleCount()
 {
+    // The local tables hold only what was downloaded and what was stored here,
+    // not the sales stored at the head office since: offline, the count goes on
+    // from the head office's last count with the sales waiting for upload.
+    static QString officeDate;
+    static int officeCount = 0;
     try {
+        const QString date = gConfig.StartDate.toString(QStringLiteral("yyyyMMdd"));
         const TProcParams params{Param(QStringLiteral("@SHCMCD"), gConfig.CompanyCode),
                                  Param(QStringLiteral("@SHBUUT"), gConfig.StoreCode),
                                  Param(QStringLiteral("@SHPOID"), gConfig.PosID),
-                                 Param(QStringLiteral("@SHLADT"), gConfig.StartDate.toString(QStringLiteral("yyyyMMdd")))};
-        const TRowSet rows = UseHeadOffice() ? ServerProc(QStringLiteral("GP_SELECT_F4100_POS_SALECNT"), params)
-                                             : LocalProc(QStringLiteral("GP_SELECT_F4100_POS_SALECNT_local"), params);
+                                 Param(QStringLiteral("@SHLADT"), date)};
+        const bool headOffice = UseHeadOffice();
+        const TRowSet rows = headOffice ? ServerProc(QStringLiteral("GP_SELECT_F4100_POS_SALECNT"), params)
+                                        : LocalProc(QStringLiteral("GP_SELECT_F4100_POS_SALECNT_local"), params);
         if (rows.IsEmpty())
             Fail(QStringLiteral("no count returned"));
-        gConfig.VisitorsToday = rows.FieldByName(QStringLiteral("SALECOUNT")).AsInteger();
+        int count = rows.FieldByName(QStringLiteral("SALECOUNT")).AsInteger();
+        if (headOffice) {
+            officeDate = date;
+            officeCount = count;
+        } else if (officeDate == date) {
+            const TRowSet waiting = LocalQuery(QStringLiteral("SELECT COUNT(*) AS WAITING FROM TBLSALELOG "
+                                                              "WHERE TLCMCD = :A_CMCD AND TLBUUT = :A_BUUT "
+                                                              "AND TLPOID = :A_POID AND TLDATE = :A_DATE "
+                                                              "AND TLOK IS NULL"),
+                                               {Param(QStringLiteral("A_CMCD"), gConfig.CompanyCode),
+                                                Param(QStringLiteral("A_BUUT"), gConfig.StoreCode),
+                                                Param(QStringLiteral("A_POID"), gConfig.PosID),
+                                                Param(QStringLiteral("A_DATE"), date)});
+            count = std::max(count, officeCount + waiting.FieldByName(QStringLiteral("WAITING")).AsInteger());
+        }
+        gConfig.VisitorsToday = count;
     } catch (const std::exception& e) {
         UpdateLog(QStringLiteral("TDM.SaleCount Error:") + QString::fromUtf8(e.what()));
     }

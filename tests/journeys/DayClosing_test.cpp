@@ -227,4 +227,40 @@ TEST_F(DayClosing, ACardSaleAndAReturnedCashSaleCountInTheClosing)
     EXPECT_EQ(closing.value(QStringLiteral("PLMKUJ")).toInt(), 0);
 }
 
+// A business day of the terminal left open yesterday: the settlement asks
+// about it first, the day is marked and its settlement sheet printed with its
+// own float.
+TEST_F(DayClosing, AnUnsettledEarlierDayIsOfferedBeforeTheSettlement)
+{
+    StartTill();
+    LogIn();
+    // Yesterday's opening with its float, at the head office and in the
+    // terminal's own copy (as a download leaves it).
+    const QDate yesterday = QDate::currentDate().addDays(-1);
+    const QString opening = QStringLiteral("INSERT INTO F4600 (PLCMCD, PLBUUT, PLPOID, PLDATE, PLSEQ, PLMAGU, PLYAMT, "
+                                           "PLYEAR, PLMONTH) VALUES ('9999', '9999', '99', ?, 1, '1', 30000, ?, ?)");
+    const QVariantList day{yesterday.toString(QStringLiteral("yyyyMMdd")), yesterday.toString(QStringLiteral("yyyy")),
+                           yesterday.toString(QStringLiteral("yyyyMM"))};
+    office.Write(opening, day);
+    WriteRows(till.LocalDatabase(), opening, day);
+
+    till.Press(QStringLiteral("F201_Main/TavroTrnBtn3"));   // 정 산
+    QStringList asked;
+    ASSERT_NO_FATAL_FAILURE(AnswerUntil(QStringLiteral("TF409_Dialog"), &asked));
+    const QString days = QStringLiteral("TF409_Dialog/TavroGrid8");
+    ASSERT_TRUE(till.Text(days).contains(yesterday.toString(QStringLiteral("yyyyMMdd")))) << till.Text(days).toStdString();
+    EXPECT_EQ(till.Text(days).count(u'\n'), 0) << "one day only";
+    till.DoublePress(days, QPoint(60, 35));   // marked: the day to settle
+    ASSERT_TRUE(till.Text(days).startsWith(QStringLiteral("√"))) << till.Text(days).toStdString();
+    till.Press(QStringLiteral("TF409_Dialog/btn_OK"));   // 마 감
+    ASSERT_TRUE(till.Shows(QStringLiteral("TF661_Settle"))) << till.Windows().join(u", ").toStdString();
+    till.Press(QStringLiteral("TF661_Settle/btn_MechulPrint"));   // 출   력
+    const QString sheet = CodePage::fromCp949(PrintedUntilCut());
+    EXPECT_TRUE(sheet.contains(QStringLiteral("*** 정산 내역 ***"))) << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains(QStringLiteral("30,000"))) << "that day's float: " << sheet.toStdString();
+    till.Press(QStringLiteral("TF661_Settle/btnClose"));
+    ASSERT_NO_FATAL_FAILURE(AnswerUntil(QStringLiteral("F201_Main")));
+    EXPECT_TRUE(till.Gone(QStringLiteral("TF409_Dialog")));
+}
+
 }  // namespace

@@ -59,4 +59,30 @@ TEST_F(ExpenseBook, BooksPrintsAndDeletesAnExpenseOfTheDay)
     EXPECT_TRUE(till.Shows(QStringLiteral("F601_Sale")));
 }
 
+// The book's statistics: the day's expense by its account, and "출 금" back
+// on the book's list of payouts.
+TEST_F(ExpenseBook, TheStatisticsSumTheDaysExpenseByItsAccount)
+{
+    StartTill();
+    LogIn();
+    OpenSales();
+    till.Press(QStringLiteral("F601_Sale/text=일일경비"));
+    ASSERT_TRUE(till.Shows(QStringLiteral("F636_EailyExpense"), 20000)) << till.Log().toStdString();
+    till.Press(QStringLiteral("F636_EailyExpense/grid_Addresslist"), QPoint(60, 57));   // 소모품 구입
+    till.Type(QStringLiteral("15000"), QStringLiteral("F636_EailyExpense/edt_Money"));
+    till.Press(QStringLiteral("F636_EailyExpense/btn_ok"));
+    Confirm(QStringLiteral("일일경비 등록하시겠습니까?"), QStringLiteral("등록되었습니다"));
+    ASSERT_EQ(Eventually([this] { return Entries(); }).size(), 1);
+
+    till.Press(QStringLiteral("F636_EailyExpense/btn_Statistic"));
+    ASSERT_TRUE(till.Shows(QStringLiteral("F636_EailyExpenseStatistic")));
+    const QString figures = QStringLiteral("F636_EailyExpenseStatistic/grid_EailyExpenseStatisticlist");
+    EXPECT_TRUE(till.ShowsText(figures, QStringLiteral("소모품 구입|출금|15,000"))) << till.Text(figures).toStdString();
+    till.Press(QStringLiteral("F636_EailyExpenseStatistic/btn_Defraymentbig"));   // 출 금
+    ASSERT_TRUE(till.Gone(QStringLiteral("F636_EailyExpenseStatistic")));
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("F636_EailyExpense/edt_EailySum"), QStringLiteral("15,000")));
+    till.Press(QStringLiteral("F636_EailyExpense/btnClose"));
+    EXPECT_TRUE(till.Gone(QStringLiteral("F636_EailyExpense")));
+}
+
 }  // namespace

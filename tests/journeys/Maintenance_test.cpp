@@ -90,7 +90,7 @@ TEST_F(Maintenance, TheDaysSalesComeDownAndGoUpAgain)
     const QString down = Message();
     const int rows = office.Count(QStringLiteral("F4100")) + office.Count(QStringLiteral("F4101"))
                      + office.Count(QStringLiteral("F4102"));
-    EXPECT_EQ(down.simplified(), QStringLiteral("자료다운 완료 받음 F4100 %1건, F4101 %2건, F4102 %3건")
+    EXPECT_EQ(down.simplified(), QStringLiteral("자료다운 완료 받음 매출 %1건, 매출상세 %2건, 결제 %3건")
                                      .arg(sold.size())
                                      .arg(office.Count(QStringLiteral("F4101")))
                                      .arg(office.Count(QStringLiteral("F4102"))));

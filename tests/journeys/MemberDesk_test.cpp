@@ -50,4 +50,46 @@ TEST_F(MemberDesk, PrepaymentSlipAndAFamilyRowFromThePastReceipts)
     EXPECT_FALSE(till.Log().contains(QStringLiteral("김다온")));
 }
 
+// The member's address found in the address book and kept with the record.
+TEST_F(MemberDesk, AnAddressFoundInTheAddressBookIsStoredWithTheMember)
+{
+    StartTill();
+    LogIn();
+    OpenSales();
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+    office.Write(QStringLiteral("INSERT INTO F4100 (SHCMCD, SHBUUT, SHPOID, SHDATE, SHNUMB, SHTIME, SHYBAR, SHPNTY, "
+                                "SHAMT, SHADNB) VALUES ('9999', '9999', '99', ?, 8001, '093000', ?, '001', 4000, "
+                                "'00000001')"),
+                 {today, today + QStringLiteral("998001")});
+    till.Press(QStringLiteral("F601_Sale/tib_Prc8"));   // 영수증/반품
+    ASSERT_TRUE(till.Shows(QStringLiteral("F608_Receipt")));
+    till.Press(QStringLiteral("F608_Receipt/TavroImgBtn9"));   // 고객정보
+    ASSERT_TRUE(till.ShowsText(QStringLiteral("F626_Member/lb_CustName"), QStringLiteral("김하늘")));
+    till.Press(QStringLiteral("F626_Member/tib_EditCustInfo"));   // 고객정보 수정
+    till.Press(QStringLiteral("F626_Member/btn_EditCust"));       // 수정
+    till.Press(QStringLiteral("F626_Member/TavroImgBtn75"));      // 주소검색
+    ASSERT_TRUE(till.Shows(QStringLiteral("F635_SearchAddr"))) << till.Windows().join(u", ").toStdString();
+    till.Type(QStringLiteral("별빛초"), QStringLiteral("F635_SearchAddr/edt_Addresssearch"));
+    till.Press(QStringLiteral("F635_SearchAddr/btn_Addrsearch"));
+    ASSERT_TRUE(till.ShowsText(QStringLiteral("F635_SearchAddr/grid_Addresslist"),
+                               QStringLiteral("123459|서울특별시 가람구 별빛동 별빛초등학교")))
+        << till.Text(QStringLiteral("F635_SearchAddr/grid_Addresslist")).toStdString();
+    till.Press(QStringLiteral("F635_SearchAddr/grid_Addresslist"), QPoint(200, 35));
+    till.Type(QStringLiteral("3층"), QStringLiteral("F635_SearchAddr/edt_Address2"));
+    till.Press(QStringLiteral("F635_SearchAddr/BTN_OK"));   // 적용
+    ASSERT_TRUE(till.Gone(QStringLiteral("F635_SearchAddr")));
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("F626_Member/edt_Address"),
+                               QStringLiteral("서울특별시 가람구 별빛동 별빛초등학교 3층")))
+        << till.Text(QStringLiteral("F626_Member/edt_Address")).toStdString();
+    till.Press(QStringLiteral("F626_Member/btn_NewCust"));   // 저장
+    Answer(QStringLiteral("확인"));
+    const TRows member = Eventually([&] {
+        return office.Rows(QStringLiteral("SELECT ABZIP, ABADDR FROM F0100 WHERE ABADNB = '00000001' "
+                                          "AND ABADDR LIKE '%별빛초등학교%'"));
+    });
+    ASSERT_EQ(member.size(), 1);
+    EXPECT_EQ(member[0].value(QStringLiteral("ABZIP")).toString(), QStringLiteral("123459"));
+    EXPECT_EQ(member[0].value(QStringLiteral("ABADDR")).toString(), QStringLiteral("서울특별시 가람구 별빛동 별빛초등학교 3층"));
+}
+
 }  // namespace

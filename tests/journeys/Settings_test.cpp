@@ -4,6 +4,8 @@
 // sized, renamed, saved and seen on the table map.
 #include "Journey.h"
 
+#include "staff/StaffUsersPassword.h"
+
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QJsonArray>
@@ -213,6 +215,40 @@ TEST_F(Settings, ATableAddedKeepsTheFloorAsItWas)
     OpenSales(QStringLiteral("100000"), QStringLiteral("F604_Table"));
     ASSERT_TRUE(till.Shows(QStringLiteral("F604_Table/tile_1_13"))) << "the map shows the added table";
     EXPECT_TRUE(till.ShowsText(QStringLiteral("F604_Table/lb_TT_Total"), QStringLiteral("13")));
+}
+
+// The system page opens only behind the administrator password: a wrong one
+// is refused and leaves the page shown before; the right one opens it, and a
+// value saved there reaches the head office.
+TEST_F(Settings, TheSystemPageOpensBehindTheAdministratorPasswordAndSaves)
+{
+    till.InstallSetting(QStringLiteral("AdminPasswordHash"), HashPassword(QStringLiteral("9090")));
+    StartTill();
+    LogIn();
+    ASSERT_NO_FATAL_FAILURE(OpenSettings());
+    till.Press(S + QStringLiteral("TavroTrnBtn6"));   // 시스템
+    ASSERT_TRUE(till.Shows(QStringLiteral("TF401_TavroPassword")));
+    till.Type(QStringLiteral("1111"), QStringLiteral("TF401_TavroPassword/Tavro_Edit1"));
+    till.Press(QStringLiteral("TF401_TavroPassword/Tavro_OK"));
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("TF401_Dialog/lb_Message"),
+                               QStringLiteral("올바른 관리자 비밀번호를 입력바랍니다.")));
+    EXPECT_TRUE(till.Gone(QStringLiteral("TF401_Dialog")));
+    till.Press(QStringLiteral("TF401_TavroPassword/Tavro_Cancel"));
+    ASSERT_TRUE(till.Gone(QStringLiteral("TF401_TavroPassword")));
+    EXPECT_FALSE(till.Shows(S + QStringLiteral("FDV_Edit1"), 1000)) << "the page opened without its password";
+
+    till.Press(S + QStringLiteral("TavroTrnBtn6"));
+    ASSERT_TRUE(till.Shows(QStringLiteral("TF401_TavroPassword")));
+    till.Type(QStringLiteral("9090"), QStringLiteral("TF401_TavroPassword/Tavro_Edit1"));
+    till.Press(QStringLiteral("TF401_TavroPassword/Tavro_OK"));
+    ASSERT_TRUE(till.Shows(S + QStringLiteral("FDV_Edit1")));
+    Retype(QStringLiteral("FDV_Edit1"), QStringLiteral("1234567890"));
+    EXPECT_EQ(Save(QStringLiteral("TavroTrnBtn11")), QStringLiteral("환경설정을 본사와 이 포스에 저장했습니다."));
+    CloseSettings();
+    const TRows stored = office.Rows(QStringLiteral("SELECT CASHBILLNO FROM F0000 WHERE SCPOID = '99'"));
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored[0].value(QStringLiteral("CASHBILLNO")).toString(), QStringLiteral("1234567890"));
+    EXPECT_FALSE(till.Log().contains(QStringLiteral("9090")));
 }
 
 } // namespace

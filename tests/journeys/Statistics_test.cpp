@@ -6,6 +6,9 @@
 
 #include "platform/CodePage.h"
 
+#include <QDeadlineTimer>
+#include <QRegularExpression>
+
 namespace {
 
 class Statistics : public Journey {
@@ -91,6 +94,63 @@ TEST_F(Statistics, PosReportOfTheDaysSalesAndAStockCountStored)
     EXPECT_EQ(header[0].value(QStringLiteral("DHNUMB")).toInt(), 1);
     EXPECT_EQ(header[0].value(QStringLiteral("DHPGID")).toString(), QStringLiteral("F663_FixDailyStock"));
     ASSERT_NO_FATAL_FAILURE(AnswerUntil(QStringLiteral("F663_FixDailyStock")));
+}
+
+// The other reports of the statistics menu, each searched as it opens on
+// today: the day's two sales (14,000) show in every summary, the returned
+// sale in the return list.
+TEST_F(Statistics, EveryReportShowsTheDaysSales)
+{
+    StartTill();
+    LogIn();
+    OpenSales();
+    CashSale({u"에스프레소"});             // 4,000
+    CashSale({u"콜드브루", u"콜드브루"});   // 10,000
+    till.Press(QStringLiteral("F601_Sale/tib_Prc8"));   // 영수증/반품: the newest sale given back
+    ASSERT_TRUE(till.Shows(QStringLiteral("F608_Receipt")));
+    till.Press(QStringLiteral("F608_Receipt/TavroImgBtn6"));
+    ASSERT_TRUE(till.Shows(QStringLiteral("TF401_Dialog/btn_Yes")));
+    till.Press(QStringLiteral("TF401_Dialog/btn_Yes"));
+    ASSERT_TRUE(till.ShowsText(QStringLiteral("TF401_Dialog/lb_Message"), QStringLiteral("반품 처리가 완료되었습니다.")));
+    Answer(QStringLiteral("확인"));
+    ASSERT_FALSE(PrintedUntilCut().isEmpty()) << "no return receipt";
+    till.Press(QStringLiteral("F608_Receipt/TavroTrnBtn3"));
+    CloseSales();
+
+    till.Press(QStringLiteral("F201_Main/TavroTrnBtn5"));   // 통 계
+    ASSERT_NO_FATAL_FAILURE(AnswerUntil(QStringLiteral("F700_StatisticMain")));
+    const struct {
+        int button;
+        const char* window;
+        const char* search;
+        const char* grid;
+        const char16_t* shows;
+    } reports[] = {
+        {2, "F702_WeekTimeSale", "btn_Yoilsearch", "grid_Jeju", u"4,000"},
+        {3, "F703_CLASSIFYSUMMARY", "btn_Bunrusearch", "grid_ClassifySummary", u"4,000"},
+        {4, "F704_SETTLESUMMARY", "btn_MechulSumsearch", "grid_SettleSummary", u"4,000"},
+        {5, "F705_ITEMOFDAYWEEKSUM", "btn_PummokIlsearch", "grid_ItemOfDayWeekSum", u"에스프레소"},
+        {6, "F707_ItemOfDayWeekSum", "btn_PummokYoilsearch", "grid_ItemOfDayWeekSum", u"에스프레소"},
+        {7, "F708_ItemOfMonthSum", "btn_PummokMonthsearch", "grid_ItemOfMonthSum", u"에스프레소"},
+        {8, "F709_ReturnList", "btn_BanpumListsearch", "grid_ReturnList1", u"10,000"},
+        {9, "F710_CouponList", "btn_PummokYoilsearch", "grid_CouponList1", u""},
+    };
+    for (const auto& r : reports) {
+        const QString window = QLatin1String(r.window);
+        SCOPED_TRACE(window.toStdString());
+        till.Press(QStringLiteral("F700_StatisticMain/btn_BtnStatistic%1").arg(r.button));
+        ASSERT_NO_FATAL_FAILURE(AnswerUntil(window));
+        till.Press(window + u'/' + QLatin1String(r.search));
+        const QString grid = window + u'/' + QLatin1String(r.grid);
+        const QString shows = QString::fromUtf16(r.shows);
+        const QDeadlineTimer searched(10000);
+        while (!till.Text(grid).contains(shows) && !searched.hasExpired())
+            QThread::msleep(100);
+        EXPECT_TRUE(till.Text(grid).contains(shows)) << till.Text(grid).toStdString();
+        till.Press(window + QStringLiteral("/btnClose"));
+        ASSERT_NO_FATAL_FAILURE(AnswerUntil(QStringLiteral("F700_StatisticMain")));
+    }
+    EXPECT_FALSE(till.Log().contains(QRegularExpression(QStringLiteral("F7\\d\\d_\\S* ?Error"))));
 }
 
 } // namespace

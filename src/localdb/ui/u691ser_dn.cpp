@@ -40,11 +40,6 @@ QPushButton* Button(QWidget* parent, const QString& name, const QString& caption
 }
 
 // The label's name of a table ("F0100" for the customer names).
-QString ShownName(const QString& table)
-{
-    return table.section(u'_', 0, 0);
-}
-
 // Completion only when every ticked table came down and something came: a
 // head office that is down or has nothing for the range is no finished download.
 QString DownloadMessage(const QStringList& received, const QStringList& failed, int total)
@@ -95,7 +90,9 @@ TF691ser_dn::TF691ser_dn(QWidget* parent) : QDialog(parent)
     chk_F4100 = Box(this, QStringLiteral("chk_F4100"), QStringLiteral("매출"), 24, 124);
     chk_F4101 = Box(this, QStringLiteral("chk_F4101"), QStringLiteral("매출상세"), 214, 124);
     chk_F4102 = Box(this, QStringLiteral("chk_F4102"), QStringLiteral("결제"), 404, 124);
-    chk_F4103 = Box(this, QStringLiteral("chk_F4103"), QStringLiteral("F4103"), 24, 168);
+    // No table comes down behind this box: it is kept for "전체선택" but not shown.
+    chk_F4103 = Box(this, QStringLiteral("chk_F4103"), QString(), 24, 168);
+    chk_F4103->hide();
     chk_F4104 = Box(this, QStringLiteral("chk_F4104"), QStringLiteral("배달/예약"), 214, 168);
     chk_F4105 = Box(this, QStringLiteral("chk_F4105"), QStringLiteral("쿠폰할인"), 404, 168);
     chk_F4600 = Box(this, QStringLiteral("chk_F4600"), QStringLiteral("시재/마감"), 24, 212);
@@ -174,7 +171,7 @@ void TF691ser_dn::btn_AddresscheckClick()
     for (int k = 0; k < int(ticks.size()); ++k) {
         if (!ticks[k]->isChecked())
             continue;
-        const QString name = ShownName(tables[k].table);
+        const QString name = ticks[k]->text();   // the staff's name of the table, as on its box
         lb_down->setText(name + QStringLiteral(" 다운중...."));
         lb_down->repaint();
         SetProgress(0);
@@ -210,7 +207,7 @@ void TF691ser_dn::btn_UploadClick()
     for (int k = 0; k < int(ticks.size()); ++k) {
         if (!ticks[k]->isChecked())
             continue;
-        lb_down->setText(tables[k].table + QStringLiteral(" 올리는중...."));
+        lb_down->setText(ticks[k]->text() + QStringLiteral(" 올리는중...."));
         lb_down->repaint();
         SetProgress(0);
         const TUploadCounts c =
@@ -219,7 +216,7 @@ void TF691ser_dn::btn_UploadClick()
         total.refused += c.refused;
         total.failed += c.failed;
         if (c.readFailed)
-            unread << tables[k].table;
+            unread << ticks[k]->text();
     }
     // Rows the head office holds already are not an alarm: they are named so.
     QString message = QStringLiteral("자료UP 완료\r보냄 %1건, 본사에 이미 있음 %2건, 실패 %3건")

@@ -160,7 +160,9 @@ bool TF602_GIFTCARDINVENTORY::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress && (watched == this || watched == EDT_BARCODE)) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        if (enter || !key->text().isEmpty()) {
+        // A scanner types printable characters; Escape (text "\x1b") and the
+        // other control keys go on to the window, which closes on Escape.
+        if (enter || (!key->text().isEmpty() && key->text().at(0).isPrint())) {
             ScannedKey(enter ? QChar(u'\r') : key->text().at(0));
             return true;
         }

@@ -126,7 +126,9 @@ bool TF633_QueryCheck::eventFilter(QObject* watched, QEvent* event)
             dt_Check->clear();
         if (F403_keyboard)
             F403_keyboard->CurrEdit = edit;
-    } else if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    } else if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape
+               && !edit->text().isEmpty()) {
+        // Escape empties a filled field; in an empty one it closes the window.
         edit->clear();
         return true;
     }

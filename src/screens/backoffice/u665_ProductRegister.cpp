@@ -22,6 +22,8 @@ namespace {
 
 const QString kFontFamily = QStringLiteral("NanumGothic");
 const QString kForm = QStringLiteral("F665_ProductRegister");
+// The fields keep above the on-screen keyboard, which sits at 175 from the top.
+constexpr int kRowHeight = 36;
 
 void CloseKeyboard()
 {
@@ -47,38 +49,38 @@ TF665_ProductRegister::TF665_ProductRegister(QWidget* parent) : QDialog(parent)
 
     const auto row = [this](const QString& caption, const QString& name, int x, int y, int width) {
         auto* label = new QLabel(caption, this);
-        label->setGeometry(x, y, 110, 40);
+        label->setGeometry(x, y, 110, kRowHeight);
         auto* edit = new QLineEdit(this);
         edit->setObjectName(name);
-        edit->setGeometry(x + 112, y, width, 40);
+        edit->setGeometry(x + 112, y, width, kRowHeight);
         return edit;
     };
-    DebunName = row(QStringLiteral("대 분 류"), QStringLiteral("DebunName"), 20, 60, 200);
+    DebunName = row(QStringLiteral("대 분 류"), QStringLiteral("DebunName"), 20, 50, 200);
     DebunName->setReadOnly(true);
-    JungbunName = row(QStringLiteral("중 분 류"), QStringLiteral("JungbunName"), 360, 60, 200);
+    JungbunName = row(QStringLiteral("중 분 류"), QStringLiteral("JungbunName"), 360, 50, 200);
     JungbunName->setReadOnly(true);
-    edt_Name = row(QStringLiteral("제 품 명"), QStringLiteral("edt_Name"), 20, 110, 300);
+    edt_Name = row(QStringLiteral("제 품 명"), QStringLiteral("edt_Name"), 20, 92, 300);
     edt_Name->setMaxLength(30);
-    edt_Price = row(QStringLiteral("제품단가"), QStringLiteral("edt_Price"), 460, 110, 140);
+    edt_Price = row(QStringLiteral("제품단가"), QStringLiteral("edt_Price"), 460, 92, 140);
     edt_Price->setMaxLength(10);
     auto* typeCaption = new QLabel(QStringLiteral("유 형"), this);
-    typeCaption->setGeometry(20, 160, 110, 40);
+    typeCaption->setGeometry(20, 134, 110, kRowHeight);
     combo_Pummokyuheing = new QComboBox(this);
     combo_Pummokyuheing->setObjectName(QStringLiteral("combo_Pummokyuheing"));
-    combo_Pummokyuheing->setGeometry(132, 160, 200, 40);
+    combo_Pummokyuheing->setGeometry(132, 134, 200, kRowHeight);
     connect(combo_Pummokyuheing, &QComboBox::activated, this, [this](int index) { TypeChosen(index); });
-    edt_PointBiyul = row(QStringLiteral("포인트 비율"), QStringLiteral("edt_PointBiyul"), 460, 160, 80);
+    edt_PointBiyul = row(QStringLiteral("포인트 비율"), QStringLiteral("edt_PointBiyul"), 460, 134, 80);
     edt_PointBiyul->setMaxLength(3);
 
     // The keyboard has no OK key: registering has a button of its own.
     btn_Register = MakeBackOfficeButton(this, QStringLiteral("btn_Register"), QStringLiteral("등 록"), 1,
-                                        {740, 110, 130, 90});
+                                        {740, 92, 130, 78});
     connect(btn_Register, &QPushButton::clicked, this, [this] {
         Register();
         UpdateLog(QStringLiteral("TF665_ProductRegister:") + btn_Register->text());
     });
     btnClose = MakeBackOfficeButton(this, QStringLiteral("btnClose"), QStringLiteral("닫 기"), -1,
-                                    {878, 110, 130, 90});
+                                    {878, 92, 130, 78});
     connect(btnClose, &QPushButton::clicked, this, [this] {
         CloseKeyboard();
         done(mrNo);

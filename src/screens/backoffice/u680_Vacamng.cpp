@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QSignalBlocker>
 
 #include <exception>
 
@@ -105,8 +106,14 @@ void TF680_Vacamng::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     const QDate today = Clock().now().date();
-    date_Search1->setDate(today.addDays(-1));
-    date_Search2->setDate(today);
+    {
+        // The proposed range is no choice of the staff: its order is not checked
+        // half set (the first date before the second has moved).
+        const QSignalBlocker quietFirst(date_Search1);
+        const QSignalBlocker quietSecond(date_Search2);
+        date_Search1->setDate(today.addDays(-1));
+        date_Search2->setDate(today);
+    }
     try {
         const TRowSet units = DM->ServerProc(QStringLiteral("GP_SELECT_F0100_RegOrder_Susin_Search"),
                                              {Param(QStringLiteral("COMPCODE"), gConfig.CompanyCode),

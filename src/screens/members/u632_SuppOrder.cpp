@@ -456,7 +456,8 @@ bool TF632_SuppOrder::eventFilter(QObject* watched, QEvent* event)
                 F403_keyboard->CurrEdit = edt_Deliveredsearch;
         } else if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Escape) {
+            // Escape empties a filled search; in an empty one it closes the book.
+            if (key == Qt::Key_Escape && !edt_Deliveredsearch->text().isEmpty()) {
                 edt_Deliveredsearch->clear();
                 return true;
             }

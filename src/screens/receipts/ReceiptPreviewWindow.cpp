@@ -1,5 +1,6 @@
 #include "screens/receipts/ReceiptPreviewWindow.h"
 
+#include "receipts/ScreenText.h"
 #include "screens/receipts/u615_Preview.h"
 #include "shell/ModalResult.h"
 #include "shell/ui/ModalSeam.h"
@@ -7,24 +8,13 @@
 #include <QComboBox>
 #include <QPlainTextEdit>
 
-namespace {
-
-// The printer's command bytes mean nothing on screen.
-QString Shown(QString line)
-{
-    line.removeIf([](QChar c) { return c.unicode() < 0x20; });
-    return line;
-}
-
-} // namespace
-
 std::optional<int> TReceiptPreviewWindow::PreviewReceipt(const QStringList& lines, int copies)
 {
     TF615_Preview dialog(owner_);
     dialog.piMode = 1;
     TF615_Preview::SetCount(dialog.cbx_Count1, copies);
-    for (const QString& line : lines)
-        dialog.Memo1->appendPlainText(Shown(line));
+    for (const QString& line : ScreenLines(lines))
+        dialog.Memo1->appendPlainText(line);
     if (ShowModal(&dialog) != mrOk)
         return std::nullopt;
     return dialog.cbx_Count1->currentIndex();

@@ -90,21 +90,22 @@ void TF608_Receipt::BuildControls()
         const char* caption;
     } opts[] = {{&rb_Opt1, "rb_Opt1", "바코드"}, {&rb_Opt2, "rb_Opt2", "고객명"}, {&rb_Opt3, "rb_Opt3", "전화번호"},
                 {&rb_Opt4, "rb_Opt4", "고객카드"}, {&rb_Opt5, "rb_Opt5", "금액"}, {&rb_Opt7, "rb_Opt7", "제품명"}};
-    int x = 272;
+    // The left half (to 580) holds the search; the view fills the right half.
+    int x = 20;
     for (const auto& o : opts) {
         *o.button = new QRadioButton(S(o.caption), this);
-        Place(*o.button, o.name, {x, 56, 84, 36});
+        Place(*o.button, o.name, {x, 98, 90, 32});
         options->addButton(*o.button);
-        x += 86;
+        x += 93;
     }
     rb_Opt1->setChecked(true);
 
     edt_CustName = new QLineEdit(this);
-    Place(edt_CustName, "edt_CustName", {20, 98, 330, 40});
+    Place(edt_CustName, "edt_CustName", {20, 136, 330, 40});
     edt_CustName->installEventFilter(this);
-    TavroImgBtn7 = MakeButton("TavroImgBtn7", {}, 701, {356, 98, 60, 40});
+    TavroImgBtn7 = MakeButton("TavroImgBtn7", S("조 회"), 701, {356, 136, 106, 40});
     TavroImgBtn7->OnClick = [this](TTouchControl* s) { BtnClick(s); };
-    btn_Keyboard = MakeButton("btn_Keyboard", {}, 701, {422, 98, 60, 40});
+    btn_Keyboard = MakeButton("btn_Keyboard", S("키보드"), 701, {468, 136, 106, 40});
     btn_Keyboard->SetGroupIndex(100);
     btn_Keyboard->SetAllowAllUp(true);
     btn_Keyboard->OnClick = [this](TTouchControl*) { btn_KeyboardClick(); };
@@ -113,7 +114,7 @@ void TF608_Receipt::BuildControls()
     const char* const kindCaptions[] = {"전체", "현금", "카드", "영수", "복합", "포인트", "쿠폰", "선입금", "미수"};
     for (int tag = 0; tag < 9; ++tag) {
         auto* b = new QRadioButton(S(kindCaptions[tag]), this);
-        Place(b, QStringLiteral("RadioButton%1").arg(tag + 6).toLatin1().constData(), {20 + tag * 62, 144, 60, 32});
+        Place(b, QStringLiteral("RadioButton%1").arg(tag + 6).toLatin1().constData(), {20 + tag * 62, 182, 60, 32});
         b->setProperty("Tag", tag);
         kinds->addButton(b);
         connect(b, &QRadioButton::clicked, this, [this, b] { RadioClick(b); });
@@ -146,7 +147,7 @@ void TF608_Receipt::BuildControls()
 void TF608_Receipt::BuildGrid()
 {
     TavroGrid6 = new TTavroGrid(this);
-    Place(TavroGrid6, "TavroGrid6", {20, 182, 560, 466});
+    Place(TavroGrid6, "TavroGrid6", {20, 220, 560, 428});
     TavroGrid6->SetScrollBars(TTCustomGrid::ssNone);
     TavroGrid6->SetOptions(TTCustomDBGrid::dgTitles | TTCustomDBGrid::dgColLines | TTCustomDBGrid::dgRowLines
                            | TTCustomDBGrid::dgRowSelect | TTCustomDBGrid::dgAlwaysShowSelection);
@@ -178,8 +179,8 @@ void TF608_Receipt::BuildGrid()
     TavroGrid6->OnMouseUp = [this](TTCustomDBGrid*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
         TavroGrid6MouseUp();
     };
-    TavroImgBtn59 = MakeButton("TavroImgBtn59", {}, 801, {20, 654, 100, 50});
-    TavroImgBtn58 = MakeButton("TavroImgBtn58", {}, 802, {126, 654, 100, 50});
+    TavroImgBtn59 = MakeButton("TavroImgBtn59", S("▲ 이전"), 801, {20, 654, 100, 50});
+    TavroImgBtn58 = MakeButton("TavroImgBtn58", S("▼ 다음"), 802, {126, 654, 100, 50});
     for (TTavroImgBtn* b : {TavroImgBtn59, TavroImgBtn58})
         b->OnClick = [this](TTouchControl* s) { TavroImgClick(s); };
 }
@@ -201,13 +202,8 @@ void TF608_Receipt::BuildCommands()
         (*c.button)->OnClick = [this](TTouchControl* s) { BtnClick(s); };
         ++n;
     }
-    for (int i = 10; i <= 15; ++i) {
-        TTavroImgBtn* b = MakeButton(QStringLiteral("TavroImgBtn%1").arg(i).toLatin1().constData(), {}, 0,
-                                     {232 + (i - 10) * 58, 654, 54, 50});
-        b->OnClick = [this](TTouchControl* s) { BtnClick(s); };
-    }
     TavroTrnBtn3 = new TTavroTrnBtn(this);
-    Place(TavroTrnBtn3, "TavroTrnBtn3", {940, 8 + 640 + 6 + 54 + 4, 76, 44});
+    Place(TavroTrnBtn3, "TavroTrnBtn3", {480, 8, 100, 44});   // beside the title, clear of the commands
     TavroTrnBtn3->SetCaption(S("닫기"));
     TavroTrnBtn3->Tag = 605;
     TavroTrnBtn3->OnClick = [this](TTouchControl*) { TavroTrnBtn3Click(); };

@@ -6,6 +6,7 @@
 #include "controls/TavroImgBtn.h"
 #include "engine/uKV_DataModule.h"
 #include "platform/SystemClock.h"
+#include "receipts/ScreenText.h"
 #include "records/PastSaleReceipt.h"
 #include "screens/sale/SaleFlags.h"
 #include "platform/Log.h"
@@ -142,7 +143,7 @@ bool TF608_Receipt::PrintReceipt(char aOption, bool abSimple)
                                    *li_datasetNm_ord};
         const QStringList lines = PastReceiptLines(sale, aOption == 0, abSimple);
         if (aOption == 0) {
-            Memo1->setPlainText(lines.join(u'\n'));
+            Memo1->setPlainText(ScreenLines(lines).join(u'\n'));
             return true;
         }
         if (!gReceiptThread)

@@ -114,6 +114,7 @@ void TF601_Sale::lf_showwindow_card()
     // The rest first: the card amount's handler measures itself against it.
     edt_EXTED->setText(rest);
     edt_CardAmt->setText(rest);
+    edt_SSTED->setText(IntCmStr(NetReceived(*DM)));   // this bill's, never the last sale's
     if (direct_gb == u"Di")
         edt_CardInfo->setText(MaskedCardNumber(SwipedNumber(psTmpCard1)));
     pgc_SaleMenu->setCurrentIndex(3);

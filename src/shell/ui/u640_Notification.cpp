@@ -109,6 +109,10 @@ void TF640_Notification::showEvent(QShowEvent* event)
         return;
     edt_Title->clear();
     edt_List->clear();
+    // The board opens with its notices; offline it stays empty until 조회,
+    // which then says why.
+    if (gConfig.CnChkSerIn)
+        Search();
     if (F403_keyboard) {
         F403_keyboard->move(70, 364);
         F403_keyboard->pCurrForm = this;

@@ -7,6 +7,7 @@
 #include "support/QStringPrinter.h"
 
 #include <QCheckBox>
+#include <QRegularExpression>
 #include <QDateEdit>
 #include <QLabel>
 #include <QProgressBar>
@@ -69,6 +70,14 @@ TEST_P(TransferScreen, TheRangeStartsTodayAndSelectAllTicksTheTenBoxes)
     EXPECT_FALSE(screen_->chk_start->isChecked());
 }
 
+TEST_P(TransferScreen, NoBoxShowsARawTableName)
+{
+    for (QCheckBox* box : screen_->findChildren<QCheckBox*>())
+        if (box->isVisibleTo(screen_.get()))
+            EXPECT_FALSE(QRegularExpression(QStringLiteral("F\\d{4}")).match(box->text()).hasMatch())
+                << box->objectName().toStdString() << " reads " << box->text().toStdString();
+}
+
 TEST_P(TransferScreen, TheBoxWithoutADownloadOnlySaysItIsDone)
 {
     screen_->chk_F4103->setChecked(true);
@@ -82,7 +91,7 @@ TEST_P(TransferScreen, DownloadUploadAndTheCountsOfTheUpload)
     HeadSale(1);
     HeadSale(2);
     screen_->chk_F4100->setChecked(true);
-    EXPECT_EQ(Press(screen_->btn_Addresscheck), QStringList{QStringLiteral("자료다운 완료\r받음 F4100 2건")});
+    EXPECT_EQ(Press(screen_->btn_Addresscheck), QStringList{QStringLiteral("자료다운 완료\r받음 매출 2건")});
     EXPECT_EQ(Scalar(LocalDb(), QStringLiteral("SELECT COUNT(*) FROM F4100")).toInt(), 2);
     EXPECT_EQ(screen_->Gauge_Process->value(), 100);
 
@@ -103,16 +112,16 @@ TEST_P(TransferScreen, TheDownloadMessageCountsWhatCameAndNamesWhatFailed)
     HeadSale(1);
     screen_->chk_F4100->setChecked(true);
     screen_->chk_F4102->setChecked(true);
-    EXPECT_EQ(Press(screen_->btn_Addresscheck), QStringList{QStringLiteral("자료다운 완료\r받음 F4100 1건, F4102 0건")});
+    EXPECT_EQ(Press(screen_->btn_Addresscheck), QStringList{QStringLiteral("자료다운 완료\r받음 매출 1건, 결제 0건")});
 
     Exec(HeadDb(), QStringLiteral("DELETE FROM F4100"));
     Exec(LocalDb(), QStringLiteral("DELETE FROM F4100"));
-    EXPECT_EQ(Press(screen_->btn_Addresscheck), QStringList{QStringLiteral("받은 자료가 없습니다.\r받음 F4100 0건, F4102 0건")});
+    EXPECT_EQ(Press(screen_->btn_Addresscheck), QStringList{QStringLiteral("받은 자료가 없습니다.\r받음 매출 0건, 결제 0건")});
 
     HeadSale(2);
     screen_->chk_F4101->setChecked(true);
     StopHeadOffice();
-    EXPECT_EQ(Press(screen_->btn_Addresscheck), QStringList{QStringLiteral("자료다운 실패: F4100, F4101, F4102")});
+    EXPECT_EQ(Press(screen_->btn_Addresscheck), QStringList{QStringLiteral("자료다운 실패: 매출, 매출상세, 결제")});
     EXPECT_EQ(Scalar(LocalDb(), QStringLiteral("SELECT COUNT(*) FROM F4100")).toInt(), 0);
     EXPECT_TRUE(screen_->lb_down->text().isEmpty());
 }

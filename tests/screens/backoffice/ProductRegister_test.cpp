@@ -6,6 +6,7 @@
 #include "shell/BusinessDayTest.h"
 #include "shell/ModalAnswers.h"
 #include "shell/ModalResult.h"
+#include "staff/ui/u403_keyboard.h"
 #include "support/QStringPrinter.h"
 
 #include <QComboBox>
@@ -111,6 +112,30 @@ TEST_P(ProductRegister, CloseAnswersNo)
     screen.btnClose->click();
     EXPECT_EQ(screen.result(), mrNo);
     EXPECT_TRUE(LogLines().contains(QStringLiteral("TF665_ProductRegister:닫 기")));
+}
+
+// The sale screen places the form at 310 from its top; the keyboard shown with
+// it leaves every field and button free and stays on a 1024 x 768 screen.
+TEST_P(ProductRegister, TheKeyboardCoversNoFieldOrButton)
+{
+    ModalAnswers::Script script;
+    TF403_keyboard keyboard;
+    TF403_keyboard* saved = F403_keyboard;
+    F403_keyboard = &keyboard;
+    TF665_ProductRegister screen;
+    screen.move(0, 310);
+    Open(screen);
+    ASSERT_TRUE(keyboard.isVisible());
+    const QRect keys(keyboard.pos(), keyboard.size());
+    EXPECT_TRUE(QRect(0, 0, 1024, 768).contains(keys)) << keys.y() << "+" << keys.height();
+    for (QWidget* w : screen.findChildren<QWidget*>()) {
+        if (!qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w) && !qobject_cast<QPushButton*>(w))
+            continue;
+        const QRect place(w->mapToGlobal(QPoint(0, 0)), w->size());
+        EXPECT_FALSE(place.intersects(keys)) << w->objectName().toStdString() << " lies under the keyboard";
+    }
+    keyboard.close();
+    F403_keyboard = saved;
 }
 
 KV_DATABASE_TEST_SUITE(ProductRegister);

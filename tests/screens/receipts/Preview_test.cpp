@@ -126,7 +126,7 @@ TEST_F(PreviewSeam, OkGivesTheChosenCopiesAnyOtherCloseNone)
         auto* preview = static_cast<TF615_Preview*>(w);
         EXPECT_EQ(preview->piMode, 1);
         EXPECT_EQ(preview->cbx_Count1->currentIndex(), 3);
-        EXPECT_EQ(preview->Memo1->toPlainText(), QStringLiteral("p\n|  영수증  |\na123"));
+        EXPECT_EQ(preview->Memo1->toPlainText(), QStringLiteral("|  영수증  |\n123"));
         preview->cbx_Count1->setCurrentIndex(0);
     });
     ModalAnswers::Push(QStringLiteral("TF615_Preview"), mrCancel);

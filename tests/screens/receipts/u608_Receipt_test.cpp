@@ -144,6 +144,35 @@ TEST_P(ReceiptScreenTest, OpeningListsTheBusinessDateAndShowsTheNewestSale)
     EXPECT_TRUE(LogLines().contains(QStringLiteral("TF608_Receipt:닫기")));
 }
 
+// Every control of the screen keeps its own place on a 1024 x 768 screen
+// (the drag layer lies over the view by design), every picture button says
+// what it does, and the view shows the receipt's text without the printer's
+// command bytes.
+TEST_P(ReceiptScreenTest, NoControlLiesOverAnotherAndTheViewShowsOnlyText)
+{
+    PlainBill({{"001", 20000}});
+    Store();
+    Screen().FormShow();
+    QList<QWidget*> shown;
+    for (QWidget* w : Screen().findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->isVisibleTo(&Screen()) && w->objectName() != u"img_ScrollLayer")
+            shown << w;
+    ASSERT_GT(shown.size(), 20);
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        EXPECT_TRUE(QRect(0, 0, 1024, 768).contains(shown[i]->geometry())) << shown[i]->objectName().toStdString();
+        for (qsizetype j = i + 1; j < shown.size(); ++j)
+            EXPECT_FALSE(shown[i]->geometry().intersects(shown[j]->geometry()))
+                << shown[i]->objectName().toStdString() << " and " << shown[j]->objectName().toStdString();
+        if (auto* b = qobject_cast<TTavroImgBtn*>(shown[i]))
+            EXPECT_FALSE(b->Caption().trimmed().isEmpty()) << b->objectName().toStdString() << " shows nothing";
+    }
+    const QString view = Screen().Memo1->toPlainText();
+    ASSERT_FALSE(view.isEmpty());
+    EXPECT_FALSE(view.startsWith(u'p')) << view.left(40).toStdString();
+    for (const QChar c : view)
+        EXPECT_TRUE(c == u'\n' || c.unicode() >= 0x20) << "control character " << int(c.unicode());
+}
+
 TEST_P(ReceiptScreenTest, TheSearchOptionAndHourFollowTheWordTyped)
 {
     PlainBill({{"001", 20000}});

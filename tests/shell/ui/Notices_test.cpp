@@ -78,8 +78,10 @@ TEST_P(Notices, OfflineNeitherWindowShowsAnythingButSaysWhy)
     ShowNotice(nullptr, 1);
     EXPECT_FALSE(ModalAnswers::AskedWindows().contains(QStringLiteral("TF673_Notice")));
 
+    gConfig.CnChkSerIn = false;   // the terminal has seen the head office go
     TF640_Notification board;
     board.show();
+    EXPECT_TRUE(board.cds_F4500_s.IsEmpty());
     EXPECT_FALSE(board.Search());
     EXPECT_TRUE(board.cds_F4500_s.IsEmpty());
     EXPECT_EQ(ModalAnswers::AskedMessages(),
@@ -92,7 +94,7 @@ TEST_P(Notices, TheBoardListsOnSearchAndShowsTheChosenNotice)
     TF640_Notification board;
     EXPECT_EQ(board.size(), QSize(1024, 639));
     board.show();
-    EXPECT_TRUE(board.cds_F4500_s.IsEmpty()) << "nothing before 조회";
+    EXPECT_EQ(board.cds_F4500_s.RecordCount(), 3) << "the board opens with its notices";
     QTest::mouseClick(board.btn_Search, Qt::LeftButton);
     ASSERT_EQ(board.cds_F4500_s.RecordCount(), 3) << Home().Log().toStdString();
     EXPECT_EQ(board.cds_F4500_s.FieldByName(QStringLiteral("FBNUMB")).AsString(), QStringLiteral("3"));
