@@ -420,6 +420,10 @@ public:
     bool DelTableMmo(qint8 aFlNo, qint8 aTbNo);
     bool DelTableMmo_Backup(qint8 aFlNo, qint8 aTbNo);
     bool DelTableDcm(qint8 aFlNo, qint8 aTbNo);
+    // Cancelled payments leave the bill and its table together: the payment
+    // rows go, and the stored header keeps none of their amounts. A failed
+    // store leaves the bill as it was.
+    bool CancelSaleSst();
     // records/OpenOrderLoad.cpp: the readers append to what the bill holds
     // (joint settlement loads each joined table in turn); the header load
     // overwrites the header row, or clears the bill and starts a fresh header

@@ -291,9 +291,11 @@ bool TDMU::UpdateLTF4104T() { return RunStep(Lines("UpdateLF4104T"), {A::CreateT
 bool TDMU::UpdateLTF4106T() { return RunStep(Lines("UpdateLTF4106T"), {A::CreateTable(kF4106T)}); }
 bool TDMU::UpdateLTF4400T() { return RunStep(Lines("UpdateLF4400T"), {A::CreateTable(kF4400T)}); }
 
+// Made anew at each schema version: a database of an earlier version keeps
+// the view's older sums otherwise.
 bool TDMU::UpdateLTSettleDay()
 {
-    return RunStep(Lines("UpdateLSettleDay"), {A::CreateView(QStringLiteral("V_SETTLE_DAY"), kV_SETTLE_DAY)});
+    return RunStep(Lines("UpdateLSettleDay"), {A::ReplaceView(QStringLiteral("V_SETTLE_DAY"), kV_SETTLE_DAY)});
 }
 
 // The vibrating-bell number stays with a table's open order, so that its

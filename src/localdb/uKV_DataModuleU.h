@@ -25,7 +25,7 @@
 #include <functional>
 #include <vector>
 
-inline constexpr qint8 kLocalSchemaVersion = 100;
+inline constexpr qint8 kLocalSchemaVersion = 101;
 
 class TDMU {
 public:

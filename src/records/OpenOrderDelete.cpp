@@ -1,8 +1,13 @@
 // Deleting a table's open order, kind by kind.
 #include "engine/uKV_DataModule.h"
+#include "platform/Log.h"
+#include "records/OpenOrderBillCopy.h"
+#include "records/OpenOrderColumns.h"
+#include "records/OpenOrderRules.h"
 #include "records/OpenOrderSql.h"
 
 #include <initializer_list>
+#include <optional>
 
 namespace {
 
@@ -18,6 +23,11 @@ bool DeleteRows(std::initializer_list<const char*> tables, const QString& logPre
         return true;
     });
 }
+
+// The header's columns that the payment rows make.
+const QStringList kPaidColumns{QStringLiteral("RECVAMT"), QStringLiteral("CHAMT"),  QStringLiteral("CUTAMT"),
+                               QStringLiteral("STAMT"),   QStringLiteral("PPAMT"),  QStringLiteral("PTUSE"),
+                               QStringLiteral("PTTMP"),   QStringLiteral("ORAMT")};
 
 } // namespace
 
@@ -60,4 +70,46 @@ bool TDM::DelTableMmo_Backup(qint8 aFlNo, qint8 aTbNo)
 bool TDM::DelTableDcm(qint8 aFlNo, qint8 aTbNo)
 {
     return DeleteRows({"TBLDCM", "TBLDCM_BACKUP"}, QStringLiteral("local table:tbldcm delete Error:"), aFlNo, aTbNo);
+}
+
+// Only the payment columns of a stored header change: a table whose order
+// was never stored gets no header row from a cancellation.
+bool TDM::CancelSaleSst()
+{
+    const QString prefix = OpenOrderRules::LogPrefix("CancelSaleSst");
+    std::optional<TOpenOrderBillCopy> before;
+    try {
+        before.emplace(*this);
+        vtb_SST.EmptyTable();
+        vtb_SSTAfterDelete();
+    } catch (const std::exception& e) {
+        UpdateLog(prefix + QString::fromUtf8(e.what()));
+        return false;
+    }
+    const int floor = vtb_MST.FieldByName(QStringLiteral("FL_NO")).AsInteger();
+    const int table = vtb_MST.FieldByName(QStringLiteral("TBL_NO")).AsInteger();
+    const bool stored = RunOrderOperation(TKind::Write, prefix, [&](TOrderSql& sql) {
+        sql.Exec(QStringLiteral("DELETE FROM TBLSST WHERE FL_NO = ? AND TBL_NO = ?"), {floor, table}, prefix);
+        const TRecordView header = vtb_MST.RecordView(vtb_MST.RecNo());
+        QStringList sets;
+        QVariantList values;
+        for (const QString& column : kPaidColumns) {
+            sets << column + QStringLiteral(" = ?");
+            values << ColumnValue(vtb_MST, header, column);
+        }
+        values << floor << table;
+        for (const char* target : {"TBLMST", "TBLMST_BACKUP"})
+            sql.Exec(QStringLiteral("UPDATE %1 SET %2 WHERE FL_NO = ? AND TBL_NO = ?")
+                         .arg(QLatin1String(target), sets.join(QStringLiteral(", "))),
+                     values, prefix);
+        return true;
+    });
+    if (!stored) {
+        try {
+            before->Restore();
+        } catch (const std::exception& e) {
+            UpdateLog(prefix + QString::fromUtf8(e.what()));
+        }
+    }
+    return stored;
 }

@@ -97,6 +97,14 @@ TEST_F(TableCommands, APaidTableIsRecalculatedAndChargedAgainAtItsTable)
     PrintedUntilCut();   // the sale's receipt
     const qsizetype kitchenBefore = KitchenBytes(500).size();
 
+    // 테이블 내역: the bill settled online, read from the head office.
+    till.Press(QStringLiteral("F604_Table/BTN_SETTINFO"));
+    ASSERT_TRUE(till.Shows(QStringLiteral("F622_TblSettInfo")));
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("F622_TblSettInfo/lb_Order"), QStringLiteral("1건 <9,000원>")))
+        << till.Text(QStringLiteral("F622_TblSettInfo/lb_Order")).toStdString();
+    till.Press(QStringLiteral("F622_TblSettInfo/TavroTrnBtn1"));
+    ASSERT_TRUE(till.Gone(QStringLiteral("F622_TblSettInfo")));
+
     // 영수증 on the map, 재계산 on the paid sale.
     till.Press(QStringLiteral("F604_Table/BTN_RECIPTBILL"));
     ASSERT_TRUE(till.Shows(QStringLiteral("F608_Receipt")));
@@ -177,6 +185,11 @@ TEST_F(TableCommands, ATablesMemberSearchAndTheSubMenu)
     ASSERT_TRUE(till.Shows(QStringLiteral("F604_Table/ttb_Sub1")));
     till.Press(QStringLiteral("F604_Table/ttb_Sub1"));
     ASSERT_TRUE(till.Shows(QStringLiteral("F623_TblSettState")));
+    // The open table's 9,000 with its VAT taken off once.
+    const std::pair<const char*, const char*> open[] = {
+        {"lb_Open1", "8,182"}, {"lb_Open2", "818"}, {"lb_Open3", "9,000"}, {"lb_Open7", "8,182"}};
+    for (const auto& [label, shown] : open)
+        EXPECT_EQ(till.Text(QStringLiteral("F623_TblSettState/") + QLatin1String(label)), QLatin1String(shown)) << label;
     till.Grab(QStringLiteral("F623_TblSettState"), till.Home() + QStringLiteral("/settstate.png"));
     till.Press(QStringLiteral("F623_TblSettState/TavroTrnBtn1"));
     ASSERT_TRUE(till.Gone(QStringLiteral("F623_TblSettState")));

@@ -169,7 +169,7 @@ protected:
     int Sum(const QString& sql)
     {
         const TRows rows = office.Rows(sql, {Today()});
-        return rows.isEmpty() ? 0 : rows.first().value(QStringLiteral("s")).toInt();
+        return rows.isEmpty() ? 0 : rows.first().value(QStringLiteral("S")).toInt();
     }
     int Paid(const char* kind)
     {
@@ -202,9 +202,7 @@ protected:
     TRows F4600() { return office.Rows(QStringLiteral("SELECT * FROM F4600 ORDER BY PLSEQ")); }
 };
 
-// Not passing yet: it runs the day through to 폐점, but reads no payment rows
-// for the stored sales where it sums them; the steps after that are unproven.
-TEST_F(WholeDay, DISABLED_CounterDayAddsUp)
+TEST_F(WholeDay, CounterDayAddsUp)
 {
     // This shop lets its staff discount two drinks by hand.
     office.Write(QStringLiteral("UPDATE F0200 SET IMHIFL = 1 WHERE IMITNB IN ('1002', '1003')"));
@@ -269,9 +267,14 @@ TEST_F(WholeDay, DISABLED_CounterDayAddsUp)
         {"lab_Jn30", Header("SHAMT")}, {"lab_Jn8", 100000},             {"lab_Jn12", 20000},
         {"lab_Jn10", 3000},          {"lab_Jn13", 30000},               {"lab_Jn17", -5000},
         {"LAB_MC27", Header("SHDAMT") + Header("SHSAMT")},             {"LAB_MC67", Header("SHCUAT")},
-        {"lab_Mc1", 4000},           {"lab_Jn16", drawer}};
+        {"lab_Jn16", drawer}};
     for (const auto& [label, value] : screen)
         EXPECT_EQ(Shown(QStringLiteral("TF661_Settle/") + QLatin1String(label)), value) << label;
+    // The returns are on the details page.
+    till.Press(QStringLiteral("TF661_Settle/btn_MechulForm"));
+    ASSERT_TRUE(till.Shows(QStringLiteral("TF661_Settle/lab_Mc1")));
+    EXPECT_EQ(Shown(QStringLiteral("TF661_Settle/lab_Mc1")), 4000) << "the cash-receipt sale given back";
+    till.Press(QStringLiteral("TF661_Settle/btn_JengSanForm"));
 
     // The closing run: the count finds exactly the hold amount.
     till.Press(QStringLiteral("TF661_Settle/btn_Magam"));
@@ -313,8 +316,8 @@ TEST_F(WholeDay, DISABLED_CounterDayAddsUp)
     const TRows day = office.Rows(QStringLiteral("SELECT * FROM V_SETTLE_DAY WHERE poid = '99' AND sdate = ?"), {Today()});
     ASSERT_EQ(day.size(), 1);
     const std::pair<const char*, int> figures[] = {
-        {"cash", Paid("001")}, {"cays", Paid("002")}, {"card", Paid("003")}, {"sume", Header("SHAMT")},
-        {"hjep", Header("SHDAMT")}, {"hgin", Header("SHCUAT")}, {"bcah", 4000}};
+        {"CASH", Paid("001")}, {"CAYS", Paid("002")}, {"CARD", Paid("003")}, {"SUME", Header("SHAMT")},
+        {"HJEP", Header("SHDAMT")}, {"HGIN", Header("SHCUAT")}, {"BCAH", 4000}};
     for (const auto& [column, value] : figures)
         EXPECT_EQ(day.first().value(QLatin1String(column)).toInt(), value) << column;
 

@@ -44,10 +44,10 @@ protected:
     }
 };
 
-TEST_P(LocalSchemaUpgrade, NewDatabaseEndsWithTheFullSchemaAtVersion100)
+TEST_P(LocalSchemaUpgrade, NewDatabaseEndsWithTheFullSchemaAtVersion101)
 {
     EXPECT_TRUE(Dmu().UpdateLocalTable());
-    EXPECT_EQ(gConfig.CnLocalVer, 100);
+    EXPECT_EQ(gConfig.CnLocalVer, 101);
     // Nine steps save after their success line; the upgrade saves once more.
     EXPECT_EQ(Saves(), 10);
 
@@ -108,7 +108,7 @@ TEST_P(LocalSchemaUpgrade, SecondRunAddsNothingAndKeepsTheRows)
     gConfig.CnLocalVer = 0;   // as after a lost ini file
     ClearLog();
     EXPECT_TRUE(Dmu().UpdateLocalTable());
-    EXPECT_EQ(gConfig.CnLocalVer, 100);
+    EXPECT_EQ(gConfig.CnLocalVer, 101);
 
     // Every step finds its objects and passes: the same lines as the first run.
     ExpectLog(FixtureLines(QStringLiteral("first_upgrade_log.txt")));
@@ -125,7 +125,7 @@ TEST_P(LocalSchemaUpgrade, SecondRunAddsNothingAndKeepsTheRows)
 // (here without a head office, so their list cannot be read).
 TEST_P(LocalSchemaUpgrade, CurrentVersionsOnlyLookForNewProcedures)
 {
-    for (const qint8 version : {qint8(100), qint8(127)}) {
+    for (const qint8 version : {qint8(101), qint8(127)}) {
         SCOPED_TRACE(int(version));
         ClearLog();
         gConfig.CnLocalVer = version;
@@ -140,12 +140,13 @@ TEST_P(LocalSchemaUpgrade, CurrentVersionsOnlyLookForNewProcedures)
     }
 }
 
-TEST_P(LocalSchemaUpgrade, EveryVersionBelow99Upgrades)
+TEST_P(LocalSchemaUpgrade, EveryEarlierVersionUpgrades)
 {
     const struct {
         qint8 version;
         const char* firstLine;
-    } cases[] = {{95, "Local UpdateL9 Ver : 95->96"},
+    } cases[] = {{100, "Local UpdateL9 Ver : 100->101"},
+                 {95, "Local UpdateL9 Ver : 95->96"},
                  {-128, "Local UpdateL9 Ver : -128->-127"},
                  {-1, "Local UpdateL9 Ver : -1->0"}};
     for (const auto& c : cases) {
@@ -153,10 +154,25 @@ TEST_P(LocalSchemaUpgrade, EveryVersionBelow99Upgrades)
         gConfig.CnLocalVer = c.version;
         ClearLog();
         EXPECT_TRUE(Dmu().UpdateLocalTable());
-        EXPECT_EQ(gConfig.CnLocalVer, 100);
+        EXPECT_EQ(gConfig.CnLocalVer, 101);
         ASSERT_FALSE(LogLines().isEmpty());
         EXPECT_EQ(LogLines().first(), QLatin1String(c.firstLine));
     }
+}
+
+// A database of version 100 holds the day's settlement view of its time: the
+// upgrade puts the current one in its place.
+TEST_P(LocalSchemaUpgrade, AnEarlierVersionGetsTheCurrentSettlementView)
+{
+    ASSERT_TRUE(Dmu().UpdateLocalTable());
+    Exec(QStringLiteral("DROP VIEW V_SETTLE_DAY"));
+    Exec(QStringLiteral("CREATE VIEW V_SETTLE_DAY AS SELECT SHCMCD AS cmcd FROM F4100"));
+    gConfig.CnLocalVer = 100;
+    ClearLog();
+    EXPECT_TRUE(Dmu().UpdateLocalTable());
+    EXPECT_EQ(gConfig.CnLocalVer, 101);
+    QSqlQuery q(Connection());
+    EXPECT_TRUE(q.exec(QStringLiteral("SELECT bcah, sume FROM V_SETTLE_DAY"))) << q.lastError().text().toStdString();
 }
 
 TEST_P(LocalSchemaUpgrade, OlderDatabaseGetsTheMissingColumnsAtTheEnd)
@@ -186,7 +202,7 @@ TEST_P(LocalSchemaUpgrade, OlderDatabaseGetsTheMissingColumnsAtTheEnd)
                         "VALUES ('1003', '0001', '01', '20240501', 1, '2024', '202405', '1')"));
 
     EXPECT_TRUE(Dmu().UpdateLocalTable());
-    EXPECT_EQ(gConfig.CnLocalVer, 100);
+    EXPECT_EQ(gConfig.CnLocalVer, 101);
     for (const QString& line : LogLines())
         EXPECT_FALSE(line.contains(QLatin1String("Error:"))) << line.toStdString();
 
@@ -278,7 +294,7 @@ TEST_P(LocalSchemaUpgrade, FailedStepKeepsTheVersionAndIsTriedAgain)
     Exec(QStringLiteral("DROP VIEW F4600"));
     ClearLog();
     EXPECT_TRUE(Dmu().UpdateLocalTable());
-    EXPECT_EQ(gConfig.CnLocalVer, 100);
+    EXPECT_EQ(gConfig.CnLocalVer, 101);
     EXPECT_EQ(ColumnNames(QStringLiteral("F4600")).size(), 128);
     EXPECT_TRUE(IndexExists(Connection(), QStringLiteral("ix_f4100")));
     EXPECT_TRUE(LogLines().contains(QStringLiteral("Local UpdateLF4600 Ver : 0->1")));

@@ -76,7 +76,7 @@ TSchemaAction TSchemaAction::CreateIndex(const QString& name, const char* ddl)
     return {Kind::Index, {}, name, QString::fromUtf8(ddl)};
 }
 
-TSchemaAction TSchemaAction::CreateView(const QString& name, const char* ddl)
+TSchemaAction TSchemaAction::ReplaceView(const QString& name, const char* ddl)
 {
     return {Kind::View, {}, name, QString::fromUtf8(ddl)};
 }
@@ -115,10 +115,14 @@ void TSchemaAction::Run(QSqlDatabase& db) const
         if (!IndexExists(db, name_))
             ExecSql(db, sql_);
         break;
-    case Kind::View:
-        if (!ViewExists(db, name_))
-            ExecSql(db, sql_);
+    case Kind::View: {
+        TSchemaTransaction transaction(db);
+        if (ViewExists(db, name_))
+            ExecSql(db, QStringLiteral("DROP VIEW ") + name_);
+        ExecSql(db, sql_);
+        transaction.Commit();
         break;
+    }
     case Kind::Procedure:
         createProcedure(db, name_, sql_);
         break;

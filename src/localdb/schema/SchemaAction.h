@@ -26,8 +26,8 @@ public:
     static TSchemaAction WidenText(const QString& table, const QString& column, int length);
     // CREATE INDEX when no index of that name exists.
     static TSchemaAction CreateIndex(const QString& name, const char* ddl);
-    // CREATE VIEW when no view of that name exists.
-    static TSchemaAction CreateView(const QString& name, const char* ddl);
+    // The view as ddl makes it, in place of an older one of that name.
+    static TSchemaAction ReplaceView(const QString& name, const char* ddl);
     // A script of the local procedure table, when it holds none of that name.
     // The script's "%1" stands for the current local time (LocalNowSql).
     static TSchemaAction CreateProcedure(const QString& name, const char* script);

@@ -401,10 +401,11 @@ bool TF636_EailyExpense::Register()
     if (PosDialog(QStringLiteral("일일경비 등록하시겠습니까?"), dtYesNo) != mrYes)
         return true;
     const int partner = cb_tgmall->currentIndex();
+    TRowSet answer;
     try {
         // Both ways the entry counts for the business day, so one made after
         // midnight still belongs to the day being closed.
-        Call(QStringLiteral("GP_INSERT_F6200_EailyExpenseInsert"),
+        answer = Call(QStringLiteral("GP_INSERT_F6200_EailyExpenseInsert"),
              {Param(QStringLiteral("COMPCODE"), gConfig.CompanyCode), Param(QStringLiteral("STORECODE"), gConfig.StoreCode),
               Param(QStringLiteral("PosID"), gConfig.PosID), Param(QStringLiteral("DEDATE"), DateKey(gConfig.StartDate.date())),
               Param(QStringLiteral("DESEQ"), 0), Param(QStringLiteral("Edit2"), Edit2), Param(QStringLiteral("Edit1"), Edit1),
@@ -420,6 +421,11 @@ bool TF636_EailyExpense::Register()
         return false;
     }
     Search();
+    // The day was closed: a closing has taken in its expense book.
+    if (answer.IsEmpty() || answer.FieldByName(QStringLiteral("REFUSED")).AsInteger() != 0) {
+        PosDialog(QStringLiteral("마감된 날짜에는 등록 하실수 없습니다"), dtInfo, 2000);
+        return false;
+    }
     PosDialog(QStringLiteral("등록되었습니다"), dtInfo, 2000);
     return true;
 }

@@ -166,12 +166,12 @@ bool TF630_Coupon::FormShow()
             Edit3->setText(found.FieldByName(QStringLiteral("ABBUUT")).AsString());
             Edit1->setText(found.FieldByName(QStringLiteral("ABADNB")).AsString());
         }
-        // Family rows are kept at the head office only.
-        if (!Local() && !member.isEmpty()) {
-            TRowSet family = DM->ServerProc(QStringLiteral("GP_SELECT_F0110_FAMILY"),
-                                            {Param(QStringLiteral("@a_cmcd"), gConfig.CompanyCode),
-                                             Param(QStringLiteral("@a_buut"), Bill("STORECODE")),
-                                             Param(QStringLiteral("@a_adnb"), member)});
+        if (!member.isEmpty()) {
+            const TProcParams whose{Param(QStringLiteral("@a_cmcd"), gConfig.CompanyCode),
+                                    Param(QStringLiteral("@a_buut"), Bill("STORECODE")),
+                                    Param(QStringLiteral("@a_adnb"), member)};
+            TRowSet family = Local() ? DM->LocalProc(QStringLiteral("GP_SELECT_F0110_FAMILY_local"), whose)
+                                     : DM->ServerProc(QStringLiteral("GP_SELECT_F0110_FAMILY"), whose);
             for (family.First(); !family.Eof(); family.Next())
                 combo_Customerinformation->addItem(family.FieldByName(QStringLiteral("AFSUNG")).AsString());
         }

@@ -96,14 +96,10 @@ bool KeptForApprovals()
 // leaving the order unsaved keeps them, and a later load finds none.
 bool CancelTablePayments()
 {
-    TDM& dm = *DM;
-    const auto number = [&](const char* field) { return qint8(dm.vtb_MST.FieldByName(QLatin1String(field)).AsInteger()); };
-    if (!dm.DelTableSst(number("FL_NO"), number("TBL_NO"))) {
+    if (!DM->CancelSaleSst()) {
         PosDialog(QStringLiteral("결제 내역을 취소하지 못했습니다. 다시 시도해 주세요."), dtOK);
         return false;
     }
-    dm.vtb_SST.EmptyTable();
-    dm.vtb_SSTAfterDelete();
     return true;
 }
 

@@ -6,6 +6,11 @@
 
 #include <cmath>
 
+TRowSet SettledSalesProc(TDM& dm, const QString& name, const TProcParams& params)
+{
+    return dm.UseHeadOffice() ? dm.ServerProc(name, params) : dm.LocalProc(name + QStringLiteral("_local"), params);
+}
+
 Currency NetOfVat(Currency amount)
 {
     return (amount * 10 / 11).roundWon();
@@ -98,14 +103,17 @@ TSalesColumn OpenColumn(TDM& dm)
                                                 "WHERE FL_NO < 100 AND BILL_AMT > 0"),
                                  {});
     auto positive = [](Currency v) { return v > Currency() ? v : Currency(); };
+    Currency billed;
     for (open.First(); !open.Eof(); open.Next()) {
         ++c.count;
         c.itemDiscount += positive(open.FieldByName(QStringLiteral("DCAMT")).AsCurrency());
         c.service += positive(open.FieldByName(QStringLiteral("SVAMT")).AsCurrency());
         c.couponDiscount += positive(open.FieldByName(QStringLiteral("PTNSUM")).AsCurrency());
-        c.net += NetOfVat(open.FieldByName(QStringLiteral("BILL_AMT")).AsCurrency());
+        const Currency bill = open.FieldByName(QStringLiteral("BILL_AMT")).AsCurrency();
+        billed += bill;
+        c.net += NetOfVat(bill);
     }
-    c.gross = c.net + c.itemDiscount + c.service + c.couponDiscount;
+    c.gross = billed + c.itemDiscount + c.service + c.couponDiscount;
     c.taxable = NetOfVat(c.gross);
     c.vat = VatOf(c.gross);
     TRowSet cancelled = dm.LocalQuery(QStringLiteral("SELECT ITEM_PRICE, ITEM_QTY FROM TBLDTL "

@@ -4,11 +4,16 @@
 // state's columns (settled, still open at the tables, total). Plain data,
 // computed without a screen.
 #include "platform/Currency.h"
+#include "platform/ProcParams.h"
 
 #include <QString>
 
 class TDM;
 class TRowSet;
+
+// The day's settled sales are where the terminal stores them: at the head
+// office while it is online, else in the local database (name + "_local").
+TRowSet SettledSalesProc(TDM& dm, const QString& name, const TProcParams& params);
 
 // The amount without its VAT (÷ 1.1, nearest won, a half to even) and the VAT.
 Currency NetOfVat(Currency amount);
@@ -52,8 +57,9 @@ struct TSalesColumn {
 };
 
 TSalesColumn SettledColumn(const TSettledSales& s);
-// The orders still open at the tables (floors below 100). Throws on a
-// database failure.
+// The orders still open at the tables (floors below 100): the total sales
+// are the bills with their discounts, the VAT is taken off once. Throws on
+// a database failure.
 TSalesColumn OpenColumn(TDM& dm);
 TSalesColumn TotalColumn(const TSalesColumn& settled, const TSalesColumn& open);
 // Whole percent of part in total; 0 when there is no order at all.

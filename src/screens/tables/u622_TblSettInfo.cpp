@@ -92,8 +92,8 @@ void TF622_TblSettInfo::FormShow()
         figure->setText(QStringLiteral("0"));
     grid->setRowCount(0);
     try {
-        TRowSet bills = DM->LocalProc(
-            QStringLiteral("GP_SELECT_F4100_TblSettInfoList_local"),
+        TRowSet bills = SettledSalesProc(
+            *DM, QStringLiteral("GP_SELECT_F4100_TblSettInfoList"),
             {Param(QStringLiteral("@COMPCODE"), gConfig.CompanyCode),
              Param(QStringLiteral("@STORECODE"), gConfig.StoreCode),
              Param(QStringLiteral("@DATE"), Clock().now().date().toString(QStringLiteral("yyyyMMdd"))),

@@ -2,7 +2,8 @@
 // Today's settled bills of this terminal ("테이블 계산내역"): one row per bill
 // (time, table, customer, meal time, amount, payment form, cashier) sorted by
 // time, and four figures above: bills and total, per bill, guests, per
-// guest. Read from the local database; ShowModal answers mrCancel.
+// guest. Read where the sales are stored (head office online, else the
+// local database); ShowModal answers mrCancel.
 #include "screens/tables/TableSettleFigures.h"
 
 #include <QDialog>

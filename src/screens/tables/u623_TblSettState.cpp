@@ -109,7 +109,7 @@ void TF623_TblSettState::FormShow()
                            + start.toString(QStringLiteral("hh:mm:ss")) + QStringLiteral(" ~ ")
                            + now.toString(QStringLiteral("hh:mm:ss")));
         auto summary = [&](const QString& time) {
-            return DM->LocalProc(QStringLiteral("GP_SELECT_F4100_POSTableSalesSummary_local"),
+            return SettledSalesProc(*DM, QStringLiteral("GP_SELECT_F4100_POSTableSalesSummary"),
                                  {Param(QStringLiteral("@a_cmcd"), gConfig.CompanyCode),
                                   Param(QStringLiteral("@a_buut"), gConfig.StoreCode),
                                   Param(QStringLiteral("@a_poid"), gConfig.PosID),

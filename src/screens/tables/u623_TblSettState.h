@@ -2,7 +2,8 @@
 // The sales state of the business day ("테이블 매출내역"): the settled bills
 // against the orders still open at the tables (held bills included) and
 // their total, the settled sales and the settled payments by kind, and the
-// expected sales of the day. Read from the local database; ShowModal
+// expected sales of the day. The settled figures are read where the sales
+// are stored (head office online, else the local database); ShowModal
 // answers mrCancel.
 #include <QDialog>
 

@@ -241,6 +241,26 @@ TEST_P(ExpenseBook, DeletesOpenEntriesAndKeepsClosedOnes)
     }
 }
 
+// A day the terminal has closed takes no new entry; a day opened again does.
+TEST_P(ExpenseBook, RefusesAnEntryOnAClosedDay)
+{
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM F6200 WHERE DEDATE LIKE '2013%'");
+    for (TPath path : {TPath::HeadOffice, TPath::Local}) {
+        SCOPED_TRACE(PathName(path));
+        AddSession(PathDb(path), QStringLiteral("20130501"), 1, QStringLiteral("1"));
+        AddSession(PathDb(path), QStringLiteral("20130501"), 2, QStringLiteral("4"));
+        Open(path);
+        EXPECT_EQ(Book(QStringLiteral("001"), QStringLiteral("5000")),
+                  QStringList{QStringLiteral("마감된 날짜에는 등록 하실수 없습니다")});
+        EXPECT_EQ(Stored(path, count), QStringLiteral("0"));
+        AddSession(PathDb(path), QStringLiteral("20130501"), 3, QStringLiteral("1"));
+        EXPECT_EQ(Book(QStringLiteral("001"), QStringLiteral("5000")), QStringList{QStringLiteral("등록되었습니다")});
+        EXPECT_EQ(Stored(path, count), QStringLiteral("1"));
+        Exec(PathDb(path), QStringLiteral("DELETE FROM F6200 WHERE DEDATE LIKE '2013%'"));
+        Exec(PathDb(path), QStringLiteral("DELETE FROM F4600 WHERE PLDATE = '20130501'"));
+    }
+}
+
 TEST_P(ExpenseBook, ASearchFromTheFutureIsRefused)
 {
     Open(TPath::HeadOffice);

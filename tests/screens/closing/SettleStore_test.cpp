@@ -60,6 +60,12 @@ protected:
     // Books an entry of the expense book as its screen does: kind "1" income, "2" payout.
     void Expense(const char* kind, int amount)
     {
+        const TRowSet answer = ExpenseAnswer(kind, amount);
+        ASSERT_EQ(answer.RowCount(), 1);
+        EXPECT_EQ(answer.FieldByName(QStringLiteral("REFUSED")).AsInteger(), 0);
+    }
+    TRowSet ExpenseAnswer(const char* kind, int amount)
+    {
         const QString name = HeadOffice() ? QStringLiteral("GP_INSERT_F6200_EailyExpenseInsert")
                                           : QStringLiteral("GP_INSERT_F6200_EailyExpenseInsert_local;1");
         const QString at = HeadOffice() ? QString() : QStringLiteral("@");
@@ -71,8 +77,7 @@ protected:
             Param(at + QStringLiteral("edt_Money"), amount),                Param(at + QStringLiteral("edt_Memo"), QString()),
             Param(at + QStringLiteral("WORK"), QStringLiteral("100")),      Param(at + QStringLiteral("PGID"), QStringLiteral("F636_EailyExpense")),
             Param(QStringLiteral("@DEmngbn"), QStringLiteral("2")),         Param(QStringLiteral("@Deadnb"), QString())};
-        const TRowSet answer = HeadOffice() ? DM->ServerProc(name, params) : DM->LocalProc(name, params);
-        ASSERT_EQ(answer.RowCount(), 1);
+        return HeadOffice() ? DM->ServerProc(name, params) : DM->LocalProc(name, params);
     }
     // Deletes an expense entry as its screen does; true when it was refused.
     bool ExpenseDeleteRefused(int seq)
@@ -299,6 +304,8 @@ TEST_P(SettleStoreTest, TheDrawerTheSettlementAndTheClosingAgreeWithExpensesAndA
         EXPECT_EQ(Scalar(Db(), entries + QStringLiteral(" AND DEPLSEQ = ?"), {BusinessDate(), row["PLSEQ"].wholeWon()}).toInt(), 3)
             << "each entry taken into the closing";
         EXPECT_TRUE(ExpenseDeleteRefused(1));
+        EXPECT_EQ(ExpenseAnswer("2", 1000).FieldByName(QStringLiteral("REFUSED")).AsInteger(), 1)
+            << "nothing is added to a closed day";
         EXPECT_EQ(Scalar(Db(), entries, {BusinessDate()}).toInt(), 3);
     });
 }

@@ -169,6 +169,25 @@ TEST_P(MemberCommandsTest, CouponReissueSendsTheChosenPattern)
     }
 }
 
+// The family of the member is offered beside the member, offline too.
+TEST_P(MemberCommandsTest, CouponReissueOffersTheFamilyOnBothPaths)
+{
+    for (QSqlDatabase db : {HeadDb(), LocalDb()})
+        Exec(db, QStringLiteral("INSERT INTO F0110 (AFCMCD, AFBUUT, AFADNB, AFSEQ, AFSUNG) VALUES "
+                                "('9999', '9999', ?, 2, '박하늘'), ('9999', '9999', ?, 1, '박구름')"),
+             {kMember, kMember});
+    for (TPath path : {TPath::HeadOffice, TPath::Local}) {
+        SCOPED_TRACE(PathName(path));
+        AttachMember(path);
+        TF630_Coupon coupon;
+        ASSERT_TRUE(coupon.FormShow());
+        QStringList offered;
+        for (int i = 0; i < coupon.combo_Customerinformation->count(); ++i)
+            offered << coupon.combo_Customerinformation->itemText(i);
+        EXPECT_EQ(offered, (QStringList{QStringLiteral("박바다"), QStringLiteral("박구름"), QStringLiteral("박하늘")}));
+    }
+}
+
 TEST_P(MemberCommandsTest, PayingNeedsItemsAndPointsNeedASavedRecord)
 {
     Open();

@@ -494,9 +494,7 @@ TEST_P(SaleScreen, ClosingATableBillLeavesTheCounterOrderAlone)
 // A table's cash part-payment cancelled on closing leaves the table's stored
 // rows, whichever way the order is then kept, and loading the table again
 // finds no payment: completing it later books no cash that never came in.
-// Not passing yet: the payment rows leave the table, but the reloaded
-// header still holds the cancelled 1,000 as received.
-TEST_P(SaleScreen, DISABLED_ACancelledTablePaymentLeavesTheTable)
+TEST_P(SaleScreen, ACancelledTablePaymentLeavesTheTable)
 {
     TF601_Sale& s = Sale();
     gConfig.PosMode = u'4';
