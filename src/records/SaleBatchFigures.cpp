@@ -88,8 +88,8 @@ private:
                    amount = figure(r.values[ms::amount]);
         if (!supply || !vat || !amount)
             return;
-        // Each of the three is rounded to whole won on its own.
-        if (std::abs(*amount - (*supply + *vat)) > 1)
+        // A till's VAT is whole won: the sum rounds as its supply value does.
+        if (*amount != *supply + *vat)
             fail(r, QStringLiteral("the amount %1 is not the supply value %2 plus the VAT %3")
                         .arg(*amount, 0, 'f', 0).arg(*supply, 0, 'f', 0).arg(*vat, 0, 'f', 0));
         headerSupply_ = *supply;
@@ -107,7 +107,7 @@ private:
                    amount = figure(r.values[dt::amount]);
         if (!supply || !vat || !amount)
             return;
-        if ((*supply != 0 || *vat != 0) && std::abs(*amount - (*supply + *vat)) > 1)
+        if ((*supply != 0 || *vat != 0) && *amount != *supply + *vat)
             fail(r, QStringLiteral("the line's amount %1 is not its supply value %2 plus its VAT %3")
                         .arg(*amount, 0, 'f', 0).arg(*supply, 0, 'f', 0).arg(*vat, 0, 'f', 0));
         // A line paid with points is not part of the header's sums.
