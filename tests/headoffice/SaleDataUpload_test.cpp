@@ -113,9 +113,9 @@ TEST_P(SaleDataUpload, TheNoticePageIsATerminalsOwnShopsOnly)
 {
     QSqlQuery q(Connection());
     ASSERT_TRUE(q.exec("INSERT INTO F4500 (FBCMCD, FBNUMB, FBBUUT, FBTITL, FBCONT, FBDATE) VALUES "
-                       "('8888', 2, '8888', '남의 공지', 'secret', '20130502'), "
-                       "('9999', 2, '9999', '우리 공지', '', '20130502')"));
-    const std::string path = "/tvboard/listentry_list_pos.asp?tvbuut=8888&fbnumb=2&reqWCode=8888";
+                       "('8888', 52, '8888', '남의 공지', 'secret', '20130502'), "
+                       "('9999', 52, '9999', '우리 공지', '', '20130502')"));
+    const std::string path = "/tvboard/listentry_list_pos.asp?tvbuut=8888&fbnumb=52&reqWCode=8888";
     const std::string key = std::string("Bearer ") + kDemoKey;
     struct Case {
         const char* what;
