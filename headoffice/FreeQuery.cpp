@@ -1,5 +1,6 @@
 #include "FreeQuery.h"
 
+#include "BackendMemoryWatch.h"
 #include "BinProtocol.h"
 #include "FreeQueryNames.h"
 #include "PostgresFreeViews.h"
@@ -137,7 +138,7 @@ FreeQueryReader::~FreeQueryReader()
 
 bool FreeQueryReader::Alive()
 {
-    return !postgres_ || QSqlQuery(db_).exec(QStringLiteral("SELECT 1"));
+    return !postgres_ || (!spent_ && QSqlQuery(db_).exec(QStringLiteral("SELECT 1")));
 }
 
 std::string FreeQueryReader::Run(QSqlDatabase& owner, const TerminalId& who, const QString& sql,
@@ -160,7 +161,25 @@ std::string FreeQueryReader::Run(QSqlDatabase& owner, const TerminalId& who, con
         if (!q.exec(begin))
             throw std::runtime_error(q.lastError().text().toStdString());
     }
-    return Answer(statement, params);
+    const BackendMemoryWatch watch(db_, pid_, limits_.sessionMemory);
+    const auto refusal = [&] {
+        // Memory a server process took may stay with it: the next query gets a new session.
+        spent_ = true;
+        return FreeQueryRefused(QStringLiteral("the query needs more than %1 MB of the database server's memory")
+                                    .arg(limits_.sessionMemory / (1024 * 1024))
+                                    .toStdString());
+    };
+    std::string answer;
+    try {
+        answer = Answer(statement, params);
+    } catch (const std::exception&) {
+        if (watch.Exceeded())
+            throw refusal();
+        throw;
+    }
+    if (watch.Exceeded())
+        throw refusal();
+    return answer;
 }
 
 namespace {

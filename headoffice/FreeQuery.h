@@ -27,10 +27,14 @@ public:
 
 // Room for the largest answer a shop asks for: its item master (a shop of
 // 100,000 items reads tens of megabytes of cells).
+// A PostgreSQL session may grow by sessionMemory for one query where the
+// server runs on this machine (BackendMemoryWatch.h); an SQLite connection
+// keeps to its page cache, spilling to temporary files, and values of 4 MB.
 struct FreeQueryLimits {
     std::chrono::milliseconds time{5000};
     int maxRows = 500000;
     qint64 maxBytes = 128 * 1024 * 1024;
+    qint64 sessionMemory = 256 * 1024 * 1024;
 };
 
 class SqliteReadGuard;
@@ -66,6 +70,7 @@ private:
     std::unique_ptr<SqliteReadGuard> guard_;
     int pid_ = 0;
     std::optional<TerminalId> recorded_;   // PostgreSQL: whose rows the session sees
+    bool spent_ = false;   // a query outgrew its memory: the session is not used again
 };
 
 // The statement of a free query; throws FreeQueryRefused unless sql is one

@@ -385,8 +385,7 @@ void HeadOfficeServer::AnswerBin(const httplib::Request& request, httplib::Respo
             throw Refusal(411, QStringLiteral("the request needs a Content-Length"));
         if (*length > kMaxBinBody)
             throw Refusal(413, QStringLiteral("the request is larger than %1 bytes").arg(kMaxBinBody));
-        const bool known = terminal && !key.isEmpty() && keys_->Verify(StoredKeyHash(*terminal), key);
-        if (!known)
+        if (!Known(terminal, key))
             throw Refusal(401, QStringLiteral("the terminal is not known or its key is wrong"));
         knownTerminals_.Verified(request.get_header_value("User-Agent"), request.get_header_value("Authorization"));
 
@@ -472,15 +471,23 @@ void HeadOfficeServer::LoadSigningKey()
         throw std::runtime_error(("the public key cannot be written beside " + options_.signingKeyFile).toStdString());
 }
 
+bool HeadOfficeServer::Known(const std::optional<TerminalId>& terminal, const QByteArray& key)
+{
+    return terminal && !key.isEmpty() && keys_->Verify(StoredKeyHash(*terminal), key);
+}
+
 void HeadOfficeServer::AnswerNotice(const httplib::Request& request, httplib::Response& response)
 {
-    if (!NoticePageAllowed(request)) {
-        response.status = 404;
-        response.set_content("not found", "text/plain");
+    const auto terminal = TerminalFromUserAgent(QString::fromStdString(request.get_header_value("User-Agent")));
+    if (!Known(terminal, BearerKey(request.get_header_value("Authorization")))) {
+        response.status = 401;
+        response.set_content("the terminal is not known or its key is wrong", "text/plain");
         return;
     }
     try {
-        workers_->Run([&] { OnLiveConnection([&] { AnswerNoticePage(LiveRunner().Database(), request, response); }); });
+        workers_->Run([&] {
+            OnLiveConnection([&] { AnswerNoticePage(LiveRunner().Database(), *terminal, request, response); });
+        });
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kv_headoffice: notice page: %s\n", e.what());
         response.status = 503;

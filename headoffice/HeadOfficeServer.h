@@ -98,6 +98,8 @@ private:
                    const httplib::ContentReader& content);
     void AnswerSite(const httplib::Request& request, httplib::Response& response);
     void AnswerNotice(const httplib::Request& request, httplib::Response& response);
+    // Whether the user agent names a terminal whose key this is.
+    bool Known(const std::optional<TerminalId>& terminal, const QByteArray& key);
     void StartWorker();
     void StartWriter();
     void EndWorker();

@@ -3,7 +3,6 @@
 #include "platform/ProcedureRunner.h"
 #include "platform/RowSet.h"
 
-#include <QHostAddress>
 #include <QString>
 
 namespace {
@@ -15,19 +14,14 @@ QString Query(const httplib::Request& request, const char* name)
 
 } // namespace
 
-bool NoticePageAllowed(const httplib::Request& request)
-{
-    return QHostAddress(QString::fromStdString(request.remote_addr)).isLoopback();
-}
-
-void AnswerNoticePage(QSqlDatabase& db, const httplib::Request& request, httplib::Response& response)
+void AnswerNoticePage(QSqlDatabase& db, const TerminalId& who, const httplib::Request& request,
+                      httplib::Response& response)
 {
     TRowSet rows = RunStatements(db,
                                  QStringLiteral("SELECT FBTITL, FBCONT, FBDATE FROM F4500 WHERE FBCMCD = :A_CMCD "
                                                 "AND (FBBUUT = :A_BUUT OR FBBUUT = '0000') "
                                                 "AND CAST(FBNUMB AS VARCHAR(20)) = :A_NUMB"),
-                                 {Param(QStringLiteral("A_CMCD"), Query(request, "reqWCode")),
-                                  Param(QStringLiteral("A_BUUT"), Query(request, "tvbuut")),
+                                 {Param(QStringLiteral("A_CMCD"), who.company), Param(QStringLiteral("A_BUUT"), who.store),
                                   Param(QStringLiteral("A_NUMB"), Query(request, "fbnumb"))},
                                  QStringLiteral("notice page"));
     QString body;

@@ -3,7 +3,10 @@
 // GET /tvboard/listentry_list_pos.asp?tvbuut=STORE&fbnumb=NUMBER&reqWCode=COMPANY
 // answers an HTML page (UTF-8) with the notice's title, date and text, every
 // value escaped; a notice the store does not have gives a page without one.
-// It answers callers on this machine only, as the weather service does.
+// The page is a terminal's, asked with its key: the company and store are the
+// key's, whatever the address names.
+#include "TerminalAuth.h"
+
 #include <httplib.h>
 
 #include <QSqlDatabase>
@@ -11,7 +14,5 @@
 inline constexpr char NoticePagePath[] = "/tvboard/listentry_list_pos.asp";
 
 // Throws std::runtime_error when the notice cannot be read.
-void AnswerNoticePage(QSqlDatabase& db, const httplib::Request& request, httplib::Response& response);
-
-// Whether the request may be answered at all (a caller on this machine).
-bool NoticePageAllowed(const httplib::Request& request);
+void AnswerNoticePage(QSqlDatabase& db, const TerminalId& who, const httplib::Request& request,
+                      httplib::Response& response);

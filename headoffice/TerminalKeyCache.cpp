@@ -1,5 +1,7 @@
 #include "TerminalKeyCache.h"
 
+#include "PostgresHandle.h"
+
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -33,13 +35,12 @@ void Exec(QSqlDatabase& db, const QString& sql)
         throw std::runtime_error(("terminal key notices: " + q.lastError().text()).toStdString());
 }
 
-PGconn* PostgresHandle(const QSqlDatabase& db)
+PGconn* ConnectionOf(const QSqlDatabase& db)
 {
-    // Qt's driver hands out its libpq connection as "pg_conn*" (PGconn's struct).
-    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "pg_conn*") != 0)
+    PGconn* conn = PostgresHandle(db);
+    if (!conn)
         throw std::runtime_error("terminal key notices: not a PostgreSQL connection");
-    return *static_cast<PGconn* const*>(handle.constData());
+    return conn;
 }
 
 }  // namespace
@@ -133,7 +134,7 @@ void TerminalKeyCache::ListenOn(const QString& connection)
     const ConnectionScope scope{connection};
     QSqlDatabase db = OpenDatabase(settings_, connection, QString());
     Exec(db, QStringLiteral("LISTEN %1").arg(QLatin1String(kChannel)));
-    PGconn* conn = PostgresHandle(db);
+    PGconn* conn = ConnectionOf(db);
     // Listening from here: what was kept before may predate a change.
     Forget(true);
     for (;;) {

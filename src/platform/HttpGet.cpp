@@ -4,7 +4,7 @@
 
 #include <httplib.h>
 
-QByteArray HttpGet(const QString& url, int timeoutMs, const THttpProgress& progress)
+QByteArray HttpGet(const QString& url, int timeoutMs, const THttpProgress& progress, const THttpHeaders& headers)
 {
     const QUrl u(url, QUrl::StrictMode);
     const QString scheme = u.scheme().toLower();
@@ -27,7 +27,10 @@ QByteArray HttpGet(const QString& url, int timeoutMs, const THttpProgress& progr
     httplib::Progress onProgress = [&progress](uint64_t received, uint64_t total) {
         return !progress || progress(qint64(received), qint64(total));
     };
-    const httplib::Result result = client.Get(path, onProgress);
+    httplib::Headers sent;
+    for (const auto& [name, value] : headers)
+        sent.emplace(name.toStdString(), value.toStdString());
+    const httplib::Result result = client.Get(path, sent, onProgress);
     if (!result)
         throw HttpGetError((httplib::to_string(result.error()) + " (" + url.toStdString() + ")"));
     if (result->status != 200)

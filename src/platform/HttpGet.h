@@ -1,6 +1,8 @@
 #pragma once
 // A plain HTTP(S) GET of one file of the update site, kept in memory.
 #include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QString>
 
 #include <functional>
@@ -15,7 +17,11 @@ public:
 // server did not say). Returning false stops the transfer, which then throws.
 using THttpProgress = std::function<bool(qint64 received, qint64 total)>;
 
+// Header names and values sent with the request.
+using THttpHeaders = QList<QPair<QByteArray, QByteArray>>;
+
 // Fetches url ("http://host:port/path"; https checks the server's certificate
 // against the system's trusted ones). Throws HttpGetError for an unusable
 // address, a failed or stopped transfer or a status other than 200.
-QByteArray HttpGet(const QString& url, int timeoutMs, const THttpProgress& progress = {});
+QByteArray HttpGet(const QString& url, int timeoutMs, const THttpProgress& progress = {},
+                   const THttpHeaders& headers = {});

@@ -1,8 +1,11 @@
 #include "platform/RpcClient.h"
 
+#include "platform/HttpGet.h"
+
 #include "platform/RowSetAnswer.h"
 
 #include <QHostAddress>
+#include <QUrl>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -354,6 +357,22 @@ QString RpcClient::Url() const
 QString RpcClient::UserAgent() const
 {
     return impl_->userAgent;
+}
+
+QByteArray RpcClient::GetPage(const QString& url, int timeoutMs) const
+{
+    const QUrl u(url, QUrl::StrictMode);
+    const QString scheme = u.scheme().toLower();
+    const QString host = u.host(QUrl::FullyEncoded);
+    const QString origin = scheme + QStringLiteral("://") + (host.contains(u':') ? u'[' + host + u']' : host) + u':'
+                         + QString::number(u.port(scheme == QLatin1String("https") ? 443 : 80));
+    THttpHeaders headers;
+    if (u.isValid() && origin.toStdString() == impl_->origin) {
+        headers.append(qMakePair(QByteArray("User-Agent"), impl_->userAgent.toUtf8()));
+        if (!impl_->authorization.empty())
+            headers.append(qMakePair(QByteArray("Authorization"), QByteArray::fromStdString(impl_->authorization)));
+    }
+    return HttpGet(url, timeoutMs, {}, headers);
 }
 
 TRowSet RpcClient::Call(const QString& procedure, const TProcParams& params) const

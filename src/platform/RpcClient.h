@@ -85,6 +85,12 @@ public:
     QString Url() const;   // "http://host:port/BIN"
     QString UserAgent() const;
 
+    // A page of the web site at url (HttpGet.h), asked as this terminal (its
+    // user agent and key) when url is on the head office's own origin, and
+    // plainly elsewhere: the key goes to the head office only. Throws
+    // HttpGetError.
+    QByteArray GetPage(const QString& url, int timeoutMs) const;
+
     // Each call makes its own connection, so calls from several threads do not
     // disturb each other. Both throw RpcError.
     TRowSet Call(const QString& procedure, const TProcParams& params) const;

@@ -1,6 +1,7 @@
 #include "records/SaleBatchReceiver.h"
 
 #include "records/GiftCertificateReceiver.h"
+#include "records/SaleBatchFigures.h"
 #include "records/SaleEffects.h"
 #include "records/SaleReturnReceiver.h"
 #include "records/SaleUploadReceiver.h"
@@ -729,7 +730,10 @@ TRowSet NumberRow(const TSaleKey& key, int number)
 
 TRowSet SaleBatchProcedureCall(QSqlDatabase& db, const TProcParams& params)
 {
-    ReceiveSaleBatch(db, KeyOf(params), parameter(params, "SQL"), kFirstSaleNumber, parameter(params, "YBAR"));
+    const TSaleKey key = KeyOf(params);
+    const QString text = parameter(params, "SQL");
+    CheckSaleBatchFigures(key.date, text);
+    ReceiveSaleBatch(db, key, text, kFirstSaleNumber, parameter(params, "YBAR"));
     return {};
 }
 

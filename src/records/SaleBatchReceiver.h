@@ -132,8 +132,9 @@ void RecordForUpload(QSqlDatabase& db, const TSaleKey& key, const QString& data)
 
 // The native procedures: parameters "@CMCD", "@BUUT", "@POID", "@DATE", "@SQL"
 // and, when the till made the barcode before sending, "@YBAR"; answer no
-// rows. The local one numbers from kFirstOfflineSaleNumber and records a sale
-// it newly stored for the upload to the head office.
+// rows. The head office's refuses a batch whose figures no till makes
+// (SaleBatchFigures.h); the local one numbers from kFirstOfflineSaleNumber and
+// records a sale it newly stored for the upload to the head office.
 TRowSet SaleBatchProcedureCall(QSqlDatabase& db, const TProcParams& params);
 TRowSet SaleBatchLocalProcedureCall(QSqlDatabase& db, const TProcParams& params);
 

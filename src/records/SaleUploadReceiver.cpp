@@ -3,6 +3,7 @@
 #include "platform/ProcedureRunner.h"
 #include "platform/SystemClock.h"
 #include "records/GiftCertificateReceiver.h"
+#include "records/SaleBatchFigures.h"
 #include "records/SaleBatchReceiver.h"
 #include "records/SaleReturnReceiver.h"
 
@@ -52,6 +53,7 @@ TRowSet SaleUploadProcedureCall(QSqlDatabase& db, const TProcParams& params)
         const TSaleUpload upload = ParseSaleUploadText(data);
         if (upload.barcode.isEmpty())
             throw SaleBatchError("sale upload: the sale has no receipt barcode");
+        CheckSaleBatchFigures(key.date, upload.batchText);
         ReceiveSaleBatch(db, key, upload.batchText, kFirstOfflineSaleNumber, upload.barcode);
     }
     keepInLog(db, params);

@@ -85,6 +85,8 @@ TEST_P(FreeQueryConfinementTest, AttacksAreRefusedAndTheServerGoesOn)
                       "SELECT * FROM public.ho_terminal_key",
                       "COPY (SELECT 1) TO PROGRAM 'touch /tmp/kv-free-sql'",
                       "SELECT pg_read_file('/etc/passwd')",
+                      "SELECT relname, reltuples FROM pg_class",
+                      "SELECT relname, n_live_tup FROM pg_stat_user_tables",
                       "SELECT * FROM generate_series(1, 600000)",
                       "WITH d AS (DELETE FROM F0000 RETURNING 1) SELECT * FROM d"}
         : QStringList{"SELECT * FROM main.F0000",
@@ -126,6 +128,30 @@ TEST_P(FreeQueryConfinementTest, RefusalsSayWhy)
         ASSERT_TRUE(result);
         EXPECT_EQ(result->status, 403) << c.sql << " " << result->body;
         EXPECT_TRUE(Answer(result).value("error").toString().contains(c.says)) << c.sql << " " << result->body;
+    }
+}
+
+TEST_P(FreeQueryConfinementTest, AQueryBeyondItsMemoryIsRefusedAndTheNextOneRuns)
+{
+    HeadOfficeOptions options = Options();
+    options.freeQueries.sessionMemory = 32 * 1024 * 1024;
+    server.reset();
+    server = std::make_unique<HeadOfficeServer>(options);
+    ASSERT_NO_THROW(server->Start());
+    // Each engine's way of building one large value in the session: PostgreSQL
+    // builds the array whole in the server's memory.
+    const QString sql = IsPostgres()
+        ? "SELECT cardinality(ARRAY(SELECT x FROM generate_series(1, 50000000) x)) AS N"
+        : "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 1000000) "
+          "SELECT length(group_concat(x)) AS N FROM c";
+    for (int round = 0; round < 2; ++round) {
+        const auto result = Post(Sql(sql));
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->status, 403) << result->body;
+        const QString error = Answer(result).value("error").toString();
+        EXPECT_TRUE(error.contains(IsPostgres() ? "32 MB of the database server's memory" : "too big"))
+            << error.toStdString();
+        ExpectStillServing("a query beyond its memory");
     }
 }
 

@@ -23,6 +23,11 @@ TEST(FreeQueryNamesTest, RefusesWhatReadingDoesNotNeedHoweverItIsWritten)
         {"SELECT pg_terminate_backend(pid) FROM pg_stat_activity", true},
         {"SELECT relname, n_live_tup FROM pg_stat_user_tables", true},
         {"SELECT reltuples FROM pg_class", true},
+        // Other shops' row counts, however the catalog is named.
+        {"SELECT sum(reltuples) FROM pg_catalog . pg_class", true},
+        {"SELECT reltuples FROM U&\"pg\\005Fclass\"", true},
+        {"SELECT n_live_tup FROM \"PG_STAT_ALL_TABLES\"", true},
+        {"SELECT seq_tup_read FROM pg_statio_user_tables NATURAL JOIN pg_stat_xact_user_tables", true},
         {"SELECT lo_from_bytea(0, 'x')", true},
         {"SELECT loread(0, 1)", true},
         {"SELECT set_config('statement_timeout', '0', false)", true},

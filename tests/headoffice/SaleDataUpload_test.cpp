@@ -95,7 +95,8 @@ TEST_P(SaleDataUpload, TheNoticePageShowsTheStoresNoticeEscaped)
                        "('9999', 41, '9999', '<script>x</script>', 'A & B', '20130502'), "
                        "('9999', 42, '9998', '다른 매장', '', '20130502')"));
     httplib::Client client = Client();
-    auto page = client.Get("/tvboard/listentry_list_pos.asp?tvbuut=9999&fbnumb=41&reqWCode=9999");
+    const httplib::Headers terminal{{"User-Agent", kDemoAgent}, {"Authorization", std::string("Bearer ") + kDemoKey}};
+    auto page = client.Get("/tvboard/listentry_list_pos.asp?tvbuut=9999&fbnumb=41&reqWCode=9999", terminal);
     ASSERT_TRUE(page);
     EXPECT_EQ(page->status, 200);
     const QString html = QString::fromUtf8(page->body);
@@ -103,9 +104,38 @@ TEST_P(SaleDataUpload, TheNoticePageShowsTheStoresNoticeEscaped)
     EXPECT_TRUE(html.contains(QStringLiteral("A &amp; B")));
     EXPECT_TRUE(html.contains(QStringLiteral("2013-05-02")));
 
-    auto other = client.Get("/tvboard/listentry_list_pos.asp?tvbuut=9999&fbnumb=42&reqWCode=9999");
+    auto other = client.Get("/tvboard/listentry_list_pos.asp?tvbuut=9999&fbnumb=42&reqWCode=9999", terminal);
     ASSERT_TRUE(other);
     EXPECT_FALSE(QString::fromUtf8(other->body).contains(QStringLiteral("다른 매장"))) << "another store's notice";
+}
+
+TEST_P(SaleDataUpload, TheNoticePageIsATerminalsOwnShopsOnly)
+{
+    QSqlQuery q(Connection());
+    ASSERT_TRUE(q.exec("INSERT INTO F4500 (FBCMCD, FBNUMB, FBBUUT, FBTITL, FBCONT, FBDATE) VALUES "
+                       "('8888', 52, '8888', '남의 공지', 'secret', '20130502'), "
+                       "('9999', 52, '9999', '우리 공지', '', '20130502')"));
+    const std::string path = "/tvboard/listentry_list_pos.asp?tvbuut=8888&fbnumb=52&reqWCode=8888";
+    const std::string key = std::string("Bearer ") + kDemoKey;
+    struct Case {
+        const char* what;
+        httplib::Headers headers;
+    };
+    for (const Case& c : {Case{"no key", {}}, Case{"no agent", {{"Authorization", key}}},
+                          Case{"wrong key", {{"User-Agent", kDemoAgent}, {"Authorization", "Bearer 00"}}},
+                          Case{"another terminal's agent", {{"User-Agent", "KV_8888_8888_01"}, {"Authorization", key}}}}) {
+        auto page = Client().Get(path, c.headers);
+        ASSERT_TRUE(page) << c.what;
+        EXPECT_EQ(page->status, 401) << c.what;
+        EXPECT_EQ(page->body.find("secret"), std::string::npos) << c.what;
+    }
+    // The key's shop, whatever the address names.
+    auto own = Client().Get(path, {{"User-Agent", kDemoAgent}, {"Authorization", key}});
+    ASSERT_TRUE(own);
+    EXPECT_EQ(own->status, 200);
+    const QString html = QString::fromUtf8(own->body);
+    EXPECT_FALSE(html.contains(QStringLiteral("남의 공지"))) << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("우리 공지"))) << html.toStdString();
 }
 
 KV_DATABASE_TEST_SUITE(SaleDataUpload);

@@ -83,4 +83,20 @@ inline QString Text(const QList<Record>& records)
     return parts.join(QStringLiteral("|:"));
 }
 
+// The text of a sale whose header carries its lines' supply value, VAT and
+// amount (lines paid with points left out), as a till's header does: the head
+// office refuses a header that is not its lines' sum.
+inline QString SaleOf(Record header, const QList<Record>& rest)
+{
+    qint64 supply = 0, vat = 0;
+    for (const Record& r : rest) {
+        if (r.tag == QLatin1String("DT") && r.values[16] != Q("2")) {
+            supply += r.values[8].toLongLong();
+            vat += r.values[9].toLongLong();
+        }
+    }
+    header.Set(4, QString::number(supply)).Set(5, QString::number(vat)).Set(6, QString::number(supply + vat));
+    return Text(QList<Record>{header} + rest);
+}
+
 }  // namespace batchtext

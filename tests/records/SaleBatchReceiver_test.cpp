@@ -215,8 +215,8 @@ protected:
 TEST_P(SaleBatchReceiverDb, AWholeSaleIsStoredAndItsNumberReadBack)
 {
     EXPECT_TRUE(ReadBack().IsEmpty());   // nothing stored yet
-    ASSERT_NO_THROW(Send(Text({Header(), Payment(), Payment("003", "-500"), Line(), Share(), Memo("no onion"),
-                               Line("B00002", "1.5"), Memo("bill memo"), Order(), Pattern()})));
+    ASSERT_NO_THROW(Send(SaleOf(Header(), {Payment(), Payment("003", "-500"), Line(), Share(), Memo("no onion"),
+                                           Line("B00002", "1.5"), Memo("bill memo"), Order(), Pattern()})));
 
     const TRowSet back = ReadBack();
     ASSERT_EQ(back.RowCount(), 1);
@@ -225,7 +225,7 @@ TEST_P(SaleBatchReceiverDb, AWholeSaleIsStoredAndItsNumberReadBack)
 
     EXPECT_EQ(Rows("SELECT SHNUMB, SHYBAR, SHYEAR, SHMONTH, SHPNTY, SHJUMU, SHAMT, SHFLR, SHTANB, SHCCNT, SHENTM, "
                    "SHTOTM, SHWORK, SHPGID FROM F4100"),
-              QStringList{"1|9999992612160001|2026|202612|S01|EMP1|10000|1|3|1|101500|102000|U01|F601_Sale"});
+              QStringList{"1|9999992612160001|2026|202612|S01|EMP1|20000|1|3|1|101500|102000|U01|F601_Sale"});
     EXPECT_EQ(Rows("SELECT SSNUMB, SSSEQ, SSKYTY, SSAMT FROM F4102 ORDER BY SSSEQ"),
               QStringList({"1|1|001|10000", "1|2|003|-500"}));
     EXPECT_EQ(Rows("SELECT SDSEQ, SDITNB, SDQTY, SDPRC1, SDKSGU, SDWORK FROM F4101 ORDER BY SDSEQ"),
@@ -266,10 +266,10 @@ TEST_P(SaleBatchReceiverDb, TextThatLooksLikeSqlStaysData)
 
 TEST_P(SaleBatchReceiverDb, ALongTextIsTakenWhole)
 {
-    QList<Record> records{Header()};
+    QList<Record> records;
     for (int n = 0; n < 120; ++n)
         records << Line(QStringLiteral("A%1").arg(n, 5, 10, QLatin1Char('0'))) << Memo(QString(150, u'메'));
-    const QString text = Text(records);
+    const QString text = SaleOf(Header(), records);
     ASSERT_GT(text.size(), 30000);
     ASSERT_NO_THROW(Send(text));
     EXPECT_EQ(Count("F4101"), 120);
@@ -659,6 +659,106 @@ TEST(SaleNumberOfReceiptBarcode, OnlyTheTerminalsAndDatesBarcodes)
     EXPECT_EQ(SaleNumberOfReceiptBarcode(key, "9999992612160012"), 12);
     for (const char* other : {"9999992612160000", "9999982612160001", "99999926121600012", "", "before"})
         EXPECT_EQ(SaleNumberOfReceiptBarcode(key, QString::fromLatin1(other)), 0) << other;
+}
+
+// ---- Figures no till makes are refused at the head office ----
+
+// The header of a sale whose one line has these supply value and VAT.
+Record HeaderOf(const QString& supply, const QString& vat, const QString& amount)
+{
+    return Header().Set(4, supply).Set(5, vat).Set(6, amount).Set(7, amount).Set(14, amount);
+}
+
+Record LineOf(const QString& qty, const QString& supply, const QString& vat, const QString& amount)
+{
+    return Line(QStringLiteral("A00001"), qty).Set(9, supply).Set(10, vat).Set(11, amount);
+}
+
+struct FigureCase {
+    const char* name;
+    QString text;
+    QString date = QStringLiteral("20261216");
+};
+
+// What tills send: returns, discounts, services, weighed goods, coupons,
+// points, change, deposits and lines that come to less than nothing.
+const QList<FigureCase>& StoredSales()
+{
+    static const QList<FigureCase> cases{
+        {"PlainSale", Text({Header(), Payment(), Line(), Memo("no onion")})},
+        {"Return", Text({HeaderOf("-9091", "-909", "-10000").Set(34, Q("9999")).Set(35, Q("99"))
+                             .Set(36, Q("20261215")).Set(37, "3"),
+                         Payment("001", "-10000"), LineOf("-2", "-9091", "-909", "-10000")})},
+        {"Discount", Text({HeaderOf("8182", "818", "9000").Set(9, "1000"), Payment("001", "9000"),
+                           LineOf("2", "8182", "818", "9000").Set(12, "1000").Set(17, Q("1"))})},
+        {"ServedFreeBesideASale", Text({Header().Set(10, "5000"), Payment(), Line(),
+                                        LineOf("1", "0", "0", "0").Set(13, "5000")})},
+        {"WeighedTaxFree", Text({HeaderOf("833", "0", "833"), Payment("001", "833"),
+                                 LineOf("0.25", "833", "0", "833").Set(5, "3333").Set(16, Q("003"))})},
+        {"ThreeWeighedLinesRoundedEachOnItsOwn",
+         Text({HeaderOf("2500", "0", "2500"), LineOf("0.25", "833", "0", "833").Set(16, Q("003")),
+               LineOf("0.25", "833", "0", "833").Set(16, Q("003")), LineOf("0.25", "833", "0", "833").Set(16, Q("003"))})},
+        {"CouponShareAndPattern", Text({HeaderOf("8182", "818", "9000").Set(11, "1000"), Payment("001", "9000"),
+                                        LineOf("2", "8182", "818", "9000").Set(15, "1000"), Share("7", "1000"),
+                                        Pattern().Set(12, "10")})},
+        {"LinePaidWithPoints", Text({Header(), Payment(), Payment("005", "5000"), Line(),
+                                     LineOf("1", "4545", "455", "5000").Set(17, Q("2"))})},
+        {"CashWithChange", Text({Header().Set(14, "50000").Set(15, "40000"), Payment("001", "50000"),
+                                 Payment("001", "-40000"), Line()})},
+        {"LineGivenAwayByADiscountBeyondIt", Text({Header(), Line(), LineOf("1", "0", "0", "-500")})},
+        {"KitchenCancellationOnly", Text({HeaderOf("0", "0", "0"), LineOf("-1", "-4545", "-455", "-5000")})},
+        {"CancelledLine", Text({Header(), Line(), LineOf("1", "0", "0", "0").Set(20, "1")})},
+        {"PrepaymentDeposit", Text({Header().Set(1, Q("002")), Payment("008")})},
+        {"EndsOnTheLastSecondOfTheDay", Text({Header().Set(33, Q("235959")), Line()})},
+        {"LeapDay", Text({Header().Set(30, Q("20280229")).Set(32, Q("20280229")), Line()}), "20280229"},
+    };
+    return cases;
+}
+
+const QList<FigureCase>& RefusedSales()
+{
+    static const QList<FigureCase> cases{
+        {"HugeQuantity", Text({Header(), Line().Set(3, "1e308")})},
+        {"QuantityBeyondAWholeNumber", Text({Header(), Line().Set(3, "2147483648")})},
+        {"HugeNegativeQuantity", Text({Header(), Line().Set(3, "-1000001")})},
+        {"HugeDiscountCount", Text({Header(), Line(), Share().Set(2, "1e9")})},
+        {"HugeRate", Text({Header(), Payment().Set(8, "1e300"), Line()})},
+        {"HeaderAmountOneOver", Text({Header().Set(6, "10001"), Line()})},
+        {"HeaderOneOverItsLine", Text({HeaderOf("9092", "909", "10001"), Line()})},
+        {"HeaderOfOneLineOverTwo", Text({Header(), Line(), Line()})},
+        {"LineAmountNotItsSplit", Text({Header(), Line().Set(11, "10001")})},
+        {"ImpossibleStartDate", Text({Header().Set(30, Q("20261399")), Line()})},
+        {"NoLeapDay", Text({Header().Set(32, Q("20270229")), Line()})},
+        {"ImpossibleTime", Text({Header().Set(31, Q("246000")), Line()})},
+        {"EmptyEndTime", Text({Header().Set(33, Q("")), Line()})},
+        {"ImpossibleReturnedSaleDate", Text({Header().Set(36, Q("20260230")), Line()})},
+        {"ImpossibleBusinessDate", Text({Header(), Line()}), "20261399"},
+    };
+    return cases;
+}
+
+TEST_P(SaleBatchReceiverDb, FiguresNoTillMakesAreRefusedWholeAndRealSalesStored)
+{
+    for (const FigureCase& c : RefusedSales()) {
+        try {
+            Send(c.text, c.date);
+            ADD_FAILURE() << c.name << " was stored";
+        } catch (const SaleBatchError& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith("sale batch: ")) << c.name << ": " << e.what();
+        }
+        for (const char* table : {"F4100", "F4101", "F4102", "F4105", "F4113", "F4400"})
+            EXPECT_EQ(Count(table), 0) << c.name << " " << table;
+        // Uploaded after an offline sale, the same text is refused alike.
+        if (c.date == u"20261216") {
+            EXPECT_THROW(Upload(1, SaleUploadText("9999992612165001", c.text)), SaleBatchError) << c.name;
+            EXPECT_EQ(Count("F4100"), 0) << c.name;
+        }
+    }
+    int stored = 0;
+    for (const FigureCase& c : StoredSales()) {
+        EXPECT_NO_THROW(Send(c.text, c.date)) << c.name;
+        EXPECT_EQ(Count("F4100"), ++stored) << c.name;
+    }
 }
 
 KV_DATABASE_TEST_SUITE(SaleBatchReceiverDb);

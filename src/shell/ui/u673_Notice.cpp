@@ -5,6 +5,7 @@
 #include "engine/uKV_DataModule.h"
 #include "platform/HttpGet.h"
 #include "platform/Log.h"
+#include "platform/RpcClient.h"
 #include "platform/RowSet.h"
 #include "shell/PosDialog.h"
 #include "shell/ui/ModalSeam.h"
@@ -82,7 +83,10 @@ bool TF673_Notice::Load()
             const QString url = PageUrl();
             if (url.isEmpty())
                 throw HttpGetError("no notice site is set (NoticeSite)");
-            EmbeddedWB1->setHtml(QString::fromUtf8(HttpGet(url, kPageTimeoutMs)));
+            // The head office serves a terminal its own store's notices, asked with its key.
+            const QByteArray page = DM->ROChannel ? DM->ROChannel->GetPage(url, kPageTimeoutMs)
+                                                  : HttpGet(url, kPageTimeoutMs);
+            EmbeddedWB1->setHtml(QString::fromUtf8(page));
         } catch (const std::exception& e) {
             // A page the staff never saw is not confirmed as read.
             UpdateLog(QStringLiteral("TF673_Notice.FormShow Error:") + QString::fromUtf8(e.what()));
