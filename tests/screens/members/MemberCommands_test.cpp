@@ -12,6 +12,7 @@
 #include "controls/TavroTrnBtn.h"
 
 #include <QComboBox>
+#include <QScopeGuard>
 #include <QDateEdit>
 
 namespace {
@@ -329,6 +330,31 @@ TEST(PrepayBill, DepositAndRefund)
     EXPECT_EQ(mst.FieldByName(QStringLiteral("PREPAY")).AsCurrency(), Currency());
     EXPECT_EQ(mst.FieldByName(QStringLiteral("SALETYPE")).AsString(), QStringLiteral("017"));
     EXPECT_EQ(mst.FieldByName(QStringLiteral("BILL_AMT")).AsCurrency(), Currency(35000));
+}
+
+// A barcode generated while editing and not sent yet is offered for sending
+// at the save (the chain whose company code asks it); No saves without it.
+TEST_P(MemberCommandsTest, SavingAGeneratedBarcodeNotSentAsksToSendIt)
+{
+    Exec(HeadDb(), QStringLiteral("UPDATE F0100 SET ABBAR = NULL WHERE ABADNB = '00000077'"));
+    Open();
+    Attach(kMember);
+    Page(TF626_Member::pgCustInfo);
+    ModalAnswers::Script script;
+    Click(desk->btn_EditCust);
+    ASSERT_TRUE(desk->Editing());
+    Click(desk->MakeNo_btn);
+    ASSERT_EQ(desk->sendcheck, 1);
+    const QString company = gConfig.CompanyCode;
+    const auto restore = qScopeGuard([&] { gConfig.CompanyCode = company; });
+    gConfig.CompanyCode = QStringLiteral("0035");
+    ModalAnswers::Push(QStringLiteral("PosDialog"), mrYes);   // save?
+    ModalAnswers::Push(QStringLiteral("PosDialog"), mrNo);    // send the barcode?
+    Click(desk->btn_NewCust);   // 저장
+    EXPECT_TRUE(ModalAnswers::AskedMessages().contains(QStringLiteral("고객바코드 전송을 하지 않았습니다.\r전송 하시겠습니까?")))
+        << ModalAnswers::AskedMessages().join(u'|').toStdString();
+    EXPECT_TRUE(MessageRequests(HeadDb()).isEmpty()) << "No sends nothing";
+    EXPECT_EQ(desk->sendcheck, 1);
 }
 
 KV_DATABASE_TEST_SUITE(MemberCommandsTest);
