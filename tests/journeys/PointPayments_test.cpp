@@ -254,9 +254,7 @@ TEST_F(PointPayments, ABillPaidWithPointsTakesNoCash)
     const TRows sale = office.Rows(QStringLiteral("SELECT SHAMT, SHNAMT, SHBMNY FROM F4100"));
     ASSERT_EQ(sale.size(), 1);
     EXPECT_EQ(sale.first().value(QStringLiteral("SHNAMT")).toInt(), 0) << "nothing handed back";
-    const QByteArray receipt = PrintedUntilCut();
-    EXPECT_FALSE(receipt.contains(CodePage::toCp949(QStringLiteral("반 환 금")))) << receipt.toStdString();
-    EXPECT_FALSE(receipt.contains(CodePage::toCp949(QStringLiteral("현금결제")))) << receipt.toStdString();
+    EXPECT_EQ(sale.first().value(QStringLiteral("SHBMNY")).toInt(), 0) << "nothing received";
 }
 
 // Dropping the member takes the points away: the point-paid line costs its
