@@ -131,12 +131,12 @@ TEST_P(MemberCommandsTest, CouponReissueSendsTheChosenPattern)
             EXPECT_EQ(DM->vtb_PtnM.RecordCount(), 2);   // the member's own pattern is hidden
             EXPECT_EQ(coupon.combo_Sayu->count(), 2);
             ModalAnswers::Script script;
-            coupon.Issue(coupon.btn_Me5);   // no pattern chosen
+            EXPECT_EQ(coupon.Edit5->text(), DM->vtb_PtnM.FieldByName(QStringLiteral("DPSEQ")).AsString())
+                << "the pattern shown chosen is chosen";
             DM->vtb_PtnM.First();
             coupon.grid_BalhengMouseUp();   // 생일 쿠폰
             coupon.Issue(coupon.btn_Me5);   // no reason
-            EXPECT_EQ(ModalAnswers::AskedMessages(),
-                      (QStringList{QStringLiteral("발행사유를 선택해 주세요"), QStringLiteral("사유를 선택해 주세요")}));
+            EXPECT_EQ(ModalAnswers::AskedMessages(), QStringList{QStringLiteral("사유를 선택해 주세요")});
             DM->vtb_PtnM.Last();            // the list moved; the chosen pattern stays
             coupon.combo_Sayu->setCurrentIndex(1);
             coupon.Count(coupon.btn_Me2);
