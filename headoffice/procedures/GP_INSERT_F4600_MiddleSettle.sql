@@ -36,7 +36,10 @@ SELECT :A_PLCMCD, :A_PLBUUT, :A_PLPOID, :A_PLDATE,
        :A_PLMES1, :A_PLMES2, :A_PLMES3, :A_PLMES4, :A_PLMES5, :A_PLMES6, :A_PLMES7, :A_PLMES8, :A_PLMES9,
        :A_PLWORK, :A_PLPGID, CAST(:A_PLJSCK AS NUMERIC(19,4)), CAST(:A_PLJSIK AS NUMERIC(19,4)),
        CAST(:A_PLTBJK AS NUMERIC(19,4)), :A_PLTBCT, CAST(:A_PLNSAM AS NUMERIC(19,4)),
-       CAST(:A_PLKUMG AS NUMERIC(19,4)), :A_NOW, 0,
+       CAST(:A_PLKUMG AS NUMERIC(19,4)), :A_NOW,
+       COALESCE((SELECT SUM(h.SHNAMT) FROM F4100 h
+                 WHERE h.SHCMCD = :A_PLCMCD AND h.SHBUUT = :A_PLBUUT AND h.SHPOID = :A_PLPOID
+                   AND h.SHDATE = :A_PLDATE), 0) - m.plnamt,
        COALESCE(v.cash, 0) - m.plcash,
        COALESCE(v.cays, 0) - m.plcays,
        COALESCE(v.card, 0) - m.plcard,
@@ -87,7 +90,8 @@ FROM (SELECT MAX(s.PLCLED) AS lastend,
            COALESCE(SUM(s.PLPOCH), 0) AS plpoch,
            COALESCE(SUM(s.PLPOIB), 0) AS plpoib,
            COALESCE(SUM(s.PLKYIB), 0) AS plkyib,
-           COALESCE(SUM(s.PLKYJI), 0) AS plkyji
+           COALESCE(SUM(s.PLKYJI), 0) AS plkyji,
+           COALESCE(SUM(s.PLNAMT), 0) AS plnamt
       FROM F4600 s
       WHERE s.PLCMCD = :A_PLCMCD AND s.PLBUUT = :A_PLBUUT AND s.PLPOID = :A_PLPOID
         AND s.PLDATE = :A_PLDATE AND s.PLMAGU = '5') m

@@ -54,6 +54,28 @@ void CancelEdit(TVirtualTable& table)
         table.Cancel();
 }
 
+// Without a member there are no points to pay with: every line paid with
+// points is charged at its price again. The current line stays current.
+bool ChargePointLinesInMoney(TDM& dm)
+{
+    TVirtualTable& lines = dm.vtb_DTL;
+    if (!lines.Active())
+        return true;
+    lines.SetFiltered(false);
+    QList<int> pointLines;
+    for (int recNo = 1; recNo <= lines.RecordCount(); ++recNo)
+        if (lines.RecordView(recNo).AsBoolean(QStringLiteral("USE_PT")))
+            pointLines << lines.RecordView(recNo).AsInteger(QStringLiteral("ITEM_SEQ"));
+    if (pointLines.isEmpty())
+        return true;
+    const TVirtualTable::TBookmark current = lines.GetBookmark();
+    bool charged = true;
+    for (const int seq : pointLines)
+        charged = lines.Locate(QStringLiteral("ITEM_SEQ"), seq) && dm.ItemPointCvt_Del() && charged;
+    lines.GotoBookmark(current);
+    return charged;
+}
+
 } // namespace
 
 QString MaskedMemberName(const QString& name)
@@ -184,7 +206,7 @@ bool TDM::ClearCustomer()
         vtb_MST.FieldByName(QStringLiteral("POINT")).SetAsInteger(0);
         vtb_MST.FieldByName(QStringLiteral("PSRT")).SetAsFloat(0);
         vtb_MST.Post();
-        return true;
+        return ChargePointLinesInMoney(*this);
     } catch (const std::exception& e) {
         CancelEdit(vtb_MST);
         UpdateLog(QStringLiteral("TDM.ClearCustomer Error:") + ErrorText(e));

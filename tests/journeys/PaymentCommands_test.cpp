@@ -128,6 +128,37 @@ TEST_F(PaymentCommands, VouchersCountedWithThePlusAndMinusKeys)
     ExpectGolden(PrintedUntilCut(), QStringLiteral("payment_vouchers_counted"));
 }
 
+// A certificate worth more than the bill: the rest is handed back in cash,
+// and the settlement takes that cash out of the drawer's total.
+TEST_F(PaymentCommands, ChangeOnACertificateLeavesTheDrawerInTheSettlement)
+{
+    StartTill();
+    LogIn();
+    OpenSales();
+    Ring(QStringLiteral("콜드브루"));   // 5,000
+    till.Press(QStringLiteral("F601_Sale/tib_Sst3"));
+    ASSERT_TRUE(till.Shows(QStringLiteral("F601_Sale/card_Cal")));
+    till.Press(QStringLiteral("F601_Sale/tib_ChTK"));
+    till.Type(QStringLiteral("900000000011"), QStringLiteral("F601_Sale/edt_CashBarCode"));   // 10,000
+    ASSERT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_SSTED"), QStringLiteral("10,000")))
+        << till.Text(QStringLiteral("F601_Sale/edt_SSTED")).toStdString();
+    till.Press(QStringLiteral("F601_Sale/TavroImgBtn106"));
+    till.Press(QStringLiteral("F601_Sale/pnl_NumPad/TavroImgBtn19"));   // the card page's 확인
+    ASSERT_NO_FATAL_FAILURE(AnswerUntil(QStringLiteral("F621_TblCustInfo")));
+    till.Press(QStringLiteral("F621_TblCustInfo/btn_OK"));
+    const TRows sales = StoredSale();
+    ASSERT_EQ(sales.size(), 1);
+    EXPECT_EQ(sales.first().value(QStringLiteral("SHNAMT")).toInt(), 5000) << "handed back";
+
+    CloseSales();
+    till.Press(QStringLiteral("F201_Main/TavroTrnBtn3"));   // 정 산
+    ASSERT_NO_FATAL_FAILURE(AnswerUntil(QStringLiteral("TF661_Settle")));
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("TF661_Settle/lab_Jn14"), QStringLiteral("5,000")))
+        << till.Text(QStringLiteral("TF661_Settle/lab_Jn14")).toStdString();
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("TF661_Settle/lab_Jn16"), QStringLiteral("95,000")))
+        << "the float less the cash handed back: " << till.Text(QStringLiteral("TF661_Settle/lab_Jn16")).toStdString();
+}
+
 TEST_F(PaymentCommands, AnExpiredCouponIsRefused)
 {
     StartTill();

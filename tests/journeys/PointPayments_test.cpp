@@ -43,6 +43,23 @@ protected:
         till.Press(QStringLiteral("F621_TblCustInfo/btn_OK"));
     }
 
+    // The demo member 김하늘 by her card, as the scanner types it.
+    void AttachMember()
+    {
+        till.Type(QStringLiteral("9999000000017"), QStringLiteral("F601_Sale/tgd_SaleItems"));
+        till.Key(QStringLiteral("Return"), QStringLiteral("F601_Sale/tgd_SaleItems"));
+        ASSERT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/lb_CustName"), QStringLiteral("김하늘")));
+    }
+
+    // The point-conversion panel pays the current line with points.
+    void ConvertCurrentLine()
+    {
+        till.Press(QStringLiteral("F601_Sale/TavroTrnBtn5"));   // the sub menu
+        till.Press(QStringLiteral("F601_Sale/text=포인트 변환"));
+        till.Press(QStringLiteral("F601_Sale/pnl_ConvertPoint/tib_ConvertPoint"));
+        till.Press(QStringLiteral("F601_Sale/pnl_ConvertPoint/TavroImgBtn26"));   // 닫  기
+    }
+
     void ExpectNoCardNumberLogged()
     {
         const QString log = till.Log();
@@ -213,6 +230,56 @@ TEST_F(PointPayments, ALineConvertedToPointsIsStoredAsAPointLine)
     const int left = 10000 - 5000 + sale.first().value(QStringLiteral("SHJPOI")).toInt();
     EXPECT_EQ(member.first().value(QStringLiteral("ABPJAN")).toInt(), left) << "the points are lowered where they are kept";
     EXPECT_EQ(sale.first().value(QStringLiteral("SHPJAN")).toInt(), left) << "as the receipt says";
+}
+
+// A bill whose only line is paid with points: no cash is taken or handed
+// back, and the points leave the member once.
+TEST_F(PointPayments, ABillPaidWithPointsTakesNoCash)
+{
+    office.Write(QStringLiteral("UPDATE F0100 SET ABPJAN = 10000 WHERE ABADNB = '00000001'"));
+    StartTill();
+    LogIn();
+    OpenSales();
+    AttachMember();
+    Ring(QStringLiteral("에스프레소"));
+    ConvertCurrentLine();
+    ASSERT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_BILLAMT"), QStringLiteral("0")))
+        << till.Text(QStringLiteral("F601_Sale/edt_BILLAMT")).toStdString();
+
+    till.Press(QStringLiteral("F601_Sale/tib_Sst2"));   // 완료
+    till.Press(QStringLiteral("F621_TblCustInfo/btn_OK"));
+
+    const QMap<QString, int> payments = StoredPayments();
+    EXPECT_FALSE(payments.contains(QStringLiteral("001"))) << "no cash on a bill paid with points";
+    const TRows sale = office.Rows(QStringLiteral("SELECT SHAMT, SHNAMT, SHBMNY FROM F4100"));
+    ASSERT_EQ(sale.size(), 1);
+    EXPECT_EQ(sale.first().value(QStringLiteral("SHNAMT")).toInt(), 0) << "nothing handed back";
+    EXPECT_EQ(sale.first().value(QStringLiteral("SHBMNY")).toInt(), 0) << "nothing received";
+}
+
+// Dropping the member takes the points away: the point-paid line costs its
+// price again.
+TEST_F(PointPayments, DroppingTheMemberChargesAPointPaidLineAgain)
+{
+    office.Write(QStringLiteral("UPDATE F0100 SET ABPJAN = 10000 WHERE ABADNB = '00000001'"));
+    StartTill();
+    LogIn();
+    OpenSales();
+    AttachMember();
+    RingTwoItems();
+    ConvertCurrentLine();   // 콜드브루
+    ASSERT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_BILLAMT"), QStringLiteral("4,000")));
+    till.Press(QStringLiteral("F601_Sale/tib_Prc50"));   // 고객 찾기: the customer page
+    till.Press(QStringLiteral("F601_Sale/pnl_NumPad/TavroImgBtn18"));   // 취소: the member leaves the bill
+    ASSERT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/lb_CustName"), QString()));
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_BILLAMT"), QStringLiteral("9,000")))
+        << till.Text(QStringLiteral("F601_Sale/edt_BILLAMT")).toStdString();
+
+    till.Press(QStringLiteral("F601_Sale/tib_Sst2"));
+    till.Press(QStringLiteral("F621_TblCustInfo/btn_OK"));
+    EXPECT_EQ(StoredPayments(), (QMap<QString, int>{{QStringLiteral("001"), 9000}}));
+    const TRows lines = office.Rows(QStringLiteral("SELECT SDGUBN FROM F4101 WHERE SDGUBN = '2'"));
+    EXPECT_TRUE(lines.isEmpty()) << "no line is stored as paid with points";
 }
 
 }  // namespace

@@ -7,7 +7,8 @@
 -- the middle deposits (poib) and collections (poch) of the date. A_PLDATE is
 -- the business date; without it the date of the terminal's latest opening row.
 -- KYOI and SUKU are the prepayments and the receivables taken in cash, sagu
--- the gift certificates sold for cash.
+-- the gift certificates sold for cash; namt the cash handed back over
+-- vouchers and coupons that paid more than the bill (the sales' SHNAMT).
 SELECT
     (SELECT o.PLCLST FROM F4600 o
      WHERE o.PLCMCD = :A_PLCMCD AND o.PLBUUT = :A_PLBUUT AND o.PLPOID = :A_PLPOID AND o.PLDATE = d.dt
@@ -29,7 +30,10 @@ SELECT
     COALESCE(v.hjep, 0) + COALESCE(v.kser, 0) AS DAMT, COALESCE(v.jskm, 0) AS jskm,
     COALESCE(v.whme, 0) AS WHME, COALESCE(v.preibcash, 0) AS KYOI, COALESCE(v.misucash, 0) AS SUKU,
     COALESCE(v.ksun, 0) AS KSUN, 0 AS juke, COALESCE(v.sangcash, 0) AS sagu, COALESCE(v.ksan, 0) AS KSAN,
-    0 AS KCOU, 0 AS namt,
+    0 AS KCOU,
+    COALESCE((SELECT SUM(h.SHNAMT) FROM F4100 h
+              WHERE h.SHCMCD = :A_PLCMCD AND h.SHBUUT = :A_PLBUUT AND h.SHPOID = :A_PLPOID AND h.SHDATE = d.dt), 0)
+        AS namt,
     COALESCE(v.sume, 0) + COALESCE(v.hjep, 0) + COALESCE(v.kser, 0) AS CHME,
     COALESCE(v.kjub, 0) AS KJUB, COALESCE(v.ccus, 0) AS CCUS,
     CASE WHEN COALESCE(v.ccus, 0) = 0 THEN 0 ELSE v.sume / v.ccus END AS ccda,

@@ -58,8 +58,15 @@ bool ProductRegisterCommand(TF601_Sale& sale)
     if (ShowModal(&screen) == mrOk) {
         PosDialog(QStringLiteral("제품을 적용중 입니다, 화면이 한번 깜박 거린후 제품이 보이시면 사용해 주세요!"), dtInfo,
                   3000);
+        // The new item may sit in a new group: the groups are read again too,
+        // and the buttons, made anew empty, are filled from the new lists.
+        DM->LoadTypeA();
+        DM->LoadTypeB();
         DM->LoadItems();
         sale.SpreadItemBtns();
+        sale.StoreTypeABtn();
+        sale.StoreTypeBBtn();
+        sale.StoreItemsBtn();
     }
     return true;
 }

@@ -246,7 +246,7 @@ bool TF711_RepotPrint::btn_ChulPanPrintClick()
             const char* name = kind == 0 ? "itnb_name" : kind == 1 ? "mkid_name" : "gkid_name";
             Need(list, name);
             if (kind == 0) {
-                Need(cds_procedure2, "middle classes");
+                // The set products belong to no middle class: their sheet has no title.
                 sheet.title = Field(cds_procedure2, "mkid_name");
             } else if (kind == 1) {
                 Need(cds_procedure1, "large classes");

@@ -196,6 +196,10 @@ bool TF626_Member::SaveRecord()
 {
     if (PosDialog(QStringLiteral("편집중인 내용을 저장하시겠습니까?"), dtYesNo) != mrYes)
         return false;
+    // A generated barcode not sent yet is offered now; it is sent once the
+    // record is stored, since the head office sends to the stored mobile.
+    const bool sendBarcode = gConfig.CompanyCode == u"0035" && sendcheck == 1
+        && PosDialog(QStringLiteral("고객바코드 전송을 하지 않았습니다.\r전송 하시겠습니까?"), dtYesNo) == mrYes;
     const QString key = BillMember();
     if (DM->FindCustBar_chk(edt_BarCode->text().trimmed(), edt_Card->text().trimmed(), key)) {
         PosDialog(QStringLiteral("고객이 존재 합니다. 다시 확인 바랍니다..!"), dtOK);
@@ -232,6 +236,8 @@ bool TF626_Member::SaveRecord()
         TavroImgBtn8->hide();
         TavroImgBtn17->hide();
     }
+    if (sendBarcode && mmsclient())
+        sendcustomerNo();
     return true;
 }
 

@@ -196,6 +196,7 @@ bool TF630_Coupon::FormShow()
         }
         combo_Sayu->setCurrentIndex(-1);
         ComboBox1->setCurrentIndex(-1);
+        grid_BalhengMouseUp();   // the pattern the list shows chosen is the one issued
         return true;
     } catch (const std::exception& e) {
         UpdateLog(QStringLiteral("TF630_Coupon.FormShow Error:") + QString::fromUtf8(e.what()));

@@ -9,6 +9,8 @@
 
 #include <QPainter>
 
+#include <exception>
+
 namespace {
 
 constexpr TColor kSentText = 103928;          // (248, 149, 1) cancelled or already sent
@@ -64,6 +66,7 @@ void TF601_Sale::BuildBillGrid()
         DrawBillCell(rect, dataCol, column, state);
     };
     tgd_SaleItems->OnDblClick = [this](TTCustomDBGrid*) { tgd_SaleItemsDblClick(); };
+    tgd_SaleItems->OnCellClick = [this](TColumn&) { tgd_SaleItemsCellClick(); };
     tgd_SaleItems->OnMouseUp = [](TTCustomDBGrid*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
         UpdateLog(QStringLiteral("F601_Sale.제품명세 버튼이름:"));
     };
@@ -120,6 +123,27 @@ void TF601_Sale::DrawBillCell(const QRect& rect, int dataCol, TColumn& column, T
         p.drawLine(rect.left(), rect.bottom(), rect.right(), rect.bottom());
         p.restore();
     }
+}
+
+void TF601_Sale::tgd_SaleItemsCellClick()
+{
+    if (part_accunt != QLatin1String("Part_A"))
+        return;
+    TVirtualTable& parts = DM->vtb_PRT;
+    if (!parts.Active() || parts.IsEmpty())
+        return;
+    try {
+        parts.Edit();
+        TField mark = parts.FieldByName(QStringLiteral("RES_KC_Chk"));
+        mark.SetAsString(mark.AsString() == QStringLiteral("√") ? QStringLiteral(" ") : QStringLiteral("√"));
+        DM->PartToDtlNew();   // a copy of the line into the bill, or out again
+        parts.Post();
+    } catch (const std::exception& e) {
+        if (parts.State() != TVirtualTable::TState::Browse)
+            parts.Cancel();
+        UpdateLog(QStringLiteral("F601_Sale.tgd_SaleItemsCellClick Error:") + QString::fromUtf8(e.what()));
+    }
+    lf_recompute_complex();
 }
 
 void TF601_Sale::tgd_SaleItemsDblClick()

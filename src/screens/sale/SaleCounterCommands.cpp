@@ -130,10 +130,10 @@ TRun StopSalesCount(TF601_Sale& sale, TTouchButton& button)
     return TRun::Done;
 }
 
+// The till's own item list and button places: no head-office right is
+// asked, so that they work offline as well.
 TRun ItemRegisterDialog(TF601_Sale& sale)
 {
-    if (!MayChangeItems())
-        return TRun::Stopped;
     TF712_ItemReg dialog(&sale);
     dialog.move(0, 768 - dialog.height());
     ShowModal(&dialog);
@@ -142,8 +142,6 @@ TRun ItemRegisterDialog(TF601_Sale& sale)
 
 TRun StartItemPlacement(TF601_Sale& sale)
 {
-    if (!MayChangeItems())
-        return TRun::Stopped;
     sale.item_Reg = QStringLiteral("itemreg");
     PosDialog(QStringLiteral("제품을 등록할 버튼의 위치를 선택 하여 주세요."), dtOK, 3000);
     return TRun::Done;

@@ -20,7 +20,7 @@ void TF601_Sale::tde_CustomerInfoChange()
     if (!mst.Active() || mst.IsEmpty() || field("MBR_PK").AsString().isEmpty()) {
         for (QLabel* l : {lb_CustClass, lb_CustName, lb_CustLastDate})
             l->clear();
-        for (QLabel* l : {lb_CustPoint, lb_CustCpnCnt, lb_CustPrepay, lb_CustStock})
+        for (QLabel* l : {lb_CustPoint, lb_CustCpnCnt, lb_CustPrepay, lb_CustSdCnt, lb_CustStock})
             l->setText(QStringLiteral("0"));
         lb_CustAmount->setText(QStringLiteral("(0)"));
     } else {
@@ -30,6 +30,7 @@ void TF601_Sale::tde_CustomerInfoChange()
         lb_CustPoint->setText(IntCmStr(Currency(field("POINT").AsInteger())));
         lb_CustCpnCnt->setText(IntCmStr(Currency(field("CPN_CNT").AsInteger())));
         lb_CustPrepay->setText(money("PREPAY"));
+        lb_CustSdCnt->setText(IntCmStr(Currency(field("SD_CNT").AsInteger())));
         lb_CustStock->setText(money("STOCK"));
         lb_CustAmount->setText(QStringLiteral("(") + money("SD_AMOUNT") + u')');
         const QDateTime last = field("SD_LAST").AsDateTime();

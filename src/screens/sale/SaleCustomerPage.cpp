@@ -197,7 +197,8 @@ void TF601_Sale::edt_TelEnter(QLineEdit* edit)
 // search runs, so a slow head office is never asked twice.
 void TF601_Sale::tmr_FindCustTimer()
 {
-    if (piFindCust == 0 || !pdtFindtime.isValid() || pdtFindtime.elapsed() <= kPause)
+    const QElapsedTimer& changed = piFindCust == 11 ? pdtRatio : pdtFindtime;
+    if (piFindCust == 0 || !changed.isValid() || changed.elapsed() <= kPause)
         return;
     tmr_FindCust->stop();
     const int kind = piFindCust;
@@ -224,6 +225,9 @@ void TF601_Sale::tmr_FindCustTimer()
         break;
     case 15:
         searched = DM->FindCustomer(card.left(8), 3);
+        break;
+    case 11:
+        DiscountTyped();
         break;
     default:
         break;

@@ -180,6 +180,13 @@ void TF601_Sale::DiscountBySelection(Currency unit, Currency amount, double rate
     }
 }
 
+void TF601_Sale::DiscountTyped()
+{
+    DM->DiscountItems(TypedMoney(findChild<QLineEdit*>(QStringLiteral("edt_DcItem"))),
+                      TypedMoney(findChild<QLineEdit*>(QStringLiteral("edt_DCAmount"))),
+                      TypedMoney(findChild<QLineEdit*>(QStringLiteral("edt_Ratio"))).toDouble(), false);
+}
+
 void TF601_Sale::VoucherRefresh()
 {
     TVirtualTable& rows = DM->vtb_SST;

@@ -285,8 +285,10 @@ void TF601_Sale::edt_MoneyChange(QWidget* Sender)
         [[fallthrough]];
     case 1010:
     case 1011:
-        if (edit->hasFocus())
+        if (edit->hasFocus()) {
+            pdtRatio.restart();
             piFindCust = 11;   // the delayed action applies the discount edits
+        }
         break;
     case 1014:
         // The cashier keys a part of the bill to pay in cash: no more than is

@@ -164,7 +164,8 @@ void TF601_Sale::BuildBillArea()
     lb_CustCpnCnt = band("lb_CustCpnCnt", QStringLiteral("쿠폰"), {326, 2, 34, 26}, {360, 2, 30, 26});
     Label(Panel1, QString(), QStringLiteral("매"), {392, 2, 18, 26})->setFont(bandFont);
     lb_CustPrepay = band("lb_CustPrepay", QStringLiteral("선입"), {414, 2, 34, 26}, {448, 2, 74, 26});
-    lb_CustAmount = band("lb_CustAmount", QStringLiteral("구매수(액)"), {4, 30, 80, 26}, {84, 30, 120, 26});
+    lb_CustSdCnt = band("lb_CustSdCnt", QStringLiteral("구매수(액)"), {4, 30, 80, 26}, {84, 30, 36, 26});
+    lb_CustAmount = band("lb_CustAmount", QString(), {}, {120, 30, 84, 26});
     lb_CustLastDate = band("lb_CustLastDate", QStringLiteral("최종방문"), {210, 30, 64, 26}, {274, 30, 96, 26});
     lb_CustStock = band("lb_CustStock", QStringLiteral("미수"), {376, 30, 34, 26}, {410, 30, 112, 26});
     tde_CustomerInfo = new TTavroDBEdit(Panel1);
@@ -208,11 +209,11 @@ void TF601_Sale::BuildPages()
     for (int k = 0; k < 21; ++k)
         CommandButton(tbs_MM, QStringLiteral("btn_Memo%1").arg(k + 1), k, QString(),
                       {4 + (k % 3) * 160, 300 + (k / 3) * 56, 156, 52}, 0xF0F0F0);
-    // Waiting orders: eight tiles, 4 per row.
+    // Waiting orders: eight tiles, 2 per row.
     for (int k = 0; k < 8; ++k) {
         auto* tile = new TTavroWaitTable(tbs_WT);
         tile->setObjectName(QStringLiteral("tbl_Wait%1").arg(k + 1));
-        tile->setGeometry(4 + (k % 4) * 120, 10 + (k / 4) * 130, 116, 120);
+        tile->setGeometry(16 + (k % 2) * 240, 8 + (k / 2) * 157, 214, 151);
     }
     BuildWaitPage();
 }

@@ -17,6 +17,7 @@
 #include "shell/uKV_Common.h"
 
 #include <QLineEdit>
+#include <QPainter>
 #include <QStackedWidget>
 
 namespace {
@@ -25,10 +26,46 @@ constexpr qint8 kWaitFloor = 101;
 constexpr int kWaitPage = 7;
 constexpr TColor kFree = 13684944;      // light grey
 constexpr TColor kTaken = 3696623;      // orange
+constexpr TColor kTitleInUse = 1746682;
 const QString kSlipOn = QStringLiteral("대기 영수증 발행");
 const QString kSlipOff = QStringLiteral("대기 영수증 미발행");
 
 QString ErrorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
+
+// The title's icon: a small slip, dark on a free tile, white on a taken one.
+QPixmap SlipIcon(const QColor& ink)
+{
+    QPixmap icon(22, 22);
+    icon.fill(Qt::transparent);
+    QPainter p(&icon);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(ink, 1.5));
+    p.drawRoundedRect(QRectF(4.5, 2.5, 13, 17), 2, 2);
+    for (int y : {7, 11, 15})
+        p.drawLine(QPointF(7.5, y), QPointF(14.5, y));
+    return icon;
+}
+
+// The sale screen's look of a waiting tile: big title and names, white body.
+void StyleWaitTile(TTavroWaitTable& tile)
+{
+    tile.SetTitleHeight(35);
+    tile.SetTitleFontSize(18);
+    tile.SetNameFontSize(18);
+    QFont f = tile.font();
+    f.setFamilies({QStringLiteral("돋움체"), QStringLiteral("NanumGothicCoding"), QStringLiteral("NanumGothic")});
+    tile.setFont(f);
+    tile.SetColorBackground(clWhite);
+    tile.SetColorBackUsing(clWhite);
+    tile.SetColorBackSelect(clWhite);
+    tile.SetColorTitleBack(clWhite);
+    tile.SetColorTitleUsing(kTitleInUse);
+    tile.SetColorTitleSelect(kTitleInUse);
+    tile.SetColorBorder(kFree);
+    tile.SetColorNameBox(kFree);
+    tile.SetPictureBack(SlipIcon(QColor(64, 64, 64)));
+    tile.SetPictureOn(SlipIcon(Qt::white));
+}
 
 QStringList WaitSlipLines(int aTblNo, const QDateTime& now, const QString& staff, TVirtualTable& lines,
                           Currency billAmount);
@@ -40,15 +77,16 @@ void TF601_Sale::BuildWaitPage()
     for (int k = 0; k < 8; ++k) {
         auto* tile = findChild<TTavroWaitTable*>(QStringLiteral("tbl_Wait%1").arg(k + 1));
         tile->SetTableName(QStringLiteral(" 대기 - %1").arg(k + 1));
+        StyleWaitTile(*tile);
         tile->OnMouseUp = [this](TTouchControl* s, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
             tbl_WaitMouseUp(s);
         };
     }
     tib_CancelWait = CommandButton(tbs_WT, QStringLiteral("tib_CancelWait"), 0, QStringLiteral("대기취소"),
-                                   {4, 280, 236, 56}, 0xF0F0F0);
+                                   {16, 640, 214, 56}, 0xF0F0F0);
     tib_CancelWait->SetGroupIndex(1917);
     tib_CancelWait->SetAllowAllUp(true);
-    tib_ReceiptWait = CommandButton(tbs_WT, QStringLiteral("tib_ReceiptWait"), 0, kSlipOff, {244, 280, 236, 56},
+    tib_ReceiptWait = CommandButton(tbs_WT, QStringLiteral("tib_ReceiptWait"), 0, kSlipOff, {256, 640, 214, 56},
                                     0xF0F0F0);
     tib_ReceiptWait->SetGroupIndex(1918);
     tib_ReceiptWait->SetAllowAllUp(true);

@@ -293,7 +293,7 @@ bool TF601_Sale::UpPushedBtn(int aiOption)
             // The pages are hidden by now, so no amount handler books a row.
             for (QLineEdit* e : {edt_CashCust, edt_Dmno, edt_CardInfo})
                 e->clear();
-            for (const char* name : {"edt_CashBarCode", "edt_Tel", "edt_CardNo", "edt_Prepay1"})
+            for (const char* name : {"edt_CashBarCode", "edt_Tel", "edt_CardNo", "edt_Prepay1", "edt_Point"})
                 if (auto* e = findChild<QLineEdit*>(QLatin1String(name)))
                     e->clear();
             for (QPlainTextEdit* memo : {mmo_Cash, mmo_Card})

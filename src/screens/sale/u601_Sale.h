@@ -228,6 +228,9 @@ public:
     enum class TRun { Done, Stopped, NotBuilt };
     void tibMenuBtnClick(TTouchControl* Sender);
     void tgd_SaleItemsDblClick();
+    // During a part payment a tap on a set-aside line ticks it and pays it
+    // now, a second tap takes it back out of this payment.
+    void tgd_SaleItemsCellClick();
     // Runs a function command from code: the first button of pnl_MenuCtl that
     // carries `tag` goes through tibMenuBtnClick; nothing when none does.
     void RunMenuCommand(int tag);
@@ -368,6 +371,7 @@ public:
     std::unique_ptr<TVirtualTable> ds_FindCust;   // the rows of the last search shown
     QTimer* tmr_FindCust = nullptr;               // 200 ms, always running
     QElapsedTimer pdtFindtime;                    // the last change of a search edit
+    QElapsedTimer pdtRatio;                       // the last change of a discount edit
     void BuildCustomerPage();
     void edt_TelChange(QLineEdit* edit);
     void edt_TelEnter(QLineEdit* edit);
@@ -537,6 +541,8 @@ private:
     TRun DiscountOkKey();
     TRun DiscountCancelKey();
     void DiscountBySelection(Currency unit, Currency amount, double rate);
+    // The discount typed in the page's edits, on the lines of the selection.
+    void DiscountTyped();
     void VoucherRefresh();
     void FitCaption(TTouchButton* button);   // the caption's font shrunk until it fits
     void reject() override;                  // Escape and the window's close: the close button's rules
@@ -546,6 +552,7 @@ private:
     QLabel* lb_CustPoint = nullptr;
     QLabel* lb_CustCpnCnt = nullptr;
     QLabel* lb_CustPrepay = nullptr;
+    QLabel* lb_CustSdCnt = nullptr;    // visits
     QLabel* lb_CustAmount = nullptr;
     QLabel* lb_CustLastDate = nullptr;
     QLabel* lb_CustStock = nullptr;

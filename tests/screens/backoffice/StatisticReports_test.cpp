@@ -367,6 +367,19 @@ TEST_P(PosReport, SetProductsCloseTheClassesSoAClassSheetPrintsNothing)
     EXPECT_FALSE(LogLines().contains(QStringLiteral("TF711_RepotPrint:인 쇄")));
 }
 
+TEST_P(PosReport, TheSetProductsPrintAsItemsWithEmptyTotals)
+{
+    ModalAnswers::Script script;
+    TF711_RepotPrint screen;
+    screen.show();
+    screen.Press(screen.BTN_SET);
+    screen.cmb_print->setCurrentIndex(0);   // 제품
+    const QByteArray printed = Printed([&] { EXPECT_TRUE(screen.btn_ChulPanPrintClick()); });
+    EXPECT_FALSE(printed.isEmpty());
+    EXPECT_FALSE(Home().Log().contains(QStringLiteral("btn_PanmeJepum Error:")));
+    EXPECT_TRUE(LogLines().contains(QStringLiteral("TF711_RepotPrint:인 쇄")));
+}
+
 KV_DATABASE_TEST_SUITE(StatisticReports);
 KV_DATABASE_TEST_SUITE(PosReport);
 

@@ -310,6 +310,38 @@ TEST_P(SettleStoreTest, TheDrawerTheSettlementAndTheClosingAgreeWithExpensesAndA
     });
 }
 
+// A voucher paying more than the bill is given back in cash (SHNAMT): the
+// settlement, the hold amount and a middle settlement take it out of the drawer.
+TEST_P(SettleStoreTest, CashHandedBackOverAVoucherLeavesTheDrawer)
+{
+    OnBothPaths([&] {
+        ASSERT_TRUE(DM->StartCash(Currency(100000), QChar(1)));
+        const auto voucherSale = [&](int number, int bill, int voucher) {
+            Sale(number, "001", bill, {{"007", voucher}});
+            Exec(Db(), QStringLiteral("UPDATE F4100 SET SHNAMT = ? WHERE SHDATE = ? AND SHNUMB = ?"),
+                 {voucher - bill, BusinessDate(), number});
+        };
+        voucherSale(1, 5000, 13000);
+        EXPECT_EQ(Col(SettleStore::ReadFigures(HeadOffice()), "namt"), Currency(8000));
+        std::unique_ptr<TF661_Settle> screen;
+        EXPECT_EQ(SettleStore::ReadHoldAmount(HeadOffice()), Currency(92000));
+        EXPECT_EQ(ScreenTotal(screen), Currency(92000));
+
+        SettleStore::TCount count;
+        count.total = 92000;
+        count.hold = 92000;
+        count.nextFloat = 92000;
+        ASSERT_TRUE(SettleStore::StoreMiddle(HeadOffice(), count, QStringLiteral("2013-05-02 09:00")));
+        EXPECT_EQ(SettleStore::ReadLatestMiddle(HeadOffice())["PLNAMT"], Currency(8000)) << "the session's hand-back";
+        EXPECT_EQ(SettleStore::ReadHoldAmount(HeadOffice()), Currency(92000));
+
+        voucherSale(2, 8000, 10000);
+        EXPECT_EQ(SettleStore::ReadHoldAmount(HeadOffice()), Currency(90000));
+        EXPECT_EQ(ScreenTotal(screen), Currency(90000));
+        EXPECT_EQ(screen->Figure(QStringLiteral("lab_Jn14")), Currency(10000));
+    });
+}
+
 KV_DATABASE_TEST_SUITE(SettleStoreTest);
 
 } // namespace

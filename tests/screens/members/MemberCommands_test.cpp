@@ -12,6 +12,7 @@
 #include "controls/TavroTrnBtn.h"
 
 #include <QComboBox>
+#include <QScopeGuard>
 #include <QDateEdit>
 
 namespace {
@@ -130,12 +131,12 @@ TEST_P(MemberCommandsTest, CouponReissueSendsTheChosenPattern)
             EXPECT_EQ(DM->vtb_PtnM.RecordCount(), 2);   // the member's own pattern is hidden
             EXPECT_EQ(coupon.combo_Sayu->count(), 2);
             ModalAnswers::Script script;
-            coupon.Issue(coupon.btn_Me5);   // no pattern chosen
+            EXPECT_EQ(coupon.Edit5->text(), DM->vtb_PtnM.FieldByName(QStringLiteral("DPSEQ")).AsString())
+                << "the pattern shown chosen is chosen";
             DM->vtb_PtnM.First();
             coupon.grid_BalhengMouseUp();   // 생일 쿠폰
             coupon.Issue(coupon.btn_Me5);   // no reason
-            EXPECT_EQ(ModalAnswers::AskedMessages(),
-                      (QStringList{QStringLiteral("발행사유를 선택해 주세요"), QStringLiteral("사유를 선택해 주세요")}));
+            EXPECT_EQ(ModalAnswers::AskedMessages(), QStringList{QStringLiteral("사유를 선택해 주세요")});
             DM->vtb_PtnM.Last();            // the list moved; the chosen pattern stays
             coupon.combo_Sayu->setCurrentIndex(1);
             coupon.Count(coupon.btn_Me2);
@@ -348,6 +349,31 @@ TEST(PrepayBill, DepositAndRefund)
     EXPECT_EQ(mst.FieldByName(QStringLiteral("PREPAY")).AsCurrency(), Currency());
     EXPECT_EQ(mst.FieldByName(QStringLiteral("SALETYPE")).AsString(), QStringLiteral("017"));
     EXPECT_EQ(mst.FieldByName(QStringLiteral("BILL_AMT")).AsCurrency(), Currency(35000));
+}
+
+// A barcode generated while editing and not sent yet is offered for sending
+// at the save (the chain whose company code asks it); No saves without it.
+TEST_P(MemberCommandsTest, SavingAGeneratedBarcodeNotSentAsksToSendIt)
+{
+    Exec(HeadDb(), QStringLiteral("UPDATE F0100 SET ABBAR = NULL WHERE ABADNB = '00000077'"));
+    Open();
+    Attach(kMember);
+    Page(TF626_Member::pgCustInfo);
+    ModalAnswers::Script script;
+    Click(desk->btn_EditCust);
+    ASSERT_TRUE(desk->Editing());
+    Click(desk->MakeNo_btn);
+    ASSERT_EQ(desk->sendcheck, 1);
+    const QString company = gConfig.CompanyCode;
+    const auto restore = qScopeGuard([&] { gConfig.CompanyCode = company; });
+    gConfig.CompanyCode = QStringLiteral("0035");
+    ModalAnswers::Push(QStringLiteral("PosDialog"), mrYes);   // save?
+    ModalAnswers::Push(QStringLiteral("PosDialog"), mrNo);    // send the barcode?
+    Click(desk->btn_NewCust);   // 저장
+    EXPECT_TRUE(ModalAnswers::AskedMessages().contains(QStringLiteral("고객바코드 전송을 하지 않았습니다.\r전송 하시겠습니까?")))
+        << ModalAnswers::AskedMessages().join(u'|').toStdString();
+    EXPECT_TRUE(MessageRequests(HeadDb()).isEmpty()) << "No sends nothing";
+    EXPECT_EQ(desk->sendcheck, 1);
 }
 
 KV_DATABASE_TEST_SUITE(MemberCommandsTest);

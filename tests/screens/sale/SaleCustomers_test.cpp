@@ -125,6 +125,7 @@ TEST_P(SaleCustomers, TheBandFollowsTheBillsMember)
         mst.FieldByName("PREPAY").SetAsCurrency(Currency(50000));
         mst.FieldByName("STOCK").SetAsCurrency(Currency(-3000));
         mst.FieldByName("SD_AMOUNT").SetAsCurrency(Currency(1234567));
+        mst.FieldByName("SD_CNT").SetAsInteger(1234);
         mst.FieldByName("SD_LAST").SetAsDateTime(lastVisit);
         mst.Post();
         Sale().tde_CustomerInfoChange();
@@ -136,6 +137,7 @@ TEST_P(SaleCustomers, TheBandFollowsTheBillsMember)
     EXPECT_EQ(Band("lb_CustPrepay"), QStringLiteral("50,000"));
     EXPECT_EQ(Band("lb_CustStock"), QStringLiteral("-3,000"));
     EXPECT_EQ(Band("lb_CustAmount"), QStringLiteral("(1,234,567)"));
+    EXPECT_EQ(Band("lb_CustSdCnt"), QStringLiteral("1,234")) << "the visits";
     EXPECT_EQ(Band("lb_CustLastDate"), QStringLiteral("2026-12-01"));
 
     struct {
@@ -154,7 +156,7 @@ TEST_P(SaleCustomers, TheBandFollowsTheBillsMember)
     Sale().tde_CustomerInfoChange();
     for (const char* empty : {"lb_CustClass", "lb_CustName", "lb_CustLastDate"})
         EXPECT_EQ(Band(empty), QString()) << empty;
-    for (const char* zero : {"lb_CustPoint", "lb_CustCpnCnt", "lb_CustPrepay", "lb_CustStock"})
+    for (const char* zero : {"lb_CustPoint", "lb_CustCpnCnt", "lb_CustPrepay", "lb_CustSdCnt", "lb_CustStock"})
         EXPECT_EQ(Band(zero), QStringLiteral("0")) << zero;
     EXPECT_EQ(Band("lb_CustAmount"), QStringLiteral("(0)"));
 

@@ -6,12 +6,15 @@
 #include "SaleCashFixture.h"
 
 #include "config/MyConfig.h"
+#include "controls/TavroMenuBtn.h"
+#include "controls/TavroWaitTable.h"
 #include "screens/backoffice/u665_ProductRegister.h"
 #include "screens/sale/SaleTopBar.h"
 #include "staff/ui/u501_Login.h"
 #include "shell/ModalResult.h"
 
 #include <QLabel>
+#include <QRegion>
 #include <QScopeGuard>
 
 namespace {
@@ -250,22 +253,21 @@ TEST_P(SaleFunctionButtons, TheNoticeButtonShowsTheHeadOfficesNotices)
     EXPECT_EQ(Sale().pnl_Notice->height(), 0);
 }
 
-TEST_P(SaleFunctionButtons, OnlyStaffWithTheItemRightPlaceItems)
+TEST_P(SaleFunctionButtons, ItemsArePlacedAndRegisteredWithoutTheHeadOffice)
 {
-    StartOnline();
-    ModalAnswers::Script script;
+    ModalAnswers::Script script;   // offline: no head office to ask a right of
     gConfig.CnUserID = QStringLiteral("00000200");
     Run(832, QStringLiteral("제품등록"));
-    EXPECT_TRUE(Sale().item_Reg.isEmpty());
-    EXPECT_EQ(ModalAnswers::AskedMessages(), QStringList{QStringLiteral("품목등록 권한이 없습니다.")});
-    EXPECT_FALSE(Logged(QStringLiteral("제품등록")));
-
-    gConfig.CnUserID = QStringLiteral("00000100");
-    Run(832, QStringLiteral("제품등록"));
     EXPECT_EQ(Sale().item_Reg, QStringLiteral("itemreg"));
-    EXPECT_EQ(ModalAnswers::AskedMessages().last(), QStringLiteral("제품을 등록할 버튼의 위치를 선택 하여 주세요."));
+    EXPECT_EQ(ModalAnswers::AskedMessages(), QStringList{QStringLiteral("제품을 등록할 버튼의 위치를 선택 하여 주세요.")});
+    EXPECT_TRUE(Logged(QStringLiteral("제품등록")));
     Run(833, QStringLiteral("제품해제"));
     EXPECT_TRUE(Sale().item_Reg.isEmpty());
+
+    ModalAnswers::Push(QStringLiteral("TF712_ItemReg"), mrCancel);
+    Run(831, QStringLiteral("전송구분"));
+    EXPECT_EQ(ModalAnswers::AskedWindows(), QStringList{QStringLiteral("TF712_ItemReg")});
+    EXPECT_TRUE(Logged(QStringLiteral("전송구분")));
 }
 
 TEST_P(SaleFunctionButtons, ProductRegistrationOpensForTheShownGroupAndReloadsTheMenu)
@@ -299,8 +301,18 @@ TEST_P(SaleFunctionButtons, ProductRegistrationOpensForTheShownGroupAndReloadsTh
     EXPECT_FALSE(group.isEmpty()) << "the large class the screen shows";
     EXPECT_EQ(ModalAnswers::AskedMessages().last(),
               QStringLiteral("제품을 적용중 입니다, 화면이 한번 깜박 거린후 제품이 보이시면 사용해 주세요!"));
+    DM->vtb_ITM.SetFiltered(false);   // the buttons show one group
     EXPECT_TRUE(DM->vtb_ITM.Locate(QStringLiteral("IMNAME"), QStringLiteral("쑥떡"))) << "the menu is read again";
     EXPECT_TRUE(Logged(QStringLiteral("품목등록/수정")));
+    const auto named = [](const std::vector<TTavroMenuBtn*>& block) {
+        int n = 0;
+        for (const TTavroMenuBtn* b : block)
+            n += !b->ItemExtraSwitch1 && !b->ItemCode.isEmpty();
+        return n;
+    };
+    EXPECT_GT(named(Sale().btn_MenuA), 0) << "the large classes are shown again";
+    EXPECT_GT(named(Sale().btn_MenuB), 0) << "the middle classes are shown again";
+    EXPECT_GT(named(Sale().btn_Items), 0) << "the items are shown again";
 }
 
 TEST_P(SaleFunctionButtons, ProductRegistrationOnABillWithLinesOnlyLogs)
@@ -346,6 +358,31 @@ TEST_P(SaleFunctionButtons, TheWaitingOrdersKeyStaysPressedWhileItsPageShows)
     Tap(key);
     EXPECT_EQ(Sale().pgc_SaleMenu->currentIndex(), 7) << "a third press opens the page again";
     EXPECT_TRUE(key->Down());
+}
+
+// The waiting page's tiles are large enough for their rows: the entry time
+// with the time since it is read whole.
+TEST_P(SaleFunctionButtons, TheWaitingTilesHaveTheSaleScreensLook)
+{
+    const QList<TTavroWaitTable*> tiles = Sale().findChildren<TTavroWaitTable*>();
+    ASSERT_EQ(tiles.size(), 8);
+    QRegion used;
+    for (TTavroWaitTable* tile : tiles) {
+        EXPECT_EQ(tile->size(), QSize(214, 151)) << tile->objectName().toStdString();
+        EXPECT_EQ(tile->TitleHeight(), 35);
+        EXPECT_EQ(tile->TitleFontSize(), 18);
+        EXPECT_EQ(tile->NameFontSize(), 18);
+        EXPECT_FALSE(tile->PictureBack().isNull()) << "an icon in the title";
+        EXPECT_FALSE(tile->PictureOn().isNull());
+        EXPECT_FALSE(used.intersects(tile->geometry())) << "tiles do not overlap";
+        used += tile->geometry();
+    }
+    for (const char* name : {"tib_CancelWait", "tib_ReceiptWait"}) {
+        auto* key = Sale().findChild<QWidget*>(QLatin1String(name));
+        ASSERT_NE(key, nullptr);
+        EXPECT_FALSE(used.intersects(key->geometry())) << name << " is not under a tile";
+        EXPECT_LE(key->geometry().bottom(), Sale().pgc_SaleMenu->height());
+    }
 }
 
 // A stored sale charged again goes back to its table only after a question,

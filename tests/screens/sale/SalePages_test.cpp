@@ -2,8 +2,11 @@
 // the page dispatcher and change the bill through the engine.
 #include "SaleCashFixture.h"
 
+#include "controls/TavroGrid.h"
 #include "shell/ModalAnswers.h"
 
+#include <QApplication>
+#include <QDeadlineTimer>
 #include <QLineEdit>
 
 namespace {
@@ -160,6 +163,62 @@ TEST_P(SalePages, TheComplexWindowsPartPaymentKeyToggles)
     EXPECT_EQ(part->Caption(), QStringLiteral("부분결제"));
     EXPECT_EQ(DM->vtb_DTL.RecordCount(), 2);
     EXPECT_FALSE(gbPartSst);
+    EXPECT_TRUE(Asked().isEmpty()) << Asked().join(u'|').toStdString();
+}
+
+// A tap on a set-aside line pays it in this part; a second tap takes it out.
+TEST_P(SalePages, APartPaymentPaysTheLinesTappedInTheGrid)
+{
+    Sell({"000001", "000006"});   // 3,000 and 4,000
+    Sale().lf_showwindow_card();
+    Tap(Sale().findChild<TTavroImgBtn*>(QStringLiteral("btn_part")));
+    ASSERT_EQ(Sale().tgd_SaleItems->DataSource(), &DM->vtb_PRT);
+    ASSERT_TRUE(DM->vtb_PRT.Locate(QStringLiteral("ITEM_CODE"), QStringLiteral("000006")));
+    ASSERT_TRUE(Sale().tgd_SaleItems->OnCellClick) << "a tap on the grid is heard";
+    Sale().tgd_SaleItems->OnCellClick(Sale().tgd_SaleItems->Columns().Items(0));
+    EXPECT_EQ(DM->vtb_DTL.RecordCount(), 1);
+    EXPECT_EQ(Header("BILL_AMT"), Currency(4000));
+    EXPECT_EQ(Sale().edt_CardAmt->text(), QStringLiteral("4,000"));
+    EXPECT_EQ(DM->vtb_PRT.FieldByName(QStringLiteral("RES_KC_Chk")).AsString(), QStringLiteral("√"));
+
+    ASSERT_TRUE(DM->vtb_PRT.Locate(QStringLiteral("ITEM_CODE"), QStringLiteral("000001")));
+    Sale().tgd_SaleItems->OnCellClick(Sale().tgd_SaleItems->Columns().Items(0));
+    EXPECT_EQ(Header("BILL_AMT"), Currency(7000));
+    Sale().tgd_SaleItems->OnCellClick(Sale().tgd_SaleItems->Columns().Items(0));
+    EXPECT_EQ(Header("BILL_AMT"), Currency(4000)) << "a second tap takes the line out again";
+    EXPECT_EQ(DM->vtb_DTL.RecordCount(), 1);
+    EXPECT_EQ(DM->vtb_PRT.RecordCount(), 2) << "the set-aside lines stay until the part is paid";
+}
+
+// A rate typed on the discount page is given to the selection shortly after
+// the last key, without a key of the page.
+TEST_P(SalePages, ARateTypedOnTheSelectionIsGivenAfterThePause)
+{
+    Sell({"000001", "000006"});
+    Sale().pgc_SaleMenu->setCurrentIndex(5);
+    DM->vtb_DTL.First();   // 우유식빵 3,000
+    Key(593);
+    ASSERT_EQ(DM->vtb_DSV.RecordCount(), 1);
+    QApplication::setActiveWindow(&Sale());
+    Edit("edt_Ratio")->setFocus();
+    ASSERT_TRUE(Edit("edt_Ratio")->hasFocus());
+    Edit("edt_Ratio")->setText(QStringLiteral("10"));
+    QDeadlineTimer deadline(5000);
+    while (DM->vtb_DSV.FieldByName(QStringLiteral("DC_AMT")).AsCurrency() == Currency() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(DM->vtb_DSV.FieldByName(QStringLiteral("DC_AMT")).AsCurrency(), Currency(300));
+}
+
+// The points keyed for one sale are not left for the next: a voucher is
+// not refused for them.
+TEST_P(SalePages, PointsKeyedForASaleAreNotLeftForTheNext)
+{
+    Edit("edt_Point")->setText(QStringLiteral("2000"));
+    Sale().UpPushedBtn();
+    EXPECT_EQ(StrCmInt(Edit("edt_Point")->text()), Currency());
+    Sell({"000001"});
+    Sale().lf_showwindow_card();
+    Tap(Sale().findChild<TTavroImgBtn*>(QStringLiteral("tib_ChTK")));
     EXPECT_TRUE(Asked().isEmpty()) << Asked().join(u'|').toStdString();
 }
 
