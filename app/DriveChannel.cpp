@@ -66,8 +66,7 @@ QString GridText(const TTCustomDBGrid& grid)
         }
         lines << cells.join(u'|');
     }
-    return lines.join(u'
-');
+    return lines.join(u'\n');
 }
 
 QString TableText(const QTableWidget& table)
@@ -79,8 +78,7 @@ QString TableText(const QTableWidget& table)
             cells << (table.item(r, c) ? table.item(r, c)->text() : QString());
         lines << cells.join(u'|');
     }
-    return lines.join(u'
-');
+    return lines.join(u'\n');
 }
 
 QString WidgetText(const QWidget* w)
