@@ -10,6 +10,18 @@ TNetVat NetVatOf(qint64 amount)
     return s;
 }
 
+TNetVat StoredSaleSplit(qint64 amount, qint64 saleAmount, qint64 saleNet, qint64 saleVat)
+{
+    if (saleAmount == 0 || saleNet + saleVat != saleAmount)
+        return NetVatOf(amount);
+    if (amount == saleAmount)
+        return {saleNet, saleVat};
+    TNetVat s;
+    s.vat = (Currency(saleVat) * amount / saleAmount).wholeWon();
+    s.net = amount - s.vat;
+    return s;
+}
+
 void CashBillSst(TDM& dm)
 {
     TVirtualTable& src = dm.PastSaleSet(TDM::TPastSaleRole::Sst);

@@ -57,6 +57,25 @@ TEST(NetVatOf, SplitsInWholeWon)
     EXPECT_EQ(NetVatOf(0).vat, 0);
 }
 
+// A cash receipt afterwards splits as the stored sale did, not anew.
+TEST(StoredSaleSplit, KeepsTheStoredSalesSplit)
+{
+    struct Case {
+        qint64 amount, sale, net, vat, wantNet, wantVat;
+    };
+    const Case cases[] = {
+        {36500, 36500, 33182, 3318, 33182, 3318},   // the whole sale: its own split
+        {10000, 36500, 33182, 3318, 9091, 909},     // the cash part: the sale's VAT share
+        {5000, 5000, 5000, 0, 5000, 0},             // tax-free
+        {11000, 11000, 0, 0, 10000, 1000},          // stored without a split
+    };
+    for (const Case& c : cases) {
+        const TNetVat s = StoredSaleSplit(c.amount, c.sale, c.net, c.vat);
+        EXPECT_EQ(s.net, c.wantNet) << c.amount << " of " << c.sale;
+        EXPECT_EQ(s.vat, c.wantVat) << c.amount << " of " << c.sale;
+    }
+}
+
 class SaleRestoreTest : public PastSaleTest {
 protected:
     void SetUp() override

@@ -288,7 +288,7 @@ void TF608_Receipt::CashBillCommand()
     }
     TVirtualTable& mst = DM->vtb_MST;
     const Currency received = mst.FieldByName("RECVAMT").AsCurrency();
-    const TNetVat split = NetVatOf(received.wholeWon());
+    const TNetVat split = StoredSaleSplit(received.wholeWon(), SaleInt("SHAMT"), SaleInt("SHGAMT"), SaleInt("SHTAX"));
     mst.Edit();
     mst.FieldByName("FL_NO").SetAsInteger(103);
     mst.FieldByName("TBL_NO").SetAsInteger(gConfig.PosID.toInt());
@@ -344,7 +344,7 @@ void TF608_Receipt::LaterPointsCommand(const QString& caption)
     // The bill stands for the stored sale while the points are earned; its
     // amounts are the sale's (the empty bill has received nothing).
     const int terminal = gConfig.PosID.toInt();
-    const TNetVat split = NetVatOf(amount.wholeWon());
+    const TNetVat split = StoredSaleSplit(amount.wholeWon(), SaleInt("SHAMT"), SaleInt("SHGAMT"), SaleInt("SHTAX"));
     TVirtualTable& mst = DM->vtb_MST;
     mst.Edit();
     mst.FieldByName("FL_NO").SetAsInteger(104);

@@ -355,15 +355,19 @@ TEST_P(ReceiptScreenTest, LaterPointsAreEarnedForAStoredSaleAndKeptWithIt)
     const int number = List().FieldByName("SHNUMB").AsInteger();
     {
         ModalAnswers::Script script;
-        ModalAnswers::Push("TF607_OKCash", mrOk, [](QObject* w) {
+        // The bill splits as the sale was stored.
+        const Currency storedNet = List().FieldByName("SHGAMT").AsCurrency();
+        const Currency storedVat = List().FieldByName("SHTAX").AsCurrency();
+        ASSERT_EQ(storedNet + storedVat, Currency(12000));
+        ModalAnswers::Push("TF607_OKCash", mrOk, [storedNet, storedVat](QObject* w) {
             auto* window = static_cast<TF607_OKCash*>(w);
             EXPECT_TRUE(window->pbCashMode) << "a cash sale earns in cash mode";
             // The sale's amount (its lines: 2 x 4,500 + 3,000), not the 20,000 received.
             EXPECT_EQ(window->edt_Amount->text(), QStringLiteral("12,000"));
             EXPECT_EQ(window->edt_Balance->text(), QStringLiteral("12,000"));
             EXPECT_EQ(DM->vtb_MST.FieldByName("FL_NO").AsInteger(), 104);
-            EXPECT_EQ(DM->vtb_MST.FieldByName("TTAMT").AsCurrency(), Currency(10909));
-            EXPECT_EQ(DM->vtb_MST.FieldByName("VTAMT").AsCurrency(), Currency(1091));
+            EXPECT_EQ(DM->vtb_MST.FieldByName("TTAMT").AsCurrency(), storedNet);
+            EXPECT_EQ(DM->vtb_MST.FieldByName("VTAMT").AsCurrency(), storedVat);
             window->edt_CardNo->setText(QStringLiteral("9410123456789012"));
             window->edt_YY->setText(QStringLiteral("25"));
             window->edt_MM->setText(QStringLiteral("12"));

@@ -85,6 +85,45 @@ TEST_P(CouponDialog, ABlankPatternButtonIsACouponError)
     EXPECT_EQ(Asked(), QStringList{QStringLiteral("쿠폰 처리 에라.")});
 }
 
+// A line discount that finds no line it may take from says so and is not
+// kept on the bill; one that finds a line is kept without a word.
+TEST_P(CouponDialog, ADiscountThatTakesNothingSaysWhyAndIsNotKept)
+{
+    struct Case {
+        bool lineTakesDiscounts;
+        QStringList asked;
+        int kept;
+    };
+    const Case cases[] = {
+        {true, {}, 1},
+        {false, {QStringLiteral("할인 대상 제품이 없어 할인되지 않았습니다.")}, 0},
+    };
+    Pattern(5, QStringLiteral("1"), QStringLiteral("직원 할인 10%"));
+    DM->vtb_PtnM.Edit();
+    DM->vtb_PtnM.FieldByName("DPDCRT").SetAsFloat(10);
+    DM->vtb_PtnM.Post();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lineTakesDiscounts);
+        Sell({"000001"});
+        TVirtualTable& lines = DM->vtb_DTL;
+        for (lines.First(); !lines.Eof(); lines.Next()) {
+            lines.Edit();
+            lines.FieldByName("DCP_ON").SetAsBoolean(c.lineTakesDiscounts);
+            lines.Post();
+        }
+        Dialog().show();
+        ModalAnswers::Begin();
+        Tap(Dialog().btn_DcCpn[0]);
+        EXPECT_EQ(Asked(), c.asked);
+        EXPECT_EQ(DM->vtb_DCM.RecordCount(), c.kept);
+        if (c.kept > 0)
+            EXPECT_GT(DM->vtb_DCM.FieldByName("DC_TOTAL").AsCurrency(), Currency());
+        DM->vtb_DCM.EmptyTable();
+        DM->ItemClear(false, false);
+        Dialog().hide();
+    }
+}
+
 TEST_P(CouponDialog, ConfirmIsRefusedWhilePaymentsExceedTheBill)
 {
     Sell({"000006"});

@@ -4,6 +4,7 @@
 #include "controls/TavroDBEdit.h"
 #include "controls/TavroGrid.h"
 #include "controls/TouchPainting.h"
+#include "engine/DiscountPatternRows.h"
 #include "engine/ProductCouponLinks.h"
 #include "engine/uKV_DataModule.h"
 #include "platform/CodePage.h"
@@ -289,7 +290,14 @@ void TF670_Coupon::ApplyCoupon(int aPtnSeq, int aOption, int aSeq, const QString
     switch (result) {
     case 0:
         DM->ApplyPtnDC();
-        return;
+        if (!GaveNothing(aPtnSeq))
+            return;
+        // A discount that finds no line to take from is not kept: a member's
+        // coupon would be spent for nothing.
+        DM->RegDcSales(aPtnSeq, -aOption, aSeq, aBuut, aDate, aHaty);
+        DM->ApplyPtnDC();
+        message = QStringLiteral("할인 대상 제품이 없어 할인되지 않았습니다.");
+        break;
     case 1: message = QStringLiteral("처리되지 않았습니다. 관리자에게 문의하세요."); break;
     case -2: message = QStringLiteral("중복 사용이 불가능한 쿠폰입니다."); break;
     case -3: message = QStringLiteral("중복사용 불가능한 쿠폰이 이미 등록되어 있습니다."); break;
@@ -299,6 +307,16 @@ void TF670_Coupon::ApplyCoupon(int aPtnSeq, int aOption, int aSeq, const QString
     default: return;
     }
     PosDialog(message, dtInfo, 2000);
+}
+
+bool TF670_Coupon::GaveNothing(int aPtnSeq)
+{
+    TVirtualTable& applied = DM->vtb_DCM;
+    applied.SetFiltered(false);
+    if (!applied.Locate(QStringLiteral("DPSEQ"), aPtnSeq))
+        return false;
+    return applied.FieldByName(QStringLiteral("DPGUBN")).AsString() == DiscountPatternRows::kLineKind
+        && applied.FieldByName(QStringLiteral("DC_TOTAL")).AsCurrency() == Currency();
 }
 
 void TF670_Coupon::BtnsDownClear()

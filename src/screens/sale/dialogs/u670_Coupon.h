@@ -55,6 +55,8 @@ public:
     void lf_display_self(int apage);
     void ApplyCoupon(int aPtnSeq, int aOption, int aSeq, const QString& aBuut, const QString& aDate,
                      const QString& aHaty);
+    // The line discount of the pattern is on the bill and took nothing off.
+    bool GaveNothing(int aPtnSeq);
     void BtnsDownClear();
 
     void done(int result) override;
