@@ -140,9 +140,12 @@ int AddDemoSales(QSqlDatabase& db, const QDateTime& until, int days, int salesPe
                 }
                 ++added;
             }
+            // The cancellation belongs to the day's first sale: none before
+            // that sale is made (the till's own first sale would take it).
             const Item& taken = items[dice.Next(items.size())];
-            Run(cancel, {date, taken.code, taken.price,
-                         QDateTime(day, QTime(8, dice.Next(60))).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))});
+            const QDateTime cancelled(day, QTime(8, dice.Next(60)));
+            if (!sold.isEmpty() && cancelled <= until)
+                Run(cancel, {date, taken.code, taken.price, cancelled.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))});
             if (d % 3 == 0)
                 Run(coupon, {date, 1, QStringLiteral("00%1").arg(1 + dice.Next(3)), dice.Next(2)});
         }

@@ -235,7 +235,8 @@ TEST_F(CounterDay, ABillRungUpWhenTheTillDiesComesBackAtTheNextStart)
     till.Press(QStringLiteral("F621_TblCustInfo/btn_OK"));
     ASSERT_FALSE(PrintedUntilCut().isEmpty()) << "no receipt";
     ASSERT_EQ(office.Count(QStringLiteral("F4100")), before + 1);
-    const TRows sale = office.Rows(QStringLiteral("SELECT SHAMT FROM F4100 WHERE SHPGID <> 'DEMO' ORDER BY SHNUMB DESC LIMIT 1"));
+    const TRows sale = office.Rows(QStringLiteral("SELECT SHAMT FROM F4100 WHERE SHPOID = '99' AND SHPGID <> 'DEMO' "
+                                                  "ORDER BY SHDATE DESC, SHNUMB DESC LIMIT 1"));
     ASSERT_EQ(sale.size(), 1);
     EXPECT_EQ(sale[0].value(QStringLiteral("SHAMT")).toInt(), 9000);
     // Sold: nothing is left to come back a second time.
