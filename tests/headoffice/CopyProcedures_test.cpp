@@ -75,8 +75,8 @@ TEST_P(CopyProceduresTest, EveryCopyProcedureAnswersInFullAndSinceADate)
     // two trading partners changed the day before).
     TProcParams params{Param("@A_CMCD", "9999"), Param("@A_BUUT", "9999"), Param("@A_date", "2024-01-02")};
     EXPECT_EQ(Call(QStringLiteral("GP_SELECT_F0100_ORIALLNew"), params).RowCount(), 1);
-    // The demo store's two terminals: the counter (99) and the restaurant (11).
-    EXPECT_EQ(Call(QStringLiteral("GP_SELECT_F0000_ORIALL"), {Param("@A_CMCD", "9999"), Param("@A_BUUT", "9999")}).RowCount(), 2);
+    // The demo store's three terminals: the counter (99), the restaurant (11) and its sub terminal (12).
+    EXPECT_EQ(Call(QStringLiteral("GP_SELECT_F0000_ORIALL"), {Param("@A_CMCD", "9999"), Param("@A_BUUT", "9999")}).RowCount(), 3);
 }
 
 TEST_P(CopyProceduresTest, CustomersTravelWithoutPasswordsOrIdentityNumbers)

@@ -95,7 +95,7 @@ TEST_P(CrossShopTest, TheSameCallsForTheTerminalItselfRun)
         EXPECT_EQ(Status(result), 200) << procedure << " " << (result ? result->body : "");
         return Answer(result).value("rows").toArray();
     };
-    EXPECT_EQ(own("GP_SELECT_F0000_ORIALL", Params({{"@A_CMCD", "9999"}, {"@A_BUUT", "9999"}})).size(), 2);   // 99 and 11
+    EXPECT_EQ(own("GP_SELECT_F0000_ORIALL", Params({{"@A_CMCD", "9999"}, {"@A_BUUT", "9999"}})).size(), 3);   // 99, 11 and 12
     EXPECT_EQ(own("GP_SELECT_F0050_POS_USERLIST_local", Params({{"@A_CMCD", "9999"}, {"@A_STCD", "9999"}})).size(), 2);
     own("GP_INSERT_SALES_DATA_new1", Params({{"@CMCD", "9999"}, {"@BUUT", "9999"}, {"@POID", "99"},
                                              {"@DATE", "20261216"}, {"@SQL", Text({Header(), Payment(), Line()})}}));

@@ -28,7 +28,7 @@ protected:
     // The server still answers a free query and a procedure call.
     void ExpectStillServing(const char* after)
     {
-        EXPECT_EQ(Rows("SELECT COUNT(*) AS N FROM F0000"), QJsonArray({QJsonArray({2})})) << after;
+        EXPECT_EQ(Rows("SELECT COUNT(*) AS N FROM F0000"), QJsonArray({QJsonArray({3})})) << after;
         const auto call = Post(Call("GP_INSERT_T_NOTE", {P("A_GRP", "string", "0001"), P("A_TEXT", "string", "x")}));
         EXPECT_EQ(Status(call), 200) << after;
     }
@@ -36,9 +36,10 @@ protected:
 
 TEST_P(FreeQueryConfinementTest, SeesOnlyTheRowsOfItsOwnStore)
 {
-    // The demo store's two terminals: the restaurant (11) and the counter (99).
+    // The demo store's three terminals: the restaurant (11), its sub terminal (12) and the counter (99).
     EXPECT_EQ(Rows("SELECT SCCMCD, SCBUUT, SCPOID FROM F0000 ORDER BY SCPOID"),
-              QJsonArray({QJsonArray({"9999", "9999", "11"}), QJsonArray({"9999", "9999", "99"})}));
+              QJsonArray({QJsonArray({"9999", "9999", "11"}), QJsonArray({"9999", "9999", "12"}),
+                          QJsonArray({"9999", "9999", "99"})}));
     EXPECT_EQ(Rows("SELECT COUNT(*) AS N FROM F0000 WHERE SCCMCD = '8888' OR SCBUUT = '9998'"),
               QJsonArray({QJsonArray({0})}));
     // The staff rows of its store, without verifiers.
@@ -48,7 +49,7 @@ TEST_P(FreeQueryConfinementTest, SeesOnlyTheRowsOfItsOwnStore)
     EXPECT_EQ(staff->body.find("argon2id"), std::string::npos);
     EXPECT_NE(Status(Post(Sql("SELECT UIPPAS FROM F0050"))), 200);
     // A join or a subquery sees no more.
-    EXPECT_EQ(Rows("SELECT COUNT(*) AS N FROM F0000 A, F0000 B"), QJsonArray({QJsonArray({4})}));
+    EXPECT_EQ(Rows("SELECT COUNT(*) AS N FROM F0000 A, F0000 B"), QJsonArray({QJsonArray({9})}));
     EXPECT_EQ(Rows("SELECT COUNT(*) AS N FROM (SELECT SCCMCD FROM F0000 UNION ALL SELECT UICMCD FROM F0050) X "
                    "WHERE X.SCCMCD = '8888'"),
               QJsonArray({QJsonArray({0})}));
@@ -107,7 +108,7 @@ TEST_P(FreeQueryConfinementTest, AttacksAreRefusedAndTheServerGoesOn)
         ExpectStillServing(qPrintable(sql));
     }
     EXPECT_FALSE(QFile::exists("/tmp/kv-free-sql"));
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM F0000"), 4);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM F0000"), 5);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM F0000 WHERE VANKey = 'x'"), 0);
 }
 

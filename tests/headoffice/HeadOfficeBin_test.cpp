@@ -147,7 +147,7 @@ TEST_P(HeadOfficeBinTest, FreeSqlReadsButNeverWrites)
         EXPECT_TRUE(Answer(result).value("error").isString()) << sql;
     }
     EXPECT_EQ(Count("SELECT COUNT(*) FROM T_NOTE"), 0);
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM F0000"), 2);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM F0000"), 3);
     EXPECT_EQ(countFor("99"), 1);   // the connection is still good for reading
 }
 

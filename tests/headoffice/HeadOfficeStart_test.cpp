@@ -17,14 +17,14 @@ TEST_P(HeadOfficeStartTest, MakesTheDemoDataOnceOnly)
     const QString demo = "SELECT COUNT(*) FROM F0000 WHERE SCCMCD = '9999' AND SCBUUT = '9999' AND SCPOID = '99'";
     EXPECT_EQ(Count(demo), 1);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM HO_SCHEMA"), SchemaFiles());
-    // The counter terminal 99 and the restaurant's till 11 share the demo key.
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM HO_TERMINAL_KEY"), 2);
+    // The counter terminal 99 and the restaurant's tills 11 and 12 share the demo key.
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM HO_TERMINAL_KEY"), 3);
 
     StartServer();
     EXPECT_EQ(Count(demo), 1);
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM F0000"), 2);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM F0000"), 3);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM HO_SCHEMA"), SchemaFiles());
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM HO_TERMINAL_KEY"), 2);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM HO_TERMINAL_KEY"), 3);
     const auto result = Post(Sql("SELECT SCPOID FROM F0000"));
     ASSERT_TRUE(result);
     EXPECT_EQ(result->status, 200);
@@ -98,7 +98,7 @@ protected:
 TEST_P(HeadOfficeWithoutKeyTest, RefusesEveryRequest)
 {
     EXPECT_EQ(Count("SELECT COUNT(*) FROM HO_TERMINAL_KEY"), 0);
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM F0000"), 2);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM F0000"), 3);
     for (const std::string& key : {std::string(kDemoKey), std::string()}) {
         const auto result = Post(Sql("SELECT 1 AS X"), kDemoAgent, key);
         ASSERT_TRUE(result);

@@ -63,7 +63,7 @@ TEST_P(TableLayoutUpload, AMalformedTileOrFloorStoresNothing)
 TEST_P(TableLayoutUpload, EveryTerminalOfTheStoreTakesTheFloorsCounts)
 {
     AddOtherShops();
-    ExecAll({"INSERT INTO F0000 (SCCMCD, SCBUUT, SCPOID) VALUES ('9999', '9999', '12')"});
+    ExecAll({"INSERT INTO F0000 (SCCMCD, SCBUUT, SCPOID) VALUES ('9999', '9999', '13')"});
     const QString counts = QStringLiteral("13|2") + QStringLiteral("|0").repeated(18);
     auto send = [&](const QString& tables) {
         return Post(Call(QStringLiteral("GP_SAVE_TBLCNF_POS"),

@@ -52,13 +52,13 @@ TEST(ProcedureCalls, HeadOfficeRunsProceduresAndReadOnlyQueries)
     const TRowSet rows = t.dm->ServerQuery(
         QStringLiteral("SELECT SCPOID FROM F0000 WHERE SCCMCD = :A_CMCD AND SCBUUT = :A_BUUT ORDER BY SCPOID DESC"),
         {Param(QStringLiteral("@A_CMCD"), QStringLiteral("9999")), Param(QStringLiteral("@a_buut"), QStringLiteral("9999"))});
-    ASSERT_EQ(rows.RowCount(), 2);   // the demo store's counter (99) and restaurant (11) terminals
+    ASSERT_EQ(rows.RowCount(), 3);   // the demo store's counter (99) and restaurant (11, 12) terminals
     EXPECT_EQ(rows.FieldByName(QStringLiteral("SCPOID")).AsString(), QStringLiteral("99"));
 
     EXPECT_THROW(t.dm->ServerQuery(QStringLiteral("DELETE FROM F0000"), {}), RpcError);
     EXPECT_EQ(t.dm->ServerQuery(QStringLiteral("SELECT COUNT(*) AS N FROM F0000"), {})
                   .FieldByName(QStringLiteral("N")).AsInteger(),
-              2);
+              3);
     EXPECT_THROW(t.dm->ServerProc(QStringLiteral("GP_NOT_THERE"), {}), RpcError);
 }
 
