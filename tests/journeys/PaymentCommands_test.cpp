@@ -159,6 +159,44 @@ TEST_F(PaymentCommands, ChangeOnACertificateLeavesTheDrawerInTheSettlement)
         << "the float less the cash handed back: " << till.Text(QStringLiteral("TF661_Settle/lab_Jn16")).toStdString();
 }
 
+// A part payment on the complex window: the line tapped is paid now, the
+// other stays on the bill.
+TEST_F(PaymentCommands, APartPaymentPaysTheLineTapped)
+{
+    StartTill();
+    LogIn();
+    OpenSales();
+    Ring(QStringLiteral("에스프레소"));   // 4,000
+    Ring(QStringLiteral("콜드브루"));     // 5,000
+    till.Press(QStringLiteral("F601_Sale/tib_Sst3"));
+    ASSERT_TRUE(till.Shows(QStringLiteral("F601_Sale/card_Cal")));
+    till.Press(QStringLiteral("F601_Sale/btn_part"));   // 부분결제
+    till.Press(QStringLiteral("F601_Sale/tgd_SaleItems"), QPoint(100, 66));   // the second line
+    ASSERT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_CardAmt"), QStringLiteral("5,000")))
+        << till.Text(QStringLiteral("F601_Sale/edt_CardAmt")).toStdString();
+    ASSERT_NO_FATAL_FAILURE(PayTheRestInCash(QStringLiteral("5,000")));
+
+    const TRows sales = StoredSale();
+    ASSERT_EQ(sales.size(), 1);
+    EXPECT_EQ(sales.first().value(QStringLiteral("SHAMT")).toInt(), 5000);
+    const TRows lines = office.Rows(QStringLiteral("SELECT SDITNB FROM F4101"));
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines.first().value(QStringLiteral("SDITNB")).toString(), QStringLiteral("1003")) << "콜드브루 only";
+
+    // 에스프레소 is still to pay: tapped and paid as the next part.
+    till.Press(QStringLiteral("F601_Sale/tgd_SaleItems"), QPoint(100, 40));
+    ASSERT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_CardAmt"), QStringLiteral("4,000")))
+        << till.Text(QStringLiteral("F601_Sale/edt_CardAmt")).toStdString();
+    ASSERT_NO_FATAL_FAILURE(PayTheRestInCash(QStringLiteral("4,000")));
+    const TRows both = Eventually([this] {
+        const TRows rows = office.Rows(QStringLiteral("SELECT SHAMT FROM F4100 ORDER BY SHNUMB"));
+        return rows.size() == 2 ? rows : TRows();
+    });
+    ASSERT_EQ(both.size(), 2) << "the rest of the bill is paid, not dropped";
+    EXPECT_EQ(both.last().value(QStringLiteral("SHAMT")).toInt(), 4000);
+    EXPECT_EQ(office.Count(QStringLiteral("F4101"), QStringLiteral("SDITNB = '1002'")), 1);
+}
+
 TEST_F(PaymentCommands, AnExpiredCouponIsRefused)
 {
     StartTill();

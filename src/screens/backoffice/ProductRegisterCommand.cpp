@@ -10,6 +10,7 @@
 #include "shell/ModalResult.h"
 #include "shell/PosDialog.h"
 #include "shell/ui/ModalSeam.h"
+#include "staff/ui/u403_keyboard.h"
 
 #include <QLineEdit>
 
@@ -55,7 +56,10 @@ bool ProductRegisterCommand(TF601_Sale& sale)
     screen.StrBName = sale.psCurrCodeB;
     screen.JungbunName->setText(GroupName(sale.btn_MenuB, sale.psCurrCodeB));
     screen.move(sale.mapToGlobal(QPoint(0, 310)));
-    if (ShowModal(&screen) == mrOk) {
+    const int result = ShowModal(&screen);
+    if ((result == mrOk || result == mrNo) && F403_keyboard && F403_keyboard->isVisible())
+        F403_keyboard->close();   // the screen's typing is over
+    if (result == mrOk) {
         PosDialog(QStringLiteral("제품을 적용중 입니다, 화면이 한번 깜박 거린후 제품이 보이시면 사용해 주세요!"), dtInfo,
                   3000);
         // The new item may sit in a new group: the groups are read again too,

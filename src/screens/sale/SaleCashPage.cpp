@@ -1,6 +1,7 @@
 #include "screens/sale/SaleCashPage.h"
 
 #include "config/MyConfig.h"
+#include "controls/TavroGrid.h"
 #include "controls/TavroImgBtn.h"
 #include "engine/BillTotals.h"
 #include "engine/uKV_DataModule.h"
@@ -78,7 +79,16 @@ bool EndWhenCovered(TF601_Sale& sale)
 
 void LeaveCardRest(TF601_Sale& sale)
 {
+    // Back on the complex window: a part payment goes on with the lines
+    // still set aside, or they would leave the bill unpaid with this part.
+    const bool part = gbPartSst;
+    const QString partMode = sale.part_accunt;
     sale.UpPushedBtn();
+    if (part) {
+        gbPartSst = true;
+        sale.part_accunt = partMode;
+        sale.tgd_SaleItems->SetDataSource(&DM->vtb_PRT);
+    }
     sale.piLastPage = 0;
     sale.btn_OKCash->show();
     sale.edt_TrimAmt->setEnabled(true);

@@ -10,6 +10,7 @@
 #include "controls/TavroWaitTable.h"
 #include "screens/backoffice/u665_ProductRegister.h"
 #include "screens/sale/SaleTopBar.h"
+#include "staff/ui/u403_keyboard.h"
 #include "staff/ui/u501_Login.h"
 #include "shell/ModalResult.h"
 
@@ -282,8 +283,13 @@ TEST_P(SaleFunctionButtons, ProductRegistrationOpensForTheShownGroupAndReloadsTh
     EXPECT_FALSE(Logged(QStringLiteral("품목등록/수정")));
 
     gConfig.CnUserID = QStringLiteral("00000100");
+    TF403_keyboard keyboard;   // the screen's typing shows the keyboard
+    TF403_keyboard* const saved = F403_keyboard;
+    F403_keyboard = &keyboard;
+    const auto restore = qScopeGuard([&] { F403_keyboard = saved; });
     QString group;
     ModalAnswers::Push(QStringLiteral("TF665_ProductRegister"), mrOk, [&](QObject* window) {
+        keyboard.show();
         auto* screen = qobject_cast<TF665_ProductRegister*>(window);
         ASSERT_NE(screen, nullptr);
         EXPECT_EQ(screen->StrAName, Sale().psCurrCodeA);
@@ -313,6 +319,7 @@ TEST_P(SaleFunctionButtons, ProductRegistrationOpensForTheShownGroupAndReloadsTh
     EXPECT_GT(named(Sale().btn_MenuA), 0) << "the large classes are shown again";
     EXPECT_GT(named(Sale().btn_MenuB), 0) << "the middle classes are shown again";
     EXPECT_GT(named(Sale().btn_Items), 0) << "the items are shown again";
+    EXPECT_FALSE(keyboard.isVisible()) << "the keyboard is closed with the screen";
 }
 
 TEST_P(SaleFunctionButtons, ProductRegistrationOnABillWithLinesOnlyLogs)
