@@ -118,7 +118,7 @@ TEST_F(Maintenance, ADownloadWithTheHeadOfficeStoppedNamesWhatFailed)
     for (const char* box : {"chk_F4100", "chk_F4101", "chk_F4102"})
         till.Press(QStringLiteral("F691ser_dn/") + QLatin1String(box), QPoint(12, 20));   // on the box itself
     till.Press(QStringLiteral("F691ser_dn/btn_Addresscheck"));
-    EXPECT_EQ(Message(), QStringLiteral("자료다운 실패: F4100, F4101, F4102"));
+    EXPECT_EQ(Message(), QStringLiteral("자료다운 실패: 매출, 매출상세, 결제"));
     EXPECT_EQ(till.Count(QStringLiteral("F4100")), 0);
     EXPECT_TRUE(till.Log().contains(QStringLiteral("TDM.F4100DNLoad Error:"))) << till.Log().toStdString();
     till.Press(QStringLiteral("F691ser_dn/btn_Close"));

@@ -83,8 +83,8 @@ TEST_P(StatisticReports, TerminalFilterSendsTheChosenTerminalAndAllSendsNothing)
     TF704_SETTLESUMMARY screen;
     screen.show();
     EXPECT_EQ(screen.PosCode(), QString());
-    // The demo store's other terminal, which sold nothing.
-    ASSERT_EQ(screen.combo_posno->count(), 3);
+    // All, and the demo store's three terminals; the ones other than 99 sold nothing.
+    ASSERT_EQ(screen.combo_posno->count(), 4);
     const int terminal = screen.combo_posno->itemText(1) == u"99" ? 2 : 1;
     const QString other = screen.combo_posno->itemText(terminal);
     screen.combo_posno->setCurrentIndex(terminal);
