@@ -4,6 +4,8 @@
 // the sale and the receipt printed again with its approval.
 #include "Journey.h"
 
+#include "platform/CodePage.h"
+
 namespace {
 
 const QString kBuyer = QStringLiteral("01012345678");
@@ -97,9 +99,11 @@ TEST_F(PastReceipts, CashReceiptAfterwardsIsApprovedStoredAndPrinted)
     EXPECT_FALSE(receipt.first().value(QStringLiteral("SSYINB")).toString().isEmpty()) << "approved";
     EXPECT_EQ(office.Count(QStringLiteral("F4100")), 1) << "the sale is not stored again";
 
-    const QString printed = QString::fromUtf8(PrintedUntilCut());
-    EXPECT_TRUE(printed.contains(QStringLiteral("현금영수증(소득공제) 승인"))) << printed.toStdString();
-    EXPECT_FALSE(printed.contains(kBuyer)) << "the buyer's number is printed masked";
+    const QByteArray printed = PrintedUntilCut();
+    EXPECT_TRUE(printed.contains(CodePage::toCp949(QStringLiteral("** 현금영수증(소득공제) 승인 **"))))
+        << CodePage::fromCp949(printed).toStdString();
+    EXPECT_TRUE(printed.contains(CodePage::toCp949(QStringLiteral("콜드브루")))) << "the sale's own receipt";
+    EXPECT_FALSE(printed.contains(kBuyer.toLatin1())) << "the buyer's number is printed masked";
     EXPECT_FALSE(till.Log().contains(kBuyer)) << "the buyer's number in the log";
     EXPECT_TRUE(FloorForCashReceipts().isEmpty()) << "no open order is left behind";
 }
