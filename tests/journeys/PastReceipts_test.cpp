@@ -45,6 +45,8 @@ protected:
         return office.Rows(QStringLiteral("SELECT SSAMT, SSYINB FROM F4102 WHERE SSKYTY = '002'"));
     }
 
+    void IssueCashReceipt(const QString& sendKey);
+
     TRows FloorForCashReceipts() { return till.Rows(QStringLiteral("SELECT * FROM TBLMST WHERE FL_NO = 103")); }
 };
 
@@ -72,9 +74,9 @@ TEST_F(PastReceipts, ReprintOfTheLastSale)
 }
 
 // The number is typed on the keyboard into the pad window, 확인 hands it to
-// the cash page and 현금영수증 승인요청 sends it: the sale gets its approved
+// the cash page and `sendKey` sends it: the sale gets its approved
 // cash-receipt row and the receipt comes out again with the approval.
-TEST_F(PastReceipts, CashReceiptAfterwardsIsApprovedStoredAndPrinted)
+void PastReceipts::IssueCashReceipt(const QString& sendKey)
 {
     StartTill();
     LogIn();
@@ -91,7 +93,7 @@ TEST_F(PastReceipts, CashReceiptAfterwardsIsApprovedStoredAndPrinted)
     ASSERT_TRUE(till.Gone(QStringLiteral("F605_Sign")));
     ASSERT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_CashCust"), kBuyer)) << till.Log().toStdString();
 
-    till.Press(QStringLiteral("F601_Sale/tib_CashRequest"));
+    till.Press(sendKey);
     Noted(QStringLiteral("현금 영수증 요청이 완료되었습니다."));
     const TRows receipt = Eventually([this] { return ReceiptRows(); });
     ASSERT_EQ(receipt.size(), 1) << till.Log().toStdString();
@@ -106,6 +108,16 @@ TEST_F(PastReceipts, CashReceiptAfterwardsIsApprovedStoredAndPrinted)
     EXPECT_FALSE(printed.contains(kBuyer.toLatin1())) << "the buyer's number is printed masked";
     EXPECT_FALSE(till.Log().contains(kBuyer)) << "the buyer's number in the log";
     EXPECT_TRUE(FloorForCashReceipts().isEmpty()) << "no open order is left behind";
+}
+
+TEST_F(PastReceipts, CashReceiptAfterwardsIsApprovedStoredAndPrinted)
+{
+    IssueCashReceipt(QStringLiteral("F601_Sale/tib_CashRequest"));   // 현금영수증 승인요청
+}
+
+TEST_F(PastReceipts, CashReceiptAfterwardsByTheCashPagesOkKey)
+{
+    IssueCashReceipt(QStringLiteral("F601_Sale/RbPanel6/TavroImgBtn97"));   // 확인
 }
 
 // The pad window opens for each request, also after one that was left.
