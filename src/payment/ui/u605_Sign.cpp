@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -130,6 +131,7 @@ TF605_Sign::TF605_Sign(QWidget* parent) : QDialog(parent)
     edt_Number->setObjectName(QStringLiteral("edt_Number"));
     edt_Number->setGeometry(20, 86, 406, 40);
     edt_Number->setReadOnly(true);
+    edt_Number->setFocusPolicy(Qt::NoFocus);   // the window takes the keys (keyPressEvent)
     edt_Number->setFont(TouchFont(16, true));
     edt_Number->hide();
     pnl_NumberKeys = new QWidget(this);
@@ -294,6 +296,27 @@ void TF605_Sign::done(int result)
         digits.fill(u'0');
     }
     QDialog::done(result);
+}
+
+// A keyboard at the till types the number as the pad's keys do; Enter confirms.
+void TF605_Sign::keyPressEvent(QKeyEvent* event)
+{
+    if (gbSignMode == 1 || gbSignMode == 2) {
+        const QString text = event->text();
+        if (text.size() == 1 && text.at(0) >= u'0' && text.at(0) <= u'9') {
+            NumberKey(text.at(0).digitValue());
+            return;
+        }
+        if (event->key() == Qt::Key_Backspace) {
+            NumberKey(NumPad::tagBack);
+            return;
+        }
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            NumberKey(NumPad::tagOK);
+            return;
+        }
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TF605_Sign::BtnClick(TTouchControl* Sender)

@@ -74,6 +74,10 @@ public:
     // simple receipt. False when the sale's sets are not open or empty, or
     // after a failure (logged "TDM.PrintReceipt Error:").
     bool PrintReceipt(char aOption, bool abSimple);
+    // The stored sale of `date` ("yyyymmdd") with receipt barcode `barcode`
+    // loaded again and its receipt printed (with the cash-receipt approval
+    // just added to it). False when the sale is not found or not printed.
+    bool PrintStoredSale(const QString& date, const QString& barcode);
 
     // Stores the return of the selected sale (head office or local); its
     // number in piReturnNumb. False after a logged failure

@@ -19,6 +19,9 @@
 #include "shell/ui/ModalSeam.h"
 #include "staff/ui/u403_keyboard.h"
 
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
 #include <QStackedWidget>
 
 namespace {
@@ -313,6 +316,21 @@ void TF608_Receipt::CashBillCommand()
     } else {
         done(6);
     }
+}
+
+bool TF608_Receipt::PrintStoredSale(const QString& date, const QString& barcode)
+{
+    edt_ScrDate->setDate(QDate::fromString(date, QStringLiteral("yyyyMMdd")));
+    CMB_TIME->setCurrentIndex(0);
+    edt_CustName->clear();
+    OpenSaleList();
+    if (barcode.isEmpty() || !List().Active() || !List().Locate(QStringLiteral("SHYBAR"), barcode)) {
+        UpdateLog(QStringLiteral("TF608_Receipt: 영수증 %1 을 목록에서 찾지 못해 출력하지 않았습니다.").arg(barcode));
+        return false;
+    }
+    LoadDetails(true);
+    PrintReceipt(0, false);
+    return PrintReceipt(1, false);
 }
 
 void TF608_Receipt::LaterPointsCommand(const QString& caption)

@@ -82,13 +82,7 @@ bool TF601_Sale::CashOkKey()
         }
         QString message;
         if (DM->ConverCashBill(buyer, CashReceiptKind(), message)) {
-            DM->UpStoreSST(gConfig.CnUserID);
-            mmo_Cash->setPlainText(message);
-            PosDialog(QStringLiteral("현금 영수증 요청이 완료되었습니다."), dtInfo, 2000);
-            gbCashBill = false;
-            EnableCashEntry(true);
-            DM->ItemClear(false, false);
-            UpPushedBtn();
+            CashBillIssued(message);
         } else {
             mmo_Cash->setPlainText(message);
             PosDialog(QStringLiteral("현금 영수증 요청을 실패하였습니다1. 관리자에게 문의하여 주세요."), dtOK, 2000);
@@ -133,12 +127,8 @@ bool TF601_Sale::CashCancelKey()
         tib_Personal->SetDown(true);
 
     if (gbCashBill) {
-        if (PosDialog(QStringLiteral("현금 영수증 변환을 취소하시겠습니까?"), dtYesNo) == mrYes) {
-            DM->ItemClear(false, false);
-            UpPushedBtn();
-            gbCashBill = false;
-            EnableCashEntry(true);
-        }
+        if (PosDialog(QStringLiteral("현금 영수증 변환을 취소하시겠습니까?"), dtYesNo) == mrYes)
+            EndCashBill();
         return false;
     }
     if (btn_OKCash->Down()

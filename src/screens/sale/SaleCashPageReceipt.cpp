@@ -7,6 +7,7 @@
 #include "controls/TavroImgBtn.h"
 #include "engine/uKV_DataModule.h"
 #include "platform/SystemClock.h"
+#include "screens/receipts/u608_Receipt.h"
 #include "screens/sale/SaleCashPage.h"
 #include "screens/sale/SaleFlags.h"
 #include "platform/Log.h"
@@ -15,6 +16,8 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+
+#include <memory>
 
 using namespace SaleCash;
 
@@ -57,14 +60,8 @@ bool TF601_Sale::CashReceiptRequest()
         UpdateLog(QStringLiteral("test2-5"));
         EnableCashEntry(false);
         tib_CashRequest->setEnabled(true);
-        DM->UpStoreSST(gConfig.CnUserID);
-        mmo_Cash->setPlainText(message);
-        PosDialog(QStringLiteral("현금 영수증 요청이 완료되었습니다."), dtInfo, 2000);
+        CashBillIssued(message);
         Bill_dbchk = 0;
-        gbCashBill = false;
-        EnableCashEntry(true);
-        DM->ItemClear(false, false);
-        UpPushedBtn();
         if (gConfig.PosMode == u'2' || gConfig.PosMode == u'3' || gConfig.PosMode == u'4')
             done(1);
     } else {
@@ -94,6 +91,39 @@ bool TF601_Sale::CashReceiptRequest()
     UpdateLog(QStringLiteral("test2"));
     Bill_dbchk = 0;
     return true;
+}
+
+void TF601_Sale::CashBillIssued(const QString& message)
+{
+    DM->UpStoreSST(gConfig.CnUserID);
+    mmo_Cash->setPlainText(message);
+    // Printed while the flag stands: the cash-receipt copies are counted.
+    std::unique_ptr<TF608_Receipt> own;
+    TF608_Receipt* receipts = F608_Receipt;
+    if (!receipts) {
+        own = std::make_unique<TF608_Receipt>(this);
+        receipts = own.get();
+    }
+    TVirtualTable& mst = DM->vtb_MST;
+    if (!receipts->PrintStoredSale(mst.FieldByName("OG_DATE").AsString(), mst.FieldByName("SALE_NO").AsString()))
+        PosDialog(QStringLiteral("현금영수증은 승인되었으나 영수증을 출력하지 못했습니다. 영수증재발행으로 출력해주세요."),
+                  dtOK, 2000);
+    PosDialog(QStringLiteral("현금 영수증 요청이 완료되었습니다."), dtInfo, 2000);
+    EndCashBill();
+}
+
+void TF601_Sale::EndCashBill()
+{
+    const int floor = DM->vtb_MST.FieldByName("FL_NO").AsInteger();
+    const int table = DM->vtb_MST.FieldByName("TBL_NO").AsInteger();
+    gbCashBill = false;
+    EnableCashEntry(true);
+    DM->ItemClear(false, false);
+    // The bill was never an order: what its work kept under its reserved
+    // table goes with it.
+    if (floor == 103)
+        DM->DelSales(qint8(floor), qint8(table));
+    UpPushedBtn();
 }
 
 bool TF601_Sale::ForcedCashReceipt()

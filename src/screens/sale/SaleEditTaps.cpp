@@ -72,6 +72,10 @@ void SetFrame(QWidget* frame, TColor colour)
 
 void TF601_Sale::edt_CardNoMouseUp(QLineEdit* edit)
 {
+    // The buyer's number is asked on the pad at each tap, also when the edit
+    // is already the current one (a first request left unanswered).
+    if (edt_Curr1 == edit && EditTag(edit) == 1005)
+        edt_CashCustEnter();
     if (edt_Curr1 != edit) {
         edt_Curr1 = edit;
         const int tag = EditTag(edit);

@@ -138,7 +138,7 @@ void TF601_Sale::lf_showwindow_cash()
     tib_CashRequest->setEnabled(true);
     SpreadCashRcvBtn();
     QCoreApplication::processEvents();
-    if (BakeryMode())
+    if (BakeryMode() && !gbCashBill)   // a stored sale's cash receipt is no open order
         DM->SaveSales();
     const QString phone = Mst("PHONE").AsString();
     if (!phone.isEmpty()) {

@@ -305,6 +305,12 @@ public:
     bool CashCancelKey();
     bool CashReceiptRequest();
     bool ForcedCashReceipt();
+    // A cash receipt for a stored sale approved: its rows stored with the
+    // sale, its receipt printed again; then the bill is let go (EndCashBill).
+    void CashBillIssued(const QString& message);
+    // The bill prepared for a stored sale's cash receipt is emptied and its
+    // reserved open order removed, whether the receipt was issued or not.
+    void EndCashBill();
     bool BankTransfer();
     bool OKCashbagPoints();
     bool ChequeInquiry();
