@@ -63,9 +63,12 @@ public:
     PlainSite()
     {
         server_.set_mount_point("/", folder.path().toStdString());
-        server_.set_logger([this](const httplib::Request& req, const httplib::Response&) {
+        // Counted before the answer goes out: a logger runs after it, so a
+        // request of one update run could be counted in the next.
+        server_.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
             std::lock_guard lock(mutex_);
             paths_ << QString::fromStdString(req.path);
+            return httplib::Server::HandlerResponse::Unhandled;
         });
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
