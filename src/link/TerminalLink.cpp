@@ -675,20 +675,14 @@ bool SendToMain(TLinkClient& client, const char* routine, const QByteArray& mess
     }
 }
 
+} // namespace
+
 // The clock connects a sub terminal every five seconds while selling: a
 // request sent sooner after the map opened, or after the main terminal came
 // back, connects now rather than being refused with the main terminal running.
-void ConnectBeforeRequest(TCM& cm)
-{
-    if (!cm.idTCPCl.Connected())
-        cm.ReconnectTcpCS();
-}
-
-} // namespace
-
 bool TCM::SendTcpPrintOrd(qint16 aFn, qint16 aTn)
 {
-    ConnectBeforeRequest(*this);
+    ReconnectTcpCS();
     return SendToMain(idTCPCl, "TCM.SendTcpPrintOrd",
                       LinkLineBytes(QStringLiteral("CKPRC"), QStringLiteral("%1|%2").arg(aFn).arg(aTn)),
                       QStringLiteral("주 포스와 네트워크 연결이 끊어져서 주방출력을 할 수 없습니다. 주 포스 프로그램이 "
@@ -697,7 +691,7 @@ bool TCM::SendTcpPrintOrd(qint16 aFn, qint16 aTn)
 
 bool TCM::SendTcpPrintChng(qint16 aFrFn, qint16 aFrTn, qint16 aToFn, qint16 aToTn)
 {
-    ConnectBeforeRequest(*this);
+    ReconnectTcpCS();
     return SendToMain(
         idTCPCl, "TCM.SendTcpPrintChng",
         LinkLineBytes(QStringLiteral("CKTCG"), QStringLiteral("%1|%2|%3|%4").arg(aFrFn).arg(aFrTn).arg(aToFn).arg(aToTn)),

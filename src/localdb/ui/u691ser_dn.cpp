@@ -39,7 +39,6 @@ QPushButton* Button(QWidget* parent, const QString& name, const QString& caption
     return button;
 }
 
-// The label's name of a table ("F0100" for the customer names).
 // Completion only when every ticked table came down and something came: a
 // head office that is down or has nothing for the range is no finished download.
 QString DownloadMessage(const QStringList& received, const QStringList& failed, int total)

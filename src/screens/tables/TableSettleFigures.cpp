@@ -6,11 +6,6 @@
 
 #include <cmath>
 
-TRowSet SettledSalesProc(TDM& dm, const QString& name, const TProcParams& params)
-{
-    return dm.UseHeadOffice() ? dm.ServerProc(name, params) : dm.LocalProc(name + QStringLiteral("_local"), params);
-}
-
 Currency NetOfVat(Currency amount)
 {
     return (amount * 10 / 11).roundWon();

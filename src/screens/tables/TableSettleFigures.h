@@ -4,16 +4,11 @@
 // state's columns (settled, still open at the tables, total). Plain data,
 // computed without a screen.
 #include "platform/Currency.h"
-#include "platform/ProcParams.h"
 
 #include <QString>
 
 class TDM;
 class TRowSet;
-
-// The day's settled sales are where the terminal stores them: at the head
-// office while it is online, else in the local database (name + "_local").
-TRowSet SettledSalesProc(TDM& dm, const QString& name, const TProcParams& params);
 
 // The amount without its VAT (÷ 1.1, nearest won, a half to even) and the VAT.
 Currency NetOfVat(Currency amount);

@@ -7,6 +7,7 @@
 #include "platform/RowSet.h"
 #include "platform/SystemClock.h"
 #include "platform/TextHelpers.h"
+#include "records/RowStore.h"
 #include "screens/sale/dialogs/DialogParts.h"
 #include "shell/ModalResult.h"
 #include "shell/PosDialog.h"
@@ -92,7 +93,7 @@ void TF622_TblSettInfo::FormShow()
         figure->setText(QStringLiteral("0"));
     grid->setRowCount(0);
     try {
-        TRowSet bills = SettledSalesProc(
+        TRowSet bills = RowStoreCall(
             *DM, QStringLiteral("GP_SELECT_F4100_TblSettInfoList"),
             {Param(QStringLiteral("@COMPCODE"), gConfig.CompanyCode),
              Param(QStringLiteral("@STORECODE"), gConfig.StoreCode),

@@ -6,6 +6,7 @@
 #include "platform/RowSet.h"
 #include "platform/SystemClock.h"
 #include "platform/TextHelpers.h"
+#include "records/RowStore.h"
 #include "screens/sale/dialogs/DialogParts.h"
 #include "screens/tables/TableSettleFigures.h"
 #include "shell/ModalResult.h"
@@ -109,7 +110,7 @@ void TF623_TblSettState::FormShow()
                            + start.toString(QStringLiteral("hh:mm:ss")) + QStringLiteral(" ~ ")
                            + now.toString(QStringLiteral("hh:mm:ss")));
         auto summary = [&](const QString& time) {
-            return SettledSalesProc(*DM, QStringLiteral("GP_SELECT_F4100_POSTableSalesSummary"),
+            return RowStoreCall(*DM, QStringLiteral("GP_SELECT_F4100_POSTableSalesSummary"),
                                  {Param(QStringLiteral("@a_cmcd"), gConfig.CompanyCode),
                                   Param(QStringLiteral("@a_buut"), gConfig.StoreCode),
                                   Param(QStringLiteral("@a_poid"), gConfig.PosID),
