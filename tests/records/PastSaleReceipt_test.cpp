@@ -52,6 +52,47 @@ protected:
             }
         return lines;
     }
+
+    // A member's rate coupon issued before (its own text, its value 0) and an
+    // amount pattern taken twice, on a bill of two lines that take patterns,
+    // stored and reprinted.
+    void ExpectCouponsReprintedAsPrinted()
+    {
+        Masters();
+        Stored(QStringLiteral("INSERT INTO F4400 (TICMCD, TIBUUT, TIDATE, TIHATY, TISEQ, TIADNB, TIAMT, TIDCRT, TIMESU, "
+                              "TIBIGO, TIEDFL, TIHPSQ) VALUES ('9999', '9999', '20240101', '003', 1, 'M0000001', 0, 10, "
+                              "1, '회원 할인 쿠폰 10%', 0, 1)"));
+        // The patterns as the head office and the terminal's own list keep them.
+        Stored(QStringLiteral("DELETE FROM F0250 WHERE DPCMCD = '9999' AND DPBUUT = '9999'"));
+        Stored(QStringLiteral("INSERT INTO F0250 (DPCMCD, DPBUUT, DPSEQ, DPBIGO, DPDAMT, DPDCRT) VALUES "
+                              "('9999', '9999', 1, '직원 할인 10%', 0, 10), ('9999', '9999', 2, '천원 할인', 1000, 0)"));
+        Local(QStringLiteral("INSERT INTO Fptnm (DPSEQ, DPBIGO, DPDAMT, DPDCRT) VALUES "
+                             "(1, '직원 할인 10%', 0, 10), (2, '천원 할인', 1000, 0)"));
+        PlainBill({{"001", 8800}});
+        TVirtualTable& patterns = DM->vtb_PtnM;
+        if (!patterns.Active())
+            patterns.Open();
+        patterns.EmptyTable();
+        AddRow(patterns, {{"DPSEQ", 1}, {"DPBIGO", "직원 할인 10%"}, {"DPDAMT", 0}, {"DPDCRT", 10.0},
+                          {"DPDOFL", true}, {"DPDCFL", true}, {"DPGUBN", "1"}, {"DPDTL", 0}});
+        AddRow(patterns, {{"DPSEQ", 2}, {"DPBIGO", "천원 할인"}, {"DPDAMT", 1000}, {"DPDCRT", 0.0},
+                          {"DPDOFL", true}, {"DPDCFL", true}, {"DPGUBN", "1"}, {"DPDTL", 0}});
+        TVirtualTable& lines = DM->vtb_DTL;
+        for (lines.First(); !lines.Eof(); lines.Next())
+            EditRow(lines, {{"DCP_ON", true}});
+        // In the stored rows' order: the sale's own patterns before the coupons.
+        ASSERT_EQ(DM->RegDcSales(2, 2, 0, QString(), QString(), QString()), 0);
+        ASSERT_EQ(DM->RegDcSales(1, 1, 1, QStringLiteral("9999"), QStringLiteral("20240101"), QStringLiteral("003")), 0);
+        ASSERT_TRUE(DM->ApplyPtnDC());
+        DM->RefreshVTBS();
+        Store();
+        const QStringList printed = ReceiptLines(ReceiptFromBill(*DM, QStringLiteral("001"), false, 0).data);
+        ASSERT_EQ(printed.filter(QStringLiteral("직원 할인 10% * 1매")).size(), 1) << printed.join(u'\n').toStdString();
+        OpenAll();
+        const QStringList reprinted = PastReceiptLines(Source(), false, false);
+        EXPECT_EQ(reprinted, AsReprinted(printed)) << printed.join(u'\n').toStdString() << "\n----\n"
+                                                   << reprinted.join(u'\n').toStdString();
+    }
 };
 
 TEST_P(PastReceiptTest, TheReprintFollowsTheReceiptTheBillPrinted)
@@ -75,6 +116,20 @@ TEST_P(PastReceiptTest, OnlineTheReprintIsTheSame)
     const QStringList printed = ReceiptLines(ReceiptFromBill(*DM, QStringLiteral("001"), false, 0).data);
     OpenAll();
     EXPECT_EQ(PastReceiptLines(Source(), false, false), AsReprinted(printed));
+}
+
+// The reprint prints each pattern as the receipt did: the pattern's text and
+// the discount the sale gave, also for a rate coupon issued before (whose
+// stored value is 0 and whose issued text is its own).
+TEST_P(PastReceiptTest, TheReprintPrintsTheCouponsAsTheReceiptDid)
+{
+    ExpectCouponsReprintedAsPrinted();
+}
+
+TEST_P(PastReceiptTest, OnlineTheReprintPrintsTheCouponsAsTheReceiptDid)
+{
+    Online();
+    ExpectCouponsReprintedAsPrinted();
 }
 
 TEST_P(PastReceiptTest, TheViewShowsTheBarcodeAsText)
