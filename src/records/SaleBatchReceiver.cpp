@@ -399,14 +399,24 @@ private:
     {
         static const QStringList leading{QStringLiteral("TICMCD"), QStringLiteral("TILADT")};
         const QVariantList values = bound(r, kPattern);
-        // The coupon's store and the store of the sale that used it are the caller's own.
-        for (const int store : {0, 21}) {
-            if (!values[store].toString().isEmpty() && values[store].toString() != key_.buut)
-                refuse(QStringLiteral("record %1 (TN) names another store than the sale's").arg(record_));
-        }
+        const auto another = [&](int store) {
+            return !values[store].toString().isEmpty() && values[store].toString() != key_.buut;
+        };
+        // The sale that used it is the caller's own.
+        if (another(21))
+            refuse(QStringLiteral("record %1 (TN) names another store than the sale's").arg(record_));
         const QString haty = values[2].toString();
         const qlonglong seq = values[3].toLongLong();
-        if (!haty.isEmpty() && seq > 0) {
+        const bool issued = !haty.isEmpty() && seq > 0;
+        // A coupon of another store (the head office issues coupons for
+        // every store) is one that exists: it is marked, never made.
+        if (another(0)) {
+            if (!issued)
+                refuse(QStringLiteral("record %1 (TN) names another store than the sale's").arg(record_));
+            markIssued(values);
+            return;
+        }
+        if (issued) {
             static const QString sql = insertSql(
                 "F4400", leading, kPattern,
                 QStringLiteral("ON CONFLICT (TICMCD, TIBUUT, TIDATE, TIHATY, TISEQ) DO UPDATE SET "
@@ -429,6 +439,27 @@ private:
         numbered[3] = q.value(0).toLongLong();
         static const QString sql = insertSql("F4400", leading, kPattern);
         exec(sql, QStringLiteral("F4400"), {key_.cmcd, now_}, kPattern, numbered);
+    }
+
+    void markIssued(const QVariantList& values)
+    {
+        QSqlQuery& q = prepared(
+            QStringLiteral("UPDATE F4400 SET TIEDFL = ?, TIYBAR = ?, TIHPSQ = ?, TIMEBUUT = ?, TIPOID = ?, "
+                           "TIMEDATE = ?, TIMENUMB = ?, TICHDA = ?, TIWORK = ?, TIPGID = ?, TILADT = ? "
+                           "WHERE TICMCD = ? AND TIBUUT = ? AND TIDATE = ? AND TIHATY = ? AND TISEQ = ?"),
+            QStringLiteral("F4400"));
+        for (const int c : {18, 19, 20, 21, 22, 23, 24, 25, 27, 28})
+            q.addBindValue(values[c]);
+        q.addBindValue(now_);
+        q.addBindValue(key_.cmcd);
+        for (const int c : {0, 1, 2, 3})
+            q.addBindValue(values[c]);
+        if (!q.exec())
+            dbFail(QStringLiteral("F4400"), q);
+        const int marked = q.numRowsAffected();
+        q.finish();
+        if (marked != 1)
+            refuse(QStringLiteral("record %1 (TN) names a coupon of another store that was never issued").arg(record_));
     }
 
     static QStringList saleKeyColumns(const char* prefix, std::initializer_list<const char*> more)

@@ -73,6 +73,57 @@ TEST_F(PastReceipts, ReprintOfTheLastSale)
     EXPECT_TRUE(till.Gone(QStringLiteral("F608_Receipt")));
 }
 
+// The lines of a printout that name a discount pattern ("... * N매").
+QList<QByteArray> PatternLines(const QByteArray& printed)
+{
+    QList<QByteArray> lines;
+    for (const QByteArray& line : printed.split('\n'))
+        if (line.contains(CodePage::toCp949(QStringLiteral("매 "))) && line.contains(" * "))
+            lines << line.trimmed();
+    return lines;
+}
+
+// The demo member's rate coupon, issued with a text of its own, takes 10 % off
+// 카페라떼 (an item of the coupon's pattern); 영수증재발행 prints the discount
+// line the receipt printed, byte for byte.
+TEST_F(PastReceipts, TheReprintPrintsTheMembersCouponAsTheReceiptDid)
+{
+    StartTill();
+    LogIn();
+    OpenSales();
+    till.Type(QStringLiteral("9999000000017"), QStringLiteral("F601_Sale/tgd_SaleItems"));   // the demo member's card
+    till.Key(QStringLiteral("Return"), QStringLiteral("F601_Sale/tgd_SaleItems"));
+    ASSERT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/lb_CustName"), QStringLiteral("김하늘")));
+    till.Press(QStringLiteral("F601_Sale/pnl_TypeB/text=라떼"));
+    Ring(QStringLiteral("카페라떼"));   // 5,000
+    ASSERT_TRUE(till.Shows(QStringLiteral("F672_ChooseM")));
+    till.Press(QStringLiteral("F672_ChooseM/TavroTrnBtn3"));   // plain, without an option
+    till.Press(QStringLiteral("F601_Sale/tib_Prc5"));   // 쿠폰
+    ASSERT_TRUE(till.Shows(QStringLiteral("F670_Coupon")));
+    till.Press(QStringLiteral("F670_Coupon/btn_Coupon1"));   // 회원 할인 쿠폰 10%
+    till.Press(QStringLiteral("F670_Coupon/TavroImgBtn505"));   // 적 용
+    ASSERT_TRUE(till.Gone(QStringLiteral("F670_Coupon")));
+    ASSERT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_BILLAMT"), QStringLiteral("4,500")))
+        << till.Text(QStringLiteral("F601_Sale/edt_BILLAMT")).toStdString();
+    till.Press(QStringLiteral("F601_Sale/tib_Sst2"));   // 완 료
+    till.Press(QStringLiteral("F621_TblCustInfo/btn_OK"));
+    const QByteArray receipt = PrintedUntilCut();
+    const QList<QByteArray> printed = PatternLines(receipt);
+    ASSERT_EQ(printed.size(), 1) << CodePage::fromCp949(receipt).toStdString();
+    EXPECT_TRUE(printed.first().endsWith("-500")) << CodePage::fromCp949(printed.first()).toStdString();
+    const TRows coupon = office.Rows(QStringLiteral("SELECT TIEDFL, TIAMT FROM F4400 WHERE TIHATY = '003' AND TIMENUMB = 1"));
+    ASSERT_EQ(coupon.size(), 1) << "the coupon is marked used by the sale";
+    EXPECT_EQ(coupon.first().value(QStringLiteral("TIAMT")).toInt(), 0) << "the issued coupon keeps its value";
+
+    till.Press(QStringLiteral("F601_Sale/tib_Prc8"));   // 영수증/반품
+    ASSERT_TRUE(till.Shows(QStringLiteral("F608_Receipt")));
+    till.Press(QStringLiteral("F608_Receipt/TavroImgBtn3"));   // 영수증재발행
+    const QByteArray reprint = PrintedUntilCut();
+    EXPECT_EQ(PatternLines(reprint), printed) << CodePage::fromCp949(reprint).toStdString();
+    till.Press(QStringLiteral("F608_Receipt/TavroTrnBtn3"));
+    EXPECT_TRUE(till.Gone(QStringLiteral("F608_Receipt")));
+}
+
 // The number is typed on the keyboard into the pad window, 확인 hands it to
 // the cash page and `sendKey` sends it: the sale gets its approved
 // cash-receipt row and the receipt comes out again with the approval.

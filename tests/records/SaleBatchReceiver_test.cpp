@@ -312,6 +312,21 @@ TEST_P(SaleBatchReceiverDb, AnIssuedCouponIsMarkedAsUsedByTheSale)
                            "20261216||1|1000|1|Pattern A|9999992612160001|1|99"}));
 }
 
+// The head office issues coupons for every store: the sale marks such a
+// coupon used and keeps its issued values, and makes no row of that store.
+TEST_P(SaleBatchReceiverDb, ACouponTheHeadOfficeIssuedIsMarkedAsUsedByTheSale)
+{
+    QSqlQuery q(db_);
+    ASSERT_TRUE(q.exec("INSERT INTO F4400 (TICMCD, TIBUUT, TIDATE, TIHATY, TISEQ, TIAMT, TIDCRT, TIEDFL, TIBIGO) "
+                       "VALUES ('9999', '0000', '20260105', '003', 1, 0, 10, 0, 'issued')"))
+        << q.lastError().text().toStdString();
+    Record coupon = Pattern();
+    coupon.Set(1, Q("0000")).Set(2, Q("20260105")).Set(3, Q("003")).Set(4, "1").Set(11, "500").Set(12, "10");
+    ASSERT_NO_THROW(Send(Text({Header(), Line(), coupon})));
+    EXPECT_EQ(Rows("SELECT TIBUUT, TIAMT, TIEDFL, TIBIGO, TIYBAR, TIMEBUUT, TIMENUMB, TIPOID FROM F4400"),
+              QStringList({"0000|0|1|issued|9999992612160001|9999|1|99"}));
+}
+
 class SaleBatchRefused : public SaleBatchReceiverDb {
 protected:
     static QString Refused(int which)
@@ -328,6 +343,7 @@ protected:
         case 8: return Text({Header(), Line().Set(5, ":aiNumb").Set(1, ":aiNumb")});   // number placeholder as text
         case 9: return Text({Header(), Line(), Pattern().Set(1, Q("7777"))});           // another store's coupon
         case 10: return Text({Header(), Line(), Pattern().Set(22, Q("7777"))});         // used by another store
+        case 11: return Text({Header(), Line(), Pattern().Set(1, Q("7777")).Set(3, Q("002")).Set(4, "5")});   // never issued
         default: return Text({Header(), Line()}) + "|:DT|$'x'";           // parser error after good records
         }
     }
@@ -335,7 +351,7 @@ protected:
 
 TEST_P(SaleBatchRefused, NothingIsStoredAndTheCallFails)
 {
-    for (int which = 0; which <= 11; ++which) {
+    for (int which = 0; which <= 12; ++which) {
         EXPECT_THROW(Send(Refused(which)), ProcedureError) << which;
         EXPECT_EQ(Count("F4100"), 0) << which;
         EXPECT_EQ(Count("F4101"), 0) << which;
