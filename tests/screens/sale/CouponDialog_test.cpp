@@ -86,24 +86,31 @@ TEST_P(CouponDialog, ABlankPatternButtonIsACouponError)
 }
 
 // A line discount that finds no line it may take from says so and is not
-// kept on the bill; one that finds a line is kept without a word.
+// kept on the bill; one that finds a line is kept without a word. Alike for
+// the pattern's button and a member's coupon of that pattern, whose button
+// shows up again when its coupon was not kept.
 TEST_P(CouponDialog, ADiscountThatTakesNothingSaysWhyAndIsNotKept)
 {
     struct Case {
+        bool memberCoupon;
         bool lineTakesDiscounts;
         QStringList asked;
         int kept;
     };
+    const QString why = QStringLiteral("할인 대상 제품이 없어 할인되지 않았습니다.");
     const Case cases[] = {
-        {true, {}, 1},
-        {false, {QStringLiteral("할인 대상 제품이 없어 할인되지 않았습니다.")}, 0},
+        {false, true, {}, 1},
+        {false, false, {why}, 0},
+        {true, true, {}, 1},
+        {true, false, {why}, 0},
     };
     Pattern(5, QStringLiteral("1"), QStringLiteral("직원 할인 10%"));
     DM->vtb_PtnM.Edit();
     DM->vtb_PtnM.FieldByName("DPDCRT").SetAsFloat(10);
     DM->vtb_PtnM.Post();
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.lineTakesDiscounts);
+        SCOPED_TRACE(std::string(c.memberCoupon ? "member's coupon, " : "pattern, ")
+                     + (c.lineTakesDiscounts ? "line takes it" : "no line takes it"));
         Sell({"000001"});
         TVirtualTable& lines = DM->vtb_DTL;
         for (lines.First(); !lines.Eof(); lines.Next()) {
@@ -112,12 +119,25 @@ TEST_P(CouponDialog, ADiscountThatTakesNothingSaysWhyAndIsNotKept)
             lines.Post();
         }
         Dialog().show();
+        ModalAnswers::Clear();
         ModalAnswers::Begin();
-        Tap(Dialog().btn_DcCpn[0]);
+        TTavroTrnBtn* button = Dialog().btn_DcCpn[0];
+        if (c.memberCoupon) {
+            // The member's coupon issued by the head office, as the list shows it.
+            Dialog().cpi_Coupon[0] = {QStringLiteral("0000"), QStringLiteral("20260105"), QStringLiteral("003"), 1};
+            button = Dialog().btn_CouPon[0];
+            button->Tag = 5;
+            button->setProperty("HelpContext", 0);
+        }
+        Tap(button);
         EXPECT_EQ(Asked(), c.asked);
         EXPECT_EQ(DM->vtb_DCM.RecordCount(), c.kept);
-        if (c.kept > 0)
+        if (c.kept > 0) {
             EXPECT_GT(DM->vtb_DCM.FieldByName("DC_TOTAL").AsCurrency(), Currency());
+            EXPECT_EQ(DM->vtb_DCM.FieldByName("TIHATY").AsString(), c.memberCoupon ? "003" : "");
+        }
+        if (c.memberCoupon)
+            EXPECT_EQ(button->Down(), c.kept > 0);
         DM->vtb_DCM.EmptyTable();
         DM->ItemClear(false, false);
         Dialog().hide();

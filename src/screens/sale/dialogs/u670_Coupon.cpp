@@ -282,7 +282,7 @@ void TF670_Coupon::lf_display_self(int apage)
     }
 }
 
-void TF670_Coupon::ApplyCoupon(int aPtnSeq, int aOption, int aSeq, const QString& aBuut, const QString& aDate,
+bool TF670_Coupon::ApplyCoupon(int aPtnSeq, int aOption, int aSeq, const QString& aBuut, const QString& aDate,
                                const QString& aHaty)
 {
     const qint8 result = DM->RegDcSales(aPtnSeq, aOption, aSeq, aBuut, aDate, aHaty);
@@ -290,8 +290,8 @@ void TF670_Coupon::ApplyCoupon(int aPtnSeq, int aOption, int aSeq, const QString
     switch (result) {
     case 0:
         DM->ApplyPtnDC();
-        if (!GaveNothing(aPtnSeq))
-            return;
+        if (!GaveNothing(aPtnSeq, aSeq, aHaty))
+            return true;
         // A discount that finds no line to take from is not kept: a member's
         // coupon would be spent for nothing.
         DM->RegDcSales(aPtnSeq, -aOption, aSeq, aBuut, aDate, aHaty);
@@ -304,29 +304,39 @@ void TF670_Coupon::ApplyCoupon(int aPtnSeq, int aOption, int aSeq, const QString
     case -6: message = QStringLiteral("할인 받지 않은 제품 구매금액이 부족합니다."); break;
     case -7: message = QStringLiteral("구매 금액이 부족합니다."); break;
     case -10: message = QStringLiteral("쿠폰 처리 에라."); break;
-    default: return;
+    default: return false;
     }
     PosDialog(message, dtInfo, 2000);
+    return false;
 }
 
-bool TF670_Coupon::GaveNothing(int aPtnSeq)
+bool TF670_Coupon::GaveNothing(int aPtnSeq, int aSeq, const QString& aHaty)
 {
     TVirtualTable& applied = DM->vtb_DCM;
     applied.SetFiltered(false);
-    if (!applied.Locate(QStringLiteral("DPSEQ"), aPtnSeq))
+    if (!applied.Locate(QStringLiteral("DPSEQ;TIHATY;TISEQ"), QVariantList{aPtnSeq, aHaty, aSeq}))
         return false;
     return applied.FieldByName(QStringLiteral("DPGUBN")).AsString() == DiscountPatternRows::kLineKind
         && applied.FieldByName(QStringLiteral("DC_TOTAL")).AsCurrency() == Currency();
 }
 
+namespace {
+
+// A member's coupon button shows up again (it is down while its coupon is on the bill).
+void Release(TTouchButton* button)
+{
+    button->SetGroupIndex(0);
+    button->SetDown(false);
+    button->SetGroupIndex(1000);
+}
+
+} // namespace
+
 void TF670_Coupon::BtnsDownClear()
 {
     for (TTavroTrnBtn* b : btn_CouPon) {
-        if (!b)
-            continue;
-        b->SetGroupIndex(0);
-        b->SetDown(false);
-        b->SetGroupIndex(1000);
+        if (b)
+            Release(b);
     }
 }
 
@@ -359,16 +369,18 @@ void TF670_Coupon::btn_CouponMouseUp(TTouchControl* Sender)
 {
     auto* button = static_cast<TTouchButton*>(Sender);
     if (button->Tag == 0) {
-        button->SetGroupIndex(0);
-        button->SetDown(false);
-        button->SetGroupIndex(1000);
+        Release(button);
         return;
     }
     const int at = button->property("HelpContext").toInt();
     const TCpnInfo& coupon = cpi_Coupon[size_t(std::clamp(at, 0, kEntries - 1))];
-    if (DM->RegDcSales(button->Tag, button->Down() ? 1 : -1, coupon.iSeq, coupon.sBuut, coupon.sDate, coupon.sHati)
-        == 0)
+    if (button->Down()) {
+        // A coupon that takes nothing off says why and is not spent.
+        if (!ApplyCoupon(button->Tag, 1, coupon.iSeq, coupon.sBuut, coupon.sDate, coupon.sHati))
+            Release(button);
+    } else if (DM->RegDcSales(button->Tag, -1, coupon.iSeq, coupon.sBuut, coupon.sDate, coupon.sHati) == 0) {
         DM->ApplyPtnDC();
+    }
     UpdateLog(QStringLiteral("TF670_Coupon.btn_CouponMouseUp:") + button->Caption());
 }
 

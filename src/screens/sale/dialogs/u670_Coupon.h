@@ -53,10 +53,12 @@ public:
     void lf_display_dc(int apage);
     void lf_display_settle(int apage);
     void lf_display_self(int apage);
-    void ApplyCoupon(int aPtnSeq, int aOption, int aSeq, const QString& aBuut, const QString& aDate,
+    // Adds the pattern or member's coupon and applies the patterns; false
+    // (after saying why) when it is not on the bill.
+    bool ApplyCoupon(int aPtnSeq, int aOption, int aSeq, const QString& aBuut, const QString& aDate,
                      const QString& aHaty);
-    // The line discount of the pattern is on the bill and took nothing off.
-    bool GaveNothing(int aPtnSeq);
+    // The line discount of the pattern (or coupon) is on the bill and took nothing off.
+    bool GaveNothing(int aPtnSeq, int aSeq, const QString& aHaty);
     void BtnsDownClear();
 
     void done(int result) override;
