@@ -5,7 +5,6 @@
 #include "engine/uKV_DataModule.h"
 #include "platform/Log.h"
 #include "platform/RowSet.h"
-#include "platform/SystemClock.h"
 #include "platform/TextHelpers.h"
 #include "records/RowStore.h"
 #include "screens/sale/dialogs/DialogParts.h"
@@ -93,11 +92,12 @@ void TF622_TblSettInfo::FormShow()
         figure->setText(QStringLiteral("0"));
     grid->setRowCount(0);
     try {
+        // The business day's bills: after midnight the day goes on.
         TRowSet bills = RowStoreCall(
             *DM, QStringLiteral("GP_SELECT_F4100_TblSettInfoList"),
             {Param(QStringLiteral("@COMPCODE"), gConfig.CompanyCode),
              Param(QStringLiteral("@STORECODE"), gConfig.StoreCode),
-             Param(QStringLiteral("@DATE"), Clock().now().date().toString(QStringLiteral("yyyyMMdd"))),
+             Param(QStringLiteral("@DATE"), gConfig.StartDate.toString(QStringLiteral("yyyyMMdd"))),
              Param(QStringLiteral("@PosID"), gConfig.PosID)});
         TRowSet names = DM->LocalQuery(QStringLiteral("SELECT FL_NO, TBL_NO, TNAME FROM TBLCNF"), {});
         QHash<int, QString> tableNames;   // 0-based floor * 64 + table

@@ -107,6 +107,24 @@ TEST_P(TableSalesPaths, TheSettledBillsAreReadWhereTheSalesAreStored)
     }
 }
 
+// After midnight the business day goes on: the list shows the bills of the
+// business date, not of the clock's date.
+TEST_P(TableSalesPaths, TheSettledBillsAreTheBusinessDaysAfterMidnight)
+{
+    for (TPath path : {TPath::HeadOffice, TPath::Local}) {
+        SCOPED_TRACE(PathName(path));
+        for (TPath db : {TPath::HeadOffice, TPath::Local})
+            Exec(PathDb(db), QStringLiteral("DELETE FROM F4100"));
+        SettledDay(PathDb(path));
+        UsePath(path);
+        Home().clock.time = QDateTime(Day().addDays(1), QTime(0, 40));
+        TF622_TblSettInfo info;
+        info.FormShow();
+        EXPECT_EQ(info.lb_Order->text(), QStringLiteral("1건 <5,500원>"));
+        EXPECT_EQ(info.grid->rowCount(), 1);
+    }
+}
+
 }  // namespace
 
 KV_DATABASE_TEST_SUITE(TableSalesPaths);
