@@ -189,6 +189,25 @@ TEST_F(PastReceipts, PadWindowOpensForEachRequest)
     }
 }
 
+// 확인 with nothing typed says what is missing and the window stays for the number.
+TEST_F(PastReceipts, AnEmptyPadWindowAsksForTheNumber)
+{
+    StartTill();
+    LogIn();
+    OpenSales();
+    CashSale();
+    AskCashReceipt();
+    till.Press(QStringLiteral("F601_Sale/edt_CashCust"));
+    PadWindow();
+    till.Press(QStringLiteral("F605_Sign/TavroImgBtn1"));   // 확인
+    Noted(QStringLiteral("고객번호를 입력해주세요."));
+    PadWindow();
+    till.Type(kBuyer, QStringLiteral("F605_Sign"));
+    till.Press(QStringLiteral("F605_Sign/TavroImgBtn1"));
+    ASSERT_TRUE(till.Gone(QStringLiteral("F605_Sign")));
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_CashCust"), kBuyer));
+}
+
 // Cancelling the conversion leaves neither a payment row nor an open order.
 TEST_F(PastReceipts, CancelledCashReceiptLeavesNothing)
 {

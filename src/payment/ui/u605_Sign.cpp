@@ -322,6 +322,13 @@ void TF605_Sign::keyPressEvent(QKeyEvent* event)
 void TF605_Sign::BtnClick(TTouchControl* Sender)
 {
     auto* b = static_cast<TTavroImgBtn*>(Sender);
+    if (b->Tag == 1001 && (gbSignMode == 1 || gbSignMode == 2) && edt_Number->text().isEmpty()) {
+        // Nothing typed: the window stays and says what it waits for.
+        UpdateLog(QStringLiteral("TF605_Sign:") + b->Caption());
+        PosDialog(gbSignMode == 2 ? QStringLiteral("비밀번호를 입력해주세요.") : QStringLiteral("고객번호를 입력해주세요."),
+                  dtInfo, 2000);
+        return;
+    }
     if (b->Tag == 1001) {
         done(mrOk);
     } else {
