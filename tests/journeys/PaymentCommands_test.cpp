@@ -7,7 +7,12 @@
 // counted up and down with the voucher keys.
 #include "Journey.h"
 
+#include "platform/CodePage.h"
+#include "support/TestPaths.h"
+
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QThread>
 
 namespace {
@@ -71,6 +76,39 @@ TEST_F(PaymentCommands, ACertificateAndTheRestInCash)
     EXPECT_TRUE(till.ShowsText(QStringLiteral("TF401_Dialog/lb_Message"), QStringLiteral("이미 사용한 상품권/쿠폰입니다.")))
         << till.Text(QStringLiteral("TF401_Dialog/lb_Message")).toStdString();
     EXPECT_EQ(office.Count(QStringLiteral("F4102"), QStringLiteral("SSKYTY = '007'")), 1);
+}
+
+// The demo store's 5,000 won voucher, named by the demo's installation file,
+// scanned on the complex payment window; the rest in cash.
+TEST_F(PaymentCommands, TheDemoStoresOwnVoucherPaysPartOfTheBill)
+{
+    QFile demo(SourcePath("/scripts/demo/vouchers.ini"));
+    ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
+    QFile install(QDir(till.Home()).filePath(QStringLiteral("install.ini")));
+    ASSERT_TRUE(install.open(QIODevice::Append));
+    install.write("\n" + demo.readAll());
+    install.close();
+    StartTill();
+    LogIn();
+    OpenSales();
+    Ring(QStringLiteral("에스프레소"));
+    Ring(QStringLiteral("콜드브루"));   // 9,000
+    till.Press(QStringLiteral("F601_Sale/tib_Sst3"));
+    ASSERT_TRUE(till.Shows(QStringLiteral("F601_Sale/card_Cal")));
+    till.Press(QStringLiteral("F601_Sale/tib_ChTK"));
+    ASSERT_TRUE(till.Shows(QStringLiteral("F601_Sale/edt_CashBarCode")));
+    till.Type(QStringLiteral("8809999005001"), QStringLiteral("F601_Sale/edt_CashBarCode"));
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_SSTED"), QStringLiteral("5,000")))
+        << till.Text(QStringLiteral("F601_Sale/edt_SSTED")).toStdString();
+    ASSERT_NO_FATAL_FAILURE(PayTheRestInCash(QStringLiteral("4,000")));
+
+    const TRows sales = StoredSale();
+    ASSERT_EQ(sales.size(), 1);
+    EXPECT_EQ(sales.first().value(QStringLiteral("SHAMT")).toInt(), 9000);
+    EXPECT_EQ(Payments(), (QMap<QString, int>{{QStringLiteral("007"), 5000}, {QStringLiteral("001"), 4000}}));
+    const QByteArray printed = PrintedUntilCut();
+    EXPECT_TRUE(printed.contains(CodePage::toCp949(QStringLiteral("5000 상품권"))))
+        << CodePage::fromCp949(printed).toStdString();
 }
 
 TEST_F(PaymentCommands, VouchersCountedWithThePlusAndMinusKeys)

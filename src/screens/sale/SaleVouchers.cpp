@@ -2,6 +2,11 @@
 
 #include "platform/IniDocument.h"
 
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
 namespace SaleVouchers {
 
 std::vector<TFixedVoucher> FixedVouchers(const QString& iniFile)
@@ -11,11 +16,21 @@ std::vector<TFixedVoucher> FixedVouchers(const QString& iniFile)
                                      {QStringLiteral("99999999994"), QStringLiteral("1만원상품권"), 10000}};
     if (iniFile.isEmpty())
         return fixed;
-    const TIniDocument ini = TIniDocument::Load(iniFile);
+    const QString section = QStringLiteral("VOUCHER");
+    TIniDocument ini = TIniDocument::Load(iniFile);
+    // A settings file without the section takes the installation's, beside
+    // it: an installation (the demo's) may name the store's vouchers.
+    const auto sections = ini.Sections();
+    const bool own = std::any_of(sections.begin(), sections.end(),
+                                 [&](const QString& name) { return name.compare(section, Qt::CaseInsensitive) == 0; });
+    if (!own) {
+        const QString install = QFileInfo(iniFile).dir().filePath(QStringLiteral("install.ini"));
+        if (QFileInfo::exists(install))
+            ini = TIniDocument::Load(install);
+    }
     const std::pair<int, const char*> store[] = {{3000, "3000 상품권"}, {5000, "5000 상품권"}, {7000, "7000 상품권"}};
     for (const auto& [amount, name] : store) {
-        const QString code =
-            ini.Value(QStringLiteral("VOUCHER"), QStringLiteral("STORE%1").arg(amount)).value_or(QString()).trimmed();
+        const QString code = ini.Value(section, QStringLiteral("STORE%1").arg(amount)).value_or(QString()).trimmed();
         if (code.size() == 13)
             fixed.push_back({code, QString::fromUtf8(name), amount});
     }

@@ -18,7 +18,8 @@ struct TFixedVoucher {
 
 // The chain's three fixed codes, then the store's own vouchers of 3,000,
 // 5,000 and 7,000 won: EAN-13 codes kept in the ini file's [VOUCHER] section
-// (STORE3000, STORE5000, STORE7000); a code left empty is not offered.
+// (STORE3000, STORE5000, STORE7000), or in install.ini beside it when the ini
+// file has no such section; a code left empty is not offered.
 std::vector<TFixedVoucher> FixedVouchers(const QString& iniFile);
 
 std::optional<TFixedVoucher> MatchFixed(const QString& scan, const std::vector<TFixedVoucher>& fixed);

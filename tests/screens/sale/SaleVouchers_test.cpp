@@ -63,6 +63,29 @@ TEST(SaleVouchers, StoreVouchersComeFromTheIniFile)
     EXPECT_TRUE(IsVoucherCode(QStringLiteral("8801234500005"), fixed));
 }
 
+// The installation file names them when the settings file has no [VOUCHER]
+// section; a section of its own, even empty, is the settings file's word.
+TEST(SaleVouchers, StoreVouchersOfTheInstallationFileStandInForMissingOnes)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("KV_ROVPos.ini"));
+    TIniDocument install;
+    install.SetValue(QStringLiteral("INSTALL"), QStringLiteral("TerminalNumber"), QStringLiteral("99"));
+    install.SetValue(QStringLiteral("VOUCHER"), QStringLiteral("STORE3000"), QStringLiteral("8809999003007"));
+    install.Save(dir.filePath(QStringLiteral("install.ini")));
+    TIniDocument ini;
+    ini.SetValue(QStringLiteral("CONNECTION"), QStringLiteral("PosID"), QStringLiteral("99"));
+    ini.Save(path);
+    const auto fixed = FixedVouchers(path);
+    const auto three = MatchFixed(QStringLiteral("8809999003007"), fixed);
+    ASSERT_TRUE(three);
+    EXPECT_EQ(three->amount, 3000);
+
+    ini.SetValue(QStringLiteral("VOUCHER"), QStringLiteral("STORE3000"), QString());
+    ini.Save(path);
+    EXPECT_FALSE(MatchFixed(QStringLiteral("8809999003007"), FixedVouchers(path)));
+}
+
 TEST(SaleVouchers, CouponPeriodIncludesBothDays)
 {
     EXPECT_TRUE(InPeriod("20260101", "20260101", "20260131"));
