@@ -47,8 +47,7 @@ QStringList MemberSlipLines(const TMemberSlip& slip)
     lines << strPadC(prepayment ? QStringLiteral("* 선입금 적립/사용내역 *") : QStringLiteral("* 미수 처리/입금내역 *"), kWidth);
     lines << strPadC(prepayment ? QString(24, u'*') : QString(22, u'*'), kWidth);
     lines << QStringLiteral(" ");
-    lines << slip.companyName + u'(' + slip.branchName + u':' + slip.posId + u')';
-    lines << QStringLiteral("사업자번호 : ") + slip.regNo;
+    lines << ReceiptStoreLines(slip.store);
     lines << doubleRule;
     lines << QStringLiteral("  날  짜    시  간   거래액   잔  액  구분");
     lines << rule;

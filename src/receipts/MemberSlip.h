@@ -1,9 +1,11 @@
 #pragma once
 // The member slips of the member desk: a member's prepayment movements or
 // receivable movements of a period, 42 columns of code page 949, one line
-// per movement (day, time, amount, balance, kind) between the store's header
-// and the print time. Amounts and balances always print whole: a number
-// wider than its column widens it, and the kind gives way.
+// per movement (day, time, amount, balance, kind) between the store's lines
+// of the receipt header and the print time. Amounts and balances always
+// print whole: a number wider than its column widens it, and the kind gives way.
+#include "receipts/ReceiptLayout.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -21,7 +23,7 @@ struct TMemberSlipRow {
 
 struct TMemberSlip {
     TMemberSlipKind kind = TMemberSlipKind::Prepayment;
-    QString companyName, branchName, posId, regNo;
+    TReceiptStore store;   // headed as every receipt is
     QString staffName;   // the line is left out when empty
     QDateTime printedAt;
     QVector<TMemberSlipRow> rows;

@@ -360,12 +360,17 @@ QString ReceiptTitle(const QString& aType, int directPass, bool& zeroCopies)
     return title;
 }
 
+TReceiptStore ConfiguredReceiptStore()
+{
+    return {gConfig.StoreName, gConfig.BranchName, gConfig.PosID,   gConfig.RegNo,
+            gConfig.CeoName,   gConfig.StorePhone, gConfig.Address};
+}
+
 TReceiptHeader ReceiptHeader(const QString& title, int floor, int table)
 {
     TReceiptHeader header;
     header.title = title;
-    header.store = {gConfig.StoreName, gConfig.BranchName, gConfig.PosID, gConfig.RegNo,
-                    gConfig.CeoName,   gConfig.StorePhone, gConfig.Address};
+    header.store = ConfiguredReceiptStore();
     if (floor >= 1 && floor <= gConfig.LayerCount && table > 0) {
         QString name;
         try {

@@ -26,6 +26,8 @@ TBillReceipt ReceiptFromBill(TDM& dm, const QString& aType, bool abSimple, int d
 // The title of sale type aType ("반품  영수증(매장보관용)"); zeroCopies is set
 // when the type prints no copies of its own ("010" and unknown types).
 QString ReceiptTitle(const QString& aType, int directPass, bool& zeroCopies);
+// The store as the settings name it on every receipt.
+TReceiptStore ConfiguredReceiptStore();
 // The store block from the settings, and the table line of the bill's floor
 // and table (counted from 1) when the bill has a table.
 TReceiptHeader ReceiptHeader(const QString& title, int floor, int table);

@@ -128,19 +128,27 @@ QStringList FitColumns(const QStringList& lines)
 
 using namespace ReceiptText;
 
+QStringList ReceiptStoreLines(const TReceiptStore& s)
+{
+    // Ten digits print as 3-2-5; a number kept with its dashes prints so.
+    QString digits = s.regNo;
+    digits.remove(u'-');
+    const QString regNo = digits.size() == 10
+                              ? digits.mid(0, 3) + u'-' + digits.mid(3, 2) + u'-' + digits.mid(5, 5)
+                              : s.regNo;
+    return {strPadR(s.storeName + u'(' + s.branchName + u':' + s.posId + QStringLiteral(") "), kWidth),
+            strPadR(QStringLiteral("사업자번호:") + regNo, kWidth),
+            strPadR(QStringLiteral("대  표:") + s.ceoName + QStringLiteral(" T:") + s.phone.left(13), kWidth),
+            strPadR(s.address, kWidth)};
+}
+
 void AddReceiptHeader(QStringList& lines, const TReceiptHeader& header)
 {
-    const TReceiptStore& s = header.store;
     lines << LogoLine();
     lines << (header.normalMode ? QString::fromLatin1("\x1b\x21\x00", 3) : QString()) + DoubleRule();
     lines << u'|' + strPadC(header.title, 40) + u'|';
     lines << DoubleRule();
-    lines << strPadR(s.storeName + u'(' + s.branchName + u':' + s.posId + QStringLiteral(") "), kWidth);
-    lines << strPadR(QStringLiteral("사업자번호:") + s.regNo.mid(0, 3) + u'-' + s.regNo.mid(3, 2) + u'-'
-                         + s.regNo.mid(5, 5),
-                     kWidth);
-    lines << strPadR(QStringLiteral("대  표:") + s.ceoName + QStringLiteral(" T:") + s.phone.left(13), kWidth);
-    lines << strPadR(s.address, kWidth);
+    lines << ReceiptStoreLines(header.store);
     if (header.tableName)
         lines << strPadC(QStringLiteral("판매테이블 : ") + *header.tableName, kWidth);
 }

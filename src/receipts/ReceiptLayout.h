@@ -157,6 +157,10 @@ struct TReceiptData {
     std::optional<QString> staff;                      // nullopt: no staff line
 };
 
+// The store's lines of the receipt header (name, business number, owner and
+// telephone, address), also heading the slips that name the store.
+QStringList ReceiptStoreLines(const TReceiptStore& store);
+
 // The section builders, each appending to lines.
 void AddReceiptHeader(QStringList& lines, const TReceiptHeader& header);
 void AddItemSection(QStringList& lines, const std::array<TReceiptItemList, 3>& lists, bool simple);

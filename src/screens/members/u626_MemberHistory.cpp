@@ -13,6 +13,7 @@
 #include "platform/RowSet.h"
 #include "platform/SystemClock.h"
 #include "receipts/MemberSlip.h"
+#include "receipts/ReceiptFromBill.h"
 #include "records/PastSaleByKey.h"
 #include "screens/backoffice/BackOfficeTables.h"
 #include "screens/receipts/u608_Receipt.h"
@@ -263,10 +264,7 @@ bool TF626_Member::PrintInfoRcpt(int aOption)
         list.SetFiltered(false);
         TMemberSlip slip;
         slip.kind = aOption == 0 ? TMemberSlipKind::Prepayment : TMemberSlipKind::Receivable;
-        slip.companyName = gConfig.CompanyName;
-        slip.branchName = gConfig.BranchName;
-        slip.posId = gConfig.PosID;
-        slip.regNo = gConfig.RegNo;
+        slip.store = ConfiguredReceiptStore();
         slip.staffName = gConfig.CnUserName;
         slip.printedAt = Clock().now();
         for (list.First(); !list.Eof(); list.Next()) {

@@ -7,6 +7,8 @@
 #include "controls/TavroTrnBtn.h"
 #include "devices/PrintSpool.h"
 #include "devices/SerialTestDevices.h"
+#include "platform/CodePage.h"
+#include "receipts/ReceiptFromBill.h"
 #include "support/TestPaths.h"
 
 #include <QDateEdit>
@@ -142,9 +144,10 @@ TEST_P(MemberHistoryTest, PrintsThePrepaymentSlip)
     TMyPrintThread thread(QStringLiteral("COM7"), 9600, true);
     TMyPrintThread* const saved = gReceiptThread;
     gReceiptThread = &thread;
-    gConfig.CompanyName = QStringLiteral("데모");
+    gConfig.CompanyName = QStringLiteral("데모 본사");
+    gConfig.StoreName = QStringLiteral("데모 한식당");
     gConfig.BranchName = QStringLiteral("본점");
-    gConfig.RegNo = QStringLiteral("123-45-67890");
+    gConfig.RegNo = QStringLiteral("1234567890");
     AddHistory(TPath::HeadOffice);
     Open();
     Attach(QStringLiteral("00000077"));
@@ -154,6 +157,11 @@ TEST_P(MemberHistoryTest, PrintsThePrepaymentSlip)
     EXPECT_TRUE(QTest::qWaitFor([&] { printer.readAvailable(); return printer.received().contains(cut); }, 10000));
     gReceiptThread = saved;
     thread.Stop();
+
+    // Headed with the store as the receipts name it, not the company.
+    const QByteArray store = CodePage::toCp949(ReceiptStoreLines(ConfiguredReceiptStore()).join(QStringLiteral("\r\n")));
+    EXPECT_TRUE(printer.received().contains(store)) << CodePage::fromCp949(printer.received()).toStdString();
+    EXPECT_FALSE(printer.received().contains(CodePage::toCp949(QStringLiteral("데모 본사"))));
 
     QFile golden(SourcePath("/tests/screens/members/golden/prepay_slip.prn"));
     if (qEnvironmentVariableIsSet("KV_UPDATE_GOLDEN")) {
