@@ -3,6 +3,8 @@
 // to the member's record and stored at the head office.
 #include "Journey.h"
 
+#include "platform/CodePage.h"
+
 namespace {
 
 class MemberDesk : public Journey {};
@@ -28,7 +30,24 @@ TEST_F(MemberDesk, PrepaymentSlipAndAFamilyRowFromThePastReceipts)
 
     till.Press(QStringLiteral("F626_Member/TavroImgBtn11"));   // 선수금내역
     till.Press(QStringLiteral("F626_Member/TavroImgBtn13"));   // 출 력
-    ExpectGolden(PrintedUntilCut(), QStringLiteral("member_prepay_slip"));
+    const QByteArray slip = PrintedUntilCut();
+    ExpectGolden(slip, QStringLiteral("member_prepay_slip"));
+    // The store as the receipts name it: the receipt printed again from the list.
+    till.Press(QStringLiteral("F626_Member/TavroTrnBtn3"));   // 닫 기
+    ASSERT_TRUE(till.Gone(QStringLiteral("F626_Member")));
+    till.Press(QStringLiteral("F608_Receipt/TavroImgBtn3"));   // 영수증재발행
+    const QByteArray receipt = PrintedUntilCut();
+    // The store's four lines: its name, the business number, owner and telephone, address.
+    const QList<QByteArray> receiptLines = receipt.split('\n');
+    int regNo = 0;
+    while (regNo < receiptLines.size() && !receiptLines[regNo].contains("123-45-67890"))
+        ++regNo;
+    ASSERT_TRUE(regNo >= 1 && regNo + 2 < receiptLines.size()) << CodePage::fromCp949(receipt).toStdString();
+    for (int i = regNo - 1; i <= regNo + 2; ++i)
+        EXPECT_TRUE(slip.contains(receiptLines[i])) << CodePage::fromCp949(receiptLines[i]).toStdString() << "\n"
+                                                   << CodePage::fromCp949(slip).toStdString();
+    till.Press(QStringLiteral("F608_Receipt/TavroImgBtn9"));   // 고객정보
+    ASSERT_TRUE(till.Shows(QStringLiteral("F626_Member")));
 
     till.Press(QStringLiteral("F626_Member/tib_EditCustInfo"));   // 고객정보 수정
     EXPECT_TRUE(till.ShowsText(QStringLiteral("F626_Member/edt_CustName"), QStringLiteral("김하늘")));
