@@ -186,9 +186,12 @@ QJsonObject Describe(const QWidget* w)
         {QStringLiteral("modal"), w->isModal()},
         {QStringLiteral("geometry"), QJsonArray{g.x(), g.y(), g.width(), g.height()}},
     };
-    // A table tile's state as the map drew it: 0 free, 1 in use, 2 chosen.
-    if (auto* tile = qobject_cast<const TTavroTable*>(w))
+    // A table tile's state as the map drew it: 0 free, 1 in use, 2 chosen;
+    // and the amount it shows.
+    if (auto* tile = qobject_cast<const TTavroTable*>(w)) {
         described.insert(QStringLiteral("state"), int(tile->TableState()));
+        described.insert(QStringLiteral("amount"), double(tile->BillAmount().wholeWon()));
+    }
     return described;
 }
 

@@ -118,7 +118,17 @@ TRowSet Save(QSqlDatabase& db, const TProcParams& params)
                       row, what);
     }
     StoreFloorCounts(db, params, store, what);
-    return TRowSet({QStringLiteral("tiles")}, {{int(tiles.size())}});
+    const TRowSet serial = RunStatements(
+        db,
+        QStringLiteral("UPDATE HO_TBLCNF_STAMP SET TSSERIAL = TSSERIAL + 1 WHERE TSCMCD = :A_CMCD AND TSBUUT = :A_BUUT;\n"
+                       "INSERT INTO HO_TBLCNF_STAMP (TSCMCD, TSBUUT, TSSERIAL) SELECT :A_CMCD, :A_BUUT, 1 "
+                       "WHERE NOT EXISTS (SELECT 1 FROM HO_TBLCNF_STAMP WHERE TSCMCD = :A_CMCD AND TSBUUT = :A_BUUT);\n"
+                       "SELECT TSSERIAL FROM HO_TBLCNF_STAMP WHERE TSCMCD = :A_CMCD AND TSBUUT = :A_BUUT"),
+        {Param(QStringLiteral("A_CMCD"), caller->company), Param(QStringLiteral("A_BUUT"), caller->store)}, what);
+    if (serial.IsEmpty())
+        Refuse(QStringLiteral("the plan's serial was not stored"));
+    return TRowSet({QStringLiteral("tiles"), QStringLiteral("serial")},
+                   {{int(tiles.size()), serial.FieldByName(QStringLiteral("TSSERIAL")).AsInteger()}});
 }
 
 } // namespace

@@ -9,8 +9,9 @@
 // number of floors, 0 to 20), A_TABLECOUNT and A_PACKCOUNT (up to 20 counts
 // of 0 to 64 joined by "|") and A_LAYERTITLE (up to 20 titles joined by "|")
 // every terminal of the store takes the floors' counts and titles into its
-// settings (F0000), so that they all lay out the same tiles. Answers one
-// row: tiles, the number stored. A call from no terminal, a bad floor, count
+// settings (F0000), so that they all lay out the same tiles. Each save
+// raises the store's plan serial (HO_TBLCNF_STAMP). Answers one row: tiles,
+// the number stored, and serial, the plan's serial now. A call from no terminal, a bad floor, count
 // or title, or a malformed line stores nothing.
 inline constexpr char TableLayoutProcedure[] = "GP_SAVE_TBLCNF_POS";
 

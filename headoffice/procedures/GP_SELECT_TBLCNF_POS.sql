@@ -1,7 +1,9 @@
--- The table layout a store's terminals start with: one row per tile, floor
--- and table counted from 0.
+-- The table layout of the store's terminals: one row per tile, floor and
+-- table counted from 0, each with the serial of the store's plan.
 SELECT TCFLNO AS FL_NO, TCTBNO AS TBL_NO, TCNAME AS TNAME, TCPOSX AS POSX, TCPOSY AS POSY,
-       TCSIZX AS SIZEX, TCSIZY AS SIZEY, TCTYPE AS TYPE
+       TCSIZX AS SIZEX, TCSIZY AS SIZEY, TCTYPE AS TYPE,
+       COALESCE((SELECT S.TSSERIAL FROM HO_TBLCNF_STAMP S
+                  WHERE S.TSCMCD = HO_TBLCNF.TCCMCD AND S.TSBUUT = HO_TBLCNF.TCBUUT), 0) AS SERIAL
   FROM HO_TBLCNF
  WHERE TCCMCD = :A_CMCD AND TCBUUT = :A_BUUT
  ORDER BY TCFLNO, TCTBNO;

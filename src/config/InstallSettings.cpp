@@ -132,8 +132,7 @@ bool readLinkRole(const QString& value, TInstallSettings& s)
 
 bool readLinkAddress(const QString& value, TInstallSettings&)
 {
-    static const QRegularExpression kForm(QStringLiteral("^([A-Za-z0-9]([A-Za-z0-9.:-]*[A-Za-z0-9])?)?$"));
-    if (!kForm.match(value).hasMatch())
+    if (!IsLinkAddress(value))
         return false;
     gLinkInstall.Address = value;
     return true;
@@ -337,6 +336,12 @@ bool IsHeadOfficePort(const QString& value)
     static const QRegularExpression kForm(QStringLiteral("^[0-9]{1,5}$"));
     const int port = value.toInt();
     return kForm.match(value).hasMatch() && port >= 1 && port <= 65535;
+}
+
+bool IsLinkAddress(const QString& value)
+{
+    static const QRegularExpression kForm(QStringLiteral("^([A-Za-z0-9]([A-Za-z0-9.:-]*[A-Za-z0-9])?)?$"));
+    return kForm.match(value).hasMatch();
 }
 
 bool LoadInstallSettings(const QString& homeDir)

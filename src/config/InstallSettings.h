@@ -93,6 +93,10 @@ bool LoadInstallSettings(const QString& homeDir);
 // decimal digits, nothing else.
 bool IsHeadOfficePort(const QString& value);
 
+// A terminal link's main-terminal address as install.ini and the settings
+// screen take it: a host name or an IPv4/IPv6 address, or the empty text.
+bool IsLinkAddress(const QString& value);
+
 // gInstall.CipherKey; throws std::runtime_error when there is none (settings not
 // loaded or malformed), so that nothing is ever enciphered under an empty key.
 const QString& SystemCipherKey();

@@ -89,6 +89,26 @@ TEST_P(TableLayoutUpload, EveryTerminalOfTheStoreTakesTheFloorsCounts)
         << "other stores keep theirs";
 }
 
+// Every floor saved raises the store's plan serial by one; a refused save
+// does not.
+TEST_P(TableLayoutUpload, EachSavedFloorRaisesTheStoresPlanSerial)
+{
+    const auto serial = [this] {
+        return Count(QStringLiteral("SELECT COALESCE(MAX(TSSERIAL), 0) FROM HO_TBLCNF_STAMP "
+                                    "WHERE TSCMCD = '9999' AND TSBUUT = '9999'"));
+    };
+    EXPECT_EQ(serial(), 0);
+    for (const int expected : {1, 2}) {
+        auto sent = Send(expected - 1, QStringLiteral("0\t10\t20\t190\t175\t0\t창가"));
+        ASSERT_EQ(Status(sent), 200) << (sent ? sent->body : "");
+        EXPECT_EQ(Answer(sent)["rows"].toArray()[0].toArray()[1].toInt(), expected);
+        EXPECT_EQ(serial(), expected);
+    }
+    auto refused = Send(0, QStringLiteral("0\tx"));
+    EXPECT_NE(Status(refused), 200);
+    EXPECT_EQ(serial(), 2) << "a refused save leaves the serial";
+}
+
 KV_DATABASE_TEST_SUITE(TableLayoutUpload);
 
 } // namespace

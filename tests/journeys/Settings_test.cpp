@@ -251,4 +251,63 @@ TEST_F(Settings, TheSystemPageOpensBehindTheAdministratorPasswordAndSaves)
     EXPECT_FALSE(till.Log().contains(QStringLiteral("9090")));
 }
 
+// The link between the shop's terminals on the system page: a port that is
+// no port is refused in Korean and nothing is written; a good address and
+// port reach the ini file and are shown at the next opening.
+TEST_F(Settings, TheLinksAddressAndPortAreCheckedAndKeptInTheIniFile)
+{
+    till.InstallSetting(QStringLiteral("AdminPasswordHash"), HashPassword(QStringLiteral("9090")));
+    StartTill();
+    LogIn();
+    const auto iniValue = [this](const QString& key) {
+        QFile ini(till.Home() + QStringLiteral("/KV_ROVPos.ini"));
+        if (!ini.open(QIODevice::ReadOnly))
+            return QStringLiteral("(no ini file)");
+        for (const QByteArray& line : ini.readAll().split('\n')) {
+            const QString text = QString::fromUtf8(line).trimmed();
+            if (text.startsWith(key + u'='))
+                return text.mid(key.size() + 1);
+        }
+        return QString();
+    };
+    const QString portBefore = iniValue(QStringLiteral("TPT"));
+    const auto openSystemPage = [this] {
+        ASSERT_NO_FATAL_FAILURE(OpenSettings());
+        till.Press(S + QStringLiteral("TavroTrnBtn6"));
+        ASSERT_TRUE(till.Shows(QStringLiteral("TF401_TavroPassword")));
+        till.Type(QStringLiteral("9090"), QStringLiteral("TF401_TavroPassword/Tavro_Edit1"));
+        till.Press(QStringLiteral("TF401_TavroPassword/Tavro_OK"));
+        ASSERT_TRUE(till.Shows(S + QStringLiteral("FDL_Edit2")));
+    };
+    ASSERT_NO_FATAL_FAILURE(openSystemPage());
+    EXPECT_EQ(till.Text(S + QStringLiteral("FDL_Edit2")), portBefore);
+
+    for (const QString& bad : {QStringLiteral("70000"), QStringLiteral("20a07")}) {
+        ASSERT_NO_FATAL_FAILURE(Retype(QStringLiteral("FDL_Edit2"), bad));
+        till.Press(S + QStringLiteral("TavroTrnBtn11"));
+        EXPECT_TRUE(till.ShowsText(QStringLiteral("TF401_Dialog/lb_Message"),
+                                   QStringLiteral("연결 포트는 1부터 65535까지의 숫자로 입력해 주세요.")))
+            << bad.toStdString();
+        till.Press(QStringLiteral("TF401_Dialog/btn_OK"));
+        ASSERT_TRUE(till.Gone(QStringLiteral("TF401_Dialog")));
+        EXPECT_EQ(iniValue(QStringLiteral("TPT")), portBefore) << "nothing written for " << bad.toStdString();
+    }
+
+    ASSERT_NO_FATAL_FAILURE(Retype(QStringLiteral("FDL_Edit1"), QStringLiteral("192.168.10.20")));
+    ASSERT_NO_FATAL_FAILURE(Retype(QStringLiteral("FDL_Edit2"), QStringLiteral("20400")));
+    EXPECT_EQ(Save(QStringLiteral("TavroTrnBtn11")), QStringLiteral("환경설정을 본사와 이 포스에 저장했습니다."));
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("TF401_Dialog/lb_Message"),
+                               QStringLiteral("매장 연결 설정을 저장했습니다. 프로그램을 다시 시작하면 적용됩니다.")));
+    till.Press(QStringLiteral("TF401_Dialog/btn_OK"));
+    ASSERT_TRUE(till.Gone(QStringLiteral("TF401_Dialog")));
+    EXPECT_EQ(iniValue(QStringLiteral("TIP")), QStringLiteral("192.168.10.20"));
+    EXPECT_EQ(iniValue(QStringLiteral("TPT")), QStringLiteral("20400"));
+    CloseSettings();
+
+    ASSERT_NO_FATAL_FAILURE(openSystemPage());
+    EXPECT_EQ(till.Text(S + QStringLiteral("FDL_Edit1")), QStringLiteral("192.168.10.20"));
+    EXPECT_EQ(till.Text(S + QStringLiteral("FDL_Edit2")), QStringLiteral("20400"));
+    CloseSettings();
+}
+
 } // namespace

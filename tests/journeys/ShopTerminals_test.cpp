@@ -112,13 +112,51 @@ protected:
     // The main terminal's kitchen printer once it has printed `text`.
     bool KitchenPrinted(const QString& text)
     {
+        return KitchenCount(text, 1) >= 1;
+    }
+
+    // How often the main terminal's kitchen printer has printed `text`, once
+    // that is `times` or after a wait for it.
+    int KitchenCount(const QString& text, int times)
+    {
         const QByteArray wanted = CodePage::toCp949(text);
         const QDeadlineTimer deadline(20000);
-        while (!kitchen.received().contains(wanted) && !deadline.hasExpired()) {
+        for (;;) {
             kitchen.readAvailable();
+            const int seen = int(kitchen.received().count(wanted));
+            if (seen >= times || deadline.hasExpired())
+                return seen;
             QThread::msleep(20);
         }
-        return kitchen.received().contains(wanted);
+    }
+
+    // The sub seats table 3 with two guests and sends a round of 김치찌개.
+    void SubOrdersAtTable3()
+    {
+        Drive(sub);
+        sub.Press(Tile(3));
+        ASSERT_TRUE(sub.Shows(QStringLiteral("F621_TblCustInfo/edt_People")));
+        sub.Press(QStringLiteral("F621_TblCustInfo/edt_People"));
+        sub.Type(QStringLiteral("2"), QStringLiteral("F621_TblCustInfo/edt_People"));
+        sub.Press(QStringLiteral("F621_TblCustInfo/btn_OK"));
+        ASSERT_TRUE(sub.Shows(QStringLiteral("F601_Sale")));
+        Meal(sub, QStringLiteral("김치찌개"));
+        sub.Press(QStringLiteral("F601_Sale/TavroTrnBtn3"));
+        sub.Press(QStringLiteral("F610_PRINTOPTION/BTN_YES"));
+        ASSERT_TRUE(sub.Gone(QStringLiteral("F601_Sale")));
+    }
+
+    // The main terminal moves the whole order of one table to another.
+    void MainMoves(int from, int to)
+    {
+        Drive(till);
+        till.Press(Tile(from));
+        till.Press(QStringLiteral("F604_POPUPMENU/BTN_MOVE"));
+        ASSERT_TRUE(till.ShowsText(QStringLiteral("F604_Table/lb_State"), QStringLiteral("대상 테이블을 선택해주세요.")));
+        till.Press(Tile(to));
+        ASSERT_TRUE(till.Shows(QStringLiteral("F671_MoveTable/tgd_TableItems")));
+        till.Press(QStringLiteral("F671_MoveTable/TavroImgBtn2"));
+        ASSERT_TRUE(till.Gone(QStringLiteral("F671_MoveTable")));
     }
 
     // The open orders of the shared local database.
@@ -146,16 +184,7 @@ TEST_F(ShopTerminals, AnOrderOnTheSubPrintsInTheMainKitchenAndBothMapsAgree)
     ASSERT_NO_FATAL_FAILURE(OpenMap());
 
     // A round ordered on the sub at table 3 is printed in the main kitchen.
-    sub.Press(Tile(3));
-    ASSERT_TRUE(sub.Shows(QStringLiteral("F621_TblCustInfo/edt_People")));
-    sub.Press(QStringLiteral("F621_TblCustInfo/edt_People"));
-    sub.Type(QStringLiteral("2"), QStringLiteral("F621_TblCustInfo/edt_People"));
-    sub.Press(QStringLiteral("F621_TblCustInfo/btn_OK"));
-    ASSERT_TRUE(sub.Shows(QStringLiteral("F601_Sale")));
-    Meal(sub, QStringLiteral("김치찌개"));
-    sub.Press(QStringLiteral("F601_Sale/TavroTrnBtn3"));
-    sub.Press(QStringLiteral("F610_PRINTOPTION/BTN_YES"));
-    ASSERT_TRUE(sub.Gone(QStringLiteral("F601_Sale")));
+    ASSERT_NO_FATAL_FAILURE(SubOrdersAtTable3());
     EXPECT_TRUE(KitchenPrinted(QStringLiteral("김치찌개"))) << "the sub's round in the main kitchen";
     EXPECT_TRUE(sub.ShowsText(QStringLiteral("TF401_Dialog/lb_Message"), QStringLiteral("정상적으로 처리되었습니다.")))
         << sub.Log().toStdString();
@@ -169,14 +198,7 @@ TEST_F(ShopTerminals, AnOrderOnTheSubPrintsInTheMainKitchenAndBothMapsAgree)
     EXPECT_EQ(TileState(till, 3, 1), 1) << "the sub's table on the main terminal's map";
 
     // The main terminal moves the whole table to table 8; the sub sees it.
-    Drive(till);
-    till.Press(Tile(3));
-    till.Press(QStringLiteral("F604_POPUPMENU/BTN_MOVE"));
-    ASSERT_TRUE(till.ShowsText(QStringLiteral("F604_Table/lb_State"), QStringLiteral("대상 테이블을 선택해주세요.")));
-    till.Press(Tile(8));
-    ASSERT_TRUE(till.Shows(QStringLiteral("F671_MoveTable/tgd_TableItems")));
-    till.Press(QStringLiteral("F671_MoveTable/TavroImgBtn2"));
-    ASSERT_TRUE(till.Gone(QStringLiteral("F671_MoveTable")));
+    ASSERT_NO_FATAL_FAILURE(MainMoves(3, 8));
     const TRows moved = Eventually([this] {
         const TRows rows = Shared(QStringLiteral("SELECT TBL_NO FROM TBLMST WHERE FL_NO = 1"));
         return rows.size() == 1 && rows.first().value(QStringLiteral("TBL_NO")).toInt() == 8 ? rows : TRows{};
@@ -202,6 +224,45 @@ TEST_F(ShopTerminals, AnOrderOnTheSubPrintsInTheMainKitchenAndBothMapsAgree)
     });
     EXPECT_FALSE(cleared.isEmpty()) << "the paid table's open order stays in the shared database";
     EXPECT_EQ(TileState(till, 8, 0), 0) << "the paid table free on the main terminal's map";
+}
+
+// 주방 재전송 on the sub prints the table's round again in the main kitchen;
+// a table the main terminal no longer holds is answered as a failure, and the
+// sub's staff are never told it went well.
+TEST_F(ShopTerminals, TheSubsKitchenResendPrintsInTheMainKitchenAndARefusalIsTold)
+{
+    StartTill();
+    ASSERT_NO_FATAL_FAILURE(OpenMap());
+    ASSERT_TRUE(sub.Start());
+    Drive(sub);
+    ASSERT_NO_FATAL_FAILURE(OpenMap());
+    ASSERT_NO_FATAL_FAILURE(SubOrdersAtTable3());
+    ASSERT_EQ(KitchenCount(QStringLiteral("김치찌개"), 1), 1) << "the round in the main kitchen";
+    ASSERT_TRUE(sub.ShowsText(QStringLiteral("TF401_Dialog/lb_Message"), QStringLiteral("정상적으로 처리되었습니다.")));
+    ASSERT_TRUE(sub.Gone(QStringLiteral("TF401_Dialog")));
+
+    // Sent again from the table's pop-up on the sub.
+    sub.Press(Tile(3));
+    sub.Press(QStringLiteral("F604_POPUPMENU/tib_Resend"));
+    EXPECT_EQ(KitchenCount(QStringLiteral("김치찌개"), 2), 2) << "the resent round in the main kitchen";
+    EXPECT_TRUE(sub.ShowsText(QStringLiteral("TF401_Dialog/lb_Message"), QStringLiteral("정상적으로 처리되었습니다.")))
+        << sub.Log().toStdString();
+    ASSERT_TRUE(sub.Gone(QStringLiteral("TF401_Dialog")));
+
+    // The sub's pop-up is open on table 3 while the main terminal moves the
+    // order away: the resend names a table the main terminal cannot print.
+    sub.Press(Tile(3));
+    ASSERT_TRUE(sub.Shows(QStringLiteral("F604_POPUPMENU/tib_Resend")));
+    ASSERT_NO_FATAL_FAILURE(MainMoves(3, 8));
+    ASSERT_TRUE(KitchenPrinted(QStringLiteral("자리이동")));
+    Drive(sub);
+    sub.Press(QStringLiteral("F604_POPUPMENU/tib_Resend"));
+    EXPECT_TRUE(sub.ShowsText(QStringLiteral("TF401_Dialog/lb_Message"),
+                              QStringLiteral("주방 영수증 출력 중 에러가 발생했습니다. 메인포스를 확인해주세요.")))
+        << sub.Log().toStdString();
+    EXPECT_NE(sub.Text(QStringLiteral("TF401_Dialog/lb_Message")), QStringLiteral("정상적으로 처리되었습니다."));
+    EXPECT_EQ(KitchenCount(QStringLiteral("김치찌개"), 3), 2) << "nothing printed for the empty table";
+    EXPECT_TRUE(till.Log().contains(QStringLiteral("no order of table 1-3"))) << till.Log().toStdString();
 }
 
 }  // namespace

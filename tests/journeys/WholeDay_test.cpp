@@ -25,6 +25,7 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QJsonObject>
 #include <QMap>
 #include <QRegularExpression>
 
@@ -363,6 +364,14 @@ protected:
     }
 
     static QString Tile(int table) { return QStringLiteral("F604_Table/tile_1_") + QString::number(table); }
+
+    // The amount the map's tile of floor 1 shows.
+    int TileAmount(int table)
+    {
+        const QJsonObject answer =
+            till.Request({{QStringLiteral("cmd"), QStringLiteral("find")}, {QStringLiteral("path"), Tile(table)}});
+        return answer.value(QStringLiteral("widget")).toObject().value(QStringLiteral("amount")).toInt(-1);
+    }
 
     // A dish of 식사 / 찌개·덮밥 (on the group's second item page).
     void Meal(const QString& caption)
@@ -767,6 +776,92 @@ TEST_F(RestaurantWholeDay, RestaurantDayAddsUp)
     const QString log = till.Log();
     EXPECT_TRUE(log.contains(QStringLiteral("폐점 테이블 삭제==>")));
     EXPECT_TRUE(log.contains(QStringLiteral("8번 8,000원 (0명) 을 삭제했습니다: 된장찌개 1"))) << log.toStdString();
+}
+
+// The close of the store takes a table still open; the next day staff bring
+// its order back from the free table, once, and take the money for it.
+TEST_F(RestaurantWholeDay, AnOrderTheCloseTookIsRestoredOnceAndPaid)
+{
+    StartTill();
+    LogIn();
+    OpenSales(QStringLiteral("100000"), QStringLiteral("F604_Table"));
+    ASSERT_NO_FATAL_FAILURE(Seat(3, 2, {QStringLiteral("김치찌개"), QStringLiteral("된장찌개")}));
+    KitchenHolding(QStringLiteral("된장찌개"));
+    const auto header = [this] {
+        return till.Rows(QStringLiteral("SELECT CUST_CNT, BILL_AMT FROM TBLMST WHERE FL_NO = 1 AND TBL_NO = 3"));
+    };
+    const auto lines = [this] {
+        return till.Rows(QStringLiteral("SELECT ITEM_NAME FROM TBLDTL WHERE FL_NO = 1 AND TBL_NO = 3 ORDER BY ITEM_SEQ"));
+    };
+    const TRows sent = Eventually(header);
+    ASSERT_EQ(sent.size(), 1);
+    const int served = sent.first().value(QStringLiteral("BILL_AMT")).toInt();
+    EXPECT_GT(served, 0);
+
+    // The closing and 폐점 with the table open: named, confirmed, its order goes.
+    QStringList asked;
+    till.Press(QStringLiteral("F604_Table/TavroTrnBtn1"));
+    ASSERT_NO_FATAL_FAILURE(AnswerWith(QStringLiteral("F201_Main"), asked));
+    till.Press(QStringLiteral("F201_Main/TavroTrnBtn3"));   // 정 산
+    ASSERT_NO_FATAL_FAILURE(AnswerWith(QStringLiteral("TF661_Settle"), asked));
+    till.Press(QStringLiteral("TF661_Settle/btn_Magam"));
+    ASSERT_NO_FATAL_FAILURE(AnswerWith(QStringLiteral("TF610_CountCash"), asked));
+    CountOnPad(till, 100000);
+    // A closed day goes on to 폐점, which names the open table.
+    till.Press(QStringLiteral("TF610_CountCash/btn_OK"));
+    ASSERT_NO_FATAL_FAILURE(AnswerWith(QStringLiteral("F201_Main"), asked));
+    ASSERT_TRUE(till.Shows(QStringLiteral("F201_Main/btn_OpenStore"))) << asked.join(u'\n').toStdString();
+    EXPECT_TRUE(asked.join(u'\n').contains(QStringLiteral("삭제하고 폐점하시겠습니까?"))) << asked.join(u'\n').toStdString();
+    EXPECT_EQ(till.Count(QStringLiteral("TBLMST")), 0);
+    EXPECT_EQ(till.Count(QStringLiteral("TBLDTL")), 0);
+    EXPECT_EQ(till.Count(QStringLiteral("TBLDTL_BACKUP"), QStringLiteral("FL_NO = 1 AND TBL_NO = 3")), 2);
+
+    // The next day: the free table offers its order back.
+    ASSERT_NO_FATAL_FAILURE(OpenSales(QStringLiteral("100000"), QStringLiteral("F604_Table")));
+    kitchen.readAvailable();
+    const qsizetype kitchenBefore = kitchen.received().size();
+    till.Press(Tile(3));
+    ASSERT_TRUE(till.ShowsText(QStringLiteral("TF401_Dialog/lb_Message"),
+                               QStringLiteral("폐점 전 주문 내역이 남아 있는 테이블입니다. 주문 내역을 복구하시겠습니까?")));
+    till.Press(QStringLiteral("TF401_Dialog/btn_Yes"));
+    ASSERT_TRUE(till.Shows(QStringLiteral("F604_TableRestore/grid")));
+    EXPECT_EQ(Won(till.Text(QStringLiteral("F604_TableRestore/lb_Total"))), served);
+    till.Press(QStringLiteral("F604_TableRestore/btn_Action"));
+    ASSERT_TRUE(till.Gone(QStringLiteral("F604_TableRestore")));
+    const TRows restoredLines = lines();
+    ASSERT_EQ(restoredLines.size(), 2);
+    EXPECT_EQ(restoredLines[0].value(QStringLiteral("ITEM_NAME")).toString(), QStringLiteral("김치찌개"));
+    EXPECT_EQ(restoredLines[1].value(QStringLiteral("ITEM_NAME")).toString(), QStringLiteral("된장찌개"));
+    const TRows restored = header();
+    ASSERT_EQ(restored.size(), 1);
+    EXPECT_EQ(restored.first().value(QStringLiteral("BILL_AMT")).toInt(), served);
+    EXPECT_EQ(restored.first().value(QStringLiteral("CUST_CNT")).toInt(), 2);
+    EXPECT_EQ(TileAmount(3), served) << "the tile shows the restored order";
+
+    // A second restore from the pop-up finds every line open: nothing added.
+    till.Press(Tile(3));
+    till.Press(QStringLiteral("F604_POPUPMENU/BTN_TableRestore"));
+    ASSERT_TRUE(till.Shows(QStringLiteral("F604_TableRestore/grid")));
+    till.Press(QStringLiteral("F604_TableRestore/btn_Action"));
+    ASSERT_TRUE(till.ShowsText(QStringLiteral("TF401_Dialog/lb_Message"),
+                               QStringLiteral("복구할 주문 내역이 없습니다. 백업된 주문이 모두 테이블에 있습니다.")));
+    till.Press(QStringLiteral("TF401_Dialog/btn_OK"));
+    ASSERT_TRUE(till.Gone(QStringLiteral("F604_TableRestore")));
+    EXPECT_EQ(lines().size(), 2);
+    EXPECT_EQ(header().value(0).value(QStringLiteral("BILL_AMT")).toInt(), served);
+    EXPECT_EQ(TileAmount(3), served);
+    kitchen.readAvailable();
+    EXPECT_EQ(kitchen.received().size(), kitchenBefore) << "a restore sends nothing to the kitchen again";
+
+    // Paid in cash: the sale books what was served, once.
+    till.Press(Tile(3));
+    till.Press(QStringLiteral("F604_POPUPMENU/BTN_END"));
+    ASSERT_NO_FATAL_FAILURE(AnswerWith(QStringLiteral("F604_Table"), asked));
+    const TRows sales = Eventually([this] { return office.Rows(QStringLiteral("SELECT SHAMT FROM F4100")); });
+    ASSERT_EQ(sales.size(), 1);
+    EXPECT_EQ(sales.first().value(QStringLiteral("SHAMT")).toInt(), served);
+    EXPECT_EQ(office.Count(QStringLiteral("F4101")), 2);
+    EXPECT_EQ(till.Count(QStringLiteral("TBLMST")), 0);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "config/ui/ConfigChoices.h"
 
+#include "config/InstallSettings.h"
 #include "platform/TextHelpers.h"
 
 #include <QLocale>
@@ -118,6 +119,17 @@ QString BellRangeRefusal(const QString& first, const QString& last)
         return QStringLiteral("진동벨 번호는 숫자로 입력해 주세요.");
     if (qint64(*b) - *a + 1 > 35)
         return QStringLiteral("진동벨 번호는 35개까지 입니다.");
+    return {};
+}
+
+QString LinkRefusal(const QString& address, const QString& port, bool subTerminal)
+{
+    if (!IsHeadOfficePort(port.trimmed()))
+        return QStringLiteral("연결 포트는 1부터 65535까지의 숫자로 입력해 주세요.");
+    if (subTerminal && address.trimmed().isEmpty())
+        return QStringLiteral("서브 포스는 메인 포스 주소를 입력해야 합니다.");
+    if (!IsLinkAddress(address.trimmed()))
+        return QStringLiteral("메인 포스 주소는 IP 주소나 컴퓨터 이름으로 입력해 주세요.");
     return {};
 }
 

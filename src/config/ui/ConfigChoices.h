@@ -43,4 +43,9 @@ QString MessageLine(const QString& text);
 // message that refuses it.
 QString BellRangeRefusal(const QString& first, const QString& last);
 
+// The terminal link's check of a save: the port a number from 1 to 65535,
+// the main terminal's address a host name or address, and given on a sub
+// terminal. Empty when it may be stored, else the message that refuses it.
+QString LinkRefusal(const QString& address, const QString& port, bool subTerminal);
+
 } // namespace ConfigChoices

@@ -1,6 +1,6 @@
 // Page 6 (behind the administrator password): POS mode and menu rows,
-// ports of the printers and readers, the pole display, system options and
-// the VAN. The VAN key is never shown: its edit starts empty and a typed key
+// ports of the printers and readers, the pole display, system options, the
+// VAN and the link between the shop's terminals. The VAN key is never shown: its edit starts empty and a typed key
 // replaces the stored one.
 #include "config/MyConfig.h"
 #include "config/ui/ConfigChoices.h"
@@ -129,6 +129,16 @@ void System(Tf302_ConfigEnv& s, TConfigForm& form)
     s.Bindings.Text(form.EditBeside("FDV_Edit6"), gConfig.VANSignBaudrate[0]);
 }
 
+// Where a sub terminal finds its main terminal, and the port the main
+// terminal listens on; the ini file keeps them.
+void Link(Tf302_ConfigEnv& s, TConfigForm& form)
+{
+    s.LinkAddress = form.Edit("FDL_Edit1", QStringLiteral("메인 포스 주소"));
+    s.Bindings.Text(s.LinkAddress, gConfig.CnTcpIp);
+    s.LinkPort = form.Edit("FDL_Edit2", QStringLiteral("연결 포트"));
+    s.Bindings.Whole(s.LinkPort, gConfig.CnTcpPt);
+}
+
 } // namespace
 
 void ConfigPages::Devices(Tf302_ConfigEnv& s, QWidget* page)
@@ -143,4 +153,7 @@ void ConfigPages::Devices(Tf302_ConfigEnv& s, QWidget* page)
     form.Skip();
     form.Title(QStringLiteral("시스템"));
     System(s, form);
+    form.Column(730, 10, 120, 150);
+    form.Title(QStringLiteral("매장 연결"));
+    Link(s, form);
 }

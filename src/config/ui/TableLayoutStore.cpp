@@ -2,6 +2,7 @@
 
 #include "config/MyConfig.h"
 #include "engine/uKV_DataModule.h"
+#include "screens/tables/TableLayoutSeed.h"
 #include "platform/Log.h"
 #include "platform/ProcParams.h"
 #include "platform/RowSet.h"
@@ -119,6 +120,7 @@ bool Send(TDM& dm, int floor, const QVector<TTileRow>& tiles)
                            Param(QStringLiteral("@A_LAYERTITLE"), StrArrayToStr(gConfig.LayerTitle.span(), u'|'))});
         if (stored.IsEmpty() || stored.FieldByName(QStringLiteral("tiles")).AsInteger() != int(tiles.size()))
             throw std::runtime_error("the head office did not store every tile");
+        FollowPlanSerial(dm, stored.FieldByName(QStringLiteral("serial")).AsInteger());
         return true;
     } catch (const std::exception& e) {
         UpdateLog(QStringLiteral("TableLayoutStore.Send Error:") + QString::fromUtf8(e.what()));

@@ -11,6 +11,7 @@
 #include "controls/TavroTrnBtn.h"
 #include "engine/uKV_DataModule.h"
 #include "platform/Log.h"
+#include "shell/uKV_Common.h"
 #include "shell/ModalResult.h"
 #include "shell/PosDialog.h"
 #include "shell/ui/ModalSeam.h"
@@ -203,19 +204,45 @@ void Tf302_ConfigEnv::Save(const QString& caption)
     const auto floors = WholeNumber(Layout->TBL_Edit1->text());
     if (refusal.isEmpty() && !TableLayoutGrid::FloorCountAllowed(floors.value_or(0)))
         refusal = QStringLiteral("층수는 0부터 20까지 입력할 수 있습니다.");
+    // The link is checked when the terminal is linked or its fields were
+    // changed: a terminal on its own is not held up by a port it never uses.
+    const bool linkChanged = LinkAddress->text() != gConfig.CnTcpIp || LinkPort->text() != QString::number(gConfig.CnTcpPt);
+    if (refusal.isEmpty() && (linkChanged || gConfig.CnTcpTp != 0))
+        refusal = LinkRefusal(LinkAddress->text(), LinkPort->text(), gConfig.CnTcpTp == 1);
     if (!refusal.isEmpty()) {
         PosDialog(refusal, dtInfo, 5000);
         return;
     }
     if (PosDialog(QStringLiteral("저장하시겠습니까?"), dtYesNo) == mrYes) {
+        const TLinkPlace link{gConfig.CnTcpIp, gConfig.CnTcpPt};
         StoreConfig();
         const TConfigStored stored = DM ? StoreConfigRows(*DM, gConfig.CnChkSerIn) : TConfigStored::Nowhere;
         Layout->SaveTableConfig(stored == TConfigStored::LocalAndOffice);
         PosDialog(QString::fromUtf8(ConfigStoredMessage(stored)), dtInfo, 3000);
+        SaveLink(link);
         RefreshStorePage();
         AfterSave();
     }
     LogPress(caption);
+}
+
+// A changed link goes to the ini file, which the link reads when the
+// program starts; a file that cannot be written keeps the link as it was.
+void Tf302_ConfigEnv::SaveLink(const TLinkPlace& before)
+{
+    gConfig.CnTcpIp = gConfig.CnTcpIp.trimmed();
+    if (gConfig.CnTcpIp == before.address && gConfig.CnTcpPt == before.port)
+        return;
+    if (CM && CM->SaveConnection()) {
+        UpdateLog(QStringLiteral("Tf302_ConfigEnv.SaveLink:%1:%2").arg(gConfig.CnTcpIp).arg(gConfig.CnTcpPt));
+        PosDialog(QStringLiteral("매장 연결 설정을 저장했습니다. 프로그램을 다시 시작하면 적용됩니다."), dtOK);
+        return;
+    }
+    gConfig.CnTcpIp = before.address;
+    gConfig.CnTcpPt = before.port;
+    LinkAddress->setText(before.address);
+    LinkPort->setText(QString::number(before.port));
+    PosDialog(QStringLiteral("매장 연결 설정을 저장하지 못했습니다. 이전 설정을 그대로 사용합니다."), dtOK);
 }
 
 // The logo again, and the SMARTRO working keys whatever the logo did.

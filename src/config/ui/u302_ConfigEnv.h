@@ -74,6 +74,8 @@ public:
     std::array<QLineEdit*, 4> MessageEdits{};     // bill_Edit1 .. bill_Edit4
     QLineEdit* BellFirst = nullptr;
     QLineEdit* BellLast = nullptr;
+    QLineEdit* LinkAddress = nullptr;             // page 6: the main terminal's address
+    QLineEdit* LinkPort = nullptr;                // page 6: the link's port
     QComboBox* AreaList = nullptr;
     QLineEdit* AreaEdit = nullptr;                // hidden: the stored name
 
@@ -84,6 +86,12 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The link's place as the ini file holds it.
+    struct TLinkPlace {
+        QString address;
+        qint32 port = 0;
+    };
+    void SaveLink(const TLinkPlace& before);
     void BuildFrame();
     TTavroTrnBtn* SaveButton(QWidget* page, const char* name);
     void RefreshStorePage();

@@ -1,12 +1,23 @@
 #pragma once
-// The table layout of a new installation. TBLCNF is the shop's own table,
-// written by the layout editor; until a shop has laid out any table there,
-// the store's layout kept at the head office (GP_SELECT_TBLCNF_POS) is copied
-// in, so that a new terminal opens on the floors the store was set up with.
-// A local layout, once there, is never replaced.
+// The table layout the store's terminals share. TBLCNF is the shop's own
+// table, written by the layout editor; the head office keeps the store's
+// plan (GP_SELECT_TBLCNF_POS) with a serial that every save of a floor
+// raises. A terminal copies the plan in while it has no layout, and takes it
+// again whenever the head office's serial is above the one its own layout
+// was taken or saved at (TBLCNT row "TCF"); a layout of the same or a higher
+// serial is never replaced.
 class TDM;
 
 // True when TBLCNF holds rows afterwards. Copies in one transaction; a failed
-// read or write leaves TBLCNF empty and is logged ("TableLayoutSeed Error:").
-// Offline, or when the head office keeps no layout, nothing is copied.
+// read or write leaves TBLCNF as it was and is logged ("TableLayoutSeed
+// Error:"). Offline, or when the head office keeps no layout, nothing is
+// copied.
 bool SeedTableLayout(TDM& dm);
+
+// The serial of the store's plan the local layout matches; 0 when none.
+// Throws std::exception when it cannot be read.
+int LocalPlanSerial(TDM& dm);
+// The head office took a floor of this layout as the plan of `serial`: the
+// local layout is that plan when it matched the one just before. False,
+// logged, when the serial could not be stored.
+bool FollowPlanSerial(TDM& dm, int serial);

@@ -90,9 +90,10 @@ TF604_POPUPMENU::TF604_POPUPMENU(QWidget* parent) : QDialog(parent)
     BTN_ORDERCONTENT->OnClick = [this](TTouchControl*) { BTN_ORDERCONTENTClick(); };
     BTN_DELETE = Button(QStringLiteral("BTN_DELETE"), QStringLiteral("테이블 삭제"), 2, 3);
     BTN_DELETE->OnClick = [this](TTouchControl*) { BTN_DELETEClick(); };
-    BTN_TableRestore = Button(QStringLiteral("BTN_TableRestore"), QStringLiteral("테이블 복구"), 2, 3);
+    // Under the others: lines lost from the open order come back from the
+    // table's last saved copy.
+    BTN_TableRestore = Button(QStringLiteral("BTN_TableRestore"), QStringLiteral("테이블 복구"), 0, 4);
     BTN_TableRestore->OnClick = [this](TTouchControl*) { BTN_TableRestoreClick(); };
-    BTN_TableRestore->hide();
 }
 
 TTavroImgBtn* TF604_POPUPMENU::Button(const QString& name, const QString& caption, int column, int row)
@@ -390,14 +391,11 @@ void TF604_POPUPMENU::BTN_ORDERCONTENTClick()
 
 void TF604_POPUPMENU::BTN_TableRestoreClick()
 {
+    UpdateLog(QStringLiteral("TF604_POPUPMENU:") + BTN_TableRestore->Caption());
     DM->ps_kyty.clear();
-    TF604_TableRestore restore(this);
-    restore.gi_FlNo = qint16(pi_flno);
-    restore.gi_TbNo = qint16(pi_tblno);
-    restore.gi_joinnb = qint16(pi_joinno);
-    restore.FormShow();
-    ShowModal(&restore);
+    ShowTableRestore(this, pi_flno, pi_tblno, pi_joinno, pi_tabletype);
     DM->pi_joinnb = 0;
+    map->LoadTableState();
     done(mrOk);
 }
 

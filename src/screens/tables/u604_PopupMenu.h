@@ -36,7 +36,7 @@ public:
     TTavroImgBtn* tib_Resend;
     TTavroImgBtn* BTN_ORDERCONTENT;
     TTavroImgBtn* BTN_DELETE;
-    TTavroImgBtn* BTN_TableRestore;   // kept hidden
+    TTavroImgBtn* BTN_TableRestore;
     TTavroTrnBtn* TavroTrnBtn1;   // close
 
     // The labels and the join button for the table; DM->ps_menuname cleared.

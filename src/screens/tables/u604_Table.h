@@ -139,6 +139,7 @@ private:
     void btnLayerMouseUp(TTavroImgBtn* button);
     void tmr_TableTimer();
     void RunPopup(TTavroTable* tile);
+    bool OfferRestore(qint16 floor, qint16 table, qint16 type);
     void BuildSideButtons();
     TTavroImgBtn* SideButton(const QString& name, const QString& caption, int place);
     template <class TDialogClass>

@@ -1,23 +1,21 @@
 #pragma once
 // The restore dialog: the backed-up order lines of a table (or of its join)
-// and "복구하기", which copies the table's backed-up lines back into its
-// open order. ShowModal answers mrCancel after the close button and after
-// the restore.
+// and "복구하기", which puts the table's backed-up lines that are not open
+// back into its order. ShowModal answers mrCancel after the close button and
+// after the restore.
 #include "screens/tables/TableLinesDialog.h"
-
-class TDM;
-
-// Copies every backed-up line of the table (floor, table) into TBLDTL as it
-// stands, all or nothing; only this table, also when it is joined. False,
-// logged as "TF604_TableRestore 복구 Error:", when nothing was copied.
-bool RestoreTableLines(TDM& dm, int floor, int table);
 
 class TF604_TableRestore : public TTableLinesDialog {
     Q_OBJECT
 public:
     explicit TF604_TableRestore(QWidget* parent = nullptr);
 
+    qint16 gi_TbType = 0;   // the table's kind, for the order read back
+
 protected:
     QString QuantityText(double qty) const override;
     void ActionClick() override;
 };
+
+// The dialog for one table, filled, shown modally and freed.
+void ShowTableRestore(QWidget* parent, int floor, int table, int joinNo, int tableType);

@@ -8,6 +8,7 @@
 #include "engine/uKV_DataModule.h"
 #include "platform/Log.h"
 #include "receipts/ReceiptStaff.h"
+#include "records/TableRestore.h"
 #include "screens/kitchen/KitchenTickets.h"
 #include "screens/sale/SaleFlags.h"
 #include "screens/receipts/u608_Receipt.h"
@@ -15,6 +16,7 @@
 #include "screens/sale/u601_Sale.h"
 #include "screens/tables/TableOrders.h"
 #include "screens/tables/u604_PopupMenu.h"
+#include "screens/tables/u604_TableRestore.h"
 #include "shell/ModalResult.h"
 #include "shell/PosDialog.h"
 #include "shell/uKV_Common.h"
@@ -129,7 +131,7 @@ void TF604_Table::TavroTableMouseUp(TTavroTable* tile)
         } else {
             if (DM->ps_menuname == kMove)
                 lf_move_table(floor, table, type);
-            else if (DM->ps_menuname.isEmpty())
+            else if (DM->ps_menuname.isEmpty() && !OfferRestore(floor, table, type))
                 ProcessOrder(floor, table, type);
             DM->pi_joinnb = 0;
         }
@@ -138,6 +140,20 @@ void TF604_Table::TavroTableMouseUp(TTavroTable* tile)
         UpdateLog(QStringLiteral("TF604_Table.TavroTableMouseUp Error:") + QString::fromUtf8(e.what()));
         PosDialog(QStringLiteral("테이블 처리중 오류가 발생했습니다."), dtOK);
     }
+}
+
+// A free table whose order a close of the store took still has its last
+// saved copy until it is seated again: the staff may bring it back first.
+bool TF604_Table::OfferRestore(qint16 floor, qint16 table, qint16 type)
+{
+    if (!HasBackedUpOrderOnly(*DM, floor, table)
+        || PosDialog(QStringLiteral("폐점 전 주문 내역이 남아 있는 테이블입니다. 주문 내역을 복구하시겠습니까?"),
+                     dtYesNo)
+               != mrYes)
+        return false;
+    ShowTableRestore(this, floor, table, 0, type);
+    LoadTableState();
+    return true;
 }
 
 void TF604_Table::RunPopup(TTavroTable* tile)

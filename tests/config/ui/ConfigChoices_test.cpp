@@ -66,6 +66,35 @@ TEST(ConfigChoices, BellRanges)
             << c.first << ".." << c.last;
 }
 
+TEST(ConfigChoices, TheLinksAddressAndPort)
+{
+    const QString port = QStringLiteral("연결 포트는 1부터 65535까지의 숫자로 입력해 주세요.");
+    const QString noAddress = QStringLiteral("서브 포스는 메인 포스 주소를 입력해야 합니다.");
+    const QString badAddress = QStringLiteral("메인 포스 주소는 IP 주소나 컴퓨터 이름으로 입력해 주세요.");
+    const struct {
+        const char* address;
+        const char* port;
+        bool sub;
+        QString refusal;
+    } cases[] = {
+        {"192.168.0.11", "20307", true, {}},
+        {"counter-1", "1", true, {}},
+        {"", "65535", false, {}},
+        {"", "20307", true, noAddress},
+        {"  ", "20307", true, noAddress},
+        {"192.168.0.11", "0", true, port},
+        {"192.168.0.11", "65536", false, port},
+        {"192.168.0.11", "", false, port},
+        {"192.168.0.11", "2030a", true, port},
+        {"192.168.0.11", "-5", true, port},
+        {"메인 포스", "20307", true, badAddress},
+        {"10.0.0.1;rm", "20307", false, badAddress},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LinkRefusal(QString::fromUtf8(c.address), QString::fromUtf8(c.port), c.sub), c.refusal)
+            << c.address << ":" << c.port << " sub " << c.sub;
+}
+
 TEST(ConfigChoices, MessageLinesAreCutToThePrinterWidth)
 {
     const QString thirty = QString(30, QChar(0xAC00));   // 가 x 30

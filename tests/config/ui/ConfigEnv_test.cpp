@@ -49,6 +49,40 @@ TEST_P(ConfigEnv, BellRangesOfMoreThanThirtyFiveNumbersAreRefused)
     }
 }
 
+// A sub terminal must name its main terminal; a port is a number from 1 to
+// 65535. A refused save stores nothing.
+TEST_P(ConfigEnv, TheLinkIsCheckedBeforeAnythingIsStored)
+{
+    const struct {
+        int role;
+        const char* address;
+        const char* port;
+        const char* refusal;
+    } cases[] = {
+        {1, "", "20307", "서브 포스는 메인 포스 주소를 입력해야 합니다."},
+        {2, "", "0", "연결 포트는 1부터 65535까지의 숫자로 입력해 주세요."},
+        {0, "127.0.0.1", "65536", "연결 포트는 1부터 65535까지의 숫자로 입력해 주세요."},
+        {1, "메인", "20307", "메인 포스 주소는 IP 주소나 컴퓨터 이름으로 입력해 주세요."},
+    };
+    for (const auto& c : cases) {
+        gConfig.CnTcpTp = qint8(c.role);
+        gConfig.CnTcpIp = QStringLiteral("10.0.0.1");
+        gConfig.CnTcpPt = 20307;
+        gConfig.TipRatio = 1;
+        Open();
+        Set("sell_Edit1", QStringLiteral("7.5"));
+        Set("FDL_Edit1", QString::fromUtf8(c.address));
+        Set("FDL_Edit2", QString::fromUtf8(c.port));
+        ModalAnswers::Clear();
+        ModalAnswers::Push("PosDialog", mrCancel);
+        Screen().Save(QStringLiteral("저장"));
+        EXPECT_EQ(ModalAnswers::AskedMessages(), QStringList{QString::fromUtf8(c.refusal)}) << c.address << ":" << c.port;
+        EXPECT_EQ(gConfig.TipRatio, 1.0f) << "nothing stored";
+        EXPECT_EQ(gConfig.CnTcpIp, QStringLiteral("10.0.0.1"));
+        EXPECT_EQ(gConfig.CnTcpPt, 20307);
+    }
+}
+
 TEST_P(ConfigEnv, AnsweringNoStoresNothingButIsLogged)
 {
     gConfig.TipRatio = 1;

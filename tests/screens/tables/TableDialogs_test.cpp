@@ -90,6 +90,7 @@ TEST_P(TableDialogs, TheRestoreDialogBringsBackTheTablesBackedUpLinesOnly)
     Header(QStringLiteral("TBLMST"), 1, 2);
     Header(QStringLiteral("TBLMST_BACKUP"), 1, 2);
     Header(QStringLiteral("TBLMST_BACKUP"), 1, 5);
+    Lines(QStringLiteral("TBLDTL"), 1, 2, 1);
     Lines(QStringLiteral("TBLDTL_BACKUP"), 1, 2, 3);
     Lines(QStringLiteral("TBLDTL_BACKUP"), 1, 5, 1);
 
@@ -97,7 +98,7 @@ TEST_P(TableDialogs, TheRestoreDialogBringsBackTheTablesBackedUpLinesOnly)
     TF604_TableRestore* shown = nullptr;
     ModalAnswers::Push("TF604_POPUPMENU", mrOk, [](QObject* w) {
         auto* popup = static_cast<TF604_POPUPMENU*>(w);
-        EXPECT_FALSE(popup->BTN_TableRestore->isVisibleTo(popup));
+        EXPECT_TRUE(popup->BTN_TableRestore->isVisibleTo(popup)) << "staff reach the restore";
         popup->BTN_TableRestore->OnClick(popup->BTN_TableRestore);
     });
     ModalAnswers::Push("TF604_TableRestore", mrCancel, [&shown](QObject* w) {
@@ -110,14 +111,70 @@ TEST_P(TableDialogs, TheRestoreDialogBringsBackTheTablesBackedUpLinesOnly)
     ASSERT_TRUE(Map().LoadTableState());
     Touch(1, 2);
     EXPECT_NE(shown, nullptr);
+    // The open line stays once; the two it lacked come back beside it.
     EXPECT_EQ(StoredLines(1, 2), (QStringList{"줄1 1", "줄2 1", "줄3 1"}));
     EXPECT_EQ(LocalCount("TBLDTL", "FL_NO = 1 AND TBL_NO = 5"), 0) << "only the one table";
+    EXPECT_EQ(LocalCount("TBLMST", "FL_NO = 1 AND TBL_NO = 5"), 0);
+    EXPECT_EQ(LocalRows(QStringLiteral("SELECT BILL_AMT FROM TBLMST WHERE FL_NO = 1 AND TBL_NO = 2"))
+                  .FieldByName("BILL_AMT")
+                  .AsInteger(),
+              4500)
+        << "the header sums its lines";
+    EXPECT_EQ(Tile(1, 2)->BillAmount(), Currency(4500)) << "the tile shows the restored order";
     EXPECT_TRUE(LogLines().join('\n').contains(QStringLiteral("TF604_TableRestore 복구:복구하기")));
+    EXPECT_EQ(DM->vtb_DTL.RecordCount(), 0) << "the bill in memory is left empty";
 
-    // Again: the lines are open now, so nothing is copied and the staff are told.
-    EXPECT_FALSE(RestoreTableLines(*DM, 1, 2));
+    // Again: every line is open now, so nothing is copied and the staff are told.
+    ModalAnswers::Push("TF604_POPUPMENU", mrOk, [](QObject* w) {
+        auto* popup = static_cast<TF604_POPUPMENU*>(w);
+        popup->BTN_TableRestore->OnClick(popup->BTN_TableRestore);
+    });
+    ModalAnswers::Push("TF604_TableRestore", mrCancel, [](QObject* w) {
+        auto* restore = static_cast<TF604_TableRestore*>(w);
+        restore->btn_Action->OnClick(restore->btn_Action);
+    });
+    ModalAnswers::Push("PosDialog", mrOk);
+    Touch(1, 2);
     EXPECT_EQ(LocalCount("TBLDTL", "FL_NO = 1 AND TBL_NO = 2"), 3);
-    EXPECT_TRUE(LogLines().join('\n').contains(QStringLiteral("TF604_TableRestore 복구 Error:")));
+    EXPECT_TRUE(ModalAnswers::Missing().isEmpty()) << ModalAnswers::Missing().join(u'|').toStdString();
+    ASSERT_FALSE(ModalAnswers::AskedMessages().isEmpty());
+    EXPECT_TRUE(ModalAnswers::AskedMessages().last().startsWith(QStringLiteral("복구할 주문 내역이 없습니다")))
+        << ModalAnswers::AskedMessages().join(u'|').toStdString();
+}
+
+// A close of the store empties the open orders and keeps their copies: a
+// touch on the free table offers its order back, header and all.
+TEST_P(TableDialogs, AFreeTableWithAnOrderTakenByTheCloseOffersItBack)
+{
+    Header(QStringLiteral("TBLMST_BACKUP"), 1, 4);
+    Lines(QStringLiteral("TBLDTL_BACKUP"), 1, 4, 2);
+    ASSERT_TRUE(Map().LoadTableState());
+
+    ModalAnswers::Script script;
+    ModalAnswers::Push("PosDialog", mrYes);   // 복구하시겠습니까?
+    ModalAnswers::Push("TF604_TableRestore", mrCancel, [](QObject* w) {
+        auto* restore = static_cast<TF604_TableRestore*>(w);
+        EXPECT_EQ(restore->grid->rowCount(), 2);
+        restore->btn_Action->OnClick(restore->btn_Action);
+    });
+    Touch(1, 4);
+    EXPECT_TRUE(ModalAnswers::Missing().isEmpty()) << ModalAnswers::Missing().join(u'|').toStdString();
+    EXPECT_EQ(ModalAnswers::Pending(), 0);
+    EXPECT_EQ(StoredLines(1, 4), (QStringList{"줄1 1", "줄2 1"}));
+    EXPECT_EQ(LocalRows(QStringLiteral("SELECT BILL_AMT FROM TBLMST WHERE FL_NO = 1 AND TBL_NO = 4"))
+                  .FieldByName("BILL_AMT")
+                  .AsInteger(),
+              3000);
+    EXPECT_EQ(Tile(1, 4)->BillAmount(), Currency(3000));
+
+    // Declined, the table is seated as any free table.
+    Header(QStringLiteral("TBLMST_BACKUP"), 1, 6);
+    Lines(QStringLiteral("TBLDTL_BACKUP"), 1, 6, 1);
+    ModalAnswers::Push("PosDialog", mrNo);
+    ModalAnswers::Push("TF621_TblCustInfo", mrCancel);
+    Touch(1, 6);
+    EXPECT_EQ(ModalAnswers::Pending(), 0);
+    EXPECT_EQ(LocalCount("TBLDTL", "FL_NO = 1 AND TBL_NO = 6"), 0);
 }
 
 TEST(TableSettleFigures, SettledBillsGiveTheFourFigures)
