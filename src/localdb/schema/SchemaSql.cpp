@@ -25,10 +25,11 @@ QSqlQuery ExecSql(const QSqlDatabase& db, const QString& sql, const QVariantList
 
 namespace {
 
-// The open transactions and savepoints of each connection, by its name.
+// The open transactions and savepoints of each connection, by its name; a
+// connection serves only the thread that opened it.
 QHash<QString, int>& openDepths()
 {
-    static QHash<QString, int> depths;
+    thread_local QHash<QString, int> depths;
     return depths;
 }
 
