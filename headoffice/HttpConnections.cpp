@@ -285,6 +285,10 @@ GuardedHttpServer::GuardedHttpServer(ConnectionLimits limits, std::function<bool
     : limits_(limits), keyed_(std::move(keyed))
 {
     set_keep_alive_max_count(limits_.requestsPerConnection);
+    // An answer's head and body go out at once: held back until the head's
+    // acknowledgement, each answer on a kept connection waited for a client's
+    // delayed acknowledgement (some 40 ms).
+    set_tcp_nodelay(true);
     set_payload_max_length(limits_.maxRequestBytes);
     const auto io = std::chrono::duration_cast<std::chrono::seconds>(limits_.ioTimeout).count();
     set_read_timeout(io, 0);

@@ -4,10 +4,12 @@
 #include "engine/uKV_DataModule.h"
 #include "localdb/schema/LocalSchema.h"
 #include "localdb/schema/SchemaCatalogue.h"
+#include "localdb/schema/SchemaSql.h"
 #include "platform/Log.h"
 #include "shell/uKV_Common.h"
 
 #include <exception>
+#include <optional>
 
 TDMU* DMU = nullptr;
 
@@ -79,9 +81,34 @@ bool TDMU::UpdateLocalTable()
         &TDMU::UpdateLTKitchenBell, &TDMU::UpdateLTMemberSales, &TDMU::UpdateLTCouponLines,
     };
 
+    // One transaction for every step, so that the upgrade waits for the disk
+    // once, not once per table.
+    QSqlDatabase db;
+    try {
+        db = connection_();
+    } catch (const std::exception&) {
+        // each step logs it as its own error
+    }
+    std::optional<TSchemaTransaction> upgrade;
+    if (db.isOpen()) {
+        try {
+            upgrade.emplace(db);
+        } catch (const std::exception& e) {
+            UpdateLog(QStringLiteral("TDMU.UpdateLocalTable Error:") + QString::fromUtf8(e.what()));
+        }
+    }
     bool complete = CreateInstalledTables();
     for (const TStep step : steps)
         complete = (this->*step)() && complete;
+    if (upgrade) {
+        try {
+            upgrade->Commit();
+        } catch (const std::exception& e) {
+            UpdateLog(QStringLiteral("TDMU.UpdateLocalTable Error:") + QString::fromUtf8(e.what()));
+            complete = false;
+        }
+        upgrade.reset();
+    }
 
     // A step that failed is tried again at the next online start: the old
     // version stays until the schema is complete.
@@ -123,7 +150,11 @@ bool TDMU::RunStep(const TStepLines& lines, const std::vector<TSchemaAction>& ac
         return false;
     for (const TSchemaAction& action : actions) {
         try {
+            // Inside the upgrade's transaction a savepoint: a refused change
+            // is undone alone, and the changes before it stay.
+            TSchemaTransaction change(db);
             action.Run(db);
+            change.Commit();
         } catch (const std::exception& e) {
             UpdateLog(lines.refused + QString::fromUtf8(e.what()));
             return false;

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 class HttpGetError : public std::runtime_error {
@@ -25,3 +26,22 @@ using THttpHeaders = QList<QPair<QByteArray, QByteArray>>;
 // address, a failed or stopped transfer or a status other than 200.
 QByteArray HttpGet(const QString& url, int timeoutMs, const THttpProgress& progress = {},
                    const THttpHeaders& headers = {});
+
+// Fetches of many files of one site, one after the other, over one kept-alive
+// connection: a run of small files spares a connection set-up for each. A
+// fetch on a kept connection that the server has closed meanwhile is sent
+// once more on a new one. Same addresses, checks and errors as HttpGet.
+class THttpSession {
+public:
+    explicit THttpSession(int timeoutMs);
+    ~THttpSession();
+    THttpSession(const THttpSession&) = delete;
+    THttpSession& operator=(const THttpSession&) = delete;
+
+    QByteArray Get(const QString& url, const THttpProgress& progress = {}, const THttpHeaders& headers = {});
+
+private:
+    struct Connection;
+    int timeoutMs_;
+    std::unique_ptr<Connection> connection_;
+};

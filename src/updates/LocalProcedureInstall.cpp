@@ -1,5 +1,7 @@
 #include "localdb/uKV_DataModuleU.h"
 
+#include "localdb/schema/SchemaSql.h"
+
 #include "config/MyConfig.h"
 #include "engine/uKV_DataModule.h"
 #include "platform/RowSet.h"
@@ -15,6 +17,7 @@
 #include <QSqlQuery>
 
 #include <exception>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -43,27 +46,22 @@ bool installedAlready(QSqlDatabase db, const QString& key, const QString& text)
     return q.next() && q.value(0).toString() == text;
 }
 
-// Puts the script into the procedure table in one transaction: an installed
-// procedure of that name is replaced, or stays when the write fails. False
-// when the same text is installed already.
-bool install(QSqlDatabase db, const QString& name, const QString& text)
+// Puts the script into the procedure table in one transaction (a savepoint
+// inside the installation's one): an installed procedure of that name is
+// replaced, or stays when the write fails. False when the same text is
+// installed already.
+bool install(QSqlDatabase& db, const QString& name, const QString& text)
 {
+    TSchemaTransaction transaction(db);
     CreateProcedureTable(db);
     const QString key = ProcedureRunner::NormaliseName(name);
     if (installedAlready(db, key, text))
         return false;
-    if (!db.transaction())
-        throw std::runtime_error(db.lastError().text().toStdString());
-    try {
-        QSqlQuery q(db);
-        exec(q, QStringLiteral("DELETE FROM KV_PROCEDURE WHERE UPPER(PROC_NAME) = ?"), {key});
-        exec(q, QStringLiteral("INSERT INTO KV_PROCEDURE (PROC_NAME, PROC_TEXT) VALUES (?, ?)"), {key, text});
-        if (!db.commit())
-            throw std::runtime_error(db.lastError().text().toStdString());
-    } catch (...) {
-        db.rollback();
-        throw;
-    }
+    QSqlQuery q(db);
+    exec(q, QStringLiteral("DELETE FROM KV_PROCEDURE WHERE UPPER(PROC_NAME) = ?"), {key});
+    exec(q, QStringLiteral("INSERT INTO KV_PROCEDURE (PROC_NAME, PROC_TEXT) VALUES (?, ?)"), {key, text});
+    q.finish();
+    transaction.Commit();
     return true;
 }
 
@@ -80,18 +78,29 @@ bool TDMU::UpdateLT86()
         return false;
     }
 
+    QSqlDatabase db;
+    try {
+        db = connection_();
+    } catch (const std::exception&) {
+        return true;
+    }
+    if (!db.isOpen())
+        return true;
+    // Every procedure in one transaction, each in a savepoint of its own: the
+    // installation waits for the disk once, and a procedure whose write
+    // fails is undone alone and named in the log.
+    std::optional<TSchemaTransaction> installation;
+    try {
+        installation.emplace(db);
+    } catch (const std::exception& e) {
+        UpdateLog(QStringLiteral("Local PROCEDURE  ") + QString::fromUtf8(e.what()));
+        return true;
+    }
+    QStringList installed;
     static const QRegularExpression plainName(QStringLiteral("^[A-Za-z0-9_]+$"));
     const int v = gConfig.CnLocalVer;
     for (int row = 0; row < list.RowCount(); ++row) {
         const QString name = list.Value(row, QStringLiteral("prc_name")).toString();
-        QSqlDatabase db;
-        try {
-            db = connection_();
-        } catch (const std::exception&) {
-            continue;
-        }
-        if (!db.isOpen())
-            continue;
         try {
             const QString plain = name.trimmed();
             if (!plainName.match(plain).hasMatch())
@@ -102,13 +111,21 @@ bool TDMU::UpdateLT86()
             if (!VerifySiteFile(QStringLiteral("query/") + plain.toLower() + QStringLiteral(".txt"), script,
                                 readFile(path + QStringLiteral(".sig")), gConfig.CnUpdatePublicKey))
                 throw std::runtime_error("the script's signature does not hold");
-            if (!install(db, plain, QString::fromUtf8(script)))
-                continue;
-            UpdateLog(QStringLiteral("Local PROCEDURE Ver : ") + name + ' ' + QString::number(v) + QStringLiteral("->")
-                      + QString::number(v + 1));
+            if (install(db, plain, QString::fromUtf8(script)))
+                installed << name;
         } catch (const std::exception& e) {
             UpdateLog(QStringLiteral("Local PROCEDURE") + name + QStringLiteral("  ") + QString::fromUtf8(e.what()));
         }
     }
+    try {
+        installation->Commit();
+    } catch (const std::exception& e) {
+        UpdateLog(QStringLiteral("Local PROCEDURE  ") + QString::fromUtf8(e.what()));
+        return true;
+    }
+    // Told once they last.
+    for (const QString& name : installed)
+        UpdateLog(QStringLiteral("Local PROCEDURE Ver : ") + name + ' ' + QString::number(v) + QStringLiteral("->")
+                  + QString::number(v + 1));
     return true;
 }

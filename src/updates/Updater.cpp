@@ -14,6 +14,7 @@
 #include "updates/ProgramVersion.h"
 #include "updates/SiteManifest.h"
 #include "updates/SiteSignature.h"
+#include "updates/StagedFiles.h"
 #include "shell/uKV_Common.h"
 
 #include <QCoreApplication>
@@ -58,13 +59,26 @@ void writeFile(const QString& path, const QByteArray& data)
 }
 
 // A file that already holds the data is left as it is (no rewrite, no sync).
-void writeFileIfChanged(const QString& path, const QByteArray& data)
+void stageIfChanged(TStagedFiles& files, const QString& path, const QByteArray& data)
 {
     QFile present(path);
     if (present.size() == data.size() && present.open(QIODevice::ReadOnly) && present.readAll() == data)
         return;
     present.close();
-    writeFile(path, data);
+    files.Stage(path, data);
+}
+
+// The scripts fetched so far go into their places, also when the run ends
+// early; false (logged) when one cannot.
+bool placeStaged(TStagedFiles& files)
+{
+    try {
+        files.Place();
+        return true;
+    } catch (const std::exception& e) {
+        UpdateLog(QStringLiteral("TavroUpdater Download Error: ") + QString::fromUtf8(e.what()));
+        return false;
+    }
 }
 
 class SilentView : public IUpdateView {
@@ -226,7 +240,8 @@ TUpdateRun::TUpdateRun(const QString& homeDir, IUpdateView& view)
       FileName(withExtension(gConfig.CnUpdateProg, QStringLiteral(".bz2"))),
       DownURL(gConfig.CnUpdate),
       DownURL_prc(gConfig.CnUpdate + QStringLiteral("query/")),
-      view_(view)
+      view_(view),
+      http_(kFetchTimeoutMs)
 {
 }
 
@@ -243,8 +258,8 @@ std::optional<QByteArray> TUpdateRun::FetchChecked(const QString& url, const QSt
         return !view_.Cancelled();
     };
     try {
-        QByteArray data = HttpGet(url, kFetchTimeoutMs, progress);
-        const QByteArray sig = HttpGet(url + QStringLiteral(".sig"), kFetchTimeoutMs, progress);
+        QByteArray data = http_.Get(url, progress);
+        const QByteArray sig = http_.Get(url + QStringLiteral(".sig"), progress);
         const std::optional<qint64> version = VerifySiteFile(sitePath, data, sig, gConfig.CnUpdatePublicKey);
         if (!version) {
             UpdateLog(QStringLiteral("TavroUpdater: the signature does not hold, not placed: ") + url);
@@ -365,6 +380,9 @@ bool TUpdateRun::PlaceScripts(bool placed, const std::optional<TSiteManifest>& m
     }
     QDir(HomeDir).mkpath(QStringLiteral("sql"));
 
+    // The scripts reach the disk together at the end: one round of flushes
+    // instead of two per script.
+    TStagedFiles scripts;
     static const QRegularExpression plainName(QStringLiteral("^[a-z0-9_]+$"));
     for (int row = 0; row < list.RowCount(); ++row) {
         const QString name = list.Value(row, QStringLiteral("prc_name")).toString().trimmed().toLower();
@@ -382,8 +400,10 @@ bool TUpdateRun::PlaceScripts(bool placed, const std::optional<TSiteManifest>& m
             DownURL_prc + name + QStringLiteral(".txt"), QStringLiteral("query/") + name + QStringLiteral(".txt"), &signature);
         if (!script)
             continue;
-        if (view_.Cancelled())
+        if (view_.Cancelled()) {
+            placeStaged(scripts);
             return false;
+        }
         view_.StageStarted(3);
         try {
             if (companion) {
@@ -391,17 +411,18 @@ bool TUpdateRun::PlaceScripts(bool placed, const std::optional<TSiteManifest>& m
                 QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
                                            | QFile::ExeGroup);
             } else {
-                writeFileIfChanged(path + QStringLiteral(".sig"), signature);
-                writeFileIfChanged(path, *script);
+                stageIfChanged(scripts, path + QStringLiteral(".sig"), signature);
+                stageIfChanged(scripts, path, *script);
             }
         } catch (const std::exception& e) {
             UpdateLog(QStringLiteral("TavroUpdater Download Error: ") + QString::fromUtf8(e.what()));
+            placeStaged(scripts);
             return false;
         }
         placed = true;
         view_.StageDone(3);
     }
-    return placed;
+    return placeStaged(scripts) && placed;
 }
 
 void TUpdateRun::Finish(bool updated)

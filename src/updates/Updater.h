@@ -24,6 +24,7 @@
 // a file's version texts are read from "FILE.version" beside it ("Key=value"
 // lines with the ten keys of TVersionInfo); the running program's own version
 // is kProgramVersion.
+#include "platform/HttpGet.h"
 #include "platform/RowSet.h"
 #include "updates/SiteManifest.h"
 
@@ -84,6 +85,7 @@ private:
     bool PlaceScripts(bool placed, const std::optional<TSiteManifest>& manifest);
 
     IUpdateView& view_;
+    THttpSession http_;        // one kept-alive connection for the run's many small files
     QByteArray archiveHash_; // of the archive fetched by this run
 };
 

@@ -21,6 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QSqlError>
+#include <QSqlQuery>
+
 #include <mutex>
 #include <utility>
 #include <thread>
@@ -507,6 +510,37 @@ TEST_F(Updater, TheUpgradeInstallsTheCheckedScripts)
     EXPECT_TRUE(dmu.UpdateLT86());
     EXPECT_EQ(t.dm->LocalProc(QStringLiteral("GP_ALPHA_local"), {}).Value(0, QStringLiteral("A")).toString(),
               QStringLiteral("alpha 2"));
+}
+
+// The procedures are installed together, but a procedure the database
+// refuses is undone alone: the others are installed and stay, and the refused
+// one is named in the log, not as installed.
+TEST_F(Updater, AProcedureTheDatabaseRefusesIsUndoneAloneAndNamed)
+{
+    ASSERT_TRUE(t.dm->LDB_Open(false));
+    RecordingView view;
+    ASSERT_TRUE(TUpdateRun(t.Home(), view).Update());
+    gConfig.CnLocalVer = 96;
+    QSqlQuery q(t.dm->LocalConnection());
+    ASSERT_TRUE(q.exec(QStringLiteral("CREATE TRIGGER refuse_beta BEFORE INSERT ON KV_PROCEDURE "
+                                      "WHEN NEW.PROC_NAME = 'GP_BETA_LOCAL' BEGIN SELECT RAISE(ABORT, 'beta refused'); END")))
+        << q.lastError().text().toStdString();
+
+    TDMU dmu([&] { return t.dm->LocalConnection(); }, [] { return true; });
+    EXPECT_TRUE(dmu.UpdateLT86());
+    EXPECT_EQ(t.dm->LocalProc(QStringLiteral("GP_ALPHA_local"), {}).Value(0, QStringLiteral("A")).toString(),
+              QStringLiteral("alpha"));
+    EXPECT_THROW(t.dm->LocalProc(QStringLiteral("gp_beta_local"), {}), ProcedureError);
+    const QString log = t.Log();
+    EXPECT_TRUE(log.contains("Local PROCEDURE Ver : GP_ALPHA_local 96->97")) << log.toStdString();
+    EXPECT_TRUE(log.contains("Local PROCEDUREgp_Beta_LOCAL  beta refused")) << log.toStdString();
+    EXPECT_FALSE(log.contains("Local PROCEDURE Ver : gp_Beta_LOCAL")) << log.toStdString();
+
+    // Once the database takes it, the next start installs it.
+    ASSERT_TRUE(q.exec(QStringLiteral("DROP TRIGGER refuse_beta")));
+    EXPECT_TRUE(dmu.UpdateLT86());
+    EXPECT_EQ(t.dm->LocalProc(QStringLiteral("gp_beta_local"), {}).Value(0, QStringLiteral("B")).toString(),
+              QStringLiteral("beta"));
 }
 
 // A till whose schema is complete still installs what a later update brings,

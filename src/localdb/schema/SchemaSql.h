@@ -15,7 +15,10 @@ QString ErrorMessage(const QSqlError& error);
 // before its first row.
 QSqlQuery ExecSql(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {});
 
-// A transaction that rolls back unless committed.
+// A transaction that rolls back unless committed. Opened while another one
+// of the same connection is open, it is a savepoint inside that one: its
+// changes, or its failure, are undone alone, and they last once the outer
+// one commits.
 class TSchemaTransaction {
 public:
     explicit TSchemaTransaction(QSqlDatabase& db);
@@ -25,6 +28,9 @@ public:
     void Commit();
 
 private:
+    void Close();
+
     QSqlDatabase& db_;
+    int depth_;   // 0: the transaction itself; else the savepoint's level
     bool open_ = true;
 };
