@@ -4,6 +4,7 @@
 #include "engine/uKV_DataModule.h"
 #include "platform/SystemClock.h"
 #include "platform/Log.h"
+#include "records/RowStoreUpload.h"
 #include "shell/PosDialog.h"
 #include "shell/Progress.h"
 #include "shell/PaymentNumbers.h"
@@ -107,6 +108,28 @@ TProcParams HeaderParams(TDM& dm, const QString& asSaleType, const QString& asUi
     };
 }
 
+// A return whose header went to the local database is queued for the head
+// office once its last row is written, once per operation (the local
+// procedure also queues a barcode only once). A restored sale stored again
+// is not: it is written under the stored sale's own key.
+bool QueueReturnUpload(TDM& dm, const QString& asSaleDate, const QString& barcode, bool abReturn)
+{
+    const QString mark = RowMark("UP");
+    if (!abReturn || !dm.pslDtl.contains(RowMark("LH")) || dm.pslDtl.contains(mark))
+        return true;
+    try {
+        dm.LocalProc(QString::fromLatin1(RowStoreUploadLocalProcedure),
+                     {TextParam("@CMCD", gConfig.CompanyCode), TextParam("@BUUT", gConfig.StoreCode),
+                      TextParam("@POID", gConfig.PosID), TextParam("@DATE", asSaleDate), TextParam("@YBAR", barcode),
+                      TextParam("@SQL", dm.psSQL)});
+        dm.pslDtl << mark;
+        return true;
+    } catch (const std::exception& e) {
+        UpdateLog(QStringLiteral("TDM.StoreSaleMstf Error:") + errorText(e));
+        return false;
+    }
+}
+
 }  // namespace
 
 TRowStoreKey RowStoreKey(TDM& dm, const QString& asSaleDate, int aiNumb, bool abReturn)
@@ -174,6 +197,11 @@ bool TDM::StoreSaleMstn(const QString& asSaleType, const QString& asUid, bool ab
         endOperation();
         const QDateTime day = gConfig.NextDayFlag == u'1' ? gConfig.StartDate : Clock().now();
         const QString saleDate = dateText(day);
+        // A return stored in the local database goes up to the head office
+        // as one batch text: it is made before any row is written.
+        if (abReturn && !UseHeadOffice() && psSQL.isEmpty()
+            && !StoreSaleMstND(asSaleType, asUid, saleDate, abReturn))
+            throw std::runtime_error("the return's text for the head office could not be made");
         bool stored = false;
         // The staff end the repeats with OK; a message only queued (another
         // one showing) repeats at once, up to the limit.
@@ -205,6 +233,7 @@ bool TDM::StoreSaleMstf(const QString& asSaleType, const QString& asUid, const Q
         progress.SetBigStat(QStringLiteral("매출 헤더 기록중..."), 100);
         progress.SetBigPos(5, 5);
         if (piSaleNo == 0) {
+            const bool headOffice = UseHeadOffice();
             const Currency net = vtb_MST.FieldByName(QStringLiteral("TTAMT")).AsCurrency()
                                  + vtb_MST.FieldByName(QStringLiteral("VTAMT")).AsCurrency();
             if (net == Currency() && vtb_MST.FieldByName(QStringLiteral("RTAMT")).AsCurrency() > Currency())
@@ -219,6 +248,8 @@ bool TDM::StoreSaleMstf(const QString& asSaleType, const QString& asUid, const Q
                 throw std::runtime_error("the header procedure answered no sale number");
             piSaleNo = number;
             pslDtl << RowMark("SN") + barcode;
+            if (!headOffice)
+                pslDtl << RowMark("LH");
         }
         // Also after an attempt that stored the header but could not post its barcode.
         const QString barcode = HeaderBarcode(pslDtl);
@@ -234,7 +265,8 @@ bool TDM::StoreSaleMstf(const QString& asSaleType, const QString& asUid, const Q
         const bool stored = StoreSaleSst(asSaleDate, asUid, piSaleNo, abReturn)
                             && StoreSaleDtl(asSaleDate, asUid, piSaleNo, abReturn)
                             && StoreSaleOrd(asSaleDate, asUid, piSaleNo, abReturn)
-                            && StoreSaleDCM(asSaleDate, asUid, piSaleNo, abReturn);
+                            && StoreSaleDCM(asSaleDate, asUid, piSaleNo, abReturn)
+                            && QueueReturnUpload(*this, asSaleDate, barcode, abReturn);
         if (stored) {
             progress.SetBigStat(QStringLiteral("매출 내역 기록완료"), 100);
         } else {

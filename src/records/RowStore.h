@@ -33,7 +33,9 @@ qint64 Won(Currency value, bool negate);
 // takes: payment rows are kept in TDM::pslSst by SEQ, lines in TDM::pslDtl by
 // ITEM_IDX, and every other row in pslDtl by a tag and its position in its
 // table ("DC0", "KM2", "TN1"; the order row "OD"), so that a repeated attempt
-// sends no row twice. The header's barcode is kept there as "SN" + barcode.
+// sends no row twice. The header's barcode is kept there as "SN" + barcode;
+// "LH" tells that the header went to the local database, "UP" that the
+// return was queued for the head office.
 QString RowMark(const char* tag, int row = -1);
 
 // Calls the head-office procedure, or its local twin NAME_local, by the

@@ -1,6 +1,7 @@
 #include "records/SaleBatchReceiver.h"
 
 #include "records/GiftCertificateReceiver.h"
+#include "records/RowStoreUpload.h"
 #include "records/SaleBatchFigures.h"
 #include "records/SaleEffects.h"
 #include "records/SaleReturnReceiver.h"
@@ -800,5 +801,6 @@ void RegisterSaleBatchReceiver()
     ProcedureRunner::RegisterNative(QString::fromLatin1(GiftCertificateProcedure), GiftCertificateProcedureCall);
     ProcedureRunner::RegisterNative(QString::fromLatin1(SaleReturnProcedure), SaleReturnProcedureCall);
     ProcedureRunner::RegisterNative(QString::fromLatin1(SaleReturnLocalProcedure), SaleReturnLocalProcedureCall);
+    ProcedureRunner::RegisterNative(QString::fromLatin1(RowStoreUploadLocalProcedure), RowStoreUploadLocalProcedureCall);
     RegisterSaleUploadReceiver();
 }

@@ -148,6 +148,7 @@ TRowSet SaleNumberLocalProcedureCall(QSqlDatabase& db, const TProcParams& params
 
 // Registers the procedures under both names each (store, next barcode), the
 // gift-certificate procedure (GiftCertificateReceiver.h), the return
-// (SaleReturnReceiver.h) and the upload receiver (SaleUploadReceiver.h); the till and the head-office stand-in call
+// (SaleReturnReceiver.h), the upload of a return stored row by row
+// (RowStoreUpload.h) and the upload receiver (SaleUploadReceiver.h); the till and the head-office stand-in call
 // it at start-up.
 void RegisterSaleBatchReceiver();

@@ -219,8 +219,13 @@ bool TDM::StoreSaleMst(const QString& asSaleType, const QString& asUid, bool abR
         const bool built = StoreSaleMstND(asSaleType, asUid, saleDate, abReturn);
         UpdateLog(QStringLiteral("길이") + QString::number(psSQL.size()));
 
-        if (!vtb_MST.FieldByName("OG_CMCD").AsString().isEmpty() && (psSQL.size() > kBatchWidth || !abReturn))
+        if (!vtb_MST.FieldByName("OG_CMCD").AsString().isEmpty() && (psSQL.size() > kBatchWidth || !abReturn)) {
+            // An unfinished text never goes up in place of the stored rows:
+            // the row store makes it again or stores nothing.
+            if (!built)
+                psSQL.clear();
             return StoreSaleMstn(asSaleType, asUid, abReturn);
+        }
 
         // A text the builder could not finish would store the sale without
         // some of its records: it is not sent, and the bill is kept.

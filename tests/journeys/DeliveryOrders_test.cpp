@@ -3,12 +3,16 @@
 // from the order book, then the order delivered; an order whose deposit was
 // paid by card cancelled from the book with its approval (the card read
 // again, the approval cancelled in the KIS simulator); a delivery staff
-// member assigned to an order and released again.
+// member assigned to an order and released again; a long order cancelled
+// while the head office is down, sent up once it is back.
 #include "Journey.h"
 
 #include "platform/CodePage.h"
 
 #include <QDeadlineTimer>
+#include <QRegularExpression>
+
+#include <functional>
 
 #include <cctype>
 #include <utility>
@@ -90,6 +94,34 @@ protected:
                                     "'이서준', '010-2222-3333', '서울시 데모구 데모로 12', 0, '1', '9999', ?, '101500', ?, "
                                     "'120000', '문 앞에 두세요', '00000100', 'F601_Sale')"),
                      {day, day, day});
+    }
+
+    // A pickup order of `lines` cold brews (one line each) with a 10,000 cash
+    // deposit, taken today by terminal 98, written by `write` (the head
+    // office's or the till's database).
+    static void LongStoredOrder(int lines, const std::function<void(const QString&, const QVariantList&)>& write)
+    {
+        const QString day = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+        write(QStringLiteral("INSERT INTO F4100 (SHCMCD, SHBUUT, SHPOID, SHDATE, SHNUMB, SHYEAR, SHMONTH, SHTIME, "
+                             "SHYBAR, SHPNTY, SHGAMT, SHTAX, SHAMT, SHDAMT, SHSAMT, SHCUAT, SHJPOI, SHADNB, SHFLR, "
+                             "SHTANB, SHCCNT, SHMENUMB, SHWORK, SHPGID) VALUES ('9999', '9999', '98', ?, 1, ?, ?, "
+                             "'101500', ?, '006', ?, ?, ?, 0, 0, 0, 0, '', 0, 98, 1, 0, '00000100', 'F601_Sale')"),
+              {day, day.left(4), day.left(6), QStringLiteral("999998") + day.mid(2) + QStringLiteral("0001"),
+               4545 * lines, 455 * lines, 5000 * lines});
+        for (int seq = 1; seq <= lines; ++seq)
+            write(QStringLiteral("INSERT INTO F4101 (SDCMCD, SDBUUT, SDPOID, SDDATE, SDNUMB, SDSEQ, SDITNB, SDQTY, "
+                                 "SDPRC, SDPRC1, SDGAMT, SDTAX, SDAMT, SDDAMT, SDSAMT, SDCUQY, SDCUAT, SDKSGU, SDGUBN) "
+                                 "VALUES ('9999', '9999', '98', ?, 1, ?, '1003', 1, 5000, 5000, 4545, 455, 5000, 0, 0, "
+                                 "0, 0, '001', '0')"),
+                  {day, seq});
+        write(QStringLiteral("INSERT INTO F4102 (SSCMCD, SSBUUT, SSPOID, SSDATE, SSNUMB, SSSEQ, SSSIFL, SSKYTY, SSSYTY, "
+                             "SSAMT, SSADNB) VALUES ('9999', '9999', '98', ?, 1, 1, 1, '001', '1', 10000, '00000100')"),
+              {day});
+        write(QStringLiteral("INSERT INTO F4104 (OBCMCD, OBBUUT, OBPOID, OBDATE, OBNUMB, OBJUMU, OBJUPE, OBJUMB, OBRPER, "
+                             "OBMOBI, OBEDFL, OBJUGU, OBSUJI, OBJBDT, OBJBTM, OBYEDT, OBYETM, OBWORK, OBPGID) VALUES "
+                             "('9999', '9999', '98', ?, 1, '00000100', '최단체', '010-4444-5555', '최단체', "
+                             "'010-4444-5555', 0, '1', '9999', ?, '101500', ?, '180000', '00000100', 'F601_Sale')"),
+              {day, day, day});
     }
 
     // The order's delivery staff number, once it is `expected` (the store
@@ -282,6 +314,68 @@ TEST_F(DeliveryOrders, ADeliveryStaffMemberIsAssignedAndReleased)
     EXPECT_EQ(OrderStaff(QString()), QString());
     till.Press(QStringLiteral("F632_SuppOrder/btnClose"));
     ASSERT_TRUE(till.Gone(QStringLiteral("F632_SuppOrder")));
+}
+
+// An order of ninety lines cancelled from the book while the head office is
+// down: its return passes one batch text and is stored row by row in the
+// till's database; once the head office is back it holds the return once.
+TEST_F(DeliveryOrders, ALongOrderCancelledOfflineReachesTheHeadOfficeOnce)
+{
+    constexpr int kLines = 90;
+    StartTill();
+    LogIn();
+    OpenSales();
+    CloseSales();
+    ExitTill();
+    LongStoredOrder(kLines, [this](const QString& sql, const QVariantList& values) { office.Write(sql, values); });
+    LongStoredOrder(kLines, [this](const QString& sql, const QVariantList& values) {
+        WriteRows(till.LocalDatabase(), sql, values);
+    });
+
+    office.Stop();
+    StartTill();
+    LogIn();
+    OpenSales();
+    OpenBook();
+    ASSERT_TRUE(till.ShowsText(QStringLiteral("F632_SuppOrder/edt_Sensu"), QStringLiteral("10,000")))
+        << till.Text(QStringLiteral("F632_SuppOrder/edt_Sensu")).toStdString();
+    till.Press(QStringLiteral("F632_SuppOrder/btn_OrderCancel"));
+    Confirm(QStringLiteral("선택된 주문 내역을 취소 처리 하시겠습니까?"));
+    // The return's receipt is printed once the return is stored, every row of it.
+    const QByteArray receipt = PrintedUntilCut();
+    ASSERT_TRUE(receipt.endsWith("\x1bi\r\n")) << till.Log().toStdString();
+    // Every line, and the barcode the return is stored under.
+    EXPECT_EQ(receipt.count("-1    -5,000"), kLines);
+    const QString barcode = QStringLiteral("999999") + QDate::currentDate().toString(QStringLiteral("yyMMdd")) + QStringLiteral("5001");
+    EXPECT_TRUE(receipt.contains(barcode.toLatin1()));
+    const QString returnOf = QStringLiteral("SELECT SHNUMB, SHPNTY, SHAMT FROM F4100 WHERE SHPOID = '99' AND SHMEPOID = '98' "
+                                            "AND SHMENUMB = 1");
+    const TRows stored = Eventually([&] { return till.Rows(returnOf); });
+    ASSERT_EQ(stored.size(), 1) << till.Log().toStdString();
+    EXPECT_EQ(stored.first().value(QStringLiteral("SHNUMB")).toInt(), 5001);
+    EXPECT_EQ(stored.first().value(QStringLiteral("SHAMT")).toInt(), -5000 * kLines);
+    EXPECT_EQ(till.Count(QStringLiteral("F4101"), QStringLiteral("SDPOID = '99' AND SDNUMB = 5001 AND SDQTY = -1")), kLines);
+    // The store logs its text's length ("길이"): the return's passes one batch.
+    const QRegularExpressionMatch length = QRegularExpression(QStringLiteral("길이(\\d+)\\s*$"),
+                                                              QRegularExpression::MultilineOption)
+                                               .match(till.Log());
+    ASSERT_TRUE(length.hasMatch()) << till.Log().toStdString();
+    EXPECT_GT(length.captured(1).toInt(), 8000);
+    EXPECT_EQ(till.Count(QStringLiteral("TBLSALELOG"), QStringLiteral("TLOK IS NULL")), 1) << "queued for the head office";
+    till.Press(QStringLiteral("F632_SuppOrder/btnClose"));
+    ASSERT_TRUE(till.Gone(QStringLiteral("F632_SuppOrder")));
+
+    // The head office comes back: the return goes up once, whole.
+    ASSERT_TRUE(office.Start()) << office.Error().toStdString();
+    const TRows uploaded = Eventually([&] { return office.Rows(returnOf); }, 60000);
+    ASSERT_EQ(uploaded.size(), 1) << till.Log().toStdString();
+    EXPECT_EQ(uploaded.first().value(QStringLiteral("SHNUMB")).toInt(), 5001);
+    EXPECT_EQ(uploaded.first().value(QStringLiteral("SHPNTY")).toString(), stored.first().value(QStringLiteral("SHPNTY")).toString());
+    EXPECT_EQ(uploaded.first().value(QStringLiteral("SHAMT")).toInt(), -5000 * kLines);
+    EXPECT_EQ(office.Count(QStringLiteral("F4101"), QStringLiteral("SDPOID = '99' AND SDNUMB = 5001 AND SDQTY = -1")), kLines);
+    EXPECT_EQ(office.Count(QStringLiteral("F4102"), QStringLiteral("SSPOID = '99' AND SSNUMB = 5001")),
+              till.Count(QStringLiteral("F4102"), QStringLiteral("SSPOID = '99' AND SSNUMB = 5001")));
+    EXPECT_EQ(office.Count(QStringLiteral("F4100")), 2) << "the order and its return, once each";
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "support/LocalTerminalTest.h"
 
 #include "engine/uKV_DataModule.h"
+#include "records/RowStoreUpload.h"
+#include "records/SaleBatchReceiver.h"
 #include "shell/ModalAnswers.h"
 #include "shell/uKV_Common.h"
 
@@ -36,6 +38,7 @@ protected:
         LocalTerminalTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
+        RegisterSaleBatchReceiver();   // the local upload queue of a return
         savedCM_ = CM;
         cm_ = std::make_unique<TCM>(Home().Home());
         CM = cm_.get();
@@ -410,6 +413,68 @@ TEST_P(RowStoreTest, AnEmptyOrderAndNoPatternsStoreNothingOfThem)
     EXPECT_EQ(LocalCount("F4104"), 0);
     EXPECT_EQ(LocalCount("F4400"), 0);
     EXPECT_EQ(LocalCount("F4101"), 2);
+}
+
+// A return stored locally goes up as one batch text under the barcode of its
+// stored header, queued after its last row.
+TEST_P(RowStoreTest, AReturnStoredLocallyIsQueuedOnceForTheHeadOffice)
+{
+    ModalAnswers::Script script;
+    ASSERT_TRUE(DM->StoreSaleMstn("002", "U02", true)) << Home().Log().toStdString();
+    EXPECT_EQ(Rows("SELECT TLCMCD, TLBUUT, TLPOID, TLDATE, TLNUMB, TLOK FROM TBLSALELOG"),
+              QStringList{"9999|9999|99|20261216|1|NULL"});
+    const TSaleUpload upload = ParseSaleUploadText(LocalScalar("SELECT TLDATA FROM TBLSALELOG").toString());
+    EXPECT_EQ(upload.barcode, "9999992612165001");
+    EXPECT_EQ(upload.batchText, DM->psSQL);
+    QStringList tags;
+    for (const TBatchRecord& r : ParseSaleBatch(upload.batchText))
+        tags << r.tag;
+    // Both lines, the share and both memos, the payments but the order deposit, the order and the pattern.
+    tags.sort();
+    EXPECT_EQ(tags, QStringList({"CM", "CM", "DC", "DT", "DT", "MS", "OD", "SS", "SS", "TN"}));
+}
+
+// The step that queues the return fails once: the repeat writes no row again
+// and queues the return once.
+TEST_P(RowStoreTest, AReturnWhoseQueueFailedIsQueuedOnceByTheRepeat)
+{
+    Local("ALTER TABLE TBLSALELOG RENAME TO TBLSALELOG_AWAY");
+    ModalAnswers::Script script;
+    ModalAnswers::Push("PosDialog", mrNone, [&](QObject*) { Local("ALTER TABLE TBLSALELOG_AWAY RENAME TO TBLSALELOG"); });
+    ASSERT_TRUE(DM->StoreSaleMstn("002", "U02", true)) << Home().Log().toStdString();
+    EXPECT_EQ(ModalAnswers::AskedMessages(), QStringList{kFailed});
+    EXPECT_TRUE(Home().Log().contains("TDM.StoreSaleMstf Error:"));
+    EXPECT_EQ(LocalCount("F4100"), 1);
+    EXPECT_EQ(LocalCount("F4101"), 2);
+    EXPECT_EQ(LocalCount("F4102"), 2);
+    EXPECT_EQ(LocalCount("F4106"), 2);
+    EXPECT_EQ(LocalCount("TBLSALELOG"), 1);
+}
+
+// The queue's own procedure: a call repeated after a lost answer queues
+// nothing more; a barcode no stored sale carries, or a text that is no
+// batch, is refused.
+TEST_P(RowStoreTest, TheQueueTakesAStoredReturnOnceAndRefusesWhatIsNoStoredSale)
+{
+    ModalAnswers::Script script;
+    ASSERT_TRUE(DM->StoreSaleMstn("002", "U02", true)) << Home().Log().toStdString();
+    const auto queue = [this](const char* barcode, const QString& text) {
+        DM->LocalProc(RowStoreUploadLocalProcedure,
+                      {Param("@CMCD", "9999"), Param("@BUUT", "9999"), Param("@POID", "99"), Param("@DATE", "20261216"),
+                       Param("@YBAR", barcode), Param("@SQL", text)});
+    };
+    EXPECT_NO_THROW(queue("9999992612165001", DM->psSQL));
+    EXPECT_EQ(LocalCount("TBLSALELOG"), 1);
+    const struct {
+        const char* barcode;
+        QString text;
+    } refused[] = {{"9999992612165002", DM->psSQL}, {"", DM->psSQL}, {"9999992612165001", "DELETE FROM F4100"}};
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.barcode);
+        EXPECT_THROW(queue(c.barcode, c.text), std::exception);
+    }
+    EXPECT_EQ(LocalCount("TBLSALELOG"), 1);
+    EXPECT_EQ(LocalCount("F4100"), 1);
 }
 
 KV_DATABASE_TEST_SUITE(RowStoreTest);

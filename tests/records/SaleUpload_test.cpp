@@ -241,6 +241,41 @@ TEST_P(SaleUploadTest, TheClockSendsWhenTheTerminalComesBackOnline)
     EXPECT_EQ(HeadOfficeCount("F4100"), 1);
 }
 
+// A sale taken back and returned offline whose return passes one batch text
+// is stored row by row in the local database; it goes up once all the same.
+TEST_P(SaleUploadTest, AReturnStoredRowByRowOfflineReachesTheHeadOfficeOnce)
+{
+    const QString date = gConfig.StartDate.toString("yyyyMMdd");
+    StoreSale(1);
+    EditRow(DM->vtb_MST, {{"OG_CMCD", "9999"}, {"OG_BUUT", "9999"}, {"OG_POID", "99"}, {"OG_DATE", date},
+                          {"OG_NUMB", 5001}, {"RT_ON", true}, {"SALE_SDT", Home().clock.time}});
+    // Lines given away (no amounts) make the text long without changing the sums.
+    constexpr int kGiven = 120;
+    for (int n = 0; n < kGiven; ++n)
+        AddRow(DM->vtb_DTL, {{"ITEM_IDX", 130000001 + n}, {"ITEM_SEQ", 3 + n}, {"ITEM_CODE", "000303"},
+                             {"ITEM_QTY", 1.0}, {"ITEM_PRICE", "0"}, {"SLAMT", "0"}, {"VTAMT", "0"}, {"TTAMT", "0"},
+                             {"DC_AMT", "0"}, {"VAT_ON", true}, {"CANCEL_ON", true}});
+    ASSERT_TRUE(DM->StoreSaleMst(QStringLiteral("010"), QStringLiteral("1001"), true)) << Home().Log().toStdString();
+    ASSERT_GT(DM->psSQL.size(), 8000) << "the return is to pass one batch text";
+    EXPECT_EQ(LocalCount("F4100", "SHNUMB = 5002 AND SHMENUMB = 5001 AND SHAMT < 0"), 1);
+    EXPECT_EQ(LocalCount("F4101", "SDNUMB = 5002"), kGiven + 2);
+    EXPECT_EQ(LocalCount("TBLSALELOG", "TLOK IS NULL"), 2);
+
+    StartOnline();
+    DM->localToServerDataMove();
+    EXPECT_FALSE(UploadFailed()) << Home().Log().toStdString();
+    EXPECT_EQ(HeadOfficeBarcodes(), (QStringList{"999999" + Day() + "5001", "999999" + Day() + "5002"}));
+    EXPECT_EQ(HeadOfficeCount("F4100", "SHNUMB = 5002 AND SHMENUMB = 5001 AND SHAMT < 0"), 1);
+    EXPECT_EQ(HeadOfficeCount("F4101", "SDNUMB = 5002"), kGiven + 2);
+    EXPECT_EQ(HeadOfficeCount("F4102", "SSNUMB = 5002"), LocalCount("F4102", "SSNUMB = 5002"));
+
+    Local("UPDATE TBLSALELOG SET TLOK = NULL");   // the marks lost: nothing twice
+    DM->localToServerDataMove();
+    EXPECT_FALSE(UploadFailed()) << Home().Log().toStdString();
+    EXPECT_EQ(HeadOfficeCount("F4100"), 2);
+    EXPECT_EQ(HeadOfficeCount("F4101", "SDNUMB = 5002"), kGiven + 2);
+}
+
 KV_DATABASE_TEST_SUITE(SaleUploadTest);
 
 } // namespace

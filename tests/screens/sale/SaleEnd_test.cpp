@@ -4,12 +4,15 @@
 // of its own; the self-issued cash receipt covers each cash payment once.
 #include "SaleEndFixture.h"
 
+#include "platform/ProcedureRunner.h"
 #include "platform/SystemClock.h"
+#include "records/SaleBatchReceiver.h"
 #include "records/SaleBatchTextBill.h"
 #include "shell/ModalAnswers.h"
 #include "shell/uKV_Common.h"
 
 #include <QPlainTextEdit>
+#include <QSqlQuery>
 
 namespace {
 
@@ -284,6 +287,31 @@ TEST_P(SaleEndFlow, APrepaymentDepositRetriedAfterALostAnswerIsStoredOnce)
     EXPECT_TRUE(Sale().edt_Pryamt == Currency(11000)) << "kept for the retry";
 
     Local("UPDATE KV_PROCEDURE SET PROC_TEXT = ? WHERE " + readBack, {text});
+    ShowCashPage(4000, 4000);
+    Complete();
+    const QStringList sales = Sales();
+    EXPECT_EQ(sales.filter(QStringLiteral("002 ")).size(), 1) << sales.join(u'|').toStdString();
+    EXPECT_EQ(sales.filter(QStringLiteral("001 ")).size(), 1) << Home().Log().toStdString();
+}
+
+// Online, the head office commits the deposit and then its answer is lost:
+// the retry carries the same barcode and the head office stores it no second time.
+TEST_P(SaleEndFlow, OnlineAPrepaymentDepositRetriedAfterALostAnswerIsStoredOnce)
+{
+    GoOnline();
+    ProcedureRunner::RegisterNative(QString::fromLatin1(SaleBatchProcedure),
+                                    [](QSqlDatabase& db, const TProcParams& p) -> TRowSet {
+                                        SaleBatchProcedureCall(db, p);
+                                        QSqlQuery(db).exec(QStringLiteral("COMMIT"));
+                                        RegisterSaleBatchReceiver();   // the next call is answered
+                                        throw ProcedureError("the connection dropped");
+                                    });
+    Bill({"000006"}, 4000);
+    Sale().edt_Pryamt = Currency(11000);
+    Complete();
+    EXPECT_EQ(Sales().filter(QStringLiteral("002 ")).size(), 1) << Home().Log().toStdString();
+    EXPECT_TRUE(Sale().edt_Pryamt == Currency(11000)) << "kept for the retry";
+
     ShowCashPage(4000, 4000);
     Complete();
     const QStringList sales = Sales();
