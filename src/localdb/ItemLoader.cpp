@@ -60,6 +60,16 @@ void logError(const std::exception& e)
     UpdateLog(QStringLiteral("TDM.LoadItems Error:") + QString::fromUtf8(e.what()));
 }
 
+// The place of a column whatever the case its engine gives the name in
+// (PostgreSQL answers in lower case); std::out_of_range when it is missing.
+int columnIndex(const QStringList& columns, const QString& name)
+{
+    for (int c = 0; c < columns.size(); ++c)
+        if (columns[c].compare(name, Qt::CaseInsensitive) == 0)
+            return c;
+    throw std::out_of_range("no column " + name.toStdString());
+}
+
 // vtb_ITM takes the row with an empty set kind as one blank: the sale screen
 // reads a set menu as IMSTGU above a blank.
 void appendItem(TRowFiller& filler, const QVariantList& row, int setKind)
@@ -84,7 +94,7 @@ bool fullDownload(TDM& dm)
         RpcRows answer = ServerQueryRows(dm, HeadOfficeItemQuery(false), identity());
         TLocalCopyWriter copy(dm.LocalConnection(), QStringLiteral("F0200"), itemCopyColumns());
         TRowFiller filler(items, copy.Columns());
-        const int setKind = int(copy.Columns().indexOf(QStringLiteral("IMSTGU")));
+        const int setKind = columnIndex(copy.Columns(), QStringLiteral("IMSTGU"));
         TControlsOff controlsOff(items);
         items.EmptyTable();
         items.First();
@@ -158,7 +168,7 @@ bool incrementalDownload(TDM& dm)
         LoadProgress::Preparing();
         TRowFiller filler(items, rows.Columns());
         rows.ReadOnly(filler.UsedColumns());
-        const int setKind = int(rows.Columns().indexOf(QStringLiteral("IMSTGU")));
+        const int setKind = columnIndex(rows.Columns(), QStringLiteral("IMSTGU"));
         TControlsOff controlsOff(items);
         items.EmptyTable();
         items.First();
