@@ -31,25 +31,26 @@ constexpr int kWaitMs = 90000;
 
 const QString kSales = QStringLiteral("F201_Main/TavroTrnBtn2");
 
-// 20 first-level and 180 second-level groups, kItems items spread over them.
+// 20 first-level and 180 second-level groups, kItems items spread over them
+// (codes of the local columns' widths, apart from the demo menu's).
 void FillMenu(HeadOfficeProcess& office)
 {
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:01");
     office.Write(QStringLiteral(
         "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 19) "
         "INSERT INTO F0060 (GKCMCD, GKBUUT, GKITTY, GKGKID, GKDJGU, GKSEQ, GKNAME, GKUSFL, GKLADT) "
-        "SELECT '9999', '9999', '1', printf('B%02d', i), '1', 100 + i, '대분류 ' || i, 0, '2024-01-02 03:04:05' FROM n"));
+        "SELECT '9999', '9999', '1', printf('A%02d', i), '1', 100 + i, '대분류 ' || i, 0, '2024-01-02 03:04:05' FROM n"));
     office.Write(QStringLiteral(
         "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 179) "
         "INSERT INTO F0061 (MKCMCD, MKBUUT, MKITTY, MKGKID, MKMKID, MKDJGU, MKSEQ, MKNAME, MKUSFL, MKLADT) "
-        "SELECT '9999', '9999', '1', printf('B%02d', i % 20), printf('M%03d', i), '1', 100 + i, '중분류 ' || i, 0, "
+        "SELECT '9999', '9999', '1', printf('A%02d', i % 20), printf('%03d', 800 + i), '1', 100 + i, '중분류 ' || i, 0, "
         "'2024-01-02 03:04:05' FROM n"));
     office.Write(QStringLiteral(
         "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
         "INSERT INTO F0200 (IMCMCD, IMBUUT, IMITNB, IMITTY, IMBAR, IMNAME, IMSNAM, IMPGKI, IMPMKI, IMPRC1, IMPRC2, "
         "IMPRC3, IMPSFL, IMUSFL, IMSEQ, IMSTGU, IMTXGU, IMLADT, IMOJDT) "
-        "SELECT '9999', '9999', printf('B%06d', i), '1', printf('881%010d', i), '메뉴 상품 이름 ' || i, '상품 ' || i, "
-        "printf('B%02d', (i % 180) % 20), printf('M%03d', i % 180), 4500, 5000, 5500, 1, 0, 1000 + i, '1', '1', "
+        "SELECT '9999', '9999', printf('%06d', 900000 + i), '1', printf('881%010d', i), '메뉴 상품 이름 ' || i, '상품 ' || i, "
+        "printf('A%02d', (i % 180) % 20), printf('%03d', 800 + i % 180), 4500, 5000, 5500, 1, 0, 1000 + i, '1', '1', "
         "'%2', '2024-01-02 03:04:05' FROM n")
                      .arg(kItems - 1)
                      .arg(today));
@@ -58,6 +59,17 @@ void FillMenu(HeadOfficeProcess& office)
 QString Top(TillProcess& till)
 {
     return till.Windows().value(0);
+}
+
+// The top window, with its message when it is a question.
+QString TopWithMessage(TillProcess& till)
+{
+    const QString top = Top(till);
+    if (top != u"TF401_Dialog")
+        return top;
+    const QJsonObject message = till.Request(
+        {{QStringLiteral("cmd"), QStringLiteral("find")}, {QStringLiteral("path"), QStringLiteral("TF401_Dialog/lb_Message")}});
+    return top + u':' + message.value(QStringLiteral("widget")).toObject().value(QStringLiteral("text")).toString();
 }
 
 bool WaitForTop(TillProcess& till, const QString& window)
@@ -87,7 +99,7 @@ bool LogIn(TillProcess& till)
     return WaitForTop(till, QStringLiteral("F201_Main"));
 }
 
-// The first Sales of the installation: the day opened (today, a float of
+// The first Sales of the installation (or offline): the day opened (today, a float of
 // 100,000), the master downloaded whole, the sale screen closed again.
 bool OpenTheDay(TillProcess& till)
 {
@@ -106,10 +118,7 @@ bool OpenTheDay(TillProcess& till)
         }
         if (top == u"TF401_Dialog") {
             // The note of the float kept closes by itself.
-            const QJsonObject message = till.Request({{QStringLiteral("cmd"), QStringLiteral("find")},
-                                                      {QStringLiteral("path"), QStringLiteral("TF401_Dialog/lb_Message")}});
-            if (!message.value(QStringLiteral("widget")).toObject().value(QStringLiteral("text")).toString().contains(
-                    u"영업준비금"))
+            if (!TopWithMessage(till).contains(u"영업준비금"))
                 till.Press(QStringLiteral("TF401_Dialog/btn_Yes"));
         }
         else if (top == u"TF405_Dialog")
@@ -156,12 +165,17 @@ public:
         return till_.Start() && LogIn(till_);
     }
 
+    // Offline the till keeps its own day: opened once more there, untimed.
     void Online(bool on)
     {
-        if (on && !office_.Running())
+        if (on == office_.Running())
+            return;
+        if (on)
             office_.Start();
-        else if (!on && office_.Running())
+        else
             office_.Stop();
+        if (!Restart() || !OpenTheDay(till_))
+            throw std::runtime_error("the till did not open the day; on top: " + TopWithMessage(till_).toStdString());
     }
 
     TillProcess& Till() { return till_; }
@@ -188,7 +202,7 @@ bool TimedOpen(benchmark::State& state, TillProcess& till)
     timer.start();
     till.Press(kSales);
     if (!WaitForTop(till, QStringLiteral("F601_Sale"))) {
-        state.SkipWithError(("no sale screen; on top: " + Top(till)).toStdString().c_str());
+        state.SkipWithError(("no sale screen; on top: " + TopWithMessage(till)).toStdString().c_str());
         return false;
     }
     state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
@@ -214,6 +228,7 @@ try {
             break;
     }
     state.counters["peak_bytes"] = PeakBytes(shop.Till().Pid());
+    state.counters["local_items"] = shop.Till().Count(QStringLiteral("F0200"));
 } catch (const std::exception& e) {
     state.SkipWithError(e.what());
 }
@@ -229,6 +244,7 @@ try {
         if (!TimedOpen(state, shop.Till()))
             break;
     state.counters["peak_bytes"] = PeakBytes(shop.Till().Pid());
+    state.counters["local_items"] = shop.Till().Count(QStringLiteral("F0200"));
 } catch (const std::exception& e) {
     state.SkipWithError(e.what());
 }
