@@ -1,7 +1,8 @@
 // One tick of the customer display's notice strip: the tick runs on the
 // interface thread every 10 ms, so it must stay well under half a
 // millisecond (three HTML notices on a 944 x 30 strip, scrolled and the
-// uncovered strip painted).
+// uncovered strip painted). The application lives in main, so that it ends
+// before the program's other statics do (ended after them, it crashed at exit).
 #include "controls/display/RealTimeMarquee.h"
 
 #include <QApplication>
@@ -10,20 +11,8 @@
 
 namespace {
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "controls_marquee_bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
-
 void MarqueeTick(benchmark::State& state)
 {
-    App();
     QWidget window;
     window.resize(960, 40);
     auto* marquee = new TRealTimeMarquee(&window);
@@ -53,3 +42,17 @@ void MarqueeTick(benchmark::State& state)
 BENCHMARK(MarqueeTick)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    // Drawn off screen unless told otherwise: no display needed.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,10 +1,15 @@
 // The master-data load at Sales (TDM::LoadSaleLists, every step) with 20,000
 // and 100,000 items in 200 menu groups (20 first level, 180 second level):
 // from the local database (offline) and from the head-office stand-in over
-// loopback (online; the terminal has no recorded download, so every start
-// downloads everything and rewrites the local copy). Counters: "per_item" is
-// the time per item, "item_bytes" the heap vtb_ITM holds per item.
+// loopback (online): the first open, with no download recorded, downloads
+// everything and rewrites the local copy; a later open merges the items
+// changed since the day of the last download and rebuilds vtb_ITM from the
+// local copy (here every item changed on that day: the most a later open
+// fetches). Counters: "per_item" is the time per item, "item_bytes" the heap
+// vtb_ITM holds per item, "peak_bytes" the process's peak resident memory
+// during the benchmark (the stand-in included: it runs in the process).
 #include "HeadOfficeServer.h"
+#include "PeakMemory.h"
 #include "config/MyConfig.h"
 #include "engine/uKV_DataModule.h"
 #include "localdb/uKV_DataModuleU.h"
@@ -133,6 +138,16 @@ public:
 
     int Items() const { return items_; }
 
+    // The terminal's recorded download: none, or on the day the items changed.
+    void RecordDownload(bool onTheItemsDay)
+    {
+        QSqlQuery q(DM->LocalConnection());
+        Exec(q, QStringLiteral("DELETE FROM STARTDATE"));
+        if (onTheItemsDay)
+            Exec(q, QStringLiteral("INSERT INTO STARTDATE (STARTDATE, CNCMCD, CNBUUT, CNPOID, DOWNDT) "
+                                   "VALUES ('2024-01-02 00:00:00', '9999', '9999', '99', '2024-01-02 00:00:00')"));
+    }
+
     ~Terminal()
     {
         server_.reset();
@@ -178,18 +193,25 @@ double ItemBytes()
 
 void Report(benchmark::State& state, int items)
 {
+    bench::ReportPeakMemory(state);   // before ItemBytes loads the items once more
     state.counters["items"] = items;
     state.counters["per_item"] =
         benchmark::Counter(double(items), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["item_bytes"] = ItemBytes();
 }
 
-void SaleLists(benchmark::State& state, bool online)
+enum class TOpen { Offline, OnlineFirst, OnlineLater };
+
+void SaleLists(benchmark::State& state, TOpen open)
 {
     const int items = int(state.range(0));
-    TheTerminal(items);
-    gConfig.CnChkSerIn = online;
+    Terminal& terminal = TheTerminal(items);
+    gConfig.CnChkSerIn = open != TOpen::Offline;
+    bench::ResetPeakMemory();
     for (auto _ : state) {
+        state.PauseTiming();
+        terminal.RecordDownload(open == TOpen::OnlineLater);
+        state.ResumeTiming();
         if (!DM->LoadSaleLists())
             state.SkipWithError("the master-data load failed; see the daily log");
         if (DM->vtb_ITM.RecordCount() != items)
@@ -201,15 +223,21 @@ void SaleLists(benchmark::State& state, bool online)
 
 void BM_OfflineMasterLoad(benchmark::State& state)
 {
-    SaleLists(state, false);
+    SaleLists(state, TOpen::Offline);
 }
 BENCHMARK(BM_OfflineMasterLoad)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_OnlineMasterLoad(benchmark::State& state)
 {
-    SaleLists(state, true);
+    SaleLists(state, TOpen::OnlineFirst);
 }
 BENCHMARK(BM_OnlineMasterLoad)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_OnlineMasterLoadLater(benchmark::State& state)
+{
+    SaleLists(state, TOpen::OnlineLater);
+}
+BENCHMARK(BM_OnlineMasterLoadLater)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

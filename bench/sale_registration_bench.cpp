@@ -1,5 +1,10 @@
 // Item registration: 200 lines registered one by one into one bill, each
-// running the line table's events (pricing and the bill sums).
+// running the line table's events (pricing and the bill sums). And what the
+// staff wait for on a full bill: with 20,000 items in the master and the bill
+// already at 200 lines, one new item rung up, one more unit of a line, and
+// the discounts re-applied over the whole bill (ApplyPtnDC). Counter
+// "peak_bytes": the process's peak resident memory during the benchmark.
+#include "PeakMemory.h"
 #include "config/MyConfig.h"
 #include "engine/uKV_DataModule.h"
 #include "platform/Log.h"
@@ -14,6 +19,7 @@
 namespace {
 
 constexpr int Lines = 200;
+constexpr int MasterItems = 20000;
 
 QString code(int i)
 {
@@ -40,6 +46,19 @@ public:
         DM->vtb_MST.FieldByName("TBL_NO").SetAsInteger(1);
         DM->vtb_MST.Post();
     }
+    // The master of a big shop: items code(0) ... code(n - 1).
+    void FillMaster(int n)
+    {
+        TVirtualTable& items = DM->vtb_ITM;
+        for (int i = 0; i < n; ++i) {
+            items.Append();
+            items.FieldByName(QStringLiteral("IMITNB")).SetAsString(code(i));
+            items.FieldByName(QStringLiteral("IMNAME")).SetAsString(QStringLiteral("메뉴 %1").arg(i));
+            items.FieldByName(QStringLiteral("IMPRC1")).SetAsCurrency(Currency(1000 + 10 * i));
+            items.Post();
+        }
+    }
+
     ~Terminal()
     {
         CM = nullptr;
@@ -110,5 +129,63 @@ void AddToEqualLines(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * Lines);
 }
 BENCHMARK(AddToEqualLines)->Unit(benchmark::kMillisecond);
+
+// A bill of 200 distinct lines, the master at 20,000 items.
+void FullBill(Terminal& t)
+{
+    bench::ResetPeakMemory();
+    t.FillMaster(MasterItems);
+    for (int i = 0; i < Lines; ++i)
+        t.Register(i);
+}
+
+// A 201st line, taken off again outside the timing.
+void RingUpOnFullBill(benchmark::State& state)
+{
+    Terminal t;
+    FullBill(t);
+    int next = Lines;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(t.Register(next));
+        state.PauseTiming();
+        if (DM->vtb_DTL.RecordCount() != Lines + 1)
+            state.SkipWithError("the item did not make a new line");
+        DM->vtb_DTL.Last();
+        DM->vtb_DTL.Delete();
+        next = next + 1 < MasterItems ? next + 1 : Lines;
+        state.ResumeTiming();
+    }
+    bench::ReportPeakMemory(state);
+}
+BENCHMARK(RingUpOnFullBill)->Unit(benchmark::kMillisecond);
+
+// One more unit of a line of the full bill, each line in turn.
+void AddOneOnFullBill(benchmark::State& state)
+{
+    Terminal t;
+    FullBill(t);
+    int line = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(t.Register(line));
+        line = (line + 1) % Lines;
+    }
+    if (DM->vtb_DTL.RecordCount() != Lines)
+        state.SkipWithError("the bill's lines changed");
+    bench::ReportPeakMemory(state);
+}
+BENCHMARK(AddOneOnFullBill)->Unit(benchmark::kMillisecond);
+
+// The discounts taken off and applied again over the full bill.
+void ApplyDiscountsOnFullBill(benchmark::State& state)
+{
+    Terminal t;
+    FullBill(t);
+    for (auto _ : state) {
+        if (!DM->ApplyPtnDC())
+            state.SkipWithError("ApplyPtnDC failed; see the log");
+    }
+    bench::ReportPeakMemory(state);
+}
+BENCHMARK(ApplyDiscountsOnFullBill)->Unit(benchmark::kMillisecond);
 
 } // namespace

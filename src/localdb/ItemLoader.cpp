@@ -8,13 +8,18 @@
 #include "engine/uKV_DataModule.h"
 
 #include "config/MyConfig.h"
+#include "localdb/LocalTableRows.h"
 #include "localdb/MasterLoadersLocalCopy.h"
 #include "localdb/MasterTablesFill.h"
 #include "platform/Log.h"
 #include "platform/RpcClient.h"
 #include "shell/ProcedureCalls.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
+
 #include <exception>
+#include <stdexcept>
 
 namespace {
 
@@ -26,12 +31,12 @@ const char* const kItemColumns[] = {
     "IMSSFL", "IMFLAG", "IMJOFL", "IMSEQ",  "IMOJDT", "IMUSFL", "IMPORT", "IMPAMT", "IMDCRT", "IMDAMT",
     "IMJEGO", "IMPJDT", "IMLADT", "IMJUPR", "IMPRCH", "imldan", "IMtprc", "imyprc1", "IMCOUNTFL"};
 
-QString columnList()
+QStringList columnList()
 {
     QStringList names;
     for (const char* c : kItemColumns)
         names << QString::fromLatin1(c);
-    return names.join(QLatin1String(", "));
+    return names;
 }
 
 QVector<TCopyColumn> itemCopyColumns()
@@ -42,30 +47,40 @@ QVector<TCopyColumn> itemCopyColumns()
     return columns;
 }
 
+// The local items a till sells: of its company and store, for sale, in use.
+const QString kInUse = QStringLiteral("IMCMCD = ? AND IMBUUT = ? AND IMPSFL = 1 AND (IMUSFL = 0 OR IMUSFL IS NULL)");
+
 TProcParams identity()
 {
     return {Param(QStringLiteral("@A_CMCD"), gConfig.CompanyCode), Param(QStringLiteral("@A_BUUT"), gConfig.StoreCode)};
 }
 
-// The sale screen reads a set menu as IMSTGU above a blank: an empty kind becomes one blank.
-void blankSetKind(QVariantList& row, int column)
-{
-    if (row[column].toString().isEmpty())
-        row[column] = QStringLiteral(" ");
-}
-
-TRowSet withBlankSetKind(const TRowSet& rows)
-{
-    const int column = rows.ColumnIndex(QStringLiteral("IMSTGU"));
-    QVector<QVariantList> values = rows.Rows();
-    for (QVariantList& row : values)
-        blankSetKind(row, column);
-    return TRowSet(rows.Columns(), values);
-}
-
 void logError(const std::exception& e)
 {
     UpdateLog(QStringLiteral("TDM.LoadItems Error:") + QString::fromUtf8(e.what()));
+}
+
+// The place of a column whatever the case its engine gives the name in
+// (PostgreSQL answers in lower case); std::out_of_range when it is missing.
+int columnIndex(const QStringList& columns, const QString& name)
+{
+    for (int c = 0; c < columns.size(); ++c)
+        if (columns[c].compare(name, Qt::CaseInsensitive) == 0)
+            return c;
+    throw std::out_of_range("no column " + name.toStdString());
+}
+
+// vtb_ITM takes the row with an empty set kind as one blank: the sale screen
+// reads a set menu as IMSTGU above a blank.
+void appendItem(TRowFiller& filler, const QVariantList& row, int setKind)
+{
+    if (row[setKind].toString().isEmpty()) {
+        QVariantList blanked = row;
+        blanked[setKind] = QStringLiteral(" ");
+        filler.Append(blanked);
+    } else {
+        filler.Append(row);
+    }
 }
 
 // The rows are taken a batch at a time while the rest of the answer is read.
@@ -79,7 +94,7 @@ bool fullDownload(TDM& dm)
         RpcRows answer = ServerQueryRows(dm, HeadOfficeItemQuery(false), identity());
         TLocalCopyWriter copy(dm.LocalConnection(), QStringLiteral("F0200"), itemCopyColumns());
         TRowFiller filler(items, copy.Columns());
-        const int setKind = int(copy.Columns().indexOf(QStringLiteral("IMSTGU")));
+        const int setKind = columnIndex(copy.Columns(), QStringLiteral("IMSTGU"));
         TControlsOff controlsOff(items);
         items.EmptyTable();
         items.First();
@@ -94,14 +109,7 @@ bool fullDownload(TDM& dm)
                     LoadProgress::Position(items.RecordCount());
                 copy.Write(rows);
                 // vtb_ITM takes the row as stored: prices as whole won.
-                const QVariantList& stored = copy.Written();
-                if (stored[setKind].toString().isEmpty()) {
-                    QVariantList blanked = stored;
-                    blankSetKind(blanked, setKind);
-                    filler.Append(blanked);
-                } else {
-                    filler.Append(stored);
-                }
+                appendItem(filler, copy.Written(), setKind);
             }
         }
         transaction.Commit();
@@ -113,6 +121,9 @@ bool fullDownload(TDM& dm)
     }
 }
 
+// The changed rows are merged a batch at a time as they are read, and the
+// table is rebuilt from the local rows one at a time: neither the answer nor
+// the local table is ever held whole as rows.
 bool incrementalDownload(TDM& dm)
 {
     TVirtualTable& items = dm.vtb_ITM;
@@ -120,16 +131,21 @@ bool incrementalDownload(TDM& dm)
         return false;
     try {
         LoadProgress::Preparing();
-        TRowSet rows = dm.ServerQuery(HeadOfficeItemQuery(true),
-                                      identity() << Param(QStringLiteral("@A_DATE"), dm.DOWNDT.left(10)));
+        RpcRows answer = ServerQueryRows(dm, HeadOfficeItemQuery(true),
+                                         identity() << Param(QStringLiteral("@A_DATE"), dm.DOWNDT.left(10)));
         TLocalCopyWriter copy(dm.LocalConnection(), QStringLiteral("F0200"), itemCopyColumns(),
                         {{"IMCMCD", nullptr}, {"IMBUUT", "IMBUUT"}, {"IMITNB", "IMITNB"}});
-        const int count = rows.RowCount();
-        for (int i = 0; !rows.Eof(); rows.Next(), ++i) {
-            if (LoadProgress::Due(i, count))
-                LoadProgress::Position(items.RecordCount());
-            copy.Write(rows);
+        const int count = answer.RowCount();
+        TLocalTransaction transaction(dm.LocalConnection());   // the whole answer merged, or none of it
+        int i = 0;
+        for (TRowSet rows; answer.Next(rows);) {
+            for (; !rows.Eof(); rows.Next(), ++i) {
+                if (LoadProgress::Due(i, count))
+                    LoadProgress::Position(items.RecordCount());
+                copy.Write(rows);
+            }
         }
+        transaction.Commit();
     } catch (const std::exception& e) {
         logError(e);
     }
@@ -137,21 +153,28 @@ bool incrementalDownload(TDM& dm)
     if (!items.Active())
         return false;
     try {
-        const TRowSet rows = withBlankSetKind(dm.LocalQuery(
-            QStringLiteral("SELECT %1 FROM F0200 WHERE IMCMCD = :A_CMCD AND IMBUUT = :A_BUUT AND IMPSFL = 1 "
-                           "AND (IMUSFL = 0 OR IMUSFL IS NULL)")
-                .arg(columnList()),
-            identity()));
+        QSqlDatabase db = dm.LocalConnection();
+        TLocalTransaction transaction(db);   // one read of the table; rolled back after it
+        QSqlQuery counter(db);
+        counter.prepare(QStringLiteral("SELECT COUNT(*) FROM F0200 WHERE %1").arg(kInUse));
+        counter.addBindValue(gConfig.CompanyCode);
+        counter.addBindValue(gConfig.StoreCode);
+        if (!counter.exec() || !counter.next())
+            throw std::runtime_error(counter.lastError().text().toStdString());
+        const int count = counter.value(0).toInt();
+        counter.finish();
+        TLocalTableRows rows(db, QStringLiteral("F0200"), columnList(), kInUse,
+                             {gConfig.CompanyCode, gConfig.StoreCode});
         LoadProgress::Preparing();
         TRowFiller filler(items, rows.Columns());
+        rows.ReadOnly(filler.UsedColumns());
+        const int setKind = columnIndex(rows.Columns(), QStringLiteral("IMSTGU"));
         TControlsOff controlsOff(items);
         items.EmptyTable();
         items.First();
-        const int count = rows.RowCount();
         LoadProgress::Reading(LoadProgress::kReadingSpaced, count);
-        TRowSet cursor = rows;
-        for (int i = 0; !cursor.Eof(); cursor.Next(), ++i) {
-            filler.Append(cursor);
+        for (int i = 0; rows.Next(); ++i) {
+            appendItem(filler, rows.Row(), setKind);
             if (LoadProgress::Due(i, count))
                 LoadProgress::Position(items.RecordCount());
         }
@@ -171,7 +194,7 @@ QString HeadOfficeItemQuery(bool changedOnly)
 {
     QString sql = QStringLiteral("SELECT %1 FROM F0200 WHERE IMCMCD = :A_CMCD AND IMBUUT = :A_BUUT "
                                  "AND IMITTY IN ('1', '2', '3', '6', '7', '9') AND IMSEQ >= 0")
-                      .arg(columnList());
+                      .arg(columnList().join(QLatin1String(", ")));
     if (changedOnly)
         sql += QStringLiteral(" AND IMLADT >= :A_DATE");
     return sql;

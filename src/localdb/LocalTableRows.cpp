@@ -20,22 +20,35 @@ namespace {
 
 namespace {
 
-QString selectSql(const QString& columns, const QString& table, const QString& order)
+QString selectSql(const QString& columns, const QString& table, const QString& condition, const QString& order)
 {
     QString sql = QStringLiteral("SELECT %1 FROM %2").arg(columns, table);
+    if (!condition.isEmpty())
+        sql += QStringLiteral(" WHERE ") + condition;
     if (!order.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + order;
     return sql;
 }
 
-sqlite3_stmt* prepared(sqlite3* handle, const QString& sql)
+sqlite3_stmt* prepared(sqlite3* handle, const QString& sql, const QVariantList& values)
 {
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare16_v2(handle, sql.constData(), int(sql.size() * sizeof(QChar)), &statement, nullptr)
-        == SQLITE_OK)
-        return statement;
+        == SQLITE_OK) {
+        int place = 0;
+        for (const QVariant& value : values)
+            if (SqliteBind(statement, ++place, value) != SQLITE_OK)
+                break;
+        if (place == int(values.size()) && sqlite3_bind_parameter_count(statement) == place)
+            return statement;
+    }
     sqlite3_finalize(statement);
     return nullptr;
+}
+
+QString quoted(const QString& name)
+{
+    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
 }
 
 } // namespace
@@ -43,10 +56,22 @@ sqlite3_stmt* prepared(sqlite3* handle, const QString& sql)
 TLocalTableRows::TLocalTableRows(QSqlDatabase db, const QString& table, const QString& order)
     : db_(std::move(db)), table_(table), order_(order)
 {
-    const QString sql = selectSql(QStringLiteral("*"), table_, order_);
+    open(QStringLiteral("*"));
+}
+
+TLocalTableRows::TLocalTableRows(QSqlDatabase db, const QString& table, const QStringList& columns,
+                                 const QString& condition, const QVariantList& values)
+    : db_(std::move(db)), table_(table), condition_(condition), values_(values)
+{
+    open(columns.join(QLatin1String(", ")));
+}
+
+void TLocalTableRows::open(const QString& columns)
+{
+    const QString sql = selectSql(columns, table_, condition_, order_);
     if (sqlite3* handle = SqliteHandle(db_)) {
         // QSqlQuery tells what is wrong when this fails
-        if ((statement_ = prepared(handle, sql))) {
+        if ((statement_ = prepared(handle, sql, values_))) {
             for (int c = 0; c < sqlite3_column_count(statement_); ++c)
                 columns_ << QString::fromUtf8(sqlite3_column_name(statement_, c));
         }
@@ -55,7 +80,11 @@ TLocalTableRows::TLocalTableRows(QSqlDatabase db, const QString& table, const QS
         query_.emplace(db_);
         query_->setForwardOnly(true);
         query_->setNumericalPrecisionPolicy(QSql::HighPrecision);
-        if (!query_->exec(sql))
+        if (!query_->prepare(sql))
+            fail(query_->lastError());
+        for (const QVariant& value : values_)
+            query_->addBindValue(value);
+        if (!query_->exec())
             fail(query_->lastError());
         const QSqlRecord record = query_->record();
         for (int c = 0; c < record.count(); ++c)
@@ -79,10 +108,10 @@ void TLocalTableRows::ReadOnly(std::vector<int> columns)
         return;
     QStringList names;
     for (const int c : read_)
-        names << u'"' + QString(columns_[c]).replace(u'"', QStringLiteral("\"\"")) + u'"';
+        names << quoted(columns_[c]);
     sqlite3* const handle = sqlite3_db_handle(statement_);
     sqlite3_finalize(statement_);
-    statement_ = prepared(handle, selectSql(names.join(QLatin1String(", ")), table_, order_));
+    statement_ = prepared(handle, selectSql(names.join(QLatin1String(", ")), table_, condition_, order_), values_);
     if (!statement_)
         fail(QSqlError(QStringLiteral("Unable to execute statement"), QString::fromUtf8(sqlite3_errmsg(handle)),
                        QSqlError::StatementError));

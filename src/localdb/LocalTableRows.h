@@ -22,6 +22,10 @@ class TLocalTableRows {
 public:
     // order: the ORDER BY list, or empty.
     TLocalTableRows(QSqlDatabase db, const QString& table, const QString& order = {});
+    // Only the named columns of the rows that meet condition (WHERE text with
+    // a "?" for each of values, bound in turn).
+    TLocalTableRows(QSqlDatabase db, const QString& table, const QStringList& columns, const QString& condition,
+                    const QVariantList& values);
     ~TLocalTableRows();
     TLocalTableRows(const TLocalTableRows&) = delete;
     TLocalTableRows& operator=(const TLocalTableRows&) = delete;
@@ -35,8 +39,10 @@ public:
     const QVariantList& Row() const { return row_; }
 
 private:
+    void open(const QString& columns);
     QSqlDatabase db_;
-    QString table_, order_;
+    QString table_, order_, condition_;
+    QVariantList values_;   // bound in place: kept while the statement runs
     sqlite3_stmt* statement_ = nullptr;
     std::optional<QSqlQuery> query_;
     QStringList columns_;

@@ -7,6 +7,8 @@
 #include "platform/Log.h"
 #include "shell/Progress.h"
 
+#include <malloc.h>
+
 #include <array>
 #include <exception>
 
@@ -114,6 +116,9 @@ bool TDM::LoadSaleLists()
             UpdateLog(DOWNDT);
         if (gConfig.CnChkSerIn && NoDownloadRecorded(DOWNDT))
             loadBarcode();
+        // The rows read on the way are freed; the heap gives their pages
+        // back, so that the till keeps only the tables it filled.
+        malloc_trim(0);
         return true;
     } catch (const std::exception& e) {
         UpdateLog(QStringLiteral("TDM.LoadSaleLists Error:") + QString::fromUtf8(e.what()));

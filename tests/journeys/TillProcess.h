@@ -43,6 +43,7 @@ public:
     int WaitForExit(int timeoutMs = 20000);
     void Kill();
     bool Running() const { return process_.state() == QProcess::Running; }
+    qint64 Pid() const { return process_.processId(); }
 
     // Steps. A path names a widget as DriveChannel.h says. Each step fails
     // the running test when its widget does not appear in time.

@@ -40,6 +40,32 @@ protected:
 
     bool InMemory(const QString& code) { return DM->vtb_ITM.Locate(QStringLiteral("IMITNB"), code); }
 
+    // Every cell of every row of vtb_ITM, as text with nulls told apart.
+    QStringList MemoryCells()
+    {
+        QStringList cells;
+        TVirtualTable& items = DM->vtb_ITM;
+        for (items.First(); !items.Eof(); items.Next())
+            for (int f = 0; f < items.FieldCount(); ++f) {
+                const TField field = items.Fields(f);
+                cells << (field.IsNull() ? QStringLiteral("<null>") : field.AsString());
+            }
+        return cells;
+    }
+
+    // Every cell of the local item table, in code order.
+    QStringList LocalCells()
+    {
+        QStringList cells;
+        TRowSet rows = LocalRows(QStringLiteral("SELECT * FROM F0200 ORDER BY IMCMCD, IMBUUT, IMITNB"));
+        for (rows.First(); !rows.Eof(); rows.Next())
+            for (const QString& column : rows.Columns()) {
+                const TRowField cell = rows.FieldByName(column);
+                cells << (cell.IsNull() ? QStringLiteral("<null>") : cell.AsString());
+            }
+        return cells;
+    }
+
     QString MemoryName(const QString& code)
     {
         return InMemory(code) ? DM->vtb_ITM.FieldByName(QStringLiteral("IMNAME")).AsString() : QStringLiteral("<none>");
@@ -169,6 +195,52 @@ TEST_P(ItemLoaderTest, IncrementalDownloadTakesOnlyRowsChangedSinceTheDownloadDa
     EXPECT_TRUE(InMemory(QStringLiteral("4010")));    // only a full download removes a deleted item
     EXPECT_EQ(LocalCount(QStringLiteral("F0200")), 49);
     EXPECT_EQ(DM->vtb_ITM.RecordCount(), 47);
+}
+
+// A later open that fetches every item again (all changed on the day of the
+// last download) ends with the memory and the local table the first open
+// made, cell for cell.
+TEST_P(ItemLoaderTest, LaterOpenWithEveryItemChangedKeepsEveryCellOfTheFirst)
+{
+    Home().OnHeadOffice(QStringLiteral("UPDATE F0200 SET IMLADT = '2026-03-05 10:00:00'"));
+    Home().OnHeadOffice(QStringLiteral("UPDATE F0200 SET IMSTGU = '' WHERE IMITNB = '1001'"));
+    Home().OnHeadOffice(QStringLiteral("UPDATE F0200 SET IMSTGU = NULL WHERE IMITNB = '1002'"));
+    ASSERT_TRUE(DM->LoadItems());
+    const QStringList memory = MemoryCells();
+    const QStringList local = LocalCells();
+    ASSERT_EQ(DM->vtb_ITM.RecordCount(), 46);
+    ASSERT_TRUE(DM->vtb_ITM.Locate(QStringLiteral("IMITNB"), QStringLiteral("1002")));
+    EXPECT_EQ(DM->vtb_ITM.FieldByName(QStringLiteral("IMSTGU")).AsString(), QStringLiteral(" "));
+
+    DM->DOWNDT = QStringLiteral("2026-03-05");
+    ASSERT_TRUE(DM->LoadItems()) << Home().Log().toStdString();
+
+    EXPECT_EQ(DM->vtb_ITM.RecordCount(), 46);
+    EXPECT_EQ(MemoryCells(), memory);
+    EXPECT_EQ(LocalCells(), local);
+    EXPECT_TRUE(Home().Log().isEmpty()) << Home().Log().toStdString();
+}
+
+// The changed items are merged whole or not at all: a row the local table
+// refuses half-way leaves the rows before it unmerged too, and the memory is
+// rebuilt from the local table as it was.
+TEST_P(ItemLoaderTest, FailureInTheMiddleOfAnIncrementalMergeKeepsTheOldLocalRows)
+{
+    ASSERT_TRUE(DM->LoadItems());
+    const QStringList local = LocalCells();
+    Local(QStringLiteral("CREATE UNIQUE INDEX F0200_TEST_BAR ON F0200 (IMBAR)"));
+    Home().OnHeadOffice(QStringLiteral("UPDATE F0200 SET IMNAME = '새 이름', IMLADT = '2026-03-05 10:00:00'"));
+    Home().OnHeadOffice(QStringLiteral("UPDATE F0200 SET IMBAR = '8800000001001' WHERE IMITNB = '3001'"));
+    DM->DOWNDT = QStringLiteral("2026-03-05");
+
+    EXPECT_TRUE(DM->LoadItems());
+
+    ASSERT_EQ(LogLines().size(), 1);
+    EXPECT_TRUE(LogLines().first().startsWith(QLatin1String("TDM.LoadItems Error:"))) << Home().Log().toStdString();
+    EXPECT_EQ(LocalCells(), local);
+    EXPECT_EQ(LocalName(QStringLiteral("1001")), QStringLiteral("아메리카노"));
+    EXPECT_EQ(MemoryName(QStringLiteral("1001")), QStringLiteral("아메리카노"));
+    EXPECT_EQ(DM->vtb_ITM.RecordCount(), 46);
 }
 
 TEST_P(ItemLoaderTest, FailureInTheMiddleOfAFullDownloadKeepsTheOldLocalRows)

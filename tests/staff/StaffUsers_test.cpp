@@ -4,6 +4,7 @@
 #include "staff/StaffUsers.h"
 #include "staff/StaffUsersPassword.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
 namespace {
@@ -21,6 +22,23 @@ TEST(StaffPasswords, VerifierMatchesOnlyItsPassword)
     EXPECT_FALSE(VerifyPassword(QString(), verifier));
     // salted: the same password gives another verifier each time
     EXPECT_NE(HashPassword(QStringLiteral("1234")), verifier);
+}
+
+// The memory a verifier's check takes, in KiB (its "m=" cost); -1 when absent.
+int MemoryCostKiB(const QString& verifier)
+{
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("\\$m=(\\d+),")).match(verifier);
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+// Every login checks a verifier; its memory cost is the till's peak at that
+// moment, so it stays small (more passes make up for it).
+TEST(StaffPasswords, VerifierCheckTakesSevenMebibytesAtMost)
+{
+    const QString verifier = HashPassword(QStringLiteral("1234"));
+    EXPECT_GT(MemoryCostKiB(verifier), 0) << verifier.toStdString();
+    EXPECT_LE(MemoryCostKiB(verifier), 7 * 1024) << verifier.toStdString();
+    EXPECT_TRUE(verifier.contains(QStringLiteral(",t=5,"))) << verifier.toStdString();
 }
 
 TEST(StaffPasswords, EmptyOrMalformedVerifiersMatchNothing)
@@ -90,6 +108,16 @@ TEST_P(StaffListTest, DemoStaffReachTheLocalCopyWithTheirVerifiers)
         FindStaffLogin({kDemoCashier.login, kDemoCashier.password, ""}, DM->UseHeadOffice());
     ASSERT_TRUE(who);
     EXPECT_EQ(who->UIADNB, QLatin1String(kDemoCashier.number));
+}
+
+TEST_P(StaffListTest, DemoStaffVerifiersTakeLittleMemoryToCheck)
+{
+    RefreshStaffList();
+    for (const char* number : {kDemoManager.number, kDemoCashier.number}) {
+        const QString verifier = LocalText("UIPPAS", number);
+        EXPECT_GT(MemoryCostKiB(verifier), 0) << number;
+        EXPECT_LE(MemoryCostKiB(verifier), 7 * 1024) << number;
+    }
 }
 
 TEST_P(StaffListTest, OnlyTheFirstTwentyAreShownAndCopied)
