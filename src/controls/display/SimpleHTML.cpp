@@ -5,9 +5,19 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
+
+// A text cell's height: the font's, or down to its underline where that lies
+// lower, so that a cell drawn exactly as high as it measured keeps the line.
+int CellHeight(const QFont& font, const QFontMetrics& fm)
+{
+    if (!font.underline())
+        return fm.height();
+    return std::max(fm.height(), fm.ascent() + fm.underlinePos() + fm.lineWidth() + 1);
+}
 
 struct TEntity {
     const char* name;
@@ -322,7 +332,7 @@ QSize TSimpleHTMLNode::Extend(THtmlCanvas& canvas)
     if (Text.isEmpty())
         return {0, 0};
     const QFontMetrics fm(canvas.font);
-    return {fm.horizontalAdvance(Text), fm.height()};
+    return {fm.horizontalAdvance(Text), CellHeight(canvas.font, fm)};
 }
 
 void TSimpleHTMLNode::Draw(THtmlCanvas& canvas, QRect& rect)
@@ -372,7 +382,7 @@ void TSimpleHTMLNode::Draw(THtmlCanvas& canvas, QRect& rect)
         return;
     const QFontMetrics fm(canvas.font);
     const int w = fm.horizontalAdvance(Text);
-    const int h = fm.height();
+    const int h = CellHeight(canvas.font, fm);
     const int x = rtl ? rect.right() + 1 - w : rect.left();
     int y;
     if (canvas.flags & THtmlCanvas::Raised)
