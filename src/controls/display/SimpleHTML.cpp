@@ -10,15 +10,6 @@
 
 namespace {
 
-// A text cell's height: the font's, or down to its underline where that lies
-// lower, so that a cell drawn exactly as high as it measured keeps the line.
-int CellHeight(const QFont& font, const QFontMetrics& fm)
-{
-    if (!font.underline())
-        return fm.height();
-    return std::max(fm.height(), fm.ascent() + fm.underlinePos() + fm.lineWidth() + 1);
-}
-
 struct TEntity {
     const char* name;
     char16_t code;
@@ -332,7 +323,7 @@ QSize TSimpleHTMLNode::Extend(THtmlCanvas& canvas)
     if (Text.isEmpty())
         return {0, 0};
     const QFontMetrics fm(canvas.font);
-    return {fm.horizontalAdvance(Text), CellHeight(canvas.font, fm)};
+    return {fm.horizontalAdvance(Text), fm.height()};
 }
 
 void TSimpleHTMLNode::Draw(THtmlCanvas& canvas, QRect& rect)
@@ -382,7 +373,7 @@ void TSimpleHTMLNode::Draw(THtmlCanvas& canvas, QRect& rect)
         return;
     const QFontMetrics fm(canvas.font);
     const int w = fm.horizontalAdvance(Text);
-    const int h = CellHeight(canvas.font, fm);
+    const int h = fm.height();
     const int x = rtl ? rect.right() + 1 - w : rect.left();
     int y;
     if (canvas.flags & THtmlCanvas::Raised)
@@ -393,9 +384,19 @@ void TSimpleHTMLNode::Draw(THtmlCanvas& canvas, QRect& rect)
         y = (rect.top() + rect.bottom() + 1 - h) / 2;
     if (canvas.textOnBrush)
         p->fillRect(QRect(x, y, w, h), canvas.brushColor);
-    p->setFont(canvas.font);
+    // The underline is drawn here, inside the text's cell: the font may
+    // place its own below the cell, where a cell drawn exactly as high as
+    // it measured loses it.
+    QFont face = canvas.font;
+    face.setUnderline(false);
+    p->setFont(face);
     p->setPen(canvas.fontColor);
     p->drawText(QPoint(x, y + fm.ascent()), Text);
+    if (canvas.font.underline()) {
+        const int line = std::max(1, fm.lineWidth());
+        const int at = std::min(y + fm.ascent() + std::max(1, fm.underlinePos()), y + h - line);
+        p->fillRect(QRect(x, at, w, line), canvas.fontColor);
+    }
 }
 
 int TSimpleHTMLNode::GetLinks(THtmlCanvas& canvas, QRect& rect, TSimpleLinks& links)

@@ -35,7 +35,8 @@ protected:
                 || qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QPlainTextEdit*>(w)
                 || qobject_cast<QAbstractButton*>(w) || qobject_cast<TTouchControl*>(w)
                 || qobject_cast<TTCustomGrid*>(w);
-            if (!touchable || !w->isVisibleTo(window) || w->objectName().isEmpty())
+            // The keyboard floats as a window of its own over the window.
+            if (!touchable || w->window() != window || !w->isVisibleTo(window) || w->objectName().isEmpty())
                 continue;
             reach.shown << w->objectName();
             if (QRect(w->mapToGlobal(QPoint(0, 0)), w->size()).intersects(keys))
@@ -54,7 +55,7 @@ TEST_P(KeyboardClearance, NoFieldOrButtonLiesUnderTheKeyboard)
 
     TF631_RegOrder order;
     TF632_SuppOrder book;
-    Open();
+    desk = std::make_unique<TF626_Member>();   // shown at its first case
     const std::function<void()> none = [] {};
     const struct {
         const char* view;

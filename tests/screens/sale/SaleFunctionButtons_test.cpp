@@ -275,6 +275,7 @@ TEST_P(SaleFunctionButtons, ProductRegistrationOpensForTheShownGroupAndReloadsTh
 {
     StartOnline();
     ModalAnswers::Script script;
+    gConfig.LoginPosition = QStringLiteral("1");   // the cashier of the start login
     gConfig.CnUserID = QStringLiteral("00000200");
     ModalAnswers::Push(QStringLiteral("PosDialog"), mrOk);
     Run(825, QStringLiteral("품목등록/수정"));
@@ -328,14 +329,16 @@ TEST_P(SaleFunctionButtons, ProductRegistrationOpensForTheShownGroupAndReloadsTh
 // name one) does nothing; unasked, for want of the head office, is said so.
 TEST_P(SaleFunctionButtons, ProductRegistrationReadsThePageRightsOfTheLoggedInStaff)
 {
-    ModalAnswers::Script offline;
-    gConfig.LoginPosition = QStringLiteral("1");
-    gConfig.CnUserID = QStringLiteral("00000100");
-    ModalAnswers::Push(QStringLiteral("PosDialog"), mrOk);
-    Run(825, QStringLiteral("품목등록/수정"));
-    EXPECT_EQ(ModalAnswers::AskedMessages(),
-              QStringList{QStringLiteral("본사에 연결되지 않아 품목등록 권한을 확인하지 못했습니다.")});
-    EXPECT_TRUE(ModalAnswers::AskedWindows().isEmpty());
+    {
+        ModalAnswers::Script offline;
+        gConfig.LoginPosition = QStringLiteral("1");
+        gConfig.CnUserID = QStringLiteral("00000100");
+        ModalAnswers::Push(QStringLiteral("PosDialog"), mrOk);
+        Run(825, QStringLiteral("품목등록/수정"));
+        EXPECT_EQ(ModalAnswers::AskedMessages(),
+                  QStringList{QStringLiteral("본사에 연결되지 않아 품목등록 권한을 확인하지 못했습니다.")});
+        EXPECT_TRUE(ModalAnswers::AskedWindows().isEmpty());
+    }
 
     StartOnline();
     Home().OnHeadOffice(QStringLiteral("INSERT INTO F0030 (PACMCD, PAADNB, PAPGID, PAREAU, PAWRAU, PADEAU) "

@@ -208,6 +208,8 @@ TEST_P(TableMapCommands, APastSaleTakenBackFiresNoCourse)
     gConfig.PrOrdRcpt = false;
     gConfig.PrPreview = false;
     gConfig.PeCookeryPort[0] = QStringLiteral("COM5");
+    gConfig.PcCookOD = 0;
+    gConfig.PcKitchenOD = 1;
     InstallKitchenTickets(Map());
     InstallKitchenPagePrinter(&pages);
     // The bill of floor 1, table `at`: one dish, fired on this visit.
@@ -226,7 +228,8 @@ TEST_P(TableMapCommands, APastSaleTakenBackFiresNoCourse)
         lines.FieldByName(QStringLiteral("CPCHON")).SetAsBoolean(true);
         lines.FieldByName(QStringLiteral("CPNODE")).SetAsInteger(1);
         lines.FieldByName(QStringLiteral("RES_KC_Chk")).SetAsString(QStringLiteral("√"));
-        lines.FieldByName(QStringLiteral("RES_KC_CFM")).SetAsString(QStringLiteral("1"));
+        lines.FieldByName(QStringLiteral("RES_KC_CFM"))
+            .SetAsString(QString::number(bill.FieldByName(QStringLiteral("LAST_OCNT")).AsInteger()));   // this visit
         lines.Post();
     };
     const auto fireTickets = [&pages] {
