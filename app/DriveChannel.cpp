@@ -176,6 +176,7 @@ QWidget* Resolve(const QString& path, QString& error)
 QJsonObject Describe(const QWidget* w)
 {
     const QRect g(w->mapTo(w->window(), QPoint(0, 0)), w->size());
+    const QPoint s = w->mapToGlobal(QPoint(0, 0));
     QJsonObject described{
         {QStringLiteral("class"), ClassName(w)},
         {QStringLiteral("name"), w->objectName()},
@@ -185,6 +186,7 @@ QJsonObject Describe(const QWidget* w)
         {QStringLiteral("enabled"), w->isEnabled()},
         {QStringLiteral("modal"), w->isModal()},
         {QStringLiteral("geometry"), QJsonArray{g.x(), g.y(), g.width(), g.height()}},
+        {QStringLiteral("screen"), QJsonArray{s.x(), s.y(), g.width(), g.height()}},
     };
     // A table tile's state as the map drew it: 0 free, 1 in use, 2 chosen;
     // and the amount it shows.

@@ -219,6 +219,52 @@ TEST_F(DeliveryOrders, BookedWithADepositPaidFromTheBookAndDelivered)
     ASSERT_TRUE(till.Gone(QStringLiteral("F632_SuppOrder")));
 }
 
+// The order window opens with the on-screen keyboard shown: the delivery
+// choice and the cash deposit are pressed beside it, and the order book's
+// payment and delivery staff keys lie clear of it as well.
+TEST_F(DeliveryOrders, ADeliveryIsBookedWithTheKeyboardShown)
+{
+    StartTill();
+    LogIn();
+    OpenSales();
+    Ring(QStringLiteral("콜드브루"));
+    Ring(QStringLiteral("에스프레소"));   // 9,000
+    OrderKey();
+    ASSERT_TRUE(till.Shows(QStringLiteral("F631_RegOrder"))) << till.Windows().join(u", ").toStdString();
+    ASSERT_TRUE(till.Shows(QStringLiteral("TF403_keyboard")));
+    const QRect keys = till.OnScreen(QStringLiteral("TF403_keyboard"));
+    ASSERT_FALSE(keys.isEmpty());
+    for (const char* key : {"btn_Deliver", "btn_Shopcall", "btn_Moneyaaccounts", "btn_Cardcomplex"})
+        EXPECT_FALSE(till.OnScreen(QStringLiteral("F631_RegOrder/") + QLatin1String(key)).intersects(keys)) << key;
+    till.Type(QStringLiteral("이배달"), QStringLiteral("F631_RegOrder/edt_Receive"));
+    till.Type(QStringLiteral("서울시 데모구 배달로 7"), QStringLiteral("F631_RegOrder/edt_Adress"));
+    till.Type(QStringLiteral("4000"), QStringLiteral("F631_RegOrder/edt_Draufgabe"));
+    till.Press(QStringLiteral("F631_RegOrder/btn_Deliver"));   // 배  달
+    till.Press(QStringLiteral("F631_RegOrder/btn_Moneyaaccounts"));   // 현 금 결 제
+    Confirm(QStringLiteral("예약 하시겠습니까?"));
+    ASSERT_TRUE(till.Gone(QStringLiteral("F631_RegOrder")));
+    ASSERT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_RecvAmt"), QStringLiteral("4,000")))
+        << till.Text(QStringLiteral("F601_Sale/edt_RecvAmt")).toStdString();
+    PayCash();
+
+    const TRows sales = Eventually([this] { return office.Rows(QStringLiteral("SELECT * FROM F4100")); });
+    ASSERT_EQ(sales.size(), 1);
+    EXPECT_EQ(sales.first().value(QStringLiteral("SHPNTY")).toString(), QStringLiteral("006"));
+    EXPECT_EQ(Payments(), (QMap<QString, int>{{QStringLiteral("001"), 4000}}));
+    const TRows orders = office.Rows(QStringLiteral("SELECT * FROM F4104"));
+    ASSERT_EQ(orders.size(), 1);
+    EXPECT_EQ(orders.first().value(QStringLiteral("OBJUGU")).toString(), QStringLiteral("1")) << "a delivery";
+    EXPECT_EQ(orders.first().value(QStringLiteral("OBADDR")).toString(), QStringLiteral("서울시 데모구 배달로 7"));
+
+    OpenBook();
+    ASSERT_TRUE(till.Shows(QStringLiteral("TF403_keyboard")));
+    const QRect bookKeys = till.OnScreen(QStringLiteral("TF403_keyboard"));
+    for (const char* key : {"btn_Cash", "btn_Card", "btn_Delivery", "btn_DeliveryEnd", "btn_Supply"})
+        EXPECT_FALSE(till.OnScreen(QStringLiteral("F632_SuppOrder/") + QLatin1String(key)).intersects(bookKeys)) << key;
+    till.Press(QStringLiteral("F632_SuppOrder/btnClose"));
+    ASSERT_TRUE(till.Gone(QStringLiteral("F632_SuppOrder")));
+}
+
 TEST_F(DeliveryOrders, ACardDepositOrderIsCancelledWithItsApproval)
 {
     StartTill();

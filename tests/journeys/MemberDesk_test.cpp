@@ -28,6 +28,11 @@ TEST_F(MemberDesk, PrepaymentSlipAndAFamilyRowFromThePastReceipts)
     EXPECT_TRUE(till.ShowsText(QStringLiteral("F626_Member/lb_CustName"), QStringLiteral("김하늘")));
     EXPECT_TRUE(till.ShowsText(QStringLiteral("F626_Member/lb_CustPrepay"), QStringLiteral("150,000")));
 
+    // The desk opens with the on-screen keyboard; the page keys lie clear of it.
+    ASSERT_TRUE(till.Shows(QStringLiteral("TF403_keyboard")));
+    const QRect keys = till.OnScreen(QStringLiteral("TF403_keyboard"));
+    for (const char* key : {"TavroImgBtn11", "TavroImgBtn12"})
+        EXPECT_FALSE(till.OnScreen(QStringLiteral("F626_Member/") + QLatin1String(key)).intersects(keys)) << key;
     till.Press(QStringLiteral("F626_Member/TavroImgBtn11"));   // 선수금내역
     till.Press(QStringLiteral("F626_Member/TavroImgBtn13"));   // 출 력
     const QByteArray slip = PrintedUntilCut();
@@ -52,6 +57,8 @@ TEST_F(MemberDesk, PrepaymentSlipAndAFamilyRowFromThePastReceipts)
     till.Press(QStringLiteral("F626_Member/tib_EditCustInfo"));   // 고객정보 수정
     EXPECT_TRUE(till.ShowsText(QStringLiteral("F626_Member/edt_CustName"), QStringLiteral("김하늘")));
     till.Press(QStringLiteral("F626_Member/btn_EditCust"));   // 수정
+    till.Press(QStringLiteral("F626_Member/btn_Family"));     // 가족정보
+    EXPECT_FALSE(till.OnScreen(QStringLiteral("F626_Member/edt_FaName1")).intersects(keys));
     till.Type(QStringLiteral("김다온"), QStringLiteral("F626_Member/edt_FaName1"));
     till.Press(QStringLiteral("F626_Member/btn_NewCust"));   // 저장
     Answer(QStringLiteral("확인"));   // 편집중인 내용을 저장하시겠습니까?

@@ -233,6 +233,16 @@ QString TillProcess::Text(const QString& path)
     return widget.value(QStringLiteral("text")).toString();
 }
 
+QRect TillProcess::OnScreen(const QString& path)
+{
+    const QJsonArray g = Find(path, kStepTimeoutMs).value(QStringLiteral("screen")).toArray();
+    if (g.size() != 4) {
+        ADD_FAILURE() << "nothing on the screen at " << path.toStdString();
+        return {};
+    }
+    return {g[0].toInt(), g[1].toInt(), g[2].toInt(), g[3].toInt()};
+}
+
 bool TillProcess::ShowsText(const QString& path, const QString& text, int timeoutMs)
 {
     const QDeadlineTimer deadline(timeoutMs);

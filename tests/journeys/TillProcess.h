@@ -10,6 +10,7 @@
 #include <QLocalSocket>
 #include <QProcess>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -58,6 +59,8 @@ public:
     QString Text(const QString& path);
     // True when the widget shows this text within the time.
     bool ShowsText(const QString& path, const QString& text, int timeoutMs = 10000);
+    // Where the widget lies on the screen, once it is there (empty when not).
+    QRect OnScreen(const QString& path);
     // True when the widget is visible within the time.
     bool Shows(const QString& path, int timeoutMs = 10000);
     // True when the widget is gone (or hidden) within the time.

@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -383,9 +384,19 @@ void TSimpleHTMLNode::Draw(THtmlCanvas& canvas, QRect& rect)
         y = (rect.top() + rect.bottom() + 1 - h) / 2;
     if (canvas.textOnBrush)
         p->fillRect(QRect(x, y, w, h), canvas.brushColor);
-    p->setFont(canvas.font);
+    // The underline is drawn here, inside the text's cell: the font may
+    // place its own below the cell, where a cell drawn exactly as high as
+    // it measured loses it.
+    QFont face = canvas.font;
+    face.setUnderline(false);
+    p->setFont(face);
     p->setPen(canvas.fontColor);
     p->drawText(QPoint(x, y + fm.ascent()), Text);
+    if (canvas.font.underline()) {
+        const int line = std::max(1, fm.lineWidth());
+        const int at = std::min(y + fm.ascent() + std::max(1, fm.underlinePos()), y + h - line);
+        p->fillRect(QRect(x, at, w, line), canvas.fontColor);
+    }
 }
 
 int TSimpleHTMLNode::GetLinks(THtmlCanvas& canvas, QRect& rect, TSimpleLinks& links)

@@ -18,17 +18,30 @@
 
 namespace {
 
-bool MayRegister()
+enum class TItemRight { Granted, Refused, NoRow, Unknown };
+
+// The item-registration right of the staff member who logged in (at the
+// start or at the sale screen, as the login position says), read from the
+// head office's page rights of that member.
+TItemRight ItemRight()
 {
+    const bool loggedIn = gConfig.LoginPosition == u"1" || gConfig.LoginPosition == u"2";
+    const QString staff = loggedIn ? gConfig.CnUserID : QString();
+    if (staff.isEmpty())
+        return TItemRight::NoRow;
     try {
-        const TRowSet rights = DM->ServerProc(QStringLiteral("GP_SELECT_F0030_AUTHORIZEUNIQUE"),
-                                              {Param(QStringLiteral("A_CMCD"), gConfig.CompanyCode),
-                                               Param(QStringLiteral("A_ADNB"), gConfig.CnUserID),
-                                               Param(QStringLiteral("A_PGID"), QStringLiteral("F02_ITEMENTRY"))});
-        return !rights.IsEmpty() && rights.FieldByName(QStringLiteral("pawrau")).AsInteger() != 0;
+        TRowSet pages = DM->ServerProc(QStringLiteral("GP_SELECT_F0030_all"),
+                                       {Param(QStringLiteral("A_CMCD"), gConfig.CompanyCode),
+                                        Param(QStringLiteral("A_BUUT"), gConfig.StoreCode),
+                                        Param(QStringLiteral("A_ADNB"), staff)});
+        for (pages.First(); !pages.Eof(); pages.Next())
+            if (pages.FieldByName(QStringLiteral("slpgid")).AsString() == u"F02_ITEMENTRY")
+                return pages.FieldByName(QStringLiteral("wrau")).AsInteger() != 0 ? TItemRight::Granted
+                                                                                  : TItemRight::Refused;
+        return TItemRight::NoRow;
     } catch (const std::exception& e) {
         UpdateLog(QStringLiteral("F601_Sale.ProductRegister Error:") + QString::fromUtf8(e.what()));
-        return false;
+        return TItemRight::Unknown;
     }
 }
 
@@ -46,8 +59,16 @@ bool ProductRegisterCommand(TF601_Sale& sale)
 {
     if (DM->vtb_DTL.Active() && !DM->vtb_DTL.IsEmpty())
         return true;   // only on an empty bill; the press is still logged
-    if (!MayRegister()) {
+    switch (ItemRight()) {
+    case TItemRight::Granted:
+        break;
+    case TItemRight::Refused:
         PosDialog(QStringLiteral("품목등록 권한이 없습니다."), dtInfo, 2000);
+        return false;
+    case TItemRight::NoRow:
+        return false;   // no page row: nothing more
+    case TItemRight::Unknown:
+        PosDialog(QStringLiteral("본사에 연결되지 않아 품목등록 권한을 확인하지 못했습니다."), dtInfo, 2000);
         return false;
     }
     TF665_ProductRegister screen(&sale);

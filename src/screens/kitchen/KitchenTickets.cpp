@@ -64,7 +64,7 @@ void PrintRound(const TKitchenRound& round)
         return;
     }
     PrintKitchenFromBill(*DM, mode, RoundOption(mode), &TableNameOf, NextOrderNo());
-    if (mode == u'7')   // then the lines fired during this visit
+    if (mode == u'7' && !round.pastSale)   // then the lines fired during this visit
         PrintCourseFireTicket(*DM, RoundOption(mode), &TableNameOf, NextOrderNo());
 }
 

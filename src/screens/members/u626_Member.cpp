@@ -107,12 +107,10 @@ void TF626_Member::showEvent(QShowEvent* event)
 void TF626_Member::FormShow()
 {
     try {
-        if (F403_keyboard) {
-            F403_keyboard->move(10, 485);
-            F403_keyboard->pCurrForm = this;
-            F403_keyboard->show();
-        }
         move(0, 0);
+        if (F403_keyboard)
+            F403_keyboard->ShowInCorner(this);
+        ShowFamily(false);
         BTN_INQUIRY->hide();
         ShowPage(pgFind);
         OpenWithBillMember();
@@ -221,6 +219,13 @@ void TF626_Member::ShowPage(int page)
     pgc_Member->setCurrentIndex(page);
     for (TTavroImgBtn* b : pageButtons)
         b->SetDown(b->Tag == page);
+}
+
+void TF626_Member::ShowFamily(bool shown)
+{
+    wg_Family->setVisible(shown);
+    wg_CustFields->setVisible(!shown);
+    btn_Family->SetCaption(shown ? QStringLiteral("고객정보") : QStringLiteral("가족정보"));
 }
 
 void TF626_Member::TavroImgBtnMouseUp(TTouchControl* Sender)

@@ -77,6 +77,11 @@ public:
                  *rb_wed_solar = nullptr, *rb_wed_lunar = nullptr;
     QComboBox *cp_ComboBox1 = nullptr, *cp_ComboBox2 = nullptr;   // carrier, phone kind
     TTavroImgBtn *btn_NewCust = nullptr, *btn_EditCust = nullptr, *TavroImgBtn75 = nullptr, *MakeNo_btn = nullptr;
+    // The member's fields and the family rows share the page: "가족정보"
+    // shows the rows, "고객정보" the fields again.
+    QWidget *wg_CustFields = nullptr, *wg_Family = nullptr;
+    TTavroImgBtn* btn_Family = nullptr;
+    void ShowFamily(bool shown);
     // The six family rows.
     std::array<QComboBox*, 6> cbx_Relt{}, cbx_FaSex{}, cbx_Lunar{};
     std::array<QLineEdit*, 6> edt_FaName{}, edt_FaPhone{};
@@ -164,7 +169,7 @@ private:
     void BuildPanel();
     void BuildPages();
     void BuildFindPage(QWidget* page);
-    void BuildRecordPage(QWidget* page);
+    void BuildRecordPage(QWidget* record);
     void BuildFamily(QWidget* page);
     void BuildHistoryPages();
     void BuildCommands();

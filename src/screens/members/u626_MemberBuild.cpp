@@ -134,19 +134,31 @@ void TF626_Member::BuildPages()
                                          "tbs_Coupon",   "tbs_Preapy",   "tbs_Stock"};
     pgc_Member = new QStackedWidget(this);
     pgc_Member->setObjectName(QStringLiteral("pgc_Member"));
-    pgc_Member->setGeometry(132, 134, 760, 626);
+    // The pages, the page buttons and the commands lie above the on-screen
+    // keyboard's corner (y 490 on) or right of it.
+    pgc_Member->setGeometry(132, 134, 760, 350);
     for (int page = 0; page < 7; ++page) {
         auto* sheet = new QWidget(pgc_Member);
         sheet->setObjectName(QLatin1String(sheets[page]));
         pgc_Member->addWidget(sheet);
-        TTavroImgBtn* b = Button(this, names[page], QString::fromUtf8(captions[page]), page, {10, 134 + page * 66, 114, 60});
+        TTavroImgBtn* b = Button(this, names[page], QString::fromUtf8(captions[page]), page, {10, 134 + page * 50, 114, 46});
         b->SetGroupIndex(1);
         b->OnMouseUp = [this](TTouchControl* s, Qt::MouseButton, Qt::KeyboardModifiers, int, int) { TavroImgBtnMouseUp(s); };
         pageButtons[page] = b;
     }
     BuildFindPage(pgc_Member->widget(pgFind));
-    BuildRecordPage(pgc_Member->widget(pgCustInfo));
-    BuildFamily(pgc_Member->widget(pgCustInfo));
+    // The record page shows the member's fields or the family rows, one at
+    // a time, under the same commands.
+    QWidget* record = pgc_Member->widget(pgCustInfo);
+    wg_CustFields = new QWidget(record);
+    wg_CustFields->setObjectName(QStringLiteral("wg_CustFields"));
+    wg_CustFields->setGeometry(0, 0, 760, 350);
+    wg_Family = new QWidget(record);
+    wg_Family->setObjectName(QStringLiteral("wg_Family"));
+    wg_Family->setGeometry(0, 112, 760, 238);
+    wg_Family->hide();
+    BuildRecordPage(record);
+    BuildFamily(wg_Family);
     BuildHistoryPages();
 }
 
@@ -165,8 +177,9 @@ void TF626_Member::BuildFindPage(QWidget* page)
         b->OnClick = [this](TTouchControl* s) { tib_Scrolls(s); };
 }
 
-void TF626_Member::BuildRecordPage(QWidget* page)
+void TF626_Member::BuildRecordPage(QWidget* record)
 {
+    QWidget* page = wg_CustFields;
     const auto row = [&](const QString& label, int x, int y, int w, const char* name, int tag) {
         Caption(page, label, {x, y, 90, 36});
         QLineEdit* e = Edit(page, name, {x + 92, y, w, 36});
@@ -224,11 +237,16 @@ void TF626_Member::BuildRecordPage(QWidget* page)
     rb_Woman->setObjectName(QStringLiteral("rb_Woman"));
     rb_Woman->setGeometry(80, 0, 80, 36);
 
-    btn_NewCust = Button(page, "btn_NewCust", QStringLiteral("신규"), 1002, {540, 0, 100, 50});
-    btn_EditCust = Button(page, "btn_EditCust", QStringLiteral("수정"), 1003, {646, 0, 100, 50});
+    btn_NewCust = Button(record, "btn_NewCust", QStringLiteral("신규"), 1002, {540, 0, 100, 50});
+    btn_EditCust = Button(record, "btn_EditCust", QStringLiteral("수정"), 1003, {646, 0, 100, 50});
     TavroImgBtn75 = Button(page, "TavroImgBtn75", QStringLiteral("주소검색"), 1001, {200, 84, 110, 36});
-    MakeNo_btn = Button(page, "MakeNo_btn", QStringLiteral("번호생성"), 1010, {540, 56, 100, 50});
+    MakeNo_btn = Button(record, "MakeNo_btn", QStringLiteral("번호생성"), 1010, {540, 56, 100, 50});
     MakeNo_btn->hide();
+    btn_Family = Button(record, "btn_Family", QStringLiteral("가족정보"), 0, {646, 56, 100, 50});
+    btn_Family->OnClick = [this](TTouchControl*) {
+        LogPress(btn_Family->Caption());
+        ShowFamily(wg_Family->isHidden());
+    };
     for (TTavroImgBtn* b : {btn_NewCust, btn_EditCust, TavroImgBtn75, MakeNo_btn})
         b->OnClick = [this](TTouchControl* s) { TavroImgBtnClick(s); };
 }
@@ -239,14 +257,14 @@ void TF626_Member::BuildFamily(QWidget* page)
     static const int xs[] = {0, 110, 240, 320, 470, 550};
     static const int ws[] = {104, 124, 74, 144, 74, 190};
     for (int c = 0; c < 6; ++c)
-        Caption(page, QString::fromUtf8(headers[c]), {xs[c], 300, ws[c], 30}, 11)->setAlignment(Qt::AlignCenter);
+        Caption(page, QString::fromUtf8(headers[c]), {xs[c], 0, ws[c], 26}, 11)->setAlignment(Qt::AlignCenter);
     for (int row = 0; row < 6; ++row) {
-        const int y = 334 + row * 40;
+        const int y = 28 + row * 35;
         const QString n = QString::number(row + 1);
         const auto combo = [&](const QString& base, int c, const QStringList& items) {
             auto* b = new QComboBox(page);
             b->setObjectName(base + n);
-            b->setGeometry(xs[c], y, ws[c], 34);
+            b->setGeometry(xs[c], y, ws[c], 32);
             b->addItems(items);
             b->setProperty("Tag", row);
             connect(b, &QComboBox::currentIndexChanged, this, [this, row] { baEdt[row] = true; });
@@ -255,17 +273,17 @@ void TF626_Member::BuildFamily(QWidget* page)
         cbx_Relt[row] = combo(QStringLiteral("cbx_Relt"), 0,
                               {QStringLiteral("조부"), QStringLiteral("조모"), QStringLiteral("부"), QStringLiteral("모"),
                                QStringLiteral("자녀"), QStringLiteral("여친")});
-        edt_FaName[row] = Edit(page, "", {xs[1], y, ws[1], 34});
+        edt_FaName[row] = Edit(page, "", {xs[1], y, ws[1], 32});
         edt_FaName[row]->setObjectName(QStringLiteral("edt_FaName") + n);
         connect(edt_FaName[row], &QLineEdit::textChanged, this,
                 [this, row](const QString& text) { baEdt[row] = !text.isEmpty(); });
         cbx_FaSex[row] = combo(QStringLiteral("cbx_FaSex"), 2, {QStringLiteral("남"), QStringLiteral("여")});
-        dtp_FaBirth[row] = Picker(page, "", {xs[3], y, ws[3], 34});
+        dtp_FaBirth[row] = Picker(page, "", {xs[3], y, ws[3], 32});
         dtp_FaBirth[row]->setObjectName(QStringLiteral("dtp_FaBirth") + n);
         dtp_FaBirth[row]->setMinimumDate(QDate(1900, 1, 1));
         connect(dtp_FaBirth[row], &QDateEdit::dateChanged, this, [this, row] { baEdt[row] = true; });
         cbx_Lunar[row] = combo(QStringLiteral("cbx_Lunar"), 4, {QStringLiteral("양"), QStringLiteral("음")});
-        edt_FaPhone[row] = Edit(page, "", {xs[5], y, ws[5], 34});
+        edt_FaPhone[row] = Edit(page, "", {xs[5], y, ws[5], 32});
         edt_FaPhone[row]->setObjectName(QStringLiteral("edt_FaPhone") + n);
         QLineEdit* phone = edt_FaPhone[row];
         connect(phone, &QLineEdit::textChanged, this, [this, phone] { FaPhoneChange(phone); });

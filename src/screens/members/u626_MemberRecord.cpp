@@ -252,11 +252,8 @@ void TF626_Member::AddressSearch()
                                  ? search.edt_Address1->text()
                                  : search.edt_Address1->text() + search.Edit1->text() + search.edt_Address2->text());
     }
-    if (F403_keyboard) {
-        F403_keyboard->move(1, 480);
-        F403_keyboard->pCurrForm = this;
-        F403_keyboard->show();
-    }
+    if (F403_keyboard)
+        F403_keyboard->ShowInCorner(this);
 }
 
 void TF626_Member::FaPhoneChange(QLineEdit* edit)

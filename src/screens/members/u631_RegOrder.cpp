@@ -153,9 +153,10 @@ TF631_RegOrder::TF631_RegOrder(QWidget* parent) : QDialog(parent)
     memo_Memo->setGeometry(710, 426, 290, 60);
     memo_Memo->installEventFilter(this);
 
-    // The default is a store visit, shown and stored alike.
-    btn_Deliver = Button("btn_Deliver", QStringLiteral(" 배  달"), 0, {600, 494, 140, 44});
-    btn_Shopcall = Button("btn_Shopcall", QStringLiteral(" 매장 방문"), 0, {746, 494, 140, 44});
+    // The default is a store visit, shown and stored alike. The choice and
+    // the payments sit in the column right of the on-screen keyboard.
+    btn_Deliver = Button("btn_Deliver", QStringLiteral(" 배  달"), 0, {888, 494, 126, 50});
+    btn_Shopcall = Button("btn_Shopcall", QStringLiteral(" 매장 방문"), 0, {888, 550, 126, 50});
     Edit1 = Edit("Edit1", 0, {0, 0, 10, 10});
     Edit1->hide();
     Edit1->setText(QStringLiteral("2"));
@@ -171,8 +172,8 @@ TF631_RegOrder::TF631_RegOrder(QWidget* parent) : QDialog(parent)
     }
     btn_Shopcall->SetDown(true);
 
-    btn_Moneyaaccounts = Button("btn_Moneyaaccounts", QStringLiteral(" 현 금 결 제"), 101, {600, 690, 190, 60});
-    btn_Cardcomplex = Button("btn_Cardcomplex", QStringLiteral(" 카 드 복 합"), 102, {800, 690, 190, 60});
+    btn_Moneyaaccounts = Button("btn_Moneyaaccounts", QStringLiteral(" 현 금 결 제"), 101, {888, 624, 126, 60});
+    btn_Cardcomplex = Button("btn_Cardcomplex", QStringLiteral(" 카 드 복 합"), 102, {888, 692, 126, 60});
     btn_Moneyaaccounts->OnClick = [this](TTouchControl*) { Pay(2); };
     btn_Cardcomplex->OnClick = [this](TTouchControl*) { Pay(3); };
     btnClose = Button("btnClose", QStringLiteral("닫 기"), -1, {900, 8, 110, 44});
@@ -270,9 +271,7 @@ void TF631_RegOrder::showEvent(QShowEvent* event)
     edt_Curr = edt_Draufgabe;
     if (F403_keyboard) {
         F403_keyboard->CurrEdit = edt_Draufgabe;
-        F403_keyboard->move(70, 480);
-        F403_keyboard->pCurrForm = this;
-        F403_keyboard->show();
+        F403_keyboard->ShowInCorner(this);
     }
 }
 
@@ -293,11 +292,8 @@ void TF631_RegOrder::SearchAddress()
         edt_Adress->setText(second.isEmpty() ? search.edt_Address1->text()
                                              : search.edt_Address1->text() + search.Edit1->text() + second);
     }
-    if (F403_keyboard) {
-        F403_keyboard->move(x(), y() + 524);
-        F403_keyboard->pCurrForm = this;
-        F403_keyboard->show();
-    }
+    if (F403_keyboard)
+        F403_keyboard->ShowInCorner(this);
 }
 
 void TF631_RegOrder::Pay(qint8 option)

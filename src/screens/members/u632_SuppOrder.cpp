@@ -65,7 +65,7 @@ TF632_SuppOrder::TF632_SuppOrder(QWidget* parent) : QDialog(parent)
         g->SetDataSource(&table);
         return g;
     };
-    grid_Supporderlist = grid("grid_Supporderlist", {20, 106, 620, 300}, cds_F4104);
+    grid_Supporderlist = grid("grid_Supporderlist", {20, 106, 620, 240}, cds_F4104);
     const struct {
         const char* field;
         const char* title;
@@ -88,15 +88,15 @@ TF632_SuppOrder::TF632_SuppOrder(QWidget* parent) : QDialog(parent)
     grid_Supporderlist->OnMouseUp = [this](TTCustomDBGrid*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
         RowTouched();
     };
-    btn_Up = Button("btn_Up", QStringLiteral("▲"), 706, {646, 106, 56, 146});
-    btn_Down = Button("btn_Down", QStringLiteral("▼"), 707, {646, 260, 56, 146});
+    btn_Up = Button("btn_Up", QStringLiteral("▲"), 706, {646, 106, 56, 116});
+    btn_Down = Button("btn_Down", QStringLiteral("▼"), 707, {646, 230, 56, 116});
 
-    TavroGrid2 = grid("TavroGrid2", {20, 414, 340, 200}, cds_F4101_dt);
+    TavroGrid2 = grid("TavroGrid2", {20, 354, 340, 130}, cds_F4101_dt);
     TavroGrid2->Columns().Add(QStringLiteral("IMNAME"), QStringLiteral("제품명"), 157);
     TavroGrid2->Columns().Add(QStringLiteral("SDQTY"), QStringLiteral("수 량"), 57);
     TavroGrid2->Columns().Add(QStringLiteral("SDAMT"), QStringLiteral("금 액"), 97);
-    TavroImgBtn1 = Button("TavroImgBtn1", QStringLiteral("▲"), 706, {366, 414, 56, 96});
-    TavroImgBtn2 = Button("TavroImgBtn2", QStringLiteral("▼"), 707, {366, 518, 56, 96});
+    TavroImgBtn1 = Button("TavroImgBtn1", QStringLiteral("▲"), 706, {366, 354, 56, 62});
+    TavroImgBtn2 = Button("TavroImgBtn2", QStringLiteral("▼"), 707, {366, 422, 56, 62});
     for (TTavroImgBtn* b : {btn_Up, btn_Down, TavroImgBtn1, TavroImgBtn2})
         b->OnMouseUp = [this, b](TTouchControl*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) { Scroll(b); };
 
@@ -126,16 +126,18 @@ TF632_SuppOrder::TF632_SuppOrder(QWidget* parent) : QDialog(parent)
     for (QLineEdit* hidden : {Edit1, Edit2, Edit3, Edit5})
         hidden->hide();
 
-    btn_Reissue = Button("btn_Reissue", QStringLiteral("재발행"), 632302, {440, 420, 130, 56});
-    btn_OrderCancel = Button("btn_OrderCancel", QStringLiteral(" 주문 취소"), 632303, {576, 420, 130, 56});
-    btn_OrderModify = Button("btn_OrderModify", QStringLiteral(" 주문 수정"), 632307, {712, 420, 130, 56});
-    btn_Supply = Button("btn_Supply", QStringLiteral(" 납 품"), 632306, {848, 420, 160, 56});
-    btn_Cash = Button("btn_Cash", QStringLiteral(" 현금 결제"), 632304, {440, 484, 180, 64});
-    btn_Card = Button("btn_Card", QStringLiteral(" 카드 / 복합"), 632305, {626, 484, 180, 64});
+    // Everything lies above the on-screen keyboard or in the column right
+    // of it.
+    btn_Reissue = Button("btn_Reissue", QStringLiteral("재발행"), 632302, {430, 420, 140, 56});
+    btn_OrderCancel = Button("btn_OrderCancel", QStringLiteral(" 주문 취소"), 632303, {576, 420, 140, 56});
+    btn_OrderModify = Button("btn_OrderModify", QStringLiteral(" 주문 수정"), 632307, {722, 420, 140, 56});
+    btn_Supply = Button("btn_Supply", QStringLiteral(" 납 품"), 632306, {868, 420, 140, 56});
+    btn_Cash = Button("btn_Cash", QStringLiteral(" 현금 결제"), 632304, {888, 494, 126, 60});
+    btn_Card = Button("btn_Card", QStringLiteral(" 카드 / 복합"), 632305, {888, 560, 126, 60});
     for (TTavroImgBtn* b : {btn_Search, btn_Reissue, btn_OrderCancel, btn_OrderModify, btn_Supply, btn_Cash, btn_Card})
         b->OnClick = [this, b](TTouchControl*) { ActionClick(b); };
-    btn_Delivery = Button("btn_Delivery", QStringLiteral(" 배송직원선택"), 0, {440, 556, 180, 56});
-    btn_DeliveryEnd = Button("btn_DeliveryEnd", QStringLiteral(" 배송직원해제"), 0, {626, 556, 180, 56});
+    btn_Delivery = Button("btn_Delivery", QStringLiteral(" 배송직원선택"), 0, {888, 634, 126, 56});
+    btn_DeliveryEnd = Button("btn_DeliveryEnd", QStringLiteral(" 배송직원해제"), 0, {888, 696, 126, 56});
     btn_Delivery->OnClick = [this](TTouchControl*) { btn_DeliveryClick(); };
     btn_DeliveryEnd->OnClick = [this](TTouchControl*) { btn_DeliveryEndClick(); };
     btnClose = Button("btnClose", QStringLiteral("닫 기"), -1, {900, 8, 110, 44});
@@ -188,9 +190,7 @@ void TF632_SuppOrder::showEvent(QShowEvent* event)
     piSstOption = 0;
     if (F403_keyboard) {
         F403_keyboard->CurrEdit = edt_Deliveredsearch;
-        F403_keyboard->move(70, 480);
-        F403_keyboard->pCurrForm = this;
-        F403_keyboard->show();
+        F403_keyboard->ShowInCorner(this);
     }
 }
 

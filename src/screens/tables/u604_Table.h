@@ -30,6 +30,7 @@ struct TKitchenRound {
     int floor = 0;
     int table = 0;
     bool bakeryParking = false;   // a bakery counter's bill parked at the table
+    bool pastSale = false;        // a past sale taken back onto the bill: no course is fired
 };
 
 class TF604_Table : public QDialog {
@@ -161,7 +162,7 @@ private:
     // The closing steps after the sale screen sent the order: tickets, then the
     // round saved (or the emptied order deleted). False when the save failed
     // and the staff chose to go back to the bill.
-    bool CloseRound(bool printTickets);
+    bool CloseRound(bool printTickets, bool pastSale = false);
     bool SaveRound();
 
     std::array<TTavroTable*, kFloors * kTablesPerFloor> pttb_Table{};

@@ -254,7 +254,7 @@ void TF604_Table::BTN_RECIPTBILLClick()
         for (;;) {
             const int sale = ShowModal(F601_Sale);
             if (sale == mrOk) {
-                if (!CloseRound(!gb_recompute))
+                if (!CloseRound(!gb_recompute, true))
                     continue;   // back to the bill: it was not saved
             } else if (sale != 6) {
                 QCoreApplication::processEvents();
@@ -268,7 +268,7 @@ void TF604_Table::BTN_RECIPTBILLClick()
     tmr_Table->start();
 }
 
-bool TF604_Table::CloseRound(bool printTickets)
+bool TF604_Table::CloseRound(bool printTickets, bool pastSale)
 {
     TDM& dm = *DM;
     if (gConfig.setcoursepreview)
@@ -277,7 +277,7 @@ bool TF604_Table::CloseRound(bool printTickets)
     const qint16 floor = qint16(dm.vtb_MST.FieldByName(QStringLiteral("FL_NO")).AsInteger());
     const qint16 table = qint16(dm.vtb_MST.FieldByName(QStringLiteral("TBL_NO")).AsInteger());
     if (printTickets && PrintKitchenTickets)
-        PrintKitchenTickets({floor, table});
+        PrintKitchenTickets({floor, table, false, pastSale});
     dm.vtb_DTL.SetFiltered(false);
     while (!SaveRound()) {
         if (!SaveAgain())

@@ -596,6 +596,20 @@ void TF403_keyboard::DockInto(QWidget* panel)
     watch(panel);
 }
 
+QRect TF403_keyboard::CornerOf(const QWidget* form)
+{
+    const QWidget* window = form->window();
+    return {0, window->height() - kHeight, kWidth, kHeight};
+}
+
+void TF403_keyboard::ShowInCorner(QWidget* form)
+{
+    QWidget* window = form->window();
+    move(window->mapToGlobal(CornerOf(form).topLeft()));
+    pCurrForm = form;
+    show();
+}
+
 void TF403_keyboard::watch(QWidget* host)
 {
     if (host_ == host)

@@ -80,6 +80,12 @@ public:
 
     // Docks the keyboard into `panel` until it is closed.
     void DockInto(QWidget* panel);
+    // Floats the keyboard in the bottom left corner of `form`'s window and
+    // shows it for `form`. A full-screen form that lays every field and
+    // button clear of CornerOf(form) keeps them all reachable while it shows.
+    void ShowInCorner(QWidget* form);
+    // That corner in the window's own coordinates.
+    static QRect CornerOf(const QWidget* form);
 
     // The first key with the tag, or null.
     TTavroImgBtn* Key(int tag) const;

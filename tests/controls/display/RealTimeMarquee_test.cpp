@@ -210,6 +210,37 @@ TEST_F(Marquee, AClickedLinkGoesToTheOwnerOnly)
     EXPECT_EQ(clicked, QStringList{QStringLiteral("notice")});
 }
 
+// An underlined word keeps its underline in the item's picture: one row of
+// the picture is drawn all along the word.
+TEST_F(Marquee, AnUnderlinedWordKeepsItsUnderline)
+{
+    QFont font = marquee->font();
+    font.setPixelSize(20);
+    marquee->SetFont(font);
+    const struct {
+        const char* html;
+        bool underlined;
+    } cases[] = {{"<U>공지</U>", true}, {"공지", false}};
+    for (const auto& c : cases) {
+        marquee->Items().LoadFromStrings({QString::fromUtf8(c.html)}, msHTML);
+        TMarqueeItem* item = marquee->Items().Items(0);
+        ASSERT_GT(item->GetHeight(), 0);
+        const QImage picture = item->Bitmap().toImage();
+        const QRgb back = marquee->Color().rgb();
+        const int avg = QFontMetrics(font).averageCharWidth();
+        const int from = avg / 2 + 1;
+        const int to = avg / 2 + QFontMetrics(font).horizontalAdvance(QStringLiteral("공지")) - 2;
+        bool lineRow = false;
+        for (int y = 0; y < picture.height() && !lineRow; ++y) {
+            bool drawn = true;
+            for (int x = from; x <= to && drawn; ++x)
+                drawn = picture.pixel(x, y) != back;
+            lineRow = drawn;
+        }
+        EXPECT_EQ(lineRow, c.underlined) << c.html << " in a picture " << picture.height() << " high";
+    }
+}
+
 TEST_F(Marquee, PicturesComeFromTheOwnerOnce)
 {
     int asked = 0;

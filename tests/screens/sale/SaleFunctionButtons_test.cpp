@@ -275,6 +275,7 @@ TEST_P(SaleFunctionButtons, ProductRegistrationOpensForTheShownGroupAndReloadsTh
 {
     StartOnline();
     ModalAnswers::Script script;
+    gConfig.LoginPosition = QStringLiteral("1");   // the cashier of the start login
     gConfig.CnUserID = QStringLiteral("00000200");
     ModalAnswers::Push(QStringLiteral("PosDialog"), mrOk);
     Run(825, QStringLiteral("품목등록/수정"));
@@ -320,6 +321,58 @@ TEST_P(SaleFunctionButtons, ProductRegistrationOpensForTheShownGroupAndReloadsTh
     EXPECT_GT(named(Sale().btn_MenuB), 0) << "the middle classes are shown again";
     EXPECT_GT(named(Sale().btn_Items), 0) << "the items are shown again";
     EXPECT_FALSE(keyboard.isVisible()) << "the keyboard is closed with the screen";
+}
+
+// The right is the page row "F02_ITEMENTRY" among the head office's page
+// rights of the staff member the login position names: its write right
+// opens the screen, a row without it is refused, no row (or no login to
+// name one) does nothing; unasked, for want of the head office, is said so.
+TEST_P(SaleFunctionButtons, ProductRegistrationReadsThePageRightsOfTheLoggedInStaff)
+{
+    {
+        ModalAnswers::Script offline;
+        gConfig.LoginPosition = QStringLiteral("1");
+        gConfig.CnUserID = QStringLiteral("00000100");
+        ModalAnswers::Push(QStringLiteral("PosDialog"), mrOk);
+        Run(825, QStringLiteral("품목등록/수정"));
+        EXPECT_EQ(ModalAnswers::AskedMessages(),
+                  QStringList{QStringLiteral("본사에 연결되지 않아 품목등록 권한을 확인하지 못했습니다.")});
+        EXPECT_TRUE(ModalAnswers::AskedWindows().isEmpty());
+    }
+
+    StartOnline();
+    Home().OnHeadOffice(QStringLiteral("INSERT INTO F0030 (PACMCD, PAADNB, PAPGID, PAREAU, PAWRAU, PADEAU) "
+                                       "VALUES ('9999', '00000300', 'F00_COMMUNITYBOARD', 1, 1, 1)"));
+    const struct {
+        const char* staff;
+        const char* position;
+        const char* message;   // empty: nothing said
+        bool opens;
+    } cases[] = {
+        {"00000100", "1", "", true},
+        {"00000100", "2", "", true},
+        {"00000100", "0", "", false},   // no login names a staff member
+        {"00000200", "2", "품목등록 권한이 없습니다.", false},
+        {"00000300", "1", "", false},   // rights, but no row for the page
+    };
+    for (const auto& c : cases) {
+        ModalAnswers::Script script;
+        gConfig.CnUserID = QLatin1String(c.staff);
+        gConfig.LoginPosition = QLatin1String(c.position);
+        if (*c.message)
+            ModalAnswers::Push(QStringLiteral("PosDialog"), mrOk);
+        if (c.opens)
+            ModalAnswers::Push(QStringLiteral("TF665_ProductRegister"), mrNo);
+        Run(825, QStringLiteral("품목등록/수정"));
+        const QString context = QStringLiteral("%1 at login position %2").arg(c.staff, c.position);
+        EXPECT_TRUE(ModalAnswers::Missing().isEmpty()) << context.toStdString();
+        EXPECT_EQ(ModalAnswers::AskedMessages(),
+                  *c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList{})
+            << context.toStdString();
+        EXPECT_EQ(ModalAnswers::AskedWindows(),
+                  c.opens ? QStringList{QStringLiteral("TF665_ProductRegister")} : QStringList{})
+            << context.toStdString();
+    }
 }
 
 TEST_P(SaleFunctionButtons, ProductRegistrationOnABillWithLinesOnlyLogs)

@@ -4,6 +4,8 @@
 
 #include "config/MyConfig.h"
 #include "controls/TavroImgBtn.h"
+#include "receipts/KitchenPrint.h"
+#include "screens/kitchen/KitchenTickets.h"
 #include "screens/receipts/u608_Receipt.h"
 #include "screens/sale/SaleFlags.h"
 #include "screens/tables/u604_PopupMenu.h"
@@ -11,6 +13,8 @@
 
 #include <QLabel>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -186,6 +190,72 @@ TEST_P(TableMapCommands, ARecalculatedSaleIsChargedAtItsTableWithoutKitchenTicke
     Tap(Map().BTN_RECIPTBILL);
     EXPECT_TRUE(StoredLines(1, 9).isEmpty());
     EXPECT_TRUE(DM->vtb_DTL.IsEmpty());
+}
+
+// Under kitchen layout 7 a table's round prints its ticket and then the
+// course fire ticket of the dishes fired on this visit; a past sale taken
+// back onto the bill is a round of its own kind: its ticket alone.
+TEST_P(TableMapCommands, APastSaleTakenBackFiresNoCourse)
+{
+    struct TPages : IKitchenPagePrinter {
+        void PrintPage(int, const TKitchenPageFont&, const QStringList& lines) override { pages << lines.join(u'\n'); }
+        QStringList pages;
+    } pages;
+    const TMyConfig config = gConfig;
+    gConfig.PrCookery = true;
+    gConfig.PrCookeryMode = u'7';
+    gConfig.PrCookeryNode = u'0';
+    gConfig.PrOrdRcpt = false;
+    gConfig.PrPreview = false;
+    gConfig.PeCookeryPort[0] = QStringLiteral("COM5");
+    gConfig.PcCookOD = 0;
+    gConfig.PcKitchenOD = 1;
+    InstallKitchenTickets(Map());
+    InstallKitchenPagePrinter(&pages);
+    // The bill of floor 1, table `at`: one dish, fired on this visit.
+    const auto fired = [this](int at) {
+        DM->ItemClear(false, false);
+        TVirtualTable& bill = DM->vtb_MST;
+        bill.Edit();
+        bill.FieldByName(QStringLiteral("FL_NO")).SetAsInteger(1);
+        bill.FieldByName(QStringLiteral("TBL_NO")).SetAsInteger(at);
+        bill.Post();
+        ASSERT_TRUE(Sale().RegistItems(QStringLiteral("000001"), QString(), 0));
+        TVirtualTable& lines = DM->vtb_DTL;
+        lines.First();
+        lines.Edit();
+        lines.FieldByName(QStringLiteral("COOK_ON")).SetAsBoolean(true);
+        lines.FieldByName(QStringLiteral("CPCHON")).SetAsBoolean(true);
+        lines.FieldByName(QStringLiteral("CPNODE")).SetAsInteger(1);
+        lines.FieldByName(QStringLiteral("RES_KC_Chk")).SetAsString(QStringLiteral("√"));
+        lines.FieldByName(QStringLiteral("RES_KC_CFM"))
+            .SetAsString(QString::number(bill.FieldByName(QStringLiteral("LAST_OCNT")).AsInteger()));   // this visit
+        lines.Post();
+    };
+    const auto fireTickets = [&pages] {
+        return int(std::count_if(pages.pages.cbegin(), pages.pages.cend(),
+                                 [](const QString& page) { return page.contains(QStringLiteral("Fire")); }));
+    };
+
+    fired(4);
+    ASSERT_FALSE(HasFatalFailure());
+    Map().PrintKitchenTickets({1, 4});
+    ASSERT_FALSE(pages.pages.isEmpty());
+    EXPECT_EQ(fireTickets(), 1) << "a table's round fires the marked dish";
+
+    pages.pages.clear();
+    ModalAnswers::Script script;
+    ModalAnswers::Push("TF608_Receipt", 10, [&](QObject*) { fired(5); });
+    ModalAnswers::Push("TF601_Sale", mrOk);
+    Tap(Map().BTN_RECIPTBILL);
+    EXPECT_TRUE(ModalAnswers::Missing().isEmpty()) << ModalAnswers::Missing().join(',').toStdString();
+    EXPECT_FALSE(pages.pages.isEmpty()) << "the past sale's ticket";
+    EXPECT_EQ(fireTickets(), 0) << pages.pages.join(u'|').toStdString();
+
+    InstallKitchenPagePrinter(nullptr);
+    InstallKitchenPreview(nullptr);
+    Map().PrintKitchenTickets = nullptr;
+    gConfig = config;
 }
 
 KV_DATABASE_TEST_SUITE(TableMapCommands);
