@@ -206,6 +206,11 @@ TIniInstallation IniInstallation(const TInstallSettings& install)
     values.LocalPW = install.LocalDbPassword;
     values.TerminalKey = install.TerminalKey;
     values.UpdatePublicKey = install.UpdatePublicKey;
+    // The link's keys were checked when install.ini was read.
+    if (!gLinkInstall.Address.isEmpty())
+        values.LinkAddress = gLinkInstall.Address;
+    if (!gLinkInstall.Port.isEmpty())
+        values.LinkPort = gLinkInstall.Port.toInt();
     return values;
 }
 
@@ -227,10 +232,6 @@ bool TCM::InitConnection()
             gConfig.PosID = gInstall.TerminalNumber;
         if (!gInstall.LinkRole.isEmpty())
             gConfig.CnTcpTp = qint8(gInstall.LinkRole.toInt());
-        if (!gLinkInstall.Address.isEmpty())
-            gConfig.CnTcpIp = gLinkInstall.Address;
-        if (!gLinkInstall.Port.isEmpty())
-            gConfig.CnTcpPt = gLinkInstall.Port.toInt();
         // The shop's shared database; its name and login default as a file's.
         if (!gSharedDatabase.Host.isEmpty()) {
             gConfig.CnLocalIP = gSharedDatabase.Host;

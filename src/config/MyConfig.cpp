@@ -36,8 +36,8 @@ void SetIniDefaults(TMyConfig& c, const TIniInstallation& installation)
     c.CnUpdateProg = QStringLiteral("TUpdater.exe");
     c.CnConnIP.clear();
     c.CnTcpTp = 1;
-    c.CnTcpIp = QStringLiteral("127.0.0.1");
-    c.CnTcpPt = 20307;
+    c.CnTcpIp = installation.LinkAddress;
+    c.CnTcpPt = installation.LinkPort;
     c.CnTerminalKey = installation.TerminalKey;
     c.CnUpdatePublicKey = installation.UpdatePublicKey;
     c.CompanyCode = QStringLiteral("9999");

@@ -326,6 +326,9 @@ struct TIniInstallation {
     QString LocalPW;
     QString TerminalKey;
     QString UpdatePublicKey;
+    // Where a sub terminal finds its main terminal, and the link's port.
+    QString LinkAddress = QStringLiteral("127.0.0.1");
+    qint32 LinkPort = 20307;
 };
 
 // Sets the fields a new ini file is written with to their first values.

@@ -129,6 +129,20 @@ TEST(IniDefaults, LeavesTheOtherFieldsAlone)
     EXPECT_FALSE(c.StartDate.isValid());
 }
 
+TEST(IniDefaults, TheLinkIsTheInstallationsAndThisMachineWithout)
+{
+    TMyConfig c = RunningRecord();
+    SetIniDefaults(c);
+    EXPECT_EQ(c.CnTcpIp, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(c.CnTcpPt, 20307);
+    TIniInstallation installation;
+    installation.LinkAddress = QStringLiteral("192.168.0.20");
+    installation.LinkPort = 20411;
+    SetIniDefaults(c, installation);
+    EXPECT_EQ(c.CnTcpIp, QStringLiteral("192.168.0.20"));
+    EXPECT_EQ(c.CnTcpPt, 20411);
+}
+
 TEST(IniDefaults, WithoutAnInstallationThePasswordIsEmptyAndTheAddressesAgree)
 {
     TMyConfig c = RunningRecord();
