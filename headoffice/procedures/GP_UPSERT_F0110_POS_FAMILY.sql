@@ -2,7 +2,8 @@
 -- member's next sequence; above 0: that row replaced (made again when it has
 -- gone). :OPTION 1 with a sequence above 0 removes the row instead. Answers
 -- AFSEQ, the sequence the row is stored under (0 after a removal), so that
--- the next save of the same row replaces it.
+-- the next save of the same row replaces it. Sex, birth date and calendar
+-- sent empty are stored as NULL: nobody entered them.
 DELETE FROM F0110
  WHERE AFCMCD = CAST(:AFCMCD AS VARCHAR(4)) AND AFBUUT = CAST(:AFBUUT AS VARCHAR(4))
    AND AFADNB = CAST(:AFADNB AS VARCHAR(8)) AND AFSEQ = CAST(:AFSEQ AS INTEGER)
@@ -12,8 +13,8 @@ INSERT INTO F0110 (AFCMCD, AFBUUT, AFADNB, AFSEQ, AFSEX, AFRELA, AFSUNG, AFBIDT,
                    AFMOBI, AFWORK, AFPGID, AFLADT)
 SELECT CAST(:AFCMCD AS VARCHAR(4)), CAST(:AFBUUT AS VARCHAR(4)), CAST(:AFADNB AS VARCHAR(8)),
        CASE WHEN CAST(:AFSEQ AS INTEGER) > 0 THEN CAST(:AFSEQ AS INTEGER) ELSE N.NEXTSEQ END,
-       CAST(:AFSEX AS VARCHAR(1)), CAST(:AFRELA AS VARCHAR(10)), CAST(:AFSUNG AS VARCHAR(20)),
-       CAST(:AFBIDT AS VARCHAR(8)), CAST(:AFYMGU1 AS VARCHAR(1)), CAST(:AFWEDT AS VARCHAR(8)),
+       NULLIF(CAST(:AFSEX AS VARCHAR(1)), ''), CAST(:AFRELA AS VARCHAR(10)), CAST(:AFSUNG AS VARCHAR(20)),
+       NULLIF(CAST(:AFBIDT AS VARCHAR(8)), ''), NULLIF(CAST(:AFYMGU1 AS VARCHAR(1)), ''), CAST(:AFWEDT AS VARCHAR(8)),
        CAST(:AFYMGU2 AS VARCHAR(1)), CAST(:AFMOBI AS VARCHAR(20)), CAST(:AFWORK AS VARCHAR(8)),
        CAST(:AFPGID AS VARCHAR(40)), CURRENT_TIMESTAMP
   FROM (SELECT COALESCE(MAX(AFSEQ), 0) + 1 AS NEXTSEQ FROM F0110

@@ -441,6 +441,10 @@ TBillReceipt ReceiptFromBill(TDM& dm, const QString& aType, bool abSimple, int d
     addItems(dm, rt, data);
     addTotals(dm, h, aType, rt, data);
     addPayments(dm, rt, data, result.copies);
+    // Points that paid lines are points used, though no payment row carries
+    // them: a bill they paid alone prints as one paid with points.
+    if (h.integer("PTITM") != 0)
+        result.copies = qMax(result.copies, int(gConfig.PcCash));
     AddMemberRows(dm, aType, abSimple, data);
     if (!abSimple) {
         data.order = orderOf(dm.vtb_ORD);

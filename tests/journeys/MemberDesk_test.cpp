@@ -68,6 +68,10 @@ TEST_F(MemberDesk, PrepaymentSlipAndAFamilyRowFromThePastReceipts)
     ASSERT_EQ(family.size(), 1);
     EXPECT_EQ(family[0].value(QStringLiteral("AFSUNG")).toString(), QStringLiteral("김다온"));
     EXPECT_EQ(office.Count(QStringLiteral("F0110"), QStringLiteral("AFADNB = '00000001'")), 1);
+    // Only the name was typed: no sex, calendar or birth date is made up.
+    EXPECT_EQ(office.Count(QStringLiteral("F0110"), QStringLiteral("AFADNB = '00000001' AND AFSEX IS NULL AND "
+                                                                   "AFYMGU1 IS NULL AND AFBIDT IS NULL")),
+              1);
     EXPECT_TRUE(till.ShowsText(QStringLiteral("F626_Member/btn_NewCust"), QStringLiteral("신규")));
 
     till.Press(QStringLiteral("F626_Member/TavroTrnBtn3"));   // 닫 기

@@ -256,7 +256,8 @@ TEST_F(PointPayments, ABillPaidWithPointsTakesNoCash)
     EXPECT_EQ(sale.first().value(QStringLiteral("SHNAMT")).toInt(), 0) << "nothing handed back";
     EXPECT_EQ(sale.first().value(QStringLiteral("SHBMNY")).toInt(), 0) << "nothing received";
     const QByteArray receipt = PrintedUntilCut();
-    EXPECT_TRUE(receipt.contains(CodePage::toCp949(QStringLiteral("에스프레소")))) << "the sale's receipt is printed";
+    EXPECT_TRUE(receipt.contains(CodePage::toCp949(QStringLiteral("에스프레소"))))
+        << "the sale's receipt is printed: " << CodePage::fromCp949(receipt).toStdString();
 }
 
 // Dropping the member takes the points away: the point-paid line costs its

@@ -94,6 +94,17 @@ TEST_F(Statistics, PosReportOfTheDaysSalesAndAStockCountStored)
     EXPECT_EQ(header[0].value(QStringLiteral("DHNUMB")).toInt(), 1);
     EXPECT_EQ(header[0].value(QStringLiteral("DHPGID")).toString(), QStringLiteral("F663_FixDailyStock"));
     ASSERT_NO_FATAL_FAILURE(AnswerUntil(QStringLiteral("F663_FixDailyStock")));
+
+    // The count stays after the save: its sheet prints again, and saving the
+    // same count a second time books nothing.
+    Stock(QStringLiteral("BTN_PRINT"));
+    ExpectGolden(WithoutWeekday(PrintedUntilCut()), QStringLiteral("stock_count_sheet"));
+    Stock(QStringLiteral("btn_Ok"));
+    QStringList asked;
+    ASSERT_NO_FATAL_FAILURE(AnswerUntil(QStringLiteral("F663_FixDailyStock"), &asked));
+    EXPECT_EQ(asked, QStringList{QStringLiteral("이미 저장되었습니다.")});
+    EXPECT_EQ(office.Count(QStringLiteral("F3200"), QStringLiteral("1 = 1")), 1);
+    EXPECT_EQ(office.Count(QStringLiteral("F3201"), QStringLiteral("1 = 1")), 2);
 }
 
 // The other reports of the statistics menu, each searched as it opens on

@@ -77,6 +77,7 @@ TEST_F(ReceiptPrintTest, CopiesFollowThePaymentKinds)
         int pcCash, pcCard;
         const char* type;
         int copies;
+        int pointItems = 0;   // points that paid lines (PTITM): no payment row carries them
     };
     const Case cases[] = {
         {"cash only, no cash copies", {"001"}, 0, 2, "001", 0},
@@ -87,6 +88,8 @@ TEST_F(ReceiptPrintTest, CopiesFollowThePaymentKinds)
         {"return without payments", {}, 1, 1, "010", 0},
         {"gift type without payments", {}, 0, 0, "003", 1},
         {"ignored kinds", {"016", "017", "998"}, 0, 0, "001", 0},
+        {"lines paid with points alone", {}, 2, 0, "001", 2, 4000},
+        {"no cash copies, lines paid with points", {}, 0, 3, "001", 0, 4000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -99,6 +102,7 @@ TEST_F(ReceiptPrintTest, CopiesFollowThePaymentKinds)
             else
                 PayBy(QString::fromLatin1(p));
         }
+        SetHeader({{"PTITM", c.pointItems}});
         gConfig.PcCash = qint8(c.pcCash);
         gConfig.PcCard = qint8(c.pcCard);
         const qsizetype before = Printed().count(kLogo);

@@ -186,7 +186,7 @@ bool TF663_FixDailyStock::Read(TVirtualTable& table, const QString& procedure, c
 void TF663_FixDailyStock::BTN_POSClick(int grouping)
 {
     grouping_ = QString::number(grouping);
-    VIR_TABLE.EmptyTable();
+    ClearCount();
     CDS_MIDDLE.Close();
     Read(CDS_GRAND, QStringLiteral("GP_SELECT_F0060_POS_fixdailystock"),
          {Param(QStringLiteral("A_CMCD"), gConfig.CompanyCode), Param(QStringLiteral("A_BUUT"), gConfig.StoreCode),
@@ -198,7 +198,7 @@ void TF663_FixDailyStock::GRID_GRANDCellClick()
 {
     if (!CDS_GRAND.Active() || CDS_GRAND.IsEmpty())
         return;
-    VIR_TABLE.EmptyTable();
+    ClearCount();
     const QString large = CDS_GRAND.FieldByName(QStringLiteral("gkid")).AsString();
     if (CDS_GRAND.FieldByName(QStringLiteral("gubun")).AsString() == u"9") {
         CDS_MIDDLE.Close();
@@ -231,7 +231,7 @@ void TF663_FixDailyStock::LoadItems(const QString& large, const QString& middle)
                QStringLiteral("mkid"), QStringLiteral("size"), QStringLiteral("unit"), QStringLiteral("jangbu_jego")}))
         return;
     VIR_TABLE.DisableControls();
-    VIR_TABLE.EmptyTable();
+    ClearCount();
     for (items.First(); !items.Eof(); items.Next()) {
         const double book = items.FieldByName(QStringLiteral("jangbu_jego")).AsString().toDouble();
         VIR_TABLE.Append();
@@ -245,6 +245,12 @@ void TF663_FixDailyStock::LoadItems(const QString& large, const QString& middle)
     VIR_TABLE.First();
     VIR_TABLE.EnableControls();
     padText_.clear();
+}
+
+void TF663_FixDailyStock::ClearCount()
+{
+    VIR_TABLE.EmptyTable();
+    booked_.clear();
 }
 
 void TF663_FixDailyStock::GRID_STOCKCellClick()
@@ -288,8 +294,19 @@ void TF663_FixDailyStock::btn_EnterClick()
     padText_.clear();
 }
 
+namespace {
+
+QString RowKey(TVirtualTable& table)
+{
+    return table.FieldByName(QStringLiteral("ITNB")).AsString() + u'\t' + table.FieldByName(QStringLiteral("UNIT")).AsString();
+}
+
+} // namespace
+
 // One document, in one head-office transaction that also numbers it: asked
-// first, reported after, the list cleared once it is stored.
+// first, reported after. The count stays on the screen for the count sheet;
+// a row already stored books only what was counted since, so saving the same
+// count again books nothing.
 bool TF663_FixDailyStock::btn_OkClick()
 {
     if (!VIR_TABLE.Active() || VIR_TABLE.IsEmpty()) {
@@ -299,15 +316,18 @@ bool TF663_FixDailyStock::btn_OkClick()
     VIR_TABLE.First();
     QStringList lines;
     for (; !VIR_TABLE.Eof(); VIR_TABLE.Next()) {
-        const double adjustment = VIR_TABLE.FieldByName(QStringLiteral("JOJUNG")).AsFloat();
+        const auto booked = booked_.constFind(RowKey(VIR_TABLE));
+        const double adjustment = booked == booked_.cend()
+                                      ? VIR_TABLE.FieldByName(QStringLiteral("JOJUNG")).AsFloat()
+                                      : *booked - VIR_TABLE.FieldByName(QStringLiteral("SIL_JEGO")).AsFloat();
         if (qAbs(adjustment) >= 0.00005)
-            lines << VIR_TABLE.FieldByName(QStringLiteral("ITNB")).AsString() + u'\t'
-                         + VIR_TABLE.FieldByName(QStringLiteral("UNIT")).AsString() + u'\t'
-                         + QString::number(adjustment, 'f', 4);
+            lines << RowKey(VIR_TABLE) + u'\t' + QString::number(adjustment, 'f', 4);
     }
     VIR_TABLE.First();
     if (lines.isEmpty()) {
-        PosDialog(QStringLiteral("재고조정 건수가 한 건도 없읍니다."), dtOK);
+        PosDialog(booked_.isEmpty() ? QStringLiteral("재고조정 건수가 한 건도 없읍니다.")
+                                    : QStringLiteral("이미 저장되었습니다."),
+                  dtOK);
         return false;
     }
     if (PosDialog(QStringLiteral("재고조정 %1건을 저장하시겠습니까?").arg(lines.size()), dtYesNo) != mrYes)
@@ -322,7 +342,9 @@ bool TF663_FixDailyStock::btn_OkClick()
              Param(QStringLiteral("A_LINES"), lines.join(u'\n'))});
         if (answer.IsEmpty())
             throw std::runtime_error("no document number");
-        VIR_TABLE.EmptyTable();
+        for (VIR_TABLE.First(); !VIR_TABLE.Eof(); VIR_TABLE.Next())
+            booked_.insert(RowKey(VIR_TABLE), VIR_TABLE.FieldByName(QStringLiteral("SIL_JEGO")).AsFloat());
+        VIR_TABLE.First();
         PosDialog(QStringLiteral("재고조정이 저장되었습니다. (%1-%2)")
                       .arg(answer.FieldByName(QStringLiteral("month")).AsString(),
                            answer.FieldByName(QStringLiteral("numb")).AsString()),

@@ -3,14 +3,16 @@
 // sale class, a production class or an order pattern with their book stock;
 // staff key the counted stock on the pad, the adjustment is book minus
 // counted, and "확 인" stores the adjustments at the head office as one
-// stock-issue document (asked first, told after, the list cleared). "인쇄"
-// prints a count sheet with blanks for counting by hand. Head office only.
+// stock-issue document (asked first, told after, the count kept on the
+// screen). "인쇄" prints a count sheet with blanks for counting by hand, also
+// after the save. Head office only.
 #include "controls/TavroGrid.h"
 #include "platform/ProcParams.h"
 #include "platform/RowSet.h"
 #include "platform/VirtualTable.h"
 
 #include <QDialog>
+#include <QHash>
 
 #include <functional>
 
@@ -56,6 +58,10 @@ private:
                         std::function<void()> work);
     bool Read(TVirtualTable& table, const QString& procedure, const TProcParams& params, const QStringList& fields);
     void LoadItems(const QString& large, const QString& middle);
+    void ClearCount();
     QString grouping_;   // "1", "3" or "9"
     QString padText_;    // the counted stock being keyed for the current row
+    // The counted stock each row (item and unit) was last stored with; a
+    // later save books only the difference.
+    QHash<QString, double> booked_;
 };

@@ -281,6 +281,7 @@ void TF626_Member::BuildFamily(QWidget* page)
         dtp_FaBirth[row] = Picker(page, "", {xs[3], y, ws[3], 32});
         dtp_FaBirth[row]->setObjectName(QStringLiteral("dtp_FaBirth") + n);
         dtp_FaBirth[row]->setMinimumDate(QDate(1900, 1, 1));
+        dtp_FaBirth[row]->setSpecialValueText(QStringLiteral(" "));   // the lowest date: no birth date
         connect(dtp_FaBirth[row], &QDateEdit::dateChanged, this, [this, row] { baEdt[row] = true; });
         cbx_Lunar[row] = combo(QStringLiteral("cbx_Lunar"), 4, {QStringLiteral("양"), QStringLiteral("음")});
         edt_FaPhone[row] = Edit(page, "", {xs[5], y, ws[5], 32});

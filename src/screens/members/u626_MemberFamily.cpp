@@ -1,5 +1,7 @@
 // The member's family rows: six rows of relation, name, sex, birth date,
-// calendar and phone, loaded from and stored at the head office.
+// calendar and phone, loaded from and stored at the head office. Sex,
+// calendar and birth date left blank are stored empty (NULL) and shown blank:
+// the birth date's picker shows its lowest date as a blank field.
 #include "screens/members/u626_Member.h"
 
 #include "config/MyConfig.h"
@@ -27,6 +29,24 @@ QString BillText(const char* field)
     return DM->vtb_MST.FieldByName(QString::fromLatin1(field)).AsString();
 }
 
+// The list row of a stored one-letter code (first, second), none when blank.
+int CodeIndex(const QString& code, QStringView first, QStringView second)
+{
+    return code == first ? 0 : code == second ? 1 : -1;
+}
+
+// The stored code of a two-row list's choice; empty when nothing is chosen.
+QString ChosenCode(const QComboBox* list, const char* first, const char* second)
+{
+    const int index = list->currentIndex();
+    return index == 0 ? QString::fromLatin1(first) : index == 1 ? QString::fromLatin1(second) : QString();
+}
+
+QString BirthText(const QDateEdit* picker)
+{
+    return picker->date() == picker->minimumDate() ? QString() : picker->date().toString(QStringLiteral("yyyyMMdd"));
+}
+
 } // namespace
 
 void TF626_Member::ClearFamily()
@@ -39,7 +59,7 @@ void TF626_Member::ClearFamily()
         cbx_Relt[row]->setCurrentIndex(-1);
         cbx_FaSex[row]->setCurrentIndex(-1);
         cbx_Lunar[row]->setCurrentIndex(-1);
-        dtp_FaBirth[row]->setDate(QDate(1900, 1, 1));
+        dtp_FaBirth[row]->setDate(dtp_FaBirth[row]->minimumDate());
         baEdt[row] = false;
         iaSeq[row] = -1;
     }
@@ -52,11 +72,11 @@ void TF626_Member::FillFamilyRow(int row, const TRowSet& rows)
     edt_FaName[row]->setText(f("AFSUNG"));
     edt_FaPhone[row]->setText(f("AFMOBI"));   // formatted by its change handler
     cbx_Relt[row]->setCurrentIndex(cbx_Relt[row]->findText(f("AFRELA")));
-    cbx_Lunar[row]->setCurrentIndex(f("AFYMGU1") == u"S" ? 0 : 1);
+    cbx_Lunar[row]->setCurrentIndex(CodeIndex(f("AFYMGU1"), u"S", u"L"));
     const TDateParts birth = DateParts(f("AFBIDT"));
     const QDate born(birth.year.toInt(), birth.month.toInt(), birth.day.toInt());
-    dtp_FaBirth[row]->setDate(born.isValid() ? born : QDate(1900, 1, 1));
-    cbx_FaSex[row]->setCurrentIndex(f("AFSEX") == u"M" ? 0 : 1);
+    dtp_FaBirth[row]->setDate(born.isValid() ? born : dtp_FaBirth[row]->minimumDate());
+    cbx_FaSex[row]->setCurrentIndex(CodeIndex(f("AFSEX"), u"M", u"F"));
     iaSeq[row] = rows.FieldByName(QStringLiteral("AFSEQ")).AsInteger();
     baEdt[row] = false;
 }
@@ -97,11 +117,11 @@ bool TF626_Member::StoreFamilyInfo()
                 QStringLiteral("GP_UPSERT_F0110_POS_FAMILY"),
                 {Param(QStringLiteral("@AFCMCD"), gConfig.CompanyCode), Param(QStringLiteral("@AFBUUT"), BillText("STORECODE")),
                  Param(QStringLiteral("@AFADNB"), key), Param(QStringLiteral("@AFSEQ"), iaSeq[row]),
-                 Param(QStringLiteral("@AFSEX"), cbx_FaSex[row]->currentText() == u"여" ? QStringLiteral("F") : QStringLiteral("M")),
+                 Param(QStringLiteral("@AFSEX"), ChosenCode(cbx_FaSex[row], "M", "F")),
                  Param(QStringLiteral("@AFRELA"), cbx_Relt[row]->currentText()),
                  Param(QStringLiteral("@AFSUNG"), edt_FaName[row]->text()),
-                 Param(QStringLiteral("@AFBIDT"), dtp_FaBirth[row]->date().toString(QStringLiteral("yyyyMMdd"))),
-                 Param(QStringLiteral("@AFYMGU1"), cbx_Lunar[row]->currentText() == u"양" ? QStringLiteral("S") : QStringLiteral("L")),
+                 Param(QStringLiteral("@AFBIDT"), BirthText(dtp_FaBirth[row])),
+                 Param(QStringLiteral("@AFYMGU1"), ChosenCode(cbx_Lunar[row], "S", "L")),
                  Param(QStringLiteral("@AFWEDT"), QString()), Param(QStringLiteral("@AFYMGU2"), QString()),
                  Param(QStringLiteral("@AFMOBI"), edt_FaPhone[row]->text()),
                  Param(QStringLiteral("@AFWORK"), gConfig.CnUserID), Param(QStringLiteral("@AFPGID"), QStringLiteral("F626_Member")),

@@ -1,7 +1,8 @@
 // The stock count against the head-office stand-in on each engine: the three
 // groupings, counting on the pad, the one-document save (asked, numbered by
 // the head office, reported, the list cleared), the stored adjustments with
-// their signs, a failed save, and the count sheet on a pseudo-terminal.
+// their signs, a failed save, a second save of the same count, and the count
+// sheet on a pseudo-terminal, also after the save.
 #include "screens/backoffice/u663_FixDailyStock.h"
 
 #include "devices/PrintSpool.h"
@@ -114,7 +115,7 @@ TEST_P(FixDailyStock, SavesOneDocumentOfTheAdjustedRowsWithTheirSigns)
     EXPECT_TRUE(screen.btn_OkClick());
     EXPECT_EQ(ModalAnswers::AskedMessages(),
               (QStringList{QStringLiteral("재고조정 3건을 저장하시겠습니까?"), QStringLiteral("재고조정이 저장되었습니다. (201305-1)")}));
-    EXPECT_TRUE(screen.VIR_TABLE.IsEmpty());
+    EXPECT_EQ(screen.VIR_TABLE.RecordCount(), 7);   // kept for the count sheet
     EXPECT_EQ(StoredLines(), (QStringList{"201305-1/1/3001/2/2/EA", "201305-1/2/3002/-2/-2/EA",
                                           "201305-1/3/3004/0.5/0.5/EA"}));
     EXPECT_EQ(Scalar(HeadDb(), QStringLiteral("SELECT COUNT(*) FROM F3200")).toInt(), 1);
@@ -128,6 +129,32 @@ TEST_P(FixDailyStock, SavesOneDocumentOfTheAdjustedRowsWithTheirSigns)
     ModalAnswers::Push("PosDialog", mrYes);
     EXPECT_TRUE(screen.btn_OkClick());
     EXPECT_EQ(Scalar(HeadDb(), QStringLiteral("SELECT MAX(DHNUMB) FROM F3200")).toInt(), 2);
+}
+
+// The count stays on the screen after the save: the same count saved again
+// books nothing; a row counted again books only the difference.
+TEST_P(FixDailyStock, ASecondSaveBooksOnlyWhatWasCountedSince)
+{
+    ModalAnswers::Script script;
+    TF663_FixDailyStock screen;
+    OpenBread(screen);
+    Key(screen, QStringLiteral("38"));
+    screen.btn_Enter->click();
+    ModalAnswers::Push("PosDialog", mrYes);
+    ASSERT_TRUE(screen.btn_OkClick());
+    EXPECT_FALSE(screen.btn_OkClick());
+    EXPECT_EQ(ModalAnswers::AskedMessages().last(), QStringLiteral("이미 저장되었습니다."));
+    EXPECT_EQ(StoredLines(), QStringList{"201305-1/1/3001/2/2/EA"});
+
+    screen.VIR_TABLE.First();
+    screen.GRID_STOCKCellClick();
+    Key(screen, QStringLiteral("37"));
+    screen.btn_Enter->click();
+    ModalAnswers::Push("PosDialog", mrYes);
+    ASSERT_TRUE(screen.btn_OkClick());
+    EXPECT_EQ(ModalAnswers::AskedMessages().at(ModalAnswers::AskedMessages().size() - 2),
+              QStringLiteral("재고조정 1건을 저장하시겠습니까?"));
+    EXPECT_EQ(StoredLines(), (QStringList{"201305-1/1/3001/2/2/EA", "201305-2/1/3001/1/1/EA"}));
 }
 
 TEST_P(FixDailyStock, NothingToStoreOrNoAnswerStoresNothing)

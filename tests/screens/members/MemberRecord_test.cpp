@@ -100,6 +100,37 @@ TEST_P(MemberRecordTest, RegistersAMemberWithTwoFamilyRowsAndShowsThemAgain)
     EXPECT_FALSE(Home().Log().contains(QStringLiteral("1234567890123456")));
 }
 
+// Sex, calendar and birth date nobody chose are stored empty and shown blank,
+// also after the row is read back and saved again.
+TEST_P(MemberRecordTest, BlankFamilyFieldsAreStoredEmptyAndShownBlank)
+{
+    StartNew();
+    desk->edt_CustName->setText(QStringLiteral("한빈칸"));
+    desk->edt_Mobile->setText(QStringLiteral("01055556666"));
+    desk->cbx_Relt[0]->setCurrentText(QStringLiteral("부"));
+    desk->edt_FaName[0]->setText(QStringLiteral("한아빠"));
+    Save();
+    const QString blank = QStringLiteral("SELECT COUNT(*) FROM F0110 WHERE AFADNB = '00000002' AND AFSUNG = '한아빠' "
+                                         "AND AFSEX IS NULL AND AFYMGU1 IS NULL AND AFBIDT IS NULL");
+    EXPECT_EQ(Head(blank).toInt(), 1);
+
+    Close();
+    Open();
+    Page(TF626_Member::pgCustInfo);
+    ASSERT_EQ(desk->edt_FaName[0]->text(), QStringLiteral("한아빠"));
+    EXPECT_EQ(desk->cbx_FaSex[0]->currentIndex(), -1);
+    EXPECT_EQ(desk->cbx_Lunar[0]->currentIndex(), -1);
+    EXPECT_EQ(desk->dtp_FaBirth[0]->text().trimmed(), QString());
+    {
+        ModalAnswers::Script script;
+        Click(desk->btn_EditCust);
+    }
+    desk->edt_FaPhone[0]->setText(QStringLiteral("01077778888"));
+    Save();
+    EXPECT_EQ(Head(blank).toInt(), 1);
+    EXPECT_EQ(Head("SELECT COUNT(*) FROM F0110 WHERE AFADNB = '00000002'").toInt(), 1);
+}
+
 // An emptied name removes a stored row; an untouched empty row sends nothing.
 TEST_P(MemberRecordTest, EmptiedFamilyNameRemovesTheRow)
 {
