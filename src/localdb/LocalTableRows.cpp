@@ -80,11 +80,16 @@ void TLocalTableRows::open(const QString& columns)
         query_.emplace(db_);
         query_->setForwardOnly(true);
         query_->setNumericalPrecisionPolicy(QSql::HighPrecision);
-        if (!query_->prepare(sql))
-            fail(query_->lastError());
-        for (const QVariant& value : values_)
-            query_->addBindValue(value);
-        if (!query_->exec())
+        // Without values the statement runs unprepared, as a plain query fails alike on every engine.
+        bool ran = false;
+        if (values_.isEmpty()) {
+            ran = query_->exec(sql);
+        } else if (query_->prepare(sql)) {
+            for (const QVariant& value : values_)
+                query_->addBindValue(value);
+            ran = query_->exec();
+        }
+        if (!ran)
             fail(query_->lastError());
         const QSqlRecord record = query_->record();
         for (int c = 0; c < record.count(); ++c)
