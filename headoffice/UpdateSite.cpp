@@ -1,5 +1,6 @@
 #include "UpdateSite.h"
 
+#include "FileStamp.h"
 #include "SiteFiles.h"
 #include "updates/SiteSignature.h"
 #include "updates/SiteManifest.h"
@@ -17,6 +18,10 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string_view>
+
+#include <dirent.h>
+#include <fcntl.h>
 
 namespace {
 
@@ -27,6 +32,75 @@ QStringList scriptNames(const QString& siteFolder)
     for (const QFileInfo& info : folder.entryInfoList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
         names << info.completeBaseName();
     return names;
+}
+
+// The site's scripts by the lower-case names a terminal asks for them by. A
+// terminal's update run asks for every script and its signature one by one,
+// so the folder is read again only when its stamp changed: a script added,
+// taken away or renamed changes it.
+std::optional<QString> scriptNamed(const QString& siteFolder, const QString& lowerName)
+{
+    struct Index {
+        FileStamp stamp;
+        QHash<QString, QString> names;
+    };
+    static QMutex mutex;
+    static QHash<QString, Index> indexes;
+    const QString folder = siteFolder + QStringLiteral("/query");
+    const auto stamp = StampOf(folder);
+    if (!stamp)
+        return std::nullopt;
+    QMutexLocker lock(&mutex);
+    QHash<QString, QString> names;
+    if (const auto at = indexes.constFind(folder); at != indexes.constEnd() && at->stamp == *stamp) {
+        names = at->names;
+    } else {
+        for (const QString& name : scriptNames(siteFolder))
+            names.insert(name.toLower(), name);
+        if (Settled(*stamp))
+            indexes.insert(folder, {*stamp, names});
+        else
+            indexes.remove(folder);
+    }
+    const QString name = names.value(lowerName);
+    return name.isEmpty() ? std::nullopt : std::optional(name);
+}
+
+// Signatures by the signed file's path, kept while the file's stamp, the
+// site's version and the key stay: every file of a run is signed at request.
+std::optional<QByteArray> cachedSignature(const QString& file, const QString& asked, qint64 version,
+                                          const QString& signingSeed)
+{
+    struct Entry {
+        FileStamp stamp;
+        QString asked;
+        qint64 version;
+        QString seed;
+        QByteArray signature;
+    };
+    static QMutex mutex;
+    static QHash<QString, Entry> signatures;
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    struct stat st;
+    if (::fstat(f.handle(), &st) != 0)
+        return std::nullopt;
+    const FileStamp stamp = StampOf(st);
+    {
+        QMutexLocker lock(&mutex);
+        const auto at = signatures.constFind(file);
+        if (at != signatures.constEnd() && at->stamp == stamp && at->asked == asked && at->version == version
+            && at->seed == signingSeed)
+            return at->signature;
+    }
+    const QByteArray signature = SignSiteFile(asked, version, f.readAll(), signingSeed);
+    QMutexLocker lock(&mutex);
+    if (Settled(stamp))
+        signatures.insert(file, {stamp, asked, version, signingSeed, signature});
+    else
+        signatures.remove(file);
+    return signature;
 }
 
 void exec(QSqlQuery& q, const QString& sql, const QVariantList& values = {})
@@ -85,19 +159,47 @@ bool signedByTheSite(const QString& path)
     return path.endsWith(QLatin1String(".sig")) || path == kManifest;
 }
 
+// The newest modification second below folder (relative: its path in the
+// site, with a closing "/" unless it is the site), read with plain directory
+// reads as the version is taken at every signature request. The entries a
+// folder listing shows count: hidden ones and neither file nor folder left
+// out, links followed for their time but never walked into.
+void newestBelow(const QByteArray& folder, const std::string& relative, qint64& newest)
+{
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir)
+        return;
+    const int fd = ::dirfd(dir);
+    const std::string_view sig = ".sig";
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name.empty() || name.front() == '.')
+            continue;
+        struct stat st;
+        if (::fstatat(fd, entry->d_name, &st, 0) != 0 || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)))
+            continue;
+        const bool signature = name.size() > sig.size() && name.substr(name.size() - sig.size()) == sig;
+        if (!signature && !(relative.empty() && name == TSiteManifest::FileName))
+            newest = std::max<qint64>(newest, st.st_mtim.tv_sec);
+        if (!S_ISDIR(st.st_mode))
+            continue;
+        struct stat own;
+        const bool link = entry->d_type == DT_LNK
+                          || (entry->d_type == DT_UNKNOWN
+                              && (::fstatat(fd, entry->d_name, &own, AT_SYMLINK_NOFOLLOW) != 0 || S_ISLNK(own.st_mode)));
+        if (!link)
+            newestBelow(folder + '/' + entry->d_name, relative + std::string(name) + '/', newest);
+    }
+    ::closedir(dir);
+}
+
 } // namespace
 
 qint64 UpdateSiteVersion(const QString& siteFolder)
 {
     // Folders too: a file taken away changes its folder's time.
-    const QDir root(siteFolder);
     qint64 newest = QFileInfo(siteFolder).lastModified().toSecsSinceEpoch();
-    QDirIterator it(siteFolder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        if (!signedByTheSite(root.relativeFilePath(it.filePath())))
-            newest = std::max(newest, it.fileInfo().lastModified().toSecsSinceEpoch());
-    }
+    newestBelow(QFile::encodeName(siteFolder), std::string(), newest);
     return newest;
 }
 
@@ -132,10 +234,10 @@ std::optional<QString> UpdateSiteFile(const QString& siteFolder, const std::stri
     const auto match = scriptRequest.match(QString::fromStdString(requestPath));
     if (!match.hasMatch())
         return std::nullopt;
-    for (const QString& name : scriptNames(siteFolder))
-        if (name.toLower() == match.captured(1))
-            return SiteFile(siteFolder, ("/query/" + name + ".sql" + match.captured(2)).toStdString());
-    return std::nullopt;
+    const auto name = scriptNamed(siteFolder, match.captured(1));
+    if (!name)
+        return std::nullopt;
+    return SiteFile(siteFolder, ("/query/" + *name + ".sql" + match.captured(2)).toStdString());
 }
 
 std::optional<QByteArray> UpdateSiteSignature(const QString& siteFolder, const std::string& requestPath,
@@ -152,10 +254,7 @@ std::optional<QByteArray> UpdateSiteSignature(const QString& siteFolder, const s
     const auto signedFile = UpdateSiteFile(siteFolder, signedPath);
     if (!signedFile)
         return std::nullopt;
-    QFile file(*signedFile);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return SignSiteFile(sitePath(QDir(siteFolder), QFileInfo(*signedFile)), version, file.readAll(), signingSeed);
+    return cachedSignature(*signedFile, sitePath(QDir(siteFolder), QFileInfo(*signedFile)), version, signingSeed);
 }
 
 int SignSiteFolder(const QString& siteFolder, const QString& signingSeed)

@@ -7,8 +7,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -34,18 +38,39 @@ void flushFolder(const QString& path)
         fail(QStringLiteral("the folder cannot be written to the disk: "), path);
 }
 
-// Waits until everything written to the file system that holds path is on
-// the disk: one flush for the whole batch, where a flush per file costs a
-// disk round each (some 4 ms; the first start places some 170 files).
-void flushFileSystem(const QString& path)
+// Waits until the files' data are on the disk. The flushes run side by side:
+// the file system then commits them together, where one after the other
+// each costs a disk round (some 4 ms; the first start places some 170
+// files). Only these files are flushed, whatever else waits to be written.
+void flushFiles(const QStringList& paths)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        fail(QStringLiteral("the file cannot be opened: "), path);
-    const int result = ::syncfs(fd);
-    ::close(fd);
-    if (result != 0)
-        fail(QStringLiteral("the files cannot be written to the disk: "), path);
+    for (const QString& path : paths) {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);   // started, not waited for
+            ::close(fd);
+        }
+    }
+    constexpr int kFlushers = 16;
+    std::atomic<int> next{0};
+    std::atomic<int> failed{-1};
+    auto flusher = [&] {
+        for (int i = next++; i < paths.size(); i = next++) {
+            const int fd = ::open(QFile::encodeName(paths[i]).constData(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0 || ::fdatasync(fd) != 0)
+                failed = i;
+            if (fd >= 0)
+                ::close(fd);
+        }
+    };
+    std::vector<std::thread> flushers;
+    for (int i = 1; i < std::min<int>(kFlushers, paths.size()); ++i)
+        flushers.emplace_back(flusher);
+    flusher();
+    for (std::thread& t : flushers)
+        t.join();
+    if (failed >= 0)
+        fail(QStringLiteral("the file cannot be written to the disk: "), paths[failed]);
 }
 
 } // namespace
@@ -70,8 +95,10 @@ void TStagedFiles::Stage(const QString& path, const QByteArray& data)
 
 void TStagedFiles::Place()
 {
-    if (!targets_.isEmpty())
-        flushFileSystem(staged(targets_.first()));
+    QStringList written;
+    for (const QString& path : targets_)
+        written << staged(path);
+    flushFiles(written);
     QSet<QString> folders;
     QString refused;
     while (!targets_.isEmpty() && refused.isEmpty()) {

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QDateTime>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -88,6 +89,30 @@ TEST_F(UpdateSiteTest, TheVersionIsTheTimeOfTheNewestChange)
     EXPECT_GT(UpdateSiteVersion(site.path()), 3000);
 }
 
+// What a folder listing leaves out does not count: hidden entries, and what
+// lies behind a link to a folder outside the site (the link's own target
+// time counts, as for any entry).
+TEST_F(UpdateSiteTest, TheVersionCountsOnlyWhatTheSiteLists)
+{
+    QTemporaryDir outside;
+    QDir(outside.path()).mkpath("inner");
+    const auto setTime = [](const QString& path, qint64 secs) {
+        const timespec times[2] = {{secs, 0}, {secs, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0) << path.toStdString();
+    };
+    Write(".hidden", "x");
+    QDir(site.path()).mkpath(".cache");
+    ASSERT_TRUE(QFile::link(outside.path(), site.filePath("linked")));
+    for (const QString& path : {site.filePath("query/GP_ALPHA_local.sql"), site.filePath("version.html"),
+                                site.filePath("query"), site.path(), outside.path()})
+        setTime(path, 1000);
+    for (const QString& path : {site.filePath(".hidden"), site.filePath(".cache"), outside.filePath("inner")})
+        setTime(path, 5000);
+    EXPECT_EQ(UpdateSiteVersion(site.path()), 1000);
+    setTime(outside.path(), 2000);
+    EXPECT_EQ(UpdateSiteVersion(site.path()), 2000);
+}
+
 TEST_F(UpdateSiteTest, ASignedFolderServesItsSignaturesWithoutAKey)
 {
     Write("query/GP_ALPHA_local.sql.sig", "stale");   // signatures are made anew, never signed
@@ -124,4 +149,47 @@ TEST_F(UpdateSiteTest, TheManifestListsEveryFileAsATerminalAsksForIt)
     ASSERT_TRUE(signature);
     EXPECT_TRUE(VerifySiteFile("update.manifest", UpdateSiteManifest(site.path()), *signature, PublicKeyOf(kSeed)));
     EXPECT_FALSE(UpdateSiteSignature(site.path(), "/update.manifest.sig", QString()));
+}
+
+// Signatures and the script names are kept between requests once the site
+// has settled; every change after that is still seen: a file rewritten with
+// its size and modification time as before, another file changed (a new
+// version), a script added, renamed or taken away.
+TEST_F(UpdateSiteTest, WhatIsKeptBetweenRequestsFollowsTheSite)
+{
+    Write("query/GP_BETA_local.sql", "SELECT 2");
+    QThread::msleep(2200);   // older than the second a stamp needs to settle
+    const auto verified = [&](const char* asked, const QByteArray& data) {
+        const auto signature = UpdateSiteSignature(site.path(), std::string("/") + asked + ".sig", kSeed);
+        return signature ? VerifySiteFile(asked, data, *signature, PublicKeyOf(kSeed)) : std::nullopt;
+    };
+    ASSERT_TRUE(verified("query/gp_alpha_local.txt", "SELECT 1"));
+    ASSERT_TRUE(verified("query/gp_beta_local.txt", "SELECT 2"));
+    ASSERT_TRUE(verified("query/gp_alpha_local.txt", "SELECT 1")) << "asked again";
+
+    const QByteArray alpha = QFile::encodeName(site.filePath("query/GP_ALPHA_local.sql"));
+    struct stat before;
+    ASSERT_EQ(::stat(alpha.constData(), &before), 0);
+    Write("query/GP_ALPHA_local.sql", "SELECT 9");
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, alpha.constData(), times, 0), 0);
+    EXPECT_TRUE(verified("query/gp_alpha_local.txt", "SELECT 9"));
+    EXPECT_FALSE(verified("query/gp_alpha_local.txt", "SELECT 1"));
+
+    {
+        QFile f(site.filePath("version.html"));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(100), QFileDevice::FileModificationTime));
+    }
+    EXPECT_EQ(verified("query/gp_beta_local.txt", "SELECT 2"), UpdateSiteVersion(site.path()))
+        << "an unchanged file is signed for the site's new version";
+
+    Write("query/GP_GAMMA_local.sql", "SELECT 3");
+    EXPECT_TRUE(UpdateSiteFile(site.path(), "/query/gp_gamma_local.txt")) << "a script added";
+    ASSERT_TRUE(QFile::rename(site.filePath("query/GP_BETA_local.sql"), site.filePath("query/GP_DELTA_local.sql")));
+    EXPECT_FALSE(UpdateSiteFile(site.path(), "/query/gp_beta_local.txt")) << "a script renamed";
+    EXPECT_TRUE(UpdateSiteFile(site.path(), "/query/gp_delta_local.txt"));
+    ASSERT_TRUE(QFile::remove(site.filePath("query/GP_GAMMA_local.sql")));
+    EXPECT_FALSE(UpdateSiteFile(site.path(), "/query/gp_gamma_local.txt")) << "a script taken away";
+    EXPECT_FALSE(UpdateSiteSignature(site.path(), "/query/gp_gamma_local.txt.sig", kSeed));
 }
