@@ -336,6 +336,48 @@ public:
         return sale_;
     }
 
+    // The stored sale of the barcode written again from the records: its
+    // rows are replaced whole, so the same text sent twice leaves the same
+    // rows. Like the row store's writing of a stored sale, it is of kind
+    // "006", its patterns stay as they were recorded with the sale, and
+    // nothing else moves (balances, certificates, the terminal's last sale).
+    TStoredSale Replace(QVector<TBatchRecord> records, const QString& barcode)
+    {
+        checkOrder(records);
+        sale_.number = SaleNumberOfReceiptBarcode(key_, barcode);
+        if (sale_.number == 0)
+            refuse(QStringLiteral("the receipt barcode \"%1\" is not one of the sale's terminal and date").arg(barcode));
+        sale_.barcode = barcode;
+        QSqlQuery& stored = prepared(QStringLiteral("SELECT SHYBAR FROM F4100 WHERE SHCMCD = ? AND SHBUUT = ? "
+                                                    "AND SHPOID = ? AND SHDATE = ? AND SHNUMB = ?"),
+                                     QStringLiteral("F4100"));
+        for (const QVariant& v : saleKeyValues({}))
+            stored.addBindValue(v);
+        if (!stored.exec())
+            dbFail(QStringLiteral("F4100"), stored);
+        if (stored.next() && stored.value(0).toString().trimmed() != barcode)
+            refuse(QStringLiteral("the stored sale %1 carries another barcode than \"%2\"").arg(sale_.number).arg(barcode));
+        for (const char* table : {"F4100:SH", "F4101:SD", "F4102:SS", "F4105:CM", "F4106:KM", "F4104:OB"}) {
+            const QString name = QString::fromLatin1(table).section(u':', 0, 0);
+            const QString p = QString::fromLatin1(table).section(u':', 1, 1);
+            QSqlQuery& q = prepared(QStringLiteral("DELETE FROM %1 WHERE %2CMCD = ? AND %2BUUT = ? AND %2POID = ? "
+                                                   "AND %2DATE = ? AND %2NUMB = ?")
+                                        .arg(name, p),
+                                    name);
+            for (const QVariant& v : saleKeyValues({}))
+                q.addBindValue(v);
+            if (!q.exec())
+                dbFail(name, q);
+        }
+        records.front().values[0] = TBatchValue{TBatchValue::Kind::Text, QStringLiteral("006")};
+        for (int n = 0; n < records.size(); ++n) {
+            record_ = n + 1;
+            if (records[n].tag != u"TN")
+                write(records[n]);
+        }
+        return sale_;
+    }
+
 private:
     static void checkOrder(const QVector<TBatchRecord>& records)
     {
@@ -679,6 +721,13 @@ TStoredSale ReceiveSaleBatch(QSqlDatabase& db, const TSaleKey& key, const QStrin
             ApplyMemberBalances(db, key, sale.number);
     }
     return sale;
+}
+
+TStoredSale ReplaceStoredSale(QSqlDatabase& db, const TSaleKey& key, const QString& text, const QString& barcode)
+{
+    const QVector<TBatchRecord> records = ParseSaleBatch(text);
+    ReceiptBarcode(key.buut, key.poid, key.date, 1);   // refuses a bad date before anything is written
+    return Writer(db, key).Replace(records, barcode);
 }
 
 QString SaleUploadText(const QString& barcode, const QString& batchText)
