@@ -357,7 +357,22 @@ public:
             dbFail(QStringLiteral("F4100"), stored);
         if (stored.next() && stored.value(0).toString().trimmed() != barcode)
             refuse(QStringLiteral("the stored sale %1 carries another barcode than \"%2\"").arg(sale_.number).arg(barcode));
-        for (const char* table : {"F4100:SH", "F4101:SD", "F4102:SS", "F4105:CM", "F4106:KM", "F4104:OB"}) {
+        // Payment rows stay, as the row store keeps them: a row of the text
+        // goes in when no stored row has its kind, approval and amount (an
+        // order's deposit, which a restored bill carries apart, is kept).
+        QSqlQuery& paid = prepared(QStringLiteral("SELECT SSKYTY, SSYINB, SSAMT, SSSEQ FROM F4102 WHERE SSCMCD = ? "
+                                                  "AND SSBUUT = ? AND SSPOID = ? AND SSDATE = ? AND SSNUMB = ?"),
+                                   QStringLiteral("F4102"));
+        for (const QVariant& v : saleKeyValues({}))
+            paid.addBindValue(v);
+        if (!paid.exec())
+            dbFail(QStringLiteral("F4102"), paid);
+        QStringList storedPayments;
+        while (paid.next()) {
+            storedPayments << paymentMark(paid.value(0), paid.value(1), paid.value(2));
+            payments_ = std::max(payments_, paid.value(3).toInt());
+        }
+        for (const char* table : {"F4100:SH", "F4101:SD", "F4105:CM", "F4106:KM", "F4104:OB"}) {
             const QString name = QString::fromLatin1(table).section(u':', 0, 0);
             const QString p = QString::fromLatin1(table).section(u':', 1, 1);
             QSqlQuery& q = prepared(QStringLiteral("DELETE FROM %1 WHERE %2CMCD = ? AND %2BUUT = ? AND %2POID = ? "
@@ -372,10 +387,21 @@ public:
         records.front().values[0] = TBatchValue{TBatchValue::Kind::Text, QStringLiteral("006")};
         for (int n = 0; n < records.size(); ++n) {
             record_ = n + 1;
+            if (records[n].tag == u"SS") {
+                const QVariantList v = bound(records[n], kPayment);
+                if (storedPayments.removeOne(paymentMark(v[2], v[11], v[6])))
+                    continue;
+            }
             if (records[n].tag != u"TN")
                 write(records[n]);
         }
         return sale_;
+    }
+
+    static QString paymentMark(const QVariant& kind, const QVariant& approval, const QVariant& amount)
+    {
+        return kind.toString().trimmed() + u'|' + approval.toString().trimmed() + u'|'
+               + QString::number(amount.toLongLong());
     }
 
 private:

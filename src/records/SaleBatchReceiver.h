@@ -112,8 +112,10 @@ TStoredSale ReceiveSaleBatch(QSqlDatabase& db, const TSaleKey& key, const QStrin
                              int firstNumber = kFirstSaleNumber, const QString& barcode = {});
 
 // Writes the stored sale of the barcode (made for this key) again from the
-// text, in place of every row it had (lines, payments, shares, memos, its
-// order): what a terminal's row store did to a restored sale it stored again.
+// text, in place of the rows it had (lines, shares, memos, its order): what a
+// terminal's row store did to a restored sale it stored again. Its payment
+// rows stay, and a payment of the text goes in when no stored row has its
+// kind, approval number and amount (the row store adds the new ones).
 // The sale is of kind "006" as the row store writes it; its patterns (TN) are
 // left as they were recorded, and no balance, certificate or last sale
 // moves. A stored sale of that number with another barcode is refused. Throws
