@@ -344,7 +344,7 @@ public:
     // resuming from piSaleNo, pslSst, pslDtl and the pending line (piSeq,
     // piPoi, piLast); at most kRowStoreAttempts attempts. Each writer catches
     // its own failure, logs "TDM.<name> Error:" + message and returns false;
-    // rows written before a failure stay. A return written to the local
+    // rows written before a failure stay. A sale written to the local
     // database is queued for the head office after its last row, as the batch
     // text psSQL (made first when empty; RowStoreUpload.h).
     static constexpr int kRowStoreAttempts = 10;

@@ -108,20 +108,24 @@ TProcParams HeaderParams(TDM& dm, const QString& asSaleType, const QString& asUi
     };
 }
 
-// A return whose header went to the local database is queued for the head
+// A sale whose header went to the local database is queued for the head
 // office once its last row is written, once per operation (the local
-// procedure also queues a barcode only once). A restored sale stored again
-// is not: it is written under the stored sale's own key.
-bool QueueReturnUpload(TDM& dm, const QString& asSaleDate, const QString& barcode, bool abReturn)
+// procedure also queues a text only once): a return under its barcode, a
+// restored sale under its stored key, to be written again there.
+bool QueueUpload(TDM& dm, const QString& asSaleDate, const QString& barcode, bool abReturn)
 {
     const QString mark = RowMark("UP");
-    if (!abReturn || !dm.pslDtl.contains(RowMark("LH")) || dm.pslDtl.contains(mark))
+    if (!dm.pslDtl.contains(RowMark("LH")) || dm.pslDtl.contains(mark))
         return true;
     try {
-        dm.LocalProc(QString::fromLatin1(RowStoreUploadLocalProcedure),
-                     {TextParam("@CMCD", gConfig.CompanyCode), TextParam("@BUUT", gConfig.StoreCode),
-                      TextParam("@POID", gConfig.PosID), TextParam("@DATE", asSaleDate), TextParam("@YBAR", barcode),
-                      TextParam("@SQL", dm.psSQL)});
+        const TRowStoreKey key = RowStoreKey(dm, asSaleDate, dm.piSaleNo, abReturn);
+        TProcParams params{TextParam("@CMCD", gConfig.CompanyCode), TextParam("@BUUT", gConfig.StoreCode),
+                           TextParam("@POID", gConfig.PosID),      TextParam("@DATE", asSaleDate),
+                           TextParam("@YBAR", barcode),            TextParam("@SQL", dm.psSQL)};
+        if (key.stored)
+            params << TextParam("@OG_BUUT", key.buut) << TextParam("@OG_POID", key.poid)
+                   << TextParam("@OG_DATE", key.date) << Param("@OG_NUMB", key.numb);
+        dm.LocalProc(QString::fromLatin1(RowStoreUploadLocalProcedure), params);
         dm.pslDtl << mark;
         return true;
     } catch (const std::exception& e) {
@@ -197,11 +201,11 @@ bool TDM::StoreSaleMstn(const QString& asSaleType, const QString& asUid, bool ab
         endOperation();
         const QDateTime day = gConfig.NextDayFlag == u'1' ? gConfig.StartDate : Clock().now();
         const QString saleDate = dateText(day);
-        // A return stored in the local database goes up to the head office
-        // as one batch text: it is made before any row is written.
-        if (abReturn && !UseHeadOffice() && psSQL.isEmpty()
+        // A sale stored in the local database goes up to the head office as
+        // one batch text: it is made before any row is written.
+        if (!UseHeadOffice() && psSQL.isEmpty()
             && !StoreSaleMstND(asSaleType, asUid, saleDate, abReturn))
-            throw std::runtime_error("the return's text for the head office could not be made");
+            throw std::runtime_error("the sale's text for the head office could not be made");
         bool stored = false;
         // The staff end the repeats with OK; a message only queued (another
         // one showing) repeats at once, up to the limit.
@@ -266,7 +270,7 @@ bool TDM::StoreSaleMstf(const QString& asSaleType, const QString& asUid, const Q
                             && StoreSaleDtl(asSaleDate, asUid, piSaleNo, abReturn)
                             && StoreSaleOrd(asSaleDate, asUid, piSaleNo, abReturn)
                             && StoreSaleDCM(asSaleDate, asUid, piSaleNo, abReturn)
-                            && QueueReturnUpload(*this, asSaleDate, barcode, abReturn);
+                            && QueueUpload(*this, asSaleDate, barcode, abReturn);
         if (stored) {
             progress.SetBigStat(QStringLiteral("매출 내역 기록완료"), 100);
         } else {

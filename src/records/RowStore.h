@@ -35,7 +35,7 @@ qint64 Won(Currency value, bool negate);
 // table ("DC0", "KM2", "TN1"; the order row "OD"), so that a repeated attempt
 // sends no row twice. The header's barcode is kept there as "SN" + barcode;
 // "LH" tells that the header went to the local database, "UP" that the
-// return was queued for the head office.
+// sale was queued for the head office.
 QString RowMark(const char* tag, int row = -1);
 
 // Calls the head-office procedure, or its local twin NAME_local, by the

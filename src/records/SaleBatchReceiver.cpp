@@ -336,6 +336,74 @@ public:
         return sale_;
     }
 
+    // The stored sale of the barcode written again from the records: its
+    // rows are replaced whole, so the same text sent twice leaves the same
+    // rows. Like the row store's writing of a stored sale, it is of kind
+    // "006", its patterns stay as they were recorded with the sale, and
+    // nothing else moves (balances, certificates, the terminal's last sale).
+    TStoredSale Replace(QVector<TBatchRecord> records, const QString& barcode)
+    {
+        checkOrder(records);
+        sale_.number = SaleNumberOfReceiptBarcode(key_, barcode);
+        if (sale_.number == 0)
+            refuse(QStringLiteral("the receipt barcode \"%1\" is not one of the sale's terminal and date").arg(barcode));
+        sale_.barcode = barcode;
+        QSqlQuery& stored = prepared(QStringLiteral("SELECT SHYBAR FROM F4100 WHERE SHCMCD = ? AND SHBUUT = ? "
+                                                    "AND SHPOID = ? AND SHDATE = ? AND SHNUMB = ?"),
+                                     QStringLiteral("F4100"));
+        for (const QVariant& v : saleKeyValues({}))
+            stored.addBindValue(v);
+        if (!stored.exec())
+            dbFail(QStringLiteral("F4100"), stored);
+        if (stored.next() && stored.value(0).toString().trimmed() != barcode)
+            refuse(QStringLiteral("the stored sale %1 carries another barcode than \"%2\"").arg(sale_.number).arg(barcode));
+        // Payment rows stay, as the row store keeps them: a row of the text
+        // goes in when no stored row has its kind, approval and amount (an
+        // order's deposit, which a restored bill carries apart, is kept).
+        QSqlQuery& paid = prepared(QStringLiteral("SELECT SSKYTY, SSYINB, SSAMT, SSSEQ FROM F4102 WHERE SSCMCD = ? "
+                                                  "AND SSBUUT = ? AND SSPOID = ? AND SSDATE = ? AND SSNUMB = ?"),
+                                   QStringLiteral("F4102"));
+        for (const QVariant& v : saleKeyValues({}))
+            paid.addBindValue(v);
+        if (!paid.exec())
+            dbFail(QStringLiteral("F4102"), paid);
+        QStringList storedPayments;
+        while (paid.next()) {
+            storedPayments << paymentMark(paid.value(0), paid.value(1), paid.value(2));
+            payments_ = std::max(payments_, paid.value(3).toInt());
+        }
+        for (const char* table : {"F4100:SH", "F4101:SD", "F4105:CM", "F4106:KM", "F4104:OB"}) {
+            const QString name = QString::fromLatin1(table).section(u':', 0, 0);
+            const QString p = QString::fromLatin1(table).section(u':', 1, 1);
+            QSqlQuery& q = prepared(QStringLiteral("DELETE FROM %1 WHERE %2CMCD = ? AND %2BUUT = ? AND %2POID = ? "
+                                                   "AND %2DATE = ? AND %2NUMB = ?")
+                                        .arg(name, p),
+                                    name);
+            for (const QVariant& v : saleKeyValues({}))
+                q.addBindValue(v);
+            if (!q.exec())
+                dbFail(name, q);
+        }
+        records.front().values[0] = TBatchValue{TBatchValue::Kind::Text, QStringLiteral("006")};
+        for (int n = 0; n < records.size(); ++n) {
+            record_ = n + 1;
+            if (records[n].tag == u"SS") {
+                const QVariantList v = bound(records[n], kPayment);
+                if (storedPayments.removeOne(paymentMark(v[2], v[11], v[6])))
+                    continue;
+            }
+            if (records[n].tag != u"TN")
+                write(records[n]);
+        }
+        return sale_;
+    }
+
+    static QString paymentMark(const QVariant& kind, const QVariant& approval, const QVariant& amount)
+    {
+        return kind.toString().trimmed() + u'|' + approval.toString().trimmed() + u'|'
+               + QString::number(amount.toLongLong());
+    }
+
 private:
     static void checkOrder(const QVector<TBatchRecord>& records)
     {
@@ -710,6 +778,13 @@ TStoredSale ReceiveSaleBatch(QSqlDatabase& db, const TSaleKey& key, const QStrin
             ApplyMemberBalances(db, key, sale.number);
     }
     return sale;
+}
+
+TStoredSale ReplaceStoredSale(QSqlDatabase& db, const TSaleKey& key, const QString& text, const QString& barcode)
+{
+    const QVector<TBatchRecord> records = ParseSaleBatch(text);
+    ReceiptBarcode(key.buut, key.poid, key.date, 1);   // refuses a bad date before anything is written
+    return Writer(db, key).Replace(records, barcode);
 }
 
 QString SaleUploadText(const QString& barcode, const QString& batchText)

@@ -111,6 +111,17 @@ int NextSaleNumber(QSqlDatabase& db, const TSaleKey& key, int firstNumber);
 TStoredSale ReceiveSaleBatch(QSqlDatabase& db, const TSaleKey& key, const QString& text,
                              int firstNumber = kFirstSaleNumber, const QString& barcode = {});
 
+// Writes the stored sale of the barcode (made for this key) again from the
+// text, in place of the rows it had (lines, shares, memos, its order): what a
+// terminal's row store did to a restored sale it stored again. Its payment
+// rows stay, and a payment of the text goes in when no stored row has its
+// kind, approval number and amount (the row store adds the new ones).
+// The sale is of kind "006" as the row store writes it; its patterns (TN) are
+// left as they were recorded, and no balance, certificate or last sale
+// moves. A stored sale of that number with another barcode is refused. Throws
+// SaleBatchError or ProcedureError.
+TStoredSale ReplaceStoredSale(QSqlDatabase& db, const TSaleKey& key, const QString& text, const QString& barcode);
+
 // The text a terminal's local store keeps for the upload (TBLSALELOG.TLDATA):
 // "YB|$", the barcode as a quoted text, "|:" and the batch text.
 QString SaleUploadText(const QString& barcode, const QString& batchText);

@@ -3,6 +3,7 @@
 #include "platform/ProcedureRunner.h"
 #include "platform/SystemClock.h"
 #include "records/GiftCertificateReceiver.h"
+#include "records/RowStoreUpload.h"
 #include "records/SaleBatchFigures.h"
 #include "records/SaleBatchReceiver.h"
 #include "records/SaleReturnReceiver.h"
@@ -49,6 +50,8 @@ TRowSet SaleUploadProcedureCall(QSqlDatabase& db, const TProcParams& params)
         ReceiveGiftCertificates(db, data, false);
     } else if (IsReturnUploadText(data)) {
         ReceiveReturnUpload(db, key, data);
+    } else if (IsReplaceUploadText(data)) {
+        ReceiveReplaceUpload(db, key, data);
     } else {
         const TSaleUpload upload = ParseSaleUploadText(data);
         if (upload.barcode.isEmpty())

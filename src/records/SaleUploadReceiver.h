@@ -11,7 +11,9 @@
 // - gift certificates or event coupons ("^" rows): recorded, each once
 //   (ReceiveGiftCertificates);
 // - a return ("RT|$", ReturnUploadText): stored under the barcode it was
-//   printed with, or answered as sent before (ReceiveReturnUpload).
+//   printed with, or answered as sent before (ReceiveReturnUpload);
+// - a restored sale the terminal stored again row by row ("RS|$",
+//   ReplaceUploadText): the stored sale written again (ReceiveReplaceUpload).
 // Then the text is kept in the head office's TBLSALELOG; a log key that
 // arrived before keeps its first text. All of it in the call's transaction:
 // a sale arrives whole or not at all. Throws SaleBatchError for a refused

@@ -424,4 +424,47 @@ TEST_F(DeliveryOrders, ALongOrderCancelledOfflineReachesTheHeadOfficeOnce)
     EXPECT_EQ(office.Count(QStringLiteral("F4100")), 2) << "the order and its return, once each";
 }
 
+// The rest of an order paid from the book while the head office is down: the
+// order's sale is stored again row by row in the till's database, and the
+// head office, once back, holds it with the rest paid, once.
+TEST_F(DeliveryOrders, TheRestOfAnOrderPaidOfflineReachesTheHeadOffice)
+{
+    StartTill();
+    LogIn();
+    OpenSales();
+    CloseSales();
+    ExitTill();
+    LongStoredOrder(3, [this](const QString& sql, const QVariantList& values) { office.Write(sql, values); });
+    LongStoredOrder(3, [this](const QString& sql, const QVariantList& values) {
+        WriteRows(till.LocalDatabase(), sql, values);
+    });
+
+    office.Stop();
+    StartTill();
+    LogIn();
+    OpenSales();
+    OpenBook();
+    ASSERT_TRUE(till.ShowsText(QStringLiteral("F632_SuppOrder/edt_Unsettled"), QStringLiteral("5,000")))
+        << till.Text(QStringLiteral("F632_SuppOrder/edt_Unsettled")).toStdString();
+    till.Press(QStringLiteral("F632_SuppOrder/btn_Cash"));
+    ASSERT_TRUE(till.Gone(QStringLiteral("F632_SuppOrder")));
+    ASSERT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_RecvAmt"), QStringLiteral("5,000")))
+        << till.Text(QStringLiteral("F601_Sale/edt_RecvAmt")).toStdString();
+    PayCash();
+    const QByteArray receipt = PrintedUntilCut();
+    ASSERT_TRUE(receipt.endsWith("\x1bi\r\n")) << till.Log().toStdString();
+    EXPECT_EQ(receipt.count("1     5,000"), 3) << "the order's three lines";
+    const QString paid = QStringLiteral("SELECT SSKYTY, SSAMT FROM F4102 WHERE SSPOID = '98' AND SSNUMB = 1 AND SSAMT = 5000");
+    ASSERT_EQ(till.Rows(paid).size(), 1) << till.Log().toStdString();
+    EXPECT_EQ(till.Count(QStringLiteral("TBLSALELOG"), QStringLiteral("TLOK IS NULL")), 1) << "queued for the head office";
+
+    // The head office comes back: the order's sale is written again there, once.
+    ASSERT_TRUE(office.Start()) << office.Error().toStdString();
+    const TRows uploaded = Eventually([&] { return office.Rows(paid); }, 60000);
+    ASSERT_EQ(uploaded.size(), 1) << till.Log().toStdString();
+    EXPECT_EQ(office.Count(QStringLiteral("F4100")), 1);
+    EXPECT_EQ(office.Count(QStringLiteral("F4101"), QStringLiteral("SDPOID = '98' AND SDNUMB = 1")), 3);
+    EXPECT_EQ(Payments(), (QMap<QString, int>{{QStringLiteral("001"), 15000}}));
+}
+
 } // namespace

@@ -477,6 +477,26 @@ TEST_P(RowStoreTest, TheQueueTakesAStoredReturnOnceAndRefusesWhatIsNoStoredSale)
     EXPECT_EQ(LocalCount("F4100"), 1);
 }
 
+// A restored sale stored again locally is queued to be written again at the
+// head office under its stored key; the same call repeated queues nothing more.
+TEST_P(RowStoreTest, ARestoredSaleStoredLocallyIsQueuedToBeWrittenAgain)
+{
+    StoredSale57("RESTORED57");
+    ModalAnswers::Script script;
+    ASSERT_TRUE(DM->StoreSaleMstn("001", "U01", false)) << Home().Log().toStdString();
+    EXPECT_EQ(Rows("SELECT TLCMCD, TLBUUT, TLPOID, TLDATE, TLNUMB FROM TBLSALELOG"),
+              QStringList{"9999|9999|99|20261216|1"});
+    const QString queued = LocalScalar("SELECT TLDATA FROM TBLSALELOG").toString();
+    EXPECT_EQ(queued, ReplaceUploadText({"9999", "9999", "98", "20261201"}, 57, "RESTORED57", DM->psSQL));
+    EXPECT_TRUE(queued.startsWith("RS|$'9999','98','20261201',57,'RESTORED57'|:MS|$")) << queued.left(80).toStdString();
+    EXPECT_NO_THROW(DM->LocalProc(RowStoreUploadLocalProcedure,
+                                  {Param("@CMCD", "9999"), Param("@BUUT", "9999"), Param("@POID", "99"),
+                                   Param("@DATE", "20261216"), Param("@YBAR", "RESTORED57"), Param("@SQL", DM->psSQL),
+                                   Param("@OG_BUUT", "9999"), Param("@OG_POID", "98"), Param("@OG_DATE", "20261201"),
+                                   Param("@OG_NUMB", 57)}));
+    EXPECT_EQ(LocalCount("TBLSALELOG"), 1);
+}
+
 KV_DATABASE_TEST_SUITE(RowStoreTest);
 
 }  // namespace

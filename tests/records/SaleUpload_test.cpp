@@ -276,6 +276,41 @@ TEST_P(SaleUploadTest, AReturnStoredRowByRowOfflineReachesTheHeadOfficeOnce)
     EXPECT_EQ(HeadOfficeCount("F4101", "SDNUMB = 5002"), kGiven + 2);
 }
 
+// A sale taken back and stored again offline (a payment added to it) is
+// written row by row under its own number; the head office then holds the
+// bill as the till stored it, each row once, also when the upload marks were
+// lost.
+TEST_P(SaleUploadTest, ARestoredSaleStoredAgainOfflineIsWrittenAgainAtTheHeadOffice)
+{
+    const QString date = gConfig.StartDate.toString("yyyyMMdd");
+    StoreSale(1);
+    EditRow(DM->vtb_MST, {{"OG_CMCD", "9999"}, {"OG_BUUT", "9999"}, {"OG_POID", "99"}, {"OG_DATE", date},
+                          {"OG_NUMB", 5001}});
+    AddRow(DM->vtb_SST, {{"SEQ", 5}, {"TYPE", "001"}, {"COMPUT_ON", true}, {"SSTYPE", "1"}, {"AMOUNT", 2000},
+                         {"DCRATIO", 0.0}, {"ADNB", "1001"}, {"APPROVAL_NO", "C5"}});
+    ASSERT_TRUE(DM->StoreSaleMst(QStringLiteral("001"), QStringLiteral("1001"), false)) << Home().Log().toStdString();
+    EXPECT_EQ(LocalCount("F4100"), 1);
+    EXPECT_EQ(LocalCount("TBLSALELOG", "TLOK IS NULL"), 2);
+    EXPECT_EQ(LocalCount("F4102", "SSNUMB = 5001 AND SSYINB = 'C5'"), 1);
+
+    StartOnline();
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        if (run == 1)
+            Local("UPDATE TBLSALELOG SET TLOK = NULL");   // the marks lost: the same rows again
+        DM->localToServerDataMove();
+        EXPECT_FALSE(UploadFailed()) << Home().Log().toStdString();
+        EXPECT_EQ(HeadOfficeBarcodes(), QStringList{"999999" + Day() + "5001"});
+        EXPECT_EQ(HeadOfficeCount("F4100", "SHNUMB = 5001 AND SHPNTY = '006'"), 1);
+        // The bill's payments (not the order deposit) with the one added, its lines and memos, once each.
+        EXPECT_EQ(HeadOfficeCount("F4102", "SSNUMB = 5001"), 4);
+        EXPECT_EQ(HeadOfficeCount("F4102", "SSNUMB = 5001 AND SSYINB = 'C5'"), 1);
+        EXPECT_EQ(HeadOfficeCount("F4101", "SDNUMB = 5001"), 2);
+        EXPECT_EQ(HeadOfficeCount("F4106", "KMNUMB = 5001"), 2);
+        EXPECT_EQ(HeadOfficeCount("F4104", "OBNUMB = 5001"), 1);
+    }
+}
+
 KV_DATABASE_TEST_SUITE(SaleUploadTest);
 
 } // namespace
