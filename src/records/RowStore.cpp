@@ -307,8 +307,11 @@ bool TDM::StoreSaleSst(const QString& asSaleDate, const QString& asUid, int aiNu
             // The head office gets the masked number and the enciphered rest, never the clear number.
             const QString card = txt("CARD_NO");
             const QString shownCard = MarkPaymentNo(txt("TYPE"), card);
+            // A restored sale's row names the stored row it came from, so that
+            // storing the sale again finds it there and adds no second row
+            // (a row new to the bill has 0 and is added).
             TProcParams params = KeyParams(QStringLiteral("SS"), key);
-            params << Param("@SSSEQ", 0) << Param("@SSSIFL", s.FieldByName(QStringLiteral("COMPUT_ON")).AsBoolean())
+            params << Param("@SSSEQ", key.stored ? num("OG_SEQ") : 0) << Param("@SSSIFL", s.FieldByName(QStringLiteral("COMPUT_ON")).AsBoolean())
                    << TextParam("@SSGUBN", txt("CASHTYPE")) << TextParam("@SSKYTY", txt("TYPE"))
                    << TextParam("@SSSYTY", txt("SSTYPE")) << TextParam("@SSCARD1", shownCard)
                    << TextParam("@SSCARD2", CM->DivideCardNo(card, 2)) << Param("@SSAMT", minusAbs(num("AMOUNT")))

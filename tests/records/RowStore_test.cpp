@@ -179,6 +179,45 @@ TEST_P(RowStoreTest, ARestoredSaleIsWrittenUnderItsStoredKey)
               QStringList{"9999|20261216||1500|10|Lunch|1|7|99|20261216|57|M0000001"});
 }
 
+// A restored sale stored a second time (taken back again and finished
+// again): its payment rows carry the stored rows they came from, and the
+// local copy keeps one row per payment and per memo, so the day's cash the
+// settlement counts stays as it was. Two equal cash rows of the sale both stay.
+TEST_P(RowStoreTest, ARestoredSaleStoredAgainKeepsOneRowPerPaymentAndMemo)
+{
+    StoredSale57("RESTORED57");
+    Local(QStringLiteral("INSERT INTO F4600 (PLCMCD, PLBUUT, PLPOID, PLDATE, PLSEQ, PLYEAR, PLMONTH, PLMAGU) "
+                         "VALUES ('9999', '9999', '98', '20261201', 1, '2026', '202612', '1')"));
+    Add(DM->vtb_SST, {{"SEQ", 4}, {"TYPE", "001"}, {"SSTYPE", "1"}, {"CASHTYPE", "1"}, {"AMOUNT", 5000}});
+    // The stored rows the bill's payments came from (the order deposit is none).
+    for (const auto& [seq, stored] : {std::pair{1, 1}, std::pair{2, 2}, std::pair{4, 3}}) {
+        ASSERT_TRUE(DM->vtb_SST.Locate("SEQ", seq));
+        DM->vtb_SST.Edit();
+        DM->vtb_SST.FieldByName("OG_SEQ").SetAsInteger(stored);
+        DM->vtb_SST.Post();
+    }
+    const auto cash = [this] {
+        const TRowSet days = DM->LocalProc("GP_SELECT_MiMagam_local",
+                                           {Param("A_CMCD", "9999"), Param("A_BUUT", "9999"), Param("A_POID", "98"),
+                                            Param("A_PLDATE", "20261202")});
+        return days.FieldByName("CASH").AsInteger();
+    };
+    const QString where = " WHERE %1CMCD = '9999' AND %1BUUT = '9999' AND %1POID = '98' AND %1DATE = '20261201' "
+                          "AND %1NUMB = 57";
+    const QStringList payments{"001|5000|", "003|-5000|A1", "001|5000|"};
+    const QStringList memos{"1|001|no onion", "1|002|O'Brien's table"};
+    for (int pass = 1; pass <= 2; ++pass) {
+        ModalAnswers::Script script;
+        ASSERT_TRUE(DM->StoreSaleMstn("001", "U01", false)) << pass << Home().Log().toStdString();
+        EXPECT_EQ(Rows("SELECT SSKYTY, SSAMT, SSYINB FROM F4102" + where.arg("SS") + " ORDER BY SSSEQ"), payments)
+            << pass;
+        EXPECT_EQ(Rows("SELECT KMSEQ, KMJUME, KMBIGO FROM F4106" + where.arg("KM") + " ORDER BY KMSEQ, KMSEQ1"),
+                  memos)
+            << pass;
+        EXPECT_EQ(cash(), 10000) << pass;
+    }
+}
+
 TEST_P(RowStoreTest, AReturnIsWrittenUnderTheOwnKeyWithItsSigns)
 {
     ModalAnswers::Script script;
