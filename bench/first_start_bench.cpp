@@ -32,11 +32,6 @@ namespace {
 const QString kKey = QStringLiteral("bench-terminal-key-0123456789abcdef");
 const QString kSeed = QStringLiteral("AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8=");
 
-QString SourceDir()
-{
-    return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().absoluteFilePath(QStringLiteral(".."));
-}
-
 void CopyFolder(const QString& from, const QString& to)
 {
     QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
@@ -54,14 +49,14 @@ class Site {
 public:
     Site()
     {
-        CopyFolder(SourceDir() + QStringLiteral("/headoffice/site"), files_.filePath(QStringLiteral("site")));
+        CopyFolder(QStringLiteral(KV_BENCH_SOURCE_DIR "/headoffice/site"), files_.filePath(QStringLiteral("site")));
         WriteFile(files_.filePath(QStringLiteral("terminal.key")), kKey.toUtf8());
         WriteFile(files_.filePath(QStringLiteral("signing.key")), kSeed.toLatin1());
         HeadOfficeOptions o;
         o.database.databaseName = QStringLiteral("headoffice");
         o.sqliteFolder = files_.path() + '/';
-        o.proceduresFolder = SourceDir() + QStringLiteral("/headoffice/procedures");
-        o.schemaFolder = SourceDir() + QStringLiteral("/headoffice/schema");
+        o.proceduresFolder = QStringLiteral(KV_BENCH_SOURCE_DIR "/headoffice/procedures");
+        o.schemaFolder = QStringLiteral(KV_BENCH_SOURCE_DIR "/headoffice/schema");
         o.siteFolder = files_.filePath(QStringLiteral("site"));
         o.signingKeyFile = files_.filePath(QStringLiteral("signing.key"));
         o.secretFile = files_.filePath(QStringLiteral("server.secret"));

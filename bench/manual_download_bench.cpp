@@ -14,7 +14,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -29,11 +28,6 @@ constexpr int kDays = 30;
 constexpr int kSalesPerDay = 300;
 const QDate kLastDay(2026, 11, 30);
 const QString kKey = QStringLiteral("bench-terminal-key-0123456789abcdef");
-
-QString SourceDir()
-{
-    return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().absoluteFilePath(QStringLiteral(".."));
-}
 
 // One terminal with its local database and the stand-in holding the sales.
 class Terminal {
@@ -63,8 +57,8 @@ public:
         HeadOfficeOptions o;
         o.database.databaseName = QStringLiteral("headoffice");
         o.sqliteFolder = headOffice_.path() + '/';
-        o.proceduresFolder = SourceDir() + QStringLiteral("/headoffice/procedures");
-        o.schemaFolder = SourceDir() + QStringLiteral("/headoffice/schema");
+        o.proceduresFolder = QStringLiteral(KV_BENCH_SOURCE_DIR "/headoffice/procedures");
+        o.schemaFolder = QStringLiteral(KV_BENCH_SOURCE_DIR "/headoffice/schema");
         o.siteFolder = headOffice_.filePath(QStringLiteral("site"));
         o.secretFile = headOffice_.filePath(QStringLiteral("server.secret"));
         o.demoTerminalKeyFile = key.fileName();

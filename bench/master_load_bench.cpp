@@ -20,7 +20,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -38,11 +37,6 @@ namespace {
 constexpr int kGroupsA = 20;
 constexpr int kGroupsB = 180;
 const QString kKey = QStringLiteral("bench-terminal-key-0123456789abcdef");
-
-QString SourceDir()
-{
-    return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().absoluteFilePath(QStringLiteral(".."));
-}
 
 void Exec(QSqlQuery& q, const QString& sql, const QVariantList& values = {})
 {
@@ -117,8 +111,8 @@ public:
         HeadOfficeOptions o;
         o.database.databaseName = QStringLiteral("headoffice");
         o.sqliteFolder = headOffice_.path() + '/';
-        o.proceduresFolder = SourceDir() + QStringLiteral("/headoffice/procedures");
-        o.schemaFolder = SourceDir() + QStringLiteral("/headoffice/schema");
+        o.proceduresFolder = QStringLiteral(KV_BENCH_SOURCE_DIR "/headoffice/procedures");
+        o.schemaFolder = QStringLiteral(KV_BENCH_SOURCE_DIR "/headoffice/schema");
         o.siteFolder = headOffice_.filePath(QStringLiteral("site"));
         o.secretFile = headOffice_.filePath(QStringLiteral("server.secret"));
         o.demoTerminalKeyFile = key.fileName();

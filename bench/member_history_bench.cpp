@@ -9,7 +9,6 @@
 
 #include <QDate>
 #include <QDir>
-#include <QFileInfo>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -19,11 +18,6 @@
 #include <stdexcept>
 
 namespace {
-
-QString SourceDir()
-{
-    return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().absoluteFilePath(QStringLiteral(".."));
-}
 
 constexpr int kDays = 365;
 constexpr int kSalesPerDay = 300;
@@ -48,7 +42,7 @@ public:
         if (!dmu.UpdateLocalTable())
             throw std::runtime_error("the local schema is incomplete");
         Fill();
-        runner_ = std::make_unique<ProcedureRunner>(db_, ScriptFolder(SourceDir() + QStringLiteral("/headoffice/site/query")));
+        runner_ = std::make_unique<ProcedureRunner>(db_, ScriptFolder(QStringLiteral(KV_BENCH_SOURCE_DIR "/headoffice/site/query")));
     }
     ProcedureRunner& Runner() { return *runner_; }
 

@@ -17,7 +17,6 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -26,11 +25,6 @@
 #include <stdexcept>
 
 namespace {
-
-QString SourceDir()
-{
-    return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().absoluteFilePath(QStringLiteral(".."));
-}
 
 const QDate kLastDay(2025, 12, 31);
 
@@ -44,12 +38,12 @@ public:
         TDbSettings settings;
         settings.databaseName = QStringLiteral("bench_reports");
         db_ = OpenDatabase(settings, QStringLiteral("bench-reports"), folder_.path() + u'/');
-        ApplySchema(db_, SourceDir() + QStringLiteral("/headoffice/schema"));
+        ApplySchema(db_, QStringLiteral(KV_BENCH_SOURCE_DIR "/headoffice/schema"));
         AddDemoSales(db_, kLastDay.endOfDay(), 365, 300);
         FoldSettleDays(db_);
         RegisterSalesReports();
-        runner_ = std::make_unique<ProcedureRunner>(db_, ScriptFolder(SourceDir() + QStringLiteral("/headoffice/procedures")));
-        QFile before(SourceDir() + QStringLiteral("/headoffice/schema/0140_V_SETTLE_DAY.sql"));
+        runner_ = std::make_unique<ProcedureRunner>(db_, ScriptFolder(QStringLiteral(KV_BENCH_SOURCE_DIR "/headoffice/procedures")));
+        QFile before(QStringLiteral(KV_BENCH_SOURCE_DIR "/headoffice/schema/0140_V_SETTLE_DAY.sql"));
         if (!before.open(QIODevice::ReadOnly))
             throw std::runtime_error("no 0140_V_SETTLE_DAY.sql");
         runner_->Query(QString::fromUtf8(before.readAll())

@@ -54,17 +54,12 @@ constexpr int kTerminals = 50;
 constexpr int kSalesPerTerminal = 20;
 const QString kKey = QStringLiteral("bench-terminal-key-0123456789abcdef");
 
-QString SourceDir()
-{
-    return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().absoluteFilePath(QStringLiteral(".."));
-}
-
 // The local twins of the head-office procedures, as the site's script files
 // install them.
 void InstallLocalProcedures(QSqlDatabase db)
 {
     CreateProcedureTable(db);
-    const QDir folder(SourceDir() + QStringLiteral("/headoffice/site/query"));
+    const QDir folder(QStringLiteral(KV_BENCH_SOURCE_DIR "/headoffice/site/query"));
     QSqlQuery q(db);
     for (const QFileInfo& info : folder.entryInfoList({QStringLiteral("*.sql")}, QDir::Files)) {
         QFile file(info.filePath());
@@ -216,8 +211,8 @@ public:
         HeadOfficeOptions o;
         o.database = database_.Settings();
         o.sqliteFolder = database_.SqliteFolder();
-        o.proceduresFolder = SourceDir() + QStringLiteral("/headoffice/procedures");
-        o.schemaFolder = SourceDir() + QStringLiteral("/headoffice/schema");
+        o.proceduresFolder = QStringLiteral(KV_BENCH_SOURCE_DIR "/headoffice/procedures");
+        o.schemaFolder = QStringLiteral(KV_BENCH_SOURCE_DIR "/headoffice/schema");
         o.siteFolder = files_.filePath(QStringLiteral("site"));
         o.secretFile = files_.filePath(QStringLiteral("server.secret"));
         o.demoTerminalKeyFile = key.fileName();
