@@ -24,15 +24,6 @@
 
 namespace {
 
-// "@a_cmcd", "A_CMCD" and ":A_CMCD" are one parameter.
-QString ParameterKey(const QString& name)
-{
-    QString n = name.trimmed();
-    if (n.startsWith(u'@') || n.startsWith(u':'))
-        n.remove(0, 1);
-    return n.toUpper();
-}
-
 // A value as the procedures bind it: money as decimal text, flags as 1/0,
 // times as wall-clock text.
 QVariant BoundValue(const TProcParam& p)
@@ -299,11 +290,11 @@ std::string FreeQueryReader::Answer(const QString& statement, const TProcParams&
 {
     QHash<QString, QVariant> values;
     for (const TProcParam& p : params)
-        values.insert(ParameterKey(p.name), BoundValue(p));
+        values.insert(ParamKey(p.name), BoundValue(p));
     const SqlScript::BoundStatement bound = SqlScript::Bind(statement);
     QVariantList bindings;
     for (const QString& name : bound.parameters)
-        bindings.append(values.value(ParameterKey(name)));
+        bindings.append(values.value(ParamKey(name)));
 
     if (sqlite3* handle = postgres_ ? nullptr : SqliteHandle(db_)) {
         const auto stopped = [this](const QSqlError& error) { Stopped(error); };

@@ -10,19 +10,6 @@
 
 namespace {
 
-QString ParamText(const TProcParams& params, const char* name)
-{
-    const QString key = QLatin1String(name);
-    for (const TProcParam& p : params) {
-        QString n = p.name;
-        if (n.startsWith(u'@') || n.startsWith(u':'))
-            n.remove(0, 1);
-        if (n.compare(key, Qt::CaseInsensitive) == 0)
-            return p.value.toString();
-    }
-    return {};
-}
-
 // Sums arrive as integers, doubles or decimal text depending on the engine.
 qint64 Whole(const QVariant& v)
 {

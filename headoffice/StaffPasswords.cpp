@@ -7,19 +7,6 @@
 
 namespace {
 
-QString ParamText(const TProcParams& params, const char* name)
-{
-    const QString key = QLatin1String(name);
-    for (const TProcParam& p : params) {
-        QString n = p.name;
-        if (n.startsWith(u'@') || n.startsWith(u':'))
-            n.remove(0, 1);
-        if (n.compare(key, Qt::CaseInsensitive) == 0)
-            return p.value.toString();
-    }
-    return {};
-}
-
 TRowSet Result(const char* result)
 {
     return TRowSet({QStringLiteral("RESULT")}, {{QString::fromLatin1(result)}});

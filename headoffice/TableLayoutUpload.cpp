@@ -12,19 +12,6 @@ namespace {
     throw ProcedureError((QString::fromLatin1(TableLayoutProcedure) + QStringLiteral(": ") + why).toStdString());
 }
 
-QString ParamText(const TProcParams& params, const char* name)
-{
-    const QString key = QLatin1String(name);
-    for (const TProcParam& p : params) {
-        QString n = p.name;
-        if (n.startsWith(u'@') || n.startsWith(u':'))
-            n.remove(0, 1);
-        if (n.compare(key, Qt::CaseInsensitive) == 0)
-            return p.value.toString();
-    }
-    return {};
-}
-
 // A whole number within [low, high], or a refusal.
 int Whole(const QString& text, int low, int high, const QString& what)
 {

@@ -44,3 +44,20 @@ TProcParam NullParam(const QString& name, TParamType type)
 {
     return {name, type, QVariant()};
 }
+
+QString ParamKey(const QString& name)
+{
+    QString n = name.trimmed();
+    if (n.startsWith(u'@') || n.startsWith(u':'))
+        n.remove(0, 1);
+    return n.toUpper();
+}
+
+QString ParamText(const TProcParams& params, const char* name)
+{
+    const QString key = ParamKey(QLatin1String(name));
+    for (const TProcParam& p : params)
+        if (ParamKey(p.name) == key)
+            return p.value.toString();
+    return {};
+}

@@ -29,3 +29,8 @@ TProcParam Param(const QString& name, double value);
 TProcParam Param(const QString& name, bool value);
 TProcParam Param(const QString& name, const QDateTime& value);
 TProcParam NullParam(const QString& name, TParamType type);
+
+// "@a_cmcd", "A_CMCD" and ":A_CMCD" name one parameter; its key is "A_CMCD".
+QString ParamKey(const QString& name);
+// The value of the parameter of that name as text; empty when none is given.
+QString ParamText(const TProcParams& params, const char* name);

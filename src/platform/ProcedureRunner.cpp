@@ -81,15 +81,6 @@ QString stripName(const QString& name)
     return n;
 }
 
-// "@a_cmcd", "A_CMCD" and ":A_CMCD" are one parameter.
-QString parameterKey(const QString& name)
-{
-    QString n = name.trimmed();
-    if (n.startsWith(u'@') || n.startsWith(u':'))
-        n.remove(0, 1);
-    return n.toUpper();
-}
-
 QString dateTimeText(const QDateTime& dt)
 {
     return dt.toString(dt.time().msec() ? QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz") : QStringLiteral("yyyy-MM-dd hh:mm:ss"));
@@ -125,7 +116,7 @@ QHash<QString, QVariant> parameterValues(const TProcParams& params, const QStrin
     QHash<QString, QVariant> values;
     for (const TProcParam& p : params) {
         try {
-            values.insert(parameterKey(p.name), sqlValue(p));
+            values.insert(ParamKey(p.name), sqlValue(p));
         } catch (const std::exception& e) {
             fail(what, QStringLiteral("parameter %1: %2").arg(p.name, QString::fromUtf8(e.what())));
         }
@@ -247,7 +238,7 @@ TRowSet runScript(QSqlDatabase& db, StatementQueries& queries, Engine engine,
             q = &queries.Prepare(bound.text, ok);
             if (ok) {
                 for (int i = 0; i < bound.parameters.size(); ++i)
-                    q->bindValue(i, values.value(parameterKey(bound.parameters[i])));
+                    q->bindValue(i, values.value(ParamKey(bound.parameters[i])));
                 ok = q->exec();
             }
         }

@@ -11,15 +11,7 @@ namespace {
 
 QString Text(const TProcParams& params, const char* name)
 {
-    const QString key = QLatin1String(name);
-    for (const TProcParam& p : params) {
-        QString n = p.name;
-        if (n.startsWith(u'@') || n.startsWith(u':'))
-            n.remove(0, 1);
-        if (n.compare(key, Qt::CaseInsensitive) == 0)
-            return p.value.toString().trimmed();
-    }
-    return {};
+    return ParamText(params, name).trimmed();
 }
 
 [[noreturn]] void Refuse(const QString& what, const QString& message)
