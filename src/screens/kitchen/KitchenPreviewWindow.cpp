@@ -1,5 +1,6 @@
 #include "screens/kitchen/KitchenPreviewWindow.h"
 
+#include "receipts/ScreenText.h"
 #include "screens/receipts/u615_Preview.h"
 #include "shell/ModalResult.h"
 #include "shell/ui/ModalSeam.h"
@@ -9,13 +10,10 @@
 
 namespace {
 
-// The printer's command bytes mean nothing on screen.
 void Show(QPlainTextEdit* memo, const QStringList& lines)
 {
-    for (QString line : lines) {
-        line.removeIf([](QChar c) { return c.unicode() < 0x20; });
+    for (const QString& line : ScreenLines(lines))
         memo->appendPlainText(line);
-    }
 }
 
 } // namespace
