@@ -53,7 +53,8 @@ protected:
     }
 
     // A page's save, answered yes; the message of where it went is returned.
-    QString Save(const QString& button)
+    // Unless another message follows, the last dialog is gone afterwards.
+    QString Save(const QString& button, bool anotherMessageFollows = false)
     {
         till.Press(S + button);
         EXPECT_TRUE(till.Shows(QStringLiteral("TF401_Dialog/btn_Yes")));
@@ -67,7 +68,8 @@ protected:
             QThread::msleep(30);
         }
         till.Press(QStringLiteral("TF401_Dialog/btn_OK"));
-        EXPECT_TRUE(till.Gone(QStringLiteral("TF401_Dialog")));
+        if (!anotherMessageFollows)
+            EXPECT_TRUE(till.Gone(QStringLiteral("TF401_Dialog")));
         return stored;
     }
 
@@ -243,7 +245,7 @@ TEST_F(Settings, TheSystemPageOpensBehindTheAdministratorPasswordAndSaves)
     till.Press(QStringLiteral("TF401_TavroPassword/Tavro_OK"));
     ASSERT_TRUE(till.Shows(S + QStringLiteral("FDV_Edit1")));
     Retype(QStringLiteral("FDV_Edit1"), QStringLiteral("1234567890"));
-    EXPECT_EQ(Save(QStringLiteral("TavroTrnBtn11")), QStringLiteral("환경설정을 본사와 이 포스에 저장했습니다."));
+    EXPECT_EQ(Save(QStringLiteral("TavroTrnBtn11"), true), QStringLiteral("환경설정을 본사와 이 포스에 저장했습니다."));
     CloseSettings();
     const TRows stored = office.Rows(QStringLiteral("SELECT CASHBILLNO FROM F0000 WHERE SCPOID = '99'"));
     ASSERT_EQ(stored.size(), 1);
@@ -295,7 +297,7 @@ TEST_F(Settings, TheLinksAddressAndPortAreCheckedAndKeptInTheIniFile)
 
     ASSERT_NO_FATAL_FAILURE(Retype(QStringLiteral("FDL_Edit1"), QStringLiteral("192.168.10.20")));
     ASSERT_NO_FATAL_FAILURE(Retype(QStringLiteral("FDL_Edit2"), QStringLiteral("20400")));
-    EXPECT_EQ(Save(QStringLiteral("TavroTrnBtn11")), QStringLiteral("환경설정을 본사와 이 포스에 저장했습니다."));
+    EXPECT_EQ(Save(QStringLiteral("TavroTrnBtn11"), true), QStringLiteral("환경설정을 본사와 이 포스에 저장했습니다."));
     EXPECT_TRUE(till.ShowsText(QStringLiteral("TF401_Dialog/lb_Message"),
                                QStringLiteral("매장 연결 설정을 저장했습니다. 프로그램을 다시 시작하면 적용됩니다.")));
     till.Press(QStringLiteral("TF401_Dialog/btn_OK"));
