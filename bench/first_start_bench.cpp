@@ -11,7 +11,7 @@
 #include "platform/Log.h"
 #include "platform/Signature.h"
 #include "shell/Connections.h"
-#include "shell/uKV_Common.h"
+#include "platform/uKV_Common.h"
 #include "updates/Updater.h"
 
 #include <QCoreApplication>

@@ -6,7 +6,7 @@
 #include "engine/uKV_DataModule.h"
 #include "platform/CodePage.h"
 #include "receipts/ReceiptFromBill.h"
-#include "shell/uKV_Common.h"
+#include "platform/uKV_Common.h"
 
 #include <QDir>
 

@@ -8,7 +8,7 @@
 #include "config/MyConfig.h"
 #include "engine/uKV_DataModule.h"
 #include "platform/Log.h"
-#include "shell/uKV_Common.h"
+#include "platform/uKV_Common.h"
 
 #include <QTemporaryDir>
 

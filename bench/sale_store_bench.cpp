@@ -20,8 +20,8 @@
 #include "records/SaleBatchReceiver.h"
 #include "shell/Connections.h"
 #include "platform/Log.h"
-#include "shell/ProcedureCalls.h"
-#include "shell/uKV_Common.h"
+#include "localdb/ProcedureCalls.h"
+#include "platform/uKV_Common.h"
 #include "support/TestDatabase.h"
 
 #include <QCoreApplication>

@@ -7,7 +7,7 @@
 #include "config/LinkInstallSettings.h"
 #include "config/SharedDatabaseSettings.h"
 #include "platform/Log.h"
-#include "shell/uKV_Common.h"
+#include "platform/uKV_Common.h"
 
 #include <QFileInfo>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "config/MyConfig.h"
 #include "platform/SystemClock.h"
 #include "platform/TextHelpers.h"
-#include "shell/uKV_Common.h"
+#include "platform/uKV_Common.h"
 
 #include <QTime>
 

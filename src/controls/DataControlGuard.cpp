@@ -1,7 +1,7 @@
 #include "controls/DataControlGuard.h"
 
 #include "platform/Log.h"
-#include "shell/PosDialog.h"
+#include "platform/PosDialog.h"
 
 #include <QObject>
 

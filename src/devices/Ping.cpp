@@ -2,9 +2,9 @@
 #include "platform/Ping.h"
 #include "config/InstallSettings.h"
 #include "platform/Log.h"
-#include "shell/ModalResult.h"
-#include "shell/PosDialog.h"
-#include "shell/uKV_Common.h"
+#include "platform/ModalResult.h"
+#include "platform/PosDialog.h"
+#include "platform/uKV_Common.h"
 
 #include <atomic>
 

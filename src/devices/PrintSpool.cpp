@@ -5,7 +5,7 @@
 #include "platform/CodePage.h"
 #include "platform/Log.h"
 #include "devices/SerialDevices.h"
-#include "shell/uKV_Common.h"
+#include "platform/uKV_Common.h"
 
 #include <QFile>
 #include <QMetaObject>

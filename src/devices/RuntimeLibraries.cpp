@@ -1,7 +1,7 @@
 // TCM: the libraries loaded at run time from the home folder's dll/.
 #include "platform/Cipher.h"
 #include "platform/Log.h"
-#include "shell/uKV_Common.h"
+#include "platform/uKV_Common.h"
 
 #include <QFile>
 #include <QFileInfo>

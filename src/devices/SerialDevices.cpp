@@ -3,8 +3,8 @@
 
 #include "config/MyConfig.h"
 #include "platform/Log.h"
-#include "shell/SimulateKey.h"
-#include "shell/uKV_Common.h"
+#include "devices/SimulateKey.h"
+#include "platform/uKV_Common.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>

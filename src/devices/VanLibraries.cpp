@@ -4,7 +4,7 @@
 #include "config/MyConfig.h"
 #include "payment/KocesEntries.h"
 #include "platform/Log.h"
-#include "shell/uKV_Common.h"
+#include "platform/uKV_Common.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -5,9 +5,9 @@
 #include "engine/uKV_DataModule.h"
 #include "platform/RowSet.h"
 #include "platform/Log.h"
-#include "shell/PosDialog.h"
+#include "platform/PosDialog.h"
 #include "platform/TextHelpers.h"
-#include "shell/uKV_Common.h"
+#include "platform/uKV_Common.h"
 
 #include <exception>
 

@@ -6,7 +6,7 @@
 #include "engine/LinePricing.h"
 #include "engine/ProductCouponLinks.h"
 #include "engine/uKV_DataModule.h"
-#include "shell/PosDialog.h"
+#include "platform/PosDialog.h"
 
 #include <algorithm>
 #include <exception>

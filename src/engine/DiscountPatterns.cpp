@@ -3,8 +3,8 @@
 #include "engine/DiscountPatternRows.h"
 #include "engine/LineEdits.h"
 #include "engine/uKV_DataModule.h"
-#include "shell/ModalResult.h"
-#include "shell/PosDialog.h"
+#include "platform/ModalResult.h"
+#include "platform/PosDialog.h"
 
 #include <exception>
 

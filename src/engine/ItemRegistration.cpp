@@ -9,7 +9,7 @@
 #include "config/MyConfig.h"
 #include "platform/SystemClock.h"
 #include "platform/Log.h"
-#include "shell/uKV_Common.h"
+#include "platform/uKV_Common.h"
 
 #include <QSet>
 #include <QTime>

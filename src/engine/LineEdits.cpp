@@ -6,7 +6,7 @@
 #include "engine/uKV_DataModule.h"
 #include "platform/RowSet.h"
 #include "platform/Log.h"
-#include "shell/PosDialog.h"
+#include "platform/PosDialog.h"
 
 #include <QList>
 

@@ -4,8 +4,8 @@
 #include "config/MyConfig.h"
 #include "config/InstallSettings.h"
 #include "platform/Log.h"
-#include "shell/PosDialog.h"
-#include "shell/uKV_Common.h"
+#include "platform/PosDialog.h"
+#include "platform/uKV_Common.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -13,7 +13,7 @@
 #include "localdb/MasterTablesFill.h"
 #include "platform/Log.h"
 #include "platform/RpcClient.h"
-#include "shell/ProcedureCalls.h"
+#include "localdb/ProcedureCalls.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

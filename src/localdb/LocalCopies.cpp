@@ -6,7 +6,7 @@
 #include "localdb/schema/SchemaCatalogue.h"
 #include "platform/RowSet.h"
 #include "platform/Log.h"
-#include "shell/Progress.h"
+#include "platform/Progress.h"
 
 #include <QHash>
 #include <QRegularExpression>

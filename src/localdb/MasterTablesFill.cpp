@@ -1,7 +1,7 @@
 #include "localdb/MasterTablesFill.h"
 
 #include "platform/RowValue.h"
-#include "shell/Progress.h"
+#include "platform/Progress.h"
 
 #include <QDateTime>
 

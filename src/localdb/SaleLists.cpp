@@ -5,7 +5,7 @@
 #include "localdb/DownloadDate.h"
 #include "platform/SystemClock.h"
 #include "platform/Log.h"
-#include "shell/Progress.h"
+#include "platform/Progress.h"
 
 #include <malloc.h>
 

@@ -6,7 +6,7 @@
 #include "localdb/schema/SchemaCatalogue.h"
 #include "localdb/schema/SchemaSql.h"
 #include "platform/Log.h"
-#include "shell/uKV_Common.h"
+#include "platform/uKV_Common.h"
 
 #include <exception>
 #include <optional>

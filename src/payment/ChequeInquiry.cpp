@@ -5,7 +5,7 @@
 #include "platform/Log.h"
 #include "platform/RowSet.h"
 #include "platform/SystemClock.h"
-#include "shell/uKV_Common.h"
+#include "platform/uKV_Common.h"
 
 #include <exception>
 

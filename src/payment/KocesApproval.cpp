@@ -11,9 +11,9 @@
 #include "platform/Log.h"
 #include "platform/SystemClock.h"
 #include "platform/TextHelpers.h"
-#include "shell/PosDialog.h"
-#include "shell/Progress.h"
-#include "shell/uKV_Common.h"
+#include "platform/PosDialog.h"
+#include "platform/Progress.h"
+#include "platform/uKV_Common.h"
 
 #include <QFile>
 

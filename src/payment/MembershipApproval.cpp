@@ -4,7 +4,7 @@
 #include "engine/uKV_DataModule.h"
 #include "platform/Log.h"
 #include "platform/SystemClock.h"
-#include "shell/PosDialog.h"
+#include "platform/PosDialog.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "engine/LineEdits.h"
 #include "platform/FieldLayout.h"
 #include "platform/Log.h"
-#include "shell/PosDialog.h"
+#include "platform/PosDialog.h"
 
 #include <QList>
 

@@ -7,7 +7,7 @@
 #include "platform/Log.h"
 #include "platform/SystemClock.h"
 #include "records/ApprovalPoints.h"
-#include "shell/uKV_Common.h"
+#include "platform/uKV_Common.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #include "platform/RowSet.h"
 #include "receipts/ReceiptPrinterState.h"
 #include "platform/Log.h"
-#include "shell/PosDialog.h"
+#include "platform/PosDialog.h"
 #include "devices/PrintSpool.h"
 
 #include <stdexcept>

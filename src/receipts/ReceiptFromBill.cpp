@@ -6,8 +6,8 @@
 #include "platform/RowSet.h"
 #include "receipts/ReceiptStaff.h"
 #include "platform/TextHelpers.h"
-#include "shell/PaymentNumbers.h"
-#include "shell/uKV_Common.h"
+#include "platform/PaymentNumbers.h"
+#include "platform/uKV_Common.h"
 
 #include <stdexcept>
 

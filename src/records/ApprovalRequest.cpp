@@ -6,11 +6,11 @@
 #include "config/MyConfig.h"
 #include "payment/CardCompare.h"
 #include "payment/uKV_SSTDataModule.h"
-#include "shell/uKV_Common.h"
+#include "platform/uKV_Common.h"
 #include "platform/RowSet.h"
 #include "platform/SystemClock.h"
 #include "platform/Log.h"
-#include "shell/PosDialog.h"
+#include "platform/PosDialog.h"
 
 #include <exception>
 #include <tuple>

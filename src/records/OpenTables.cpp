@@ -4,7 +4,7 @@
 #include "platform/Log.h"
 #include "platform/RowSet.h"
 #include "platform/TextHelpers.h"
-#include "shell/PosDialog.h"
+#include "platform/PosDialog.h"
 
 #include <QMap>
 

@@ -18,8 +18,8 @@
 #include "platform/RowSet.h"
 #include "platform/SystemClock.h"
 #include "platform/Log.h"
-#include "shell/PaymentNumbers.h"
-#include "shell/uKV_Common.h"
+#include "platform/PaymentNumbers.h"
+#include "platform/uKV_Common.h"
 
 #include <exception>
 #include <stdexcept>

@@ -5,10 +5,10 @@
 #include "platform/SystemClock.h"
 #include "platform/Log.h"
 #include "records/RowStoreUpload.h"
-#include "shell/PosDialog.h"
-#include "shell/Progress.h"
-#include "shell/PaymentNumbers.h"
-#include "shell/uKV_Common.h"
+#include "platform/PosDialog.h"
+#include "platform/Progress.h"
+#include "platform/PaymentNumbers.h"
+#include "platform/uKV_Common.h"
 
 #include <QThread>
 

@@ -6,7 +6,7 @@
 #include "engine/uKV_DataModule.h"
 #include "platform/SystemClock.h"
 #include "platform/Log.h"
-#include "shell/Progress.h"
+#include "platform/Progress.h"
 
 #include <cmath>
 #include <exception>

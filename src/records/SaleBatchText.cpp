@@ -8,8 +8,8 @@
 #include "platform/VirtualTable.h"
 #include "receipts/ReceiptStaff.h"
 #include "platform/Log.h"
-#include "shell/PaymentNumbers.h"
-#include "shell/uKV_Common.h"
+#include "platform/PaymentNumbers.h"
+#include "platform/uKV_Common.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -5,7 +5,7 @@
 #include "localdb/LocalTransaction.h"
 #include "platform/RowSet.h"
 #include "platform/RpcClient.h"
-#include "shell/PosDialog.h"
+#include "platform/PosDialog.h"
 #include "platform/SystemClock.h"
 #include "platform/Log.h"
 

@@ -5,7 +5,7 @@
 #include "engine/uKV_DataModule.h"
 #include "platform/Log.h"
 #include "platform/RowSet.h"
-#include "shell/uKV_Common.h"
+#include "platform/uKV_Common.h"
 
 #include <cmath>
 #include <exception>

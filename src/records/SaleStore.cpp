@@ -11,8 +11,8 @@
 #include "records/SaleBatchReceiver.h"
 #include "records/SaleBatchText.h"
 #include "platform/Log.h"
-#include "shell/PosDialog.h"
-#include "shell/Progress.h"
+#include "platform/PosDialog.h"
+#include "platform/Progress.h"
 
 #include <stdexcept>
 

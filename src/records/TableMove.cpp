@@ -10,7 +10,7 @@
 #include "records/TableMoveSteps.h"
 #include "platform/Log.h"
 #include "link/TerminalLink.h"
-#include "shell/uKV_Common.h"
+#include "platform/uKV_Common.h"
 
 #include <QSet>
 

@@ -6,7 +6,7 @@
 #include "platform/SystemClock.h"
 #include "config/InstallSettings.h"
 #include "platform/Log.h"
-#include "shell/ProcedureCalls.h"
+#include "localdb/ProcedureCalls.h"
 
 #include <QRegularExpression>
 

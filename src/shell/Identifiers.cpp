@@ -9,8 +9,8 @@
 #include "config/InstallSettings.h"
 #include "platform/Log.h"
 #include "platform/TextHelpers.h"
-#include "shell/PaymentNumbers.h"
-#include "shell/uKV_Common.h"
+#include "platform/PaymentNumbers.h"
+#include "platform/uKV_Common.h"
 
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "shell/OrderingProgram.h"
 
 #include "platform/Log.h"
-#include "shell/PosDialog.h"
+#include "platform/PosDialog.h"
 
 #include <QDir>
 #include <QFileInfo>

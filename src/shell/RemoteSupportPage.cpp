@@ -2,7 +2,7 @@
 
 #include "config/InstallSettings.h"
 #include "platform/Log.h"
-#include "shell/PosDialog.h"
+#include "platform/PosDialog.h"
 
 #include <QDesktopServices>
 #include <QUrl>

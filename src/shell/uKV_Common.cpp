@@ -1,4 +1,4 @@
-#include "shell/uKV_Common.h"
+#include "platform/uKV_Common.h"
 
 #include "platform/SystemClock.h"
 #include "config/InstallSettings.h"

@@ -4,8 +4,8 @@
 #include "engine/uKV_DataModule.h"
 #include "platform/RowSet.h"
 #include "platform/Log.h"
-#include "shell/ModalResult.h"
-#include "shell/PosDialog.h"
+#include "platform/ModalResult.h"
+#include "platform/PosDialog.h"
 #include "staff/StaffUsersPassword.h"
 
 

@@ -8,7 +8,7 @@
 #include "updates/SiteSignature.h"
 #include "config/InstallSettings.h"
 #include "platform/Log.h"
-#include "shell/ProcedureCalls.h"
+#include "localdb/ProcedureCalls.h"
 #include "updates/Updater.h"
 
 #include <QFile>

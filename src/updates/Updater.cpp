@@ -15,7 +15,7 @@
 #include "updates/SiteManifest.h"
 #include "updates/SiteSignature.h"
 #include "updates/StagedFiles.h"
-#include "shell/uKV_Common.h"
+#include "platform/uKV_Common.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -5,7 +5,7 @@
 #include "config/ConfigRowMap.h"
 #include "platform/RowSet.h"
 #include "shell/ChannelTestHome.h"
-#include "shell/ProcedureCalls.h"
+#include "localdb/ProcedureCalls.h"
 #include "support/LocalTerminalTest.h"
 
 #include <QSet>

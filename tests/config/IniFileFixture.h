@@ -8,7 +8,7 @@
 #include "platform/Cipher.h"
 #include "platform/CipherTestHome.h"
 #include "config/InstallSettings.h"
-#include "shell/uKV_Common.h"
+#include "platform/uKV_Common.h"
 
 #include <QFile>
 #include <QStringList>

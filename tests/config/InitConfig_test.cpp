@@ -4,7 +4,7 @@
 
 #include "platform/SystemClock.h"
 #include "platform/TextHelpers.h"
-#include "shell/uKV_Common.h"
+#include "platform/uKV_Common.h"
 
 #include <gtest/gtest.h>
 

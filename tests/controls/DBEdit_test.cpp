@@ -5,7 +5,7 @@
 
 #include "../platform/TestLogFile.h"
 #include "controls/TavroDBEdit.h"
-#include "shell/ModalAnswers.h"
+#include "platform/ModalAnswers.h"
 #include "platform/TextHelpers.h"
 
 #include <QInputMethodEvent>

@@ -4,7 +4,7 @@
 #include "GridTestUtil.h"
 
 #include "../platform/TestLogFile.h"
-#include "shell/ModalAnswers.h"
+#include "platform/ModalAnswers.h"
 
 #include <QLineEdit>
 #include <QScrollBar>

@@ -3,9 +3,9 @@
 #include "platform/Ping.h"
 
 #include "config/InstallSettings.h"
-#include "shell/ModalAnswers.h"
+#include "platform/ModalAnswers.h"
 #include "platform/TestLogFile.h"
-#include "shell/uKV_Common.h"
+#include "platform/uKV_Common.h"
 
 #include <QList>
 

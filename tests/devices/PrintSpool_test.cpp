@@ -6,7 +6,7 @@
 #include "platform/CodePage.h"
 #include "devices/SerialTestDevices.h"
 #include "platform/TestLogFile.h"
-#include "shell/uKV_Common.h"
+#include "platform/uKV_Common.h"
 
 #include <QFile>
 #include <QLineEdit>

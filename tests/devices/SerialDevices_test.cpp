@@ -5,9 +5,9 @@
 
 #include "config/MyConfig.h"
 #include "devices/SerialTestDevices.h"
-#include "shell/SimulateKey.h"
+#include "devices/SimulateKey.h"
 #include "platform/TestLogFile.h"
-#include "shell/uKV_Common.h"
+#include "platform/uKV_Common.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -5,7 +5,7 @@
 #include "config/MyConfig.h"
 #include "payment/KocesEntries.h"
 #include "platform/TestLogFile.h"
-#include "shell/uKV_Common.h"
+#include "platform/uKV_Common.h"
 #include "support/TestPaths.h"
 
 #include <QDir>

@@ -4,7 +4,7 @@
 // header holds one row; CM is a TCM of the fixture's own (the log masks).
 #include "support/LocalTerminalTest.h"
 
-#include "shell/uKV_Common.h"
+#include "platform/uKV_Common.h"
 
 #include <QStringList>
 

@@ -3,7 +3,7 @@
 #include "engine/BillMembersFixture.h"
 
 #include "engine/BillMembers.h"
-#include "shell/ModalAnswers.h"
+#include "platform/ModalAnswers.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "engine/BillTotals.h"
 #include "platform/RowSet.h"
-#include "shell/ModalAnswers.h"
+#include "platform/ModalAnswers.h"
 
 #include <QStringList>
 

@@ -2,7 +2,7 @@
 #include "engine/LineEdits.h"
 #include "engine/LineEditsBill.h"
 #include "shell/ChannelTestHome.h"
-#include "shell/ModalAnswers.h"
+#include "platform/ModalAnswers.h"
 
 #include <gtest/gtest.h>
 

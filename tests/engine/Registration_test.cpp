@@ -3,7 +3,7 @@
 #include "engine/ItemRegistrationChoices.h"
 #include "engine/SaleFixture.h"
 #include "engine/uKV_DataModule.h"
-#include "shell/uKV_Common.h"
+#include "platform/uKV_Common.h"
 
 #include <gtest/gtest.h>
 

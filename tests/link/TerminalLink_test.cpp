@@ -5,9 +5,9 @@
 
 #include "config/MyConfig.h"
 #include "config/InstallSettings.h"
-#include "shell/ModalAnswers.h"
+#include "platform/ModalAnswers.h"
 #include "platform/TestLogFile.h"
-#include "shell/uKV_Common.h"
+#include "platform/uKV_Common.h"
 
 #include <QFile>
 #include <QHostAddress>

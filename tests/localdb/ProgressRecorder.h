@@ -2,7 +2,7 @@
 // A progress window for tests: records every call as one line of text
 // ("SetBigStat 공통코드 읽는중... 100", "SetBigPos 1 4", ...) and lets a test
 // act when a main step's text shows. Installed while it lives.
-#include "shell/Progress.h"
+#include "platform/Progress.h"
 
 #include <QStringList>
 

@@ -3,7 +3,7 @@
 #include "SchemaTest.h"
 
 #include "platform/ProcedureRunner.h"
-#include "shell/ProcedureCalls.h"
+#include "localdb/ProcedureCalls.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "payment/ApprovalSteps.h"
 #include "payment/KocesEntries.h"
-#include "shell/ModalAnswers.h"
+#include "platform/ModalAnswers.h"
 #include "support/LocalTerminalTest.h"
 
 #include <dlfcn.h>

@@ -6,7 +6,7 @@
 #include "payment/GiftCertificates.h"
 #include "records/SaleBatchReceiver.h"
 #include "records/SaleStore.h"
-#include "shell/uKV_Common.h"
+#include "platform/uKV_Common.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "payment/ApprovalSteps.h"
 #include "payment/SignPad.h"
 #include "payment/uKV_SSTDataModule.h"
-#include "shell/ModalAnswers.h"
-#include "shell/ModalResult.h"
-#include "shell/uKV_Common.h"
+#include "platform/ModalAnswers.h"
+#include "platform/ModalResult.h"
+#include "platform/uKV_Common.h"
 #include "support/TestPaths.h"
 
 #include <QDir>

@@ -5,8 +5,8 @@
 
 #include "../../libs/koces/KocesSimulator.h"
 #include "payment/KocesEntries.h"
-#include "shell/ModalAnswers.h"
-#include "shell/ModalResult.h"
+#include "platform/ModalAnswers.h"
+#include "platform/ModalResult.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "VanApprovalTest.h"
 
 #include "../../libs/ksnet/KsSimulator.h"
-#include "shell/ModalAnswers.h"
-#include "shell/ModalResult.h"
+#include "platform/ModalAnswers.h"
+#include "platform/ModalResult.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "engine/SaleFixture.h"
 
 #include "payment/MembershipApproval.h"
-#include "shell/ModalAnswers.h"
+#include "platform/ModalAnswers.h"
 #include "staff/Login.h"
 
 #include <set>

@@ -3,7 +3,7 @@
 #include "engine/SaleFixture.h"
 
 #include "payment/MembershipDiscount.h"
-#include "shell/ModalAnswers.h"
+#include "platform/ModalAnswers.h"
 
 namespace {
 

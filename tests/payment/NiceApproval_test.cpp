@@ -4,8 +4,8 @@
 #include "VanApprovalTest.h"
 
 #include "../../libs/nicevan/NiceSimulator.h"
-#include "shell/ModalAnswers.h"
-#include "shell/ModalResult.h"
+#include "platform/ModalAnswers.h"
+#include "platform/ModalResult.h"
 
 namespace {
 

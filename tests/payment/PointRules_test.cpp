@@ -4,7 +4,7 @@
 
 #include "config/MaintenanceSettings.h"
 #include "payment/PointRules.h"
-#include "shell/ModalAnswers.h"
+#include "platform/ModalAnswers.h"
 #include "staff/Login.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include "payment/SmartroKeys.h"
 #include "payment/SmartroPacket.h"
 #include "platform/CodePage.h"
-#include "shell/ModalAnswers.h"
-#include "shell/ModalResult.h"
+#include "platform/ModalAnswers.h"
+#include "platform/ModalResult.h"
 
 namespace {
 

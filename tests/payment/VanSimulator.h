@@ -8,7 +8,7 @@
 #include "config/MyConfig.h"
 #include "devices/VanLibraries.h"
 #include "payment/uKV_SSTDataModule.h"
-#include "shell/uKV_Common.h"
+#include "platform/uKV_Common.h"
 #include "support/TestPaths.h"
 
 #include <gtest/gtest.h>

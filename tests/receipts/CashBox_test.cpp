@@ -3,7 +3,7 @@
 // message and nothing else.
 #include "support/LocalTerminalTest.h"
 
-#include "shell/ModalAnswers.h"
+#include "platform/ModalAnswers.h"
 #include "devices/PrintSpool.h"
 #include "devices/SerialTestDevices.h"
 

@@ -8,7 +8,7 @@
 #include "platform/CodePage.h"
 #include "receipts/ReceiptFromBill.h"
 #include "receipts/ReceiptStaff.h"
-#include "shell/uKV_Common.h"
+#include "platform/uKV_Common.h"
 
 #include <QDateTime>
 

@@ -7,7 +7,7 @@
 
 #include "support/LocalTerminalTest.h"
 #include "records/SaleBatchReceiver.h"
-#include "shell/uKV_Common.h"
+#include "platform/uKV_Common.h"
 
 #include <memory>
 

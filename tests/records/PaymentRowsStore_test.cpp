@@ -3,7 +3,7 @@
 #include "support/LocalTerminalTest.h"
 
 #include "engine/uKV_DataModule.h"
-#include "shell/uKV_Common.h"
+#include "platform/uKV_Common.h"
 
 #include <memory>
 

@@ -7,8 +7,8 @@
 #include "engine/uKV_DataModule.h"
 #include "records/RowStoreUpload.h"
 #include "records/SaleBatchReceiver.h"
-#include "shell/ModalAnswers.h"
-#include "shell/uKV_Common.h"
+#include "platform/ModalAnswers.h"
+#include "platform/uKV_Common.h"
 
 #include <memory>
 #include <stdexcept>

@@ -6,7 +6,7 @@
 #include "config/MyConfig.h"
 #include "receipts/ReceiptStaff.h"
 #include "shell/ChannelTestHome.h"
-#include "shell/uKV_Common.h"
+#include "platform/uKV_Common.h"
 
 #include <gtest/gtest.h>
 

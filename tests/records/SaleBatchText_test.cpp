@@ -4,8 +4,8 @@
 #include "SaleBatchTextBill.h"
 
 #include "records/SaleBatchText.h"
-#include "shell/PaymentNumbers.h"
-#include "shell/uKV_Common.h"
+#include "platform/PaymentNumbers.h"
+#include "platform/uKV_Common.h"
 
 #include <gtest/gtest.h>
 

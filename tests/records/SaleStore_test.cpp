@@ -9,8 +9,8 @@
 #include "platform/ProcedureRunner.h"
 #include "records/SaleBatchReceiver.h"
 #include "records/SaleStore.h"
-#include "shell/ModalAnswers.h"
-#include "shell/uKV_Common.h"
+#include "platform/ModalAnswers.h"
+#include "platform/uKV_Common.h"
 
 #include <QFile>
 #include <QSqlQuery>

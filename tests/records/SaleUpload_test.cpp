@@ -7,7 +7,7 @@
 #include "records/SaleBatchReceiver.h"
 #include "records/SaleReturn.h"
 #include "records/SaleStore.h"
-#include "shell/uKV_Common.h"
+#include "platform/uKV_Common.h"
 
 #include <memory>
 

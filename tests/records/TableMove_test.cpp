@@ -1,7 +1,7 @@
 #include "TableMoveFixture.h"
 
-#include "shell/ModalAnswers.h"
-#include "shell/uKV_Common.h"
+#include "platform/ModalAnswers.h"
+#include "platform/uKV_Common.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "config/MyConfig.h"
 #include "platform/SystemClock.h"
-#include "shell/PaymentNumbers.h"
-#include "shell/uKV_Common.h"
+#include "platform/PaymentNumbers.h"
+#include "platform/uKV_Common.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // there, otherwise the staff are told and nothing runs.
 #include "shell/OrderingProgram.h"
 
-#include "shell/ModalAnswers.h"
+#include "platform/ModalAnswers.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "ChannelTestHome.h"
 
 #include "platform/RpcClient.h"
-#include "shell/ProcedureCalls.h"
+#include "localdb/ProcedureCalls.h"
 #include "support/TestDatabase.h"
 
 #include <QSqlError>

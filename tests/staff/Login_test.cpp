@@ -2,8 +2,8 @@
 
 #include "platform/RowSet.h"
 #include "staff/Login.h"
-#include "shell/ModalAnswers.h"
-#include "shell/ModalResult.h"
+#include "platform/ModalAnswers.h"
+#include "platform/ModalResult.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "support/LocalProcedures.h"
 
-#include "shell/ProcedureCalls.h"
+#include "localdb/ProcedureCalls.h"
 #include "support/TestPaths.h"
 
 #include <QDir>

@@ -6,7 +6,7 @@
 #include "config/InstallSettings.h"
 #include "platform/Cipher.h"
 #include "platform/Log.h"
-#include "shell/uKV_Common.h"
+#include "platform/uKV_Common.h"
 #include "support/TestPaths.h"
 
 #include <QDir>

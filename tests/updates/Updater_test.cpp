@@ -10,10 +10,10 @@
 #include "platform/Signature.h"
 #include "updates/SiteSignature.h"
 #include "platform/Cipher.h"
-#include "shell/ProcedureCalls.h"
+#include "localdb/ProcedureCalls.h"
 #include "updates/ProgramVersion.h"
 #include "updates/Updater.h"
-#include "shell/uKV_Common.h"
+#include "platform/uKV_Common.h"
 #include "support/TestPaths.h"
 
 #include <bzlib.h>

@@ -7,7 +7,7 @@
 #include "config/ui/u302_ConfigEnv.h"
 #include "controls/TavroImgBtn.h"
 #include "platform/Log.h"
-#include "shell/ModalResult.h"
+#include "platform/ModalResult.h"
 #include "shell/ui/ModalSeam.h"
 
 #include <QCheckBox>

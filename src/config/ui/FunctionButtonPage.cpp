@@ -4,7 +4,7 @@
 #include "config/ui/FunctionCatalogue.h"
 #include "controls/TavroTrnBtn.h"
 #include "platform/Log.h"
-#include "shell/PosDialog.h"
+#include "platform/PosDialog.h"
 
 #include <QLabel>
 

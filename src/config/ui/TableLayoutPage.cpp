@@ -10,9 +10,9 @@
 #include "controls/TavroTrnBtn.h"
 #include "engine/uKV_DataModule.h"
 #include "platform/Log.h"
-#include "screens/tables/TableLayoutSeed.h"
-#include "shell/ModalResult.h"
-#include "shell/PosDialog.h"
+#include "localdb/TableLayoutSeed.h"
+#include "platform/ModalResult.h"
+#include "platform/PosDialog.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -2,7 +2,7 @@
 
 #include "config/MyConfig.h"
 #include "engine/uKV_DataModule.h"
-#include "screens/tables/TableLayoutSeed.h"
+#include "localdb/TableLayoutSeed.h"
 #include "platform/Log.h"
 #include "platform/ProcParams.h"
 #include "platform/RowSet.h"

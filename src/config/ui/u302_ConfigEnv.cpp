@@ -11,9 +11,9 @@
 #include "controls/TavroTrnBtn.h"
 #include "engine/uKV_DataModule.h"
 #include "platform/Log.h"
-#include "shell/uKV_Common.h"
-#include "shell/ModalResult.h"
-#include "shell/PosDialog.h"
+#include "platform/uKV_Common.h"
+#include "platform/ModalResult.h"
+#include "platform/PosDialog.h"
 #include "shell/ui/ModalSeam.h"
 #include "staff/ui/u401_TavroPassword.h"
 

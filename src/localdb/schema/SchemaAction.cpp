@@ -3,7 +3,7 @@
 #include "localdb/schema/SchemaCatalogue.h"
 #include "localdb/schema/SchemaSql.h"
 #include "platform/ProcedureRunner.h"
-#include "shell/ProcedureCalls.h"
+#include "localdb/ProcedureCalls.h"
 
 #include <QRegularExpression>
 

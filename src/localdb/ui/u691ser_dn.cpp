@@ -4,7 +4,7 @@
 #include "localdb/ManualTransfer.h"
 #include "platform/Log.h"
 #include "platform/SystemClock.h"
-#include "shell/PosDialog.h"
+#include "platform/PosDialog.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

@@ -5,14 +5,15 @@
 #include "payment/ui/PaymentWindowParts.h"
 #include "platform/Log.h"
 #include "platform/TextHelpers.h"
-#include "screens/sale/u601_Sale.h"
-#include "shell/ModalResult.h"
-#include "shell/PosDialog.h"
+#include "platform/ModalResult.h"
+#include "platform/PosDialog.h"
 
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+std::function<const QLineEdit*()> TF407_fiflmisu::SaleCardAmount;
 
 namespace {
 
@@ -83,8 +84,8 @@ void TF407_fiflmisu::showEvent(QShowEvent* event)
     a.member = DM->vtb_MST.Active() && !DM->vtb_MST.IsEmpty()
                && !DM->vtb_MST.FieldByName(QStringLiteral("MBR_PK")).AsString().trimmed().isEmpty();
     a.showing = true;
-    if (F601_Sale && F601_Sale->edt_CardAmt)
-        cardAmount = StrCmInt(F601_Sale->edt_CardAmt->text()).wholeWon();
+    if (const QLineEdit* saleCard = SaleCardAmount ? SaleCardAmount() : nullptr)
+        cardAmount = StrCmInt(saleCard->text()).wholeWon();
     a.cardAmount = cardAmount;
     a.Open();
     // What the opener wrote stands.

@@ -9,6 +9,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QLabel;
 class QLineEdit;
 
@@ -26,6 +28,9 @@ public:
     // The sale screen's card amount, read when a booking on account is
     // recomputed.
     qint64 cardAmount = 0;
+    // The sale screen's card amount field, installed by the sale screen;
+    // null (or not installed) while there is no sale screen.
+    static std::function<const QLineEdit*()> SaleCardAmount;
 
     // A touch on one of the entry fields.
     void Touch(QLineEdit* field);

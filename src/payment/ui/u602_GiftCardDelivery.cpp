@@ -7,8 +7,8 @@
 #include "platform/Log.h"
 #include "platform/SystemClock.h"
 #include "platform/TextHelpers.h"
-#include "shell/ModalResult.h"
-#include "shell/PosDialog.h"
+#include "platform/ModalResult.h"
+#include "platform/PosDialog.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

@@ -7,11 +7,11 @@
 #include "payment/SmartroKeys.h"
 #include "platform/Log.h"
 #include "platform/TextHelpers.h"
-#include "shell/ModalResult.h"
-#include "shell/PosDialog.h"
-#include "shell/Progress.h"
+#include "platform/ModalResult.h"
+#include "platform/PosDialog.h"
+#include "platform/Progress.h"
 #include "shell/ui/ModalSeam.h"
-#include "screens/sale/dialogs/NumPad.h"
+#include "controls/NumPad.h"
 
 #include <QLineEdit>
 

@@ -8,9 +8,9 @@
 #include "payment/CardIssuers.h"
 #include "payment/ForcedCard.h"
 #include "platform/Log.h"
-#include "screens/sale/dialogs/NumPad.h"
-#include "shell/ModalResult.h"
-#include "shell/PosDialog.h"
+#include "controls/NumPad.h"
+#include "platform/ModalResult.h"
+#include "platform/PosDialog.h"
 
 #include <QLabel>
 #include <QLineEdit>

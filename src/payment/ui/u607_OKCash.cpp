@@ -6,9 +6,9 @@
 #include "platform/Log.h"
 #include "platform/SystemClock.h"
 #include "platform/TextHelpers.h"
-#include "screens/sale/dialogs/NumPad.h"
-#include "shell/ModalResult.h"
-#include "shell/PosDialog.h"
+#include "controls/NumPad.h"
+#include "platform/ModalResult.h"
+#include "platform/PosDialog.h"
 
 #include <QEvent>
 #include <QLineEdit>

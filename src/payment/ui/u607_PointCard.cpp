@@ -7,11 +7,11 @@
 #include "platform/Log.h"
 #include "platform/SystemClock.h"
 #include "platform/TextHelpers.h"
-#include "screens/sale/dialogs/NumPad.h"
-#include "shell/ModalResult.h"
-#include "shell/PaymentNumbers.h"
-#include "shell/PosDialog.h"
-#include "shell/uKV_Common.h"
+#include "controls/NumPad.h"
+#include "platform/ModalResult.h"
+#include "platform/PaymentNumbers.h"
+#include "platform/PosDialog.h"
+#include "platform/uKV_Common.h"
 
 #include <QLabel>
 #include <QLineEdit>

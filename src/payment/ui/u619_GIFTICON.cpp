@@ -7,16 +7,16 @@
 #include "platform/Log.h"
 #include "platform/RowSet.h"
 #include "platform/SystemClock.h"
-#include "screens/sale/u601_Sale.h"
-#include "shell/ModalResult.h"
-#include "shell/PosDialog.h"
-#include "shell/uKV_Common.h"
+#include "platform/ModalResult.h"
+#include "platform/PosDialog.h"
+#include "platform/uKV_Common.h"
 
 #include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
 TF619_GIFTICON* F619_GIFTICON = nullptr;
+std::function<bool(const QString&, int)> TF619_GIFTICON::SaleRegistItem;
 
 namespace {
 
@@ -89,7 +89,7 @@ TF619_GIFTICON::TF619_GIFTICON(QWidget* parent) : QDialog(parent)
     Keypad(this, {700, 440}, [this](int tag, const QString& caption) { TavroImgBtnMouseUp(tag, caption); });
 
     RegistItem = [](const QString& code, int qty) {
-        return F601_Sale && F601_Sale->RegistItems(code, QString(), qty);
+        return SaleRegistItem && SaleRegistItem(code, qty);
     };
 }
 

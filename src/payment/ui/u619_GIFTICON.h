@@ -41,6 +41,9 @@ public:
     // Puts an item on the bill; the sale screen's registration unless a test
     // sets its own.
     std::function<bool(const QString& asItemCode, int aDvQty)> RegistItem;
+    // The sale screen's registration, installed by the sale screen; each new
+    // window starts with it.
+    static std::function<bool(const QString& asItemCode, int aDvQty)> SaleRegistItem;
 
     // The request buttons.
     void Inquiry();

@@ -5,7 +5,7 @@
 #include "controls/TavroTrnBtn.h"
 #include "controls/TouchPainting.h"
 #include "payment/CardIssuers.h"
-#include "shell/ModalResult.h"
+#include "platform/ModalResult.h"
 
 #include <QLabel>
 

@@ -1,8 +1,8 @@
 #include "payment/ui/u633_QueryCheck.h"
 
 #include "platform/Log.h"
-#include "shell/ModalResult.h"
-#include "shell/PosDialog.h"
+#include "platform/ModalResult.h"
+#include "platform/PosDialog.h"
 #include "shell/ui/u401_Dialog.h"
 #include "staff/ui/u403_keyboard.h"
 

@@ -10,9 +10,9 @@
 #include "platform/SystemClock.h"
 #include "platform/TextHelpers.h"
 #include "records/ApprovalPoints.h"
-#include "screens/sale/dialogs/NumPad.h"
-#include "shell/ModalResult.h"
-#include "shell/PosDialog.h"
+#include "controls/NumPad.h"
+#include "platform/ModalResult.h"
+#include "platform/PosDialog.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -4,8 +4,8 @@
 #include "platform/CardMask.h"
 #include "platform/Log.h"
 #include "platform/TextHelpers.h"
-#include "shell/ModalResult.h"
-#include "shell/uKV_Common.h"
+#include "platform/ModalResult.h"
+#include "platform/uKV_Common.h"
 #include "shell/ui/ModalSeam.h"
 #include "staff/ui/u403_keyboard.h"
 

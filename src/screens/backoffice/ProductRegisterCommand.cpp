@@ -7,8 +7,8 @@
 #include "platform/RowSet.h"
 #include "screens/backoffice/u665_ProductRegister.h"
 #include "screens/sale/u601_Sale.h"
-#include "shell/ModalResult.h"
-#include "shell/PosDialog.h"
+#include "platform/ModalResult.h"
+#include "platform/PosDialog.h"
 #include "shell/ui/ModalSeam.h"
 #include "staff/ui/u403_keyboard.h"
 

@@ -5,8 +5,8 @@
 #include "platform/Log.h"
 #include "platform/SystemClock.h"
 #include "screens/backoffice/BackOfficeTables.h"
-#include "shell/ModalResult.h"
-#include "shell/PosDialog.h"
+#include "platform/ModalResult.h"
+#include "platform/PosDialog.h"
 
 #include <QComboBox>
 #include <QDateEdit>

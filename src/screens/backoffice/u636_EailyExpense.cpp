@@ -9,8 +9,8 @@
 #include "screens/backoffice/BackOfficeTables.h"
 #include "screens/backoffice/ExpenseSheet.h"
 #include "screens/backoffice/u636_EailyExpenseStatistic.h"
-#include "shell/ModalResult.h"
-#include "shell/PosDialog.h"
+#include "platform/ModalResult.h"
+#include "platform/PosDialog.h"
 #include "shell/ui/ModalSeam.h"
 
 #include <QComboBox>

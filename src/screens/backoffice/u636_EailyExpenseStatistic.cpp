@@ -5,8 +5,8 @@
 #include "platform/Log.h"
 #include "screens/backoffice/BackOfficeTables.h"
 #include "screens/backoffice/u636_EailyExpense.h"
-#include "shell/ModalResult.h"
-#include "shell/PosDialog.h"
+#include "platform/ModalResult.h"
+#include "platform/PosDialog.h"
 
 #include <QDateEdit>
 #include <QPushButton>

@@ -7,8 +7,8 @@
 #include "platform/SystemClock.h"
 #include "screens/backoffice/BackOfficeTables.h"
 #include "screens/backoffice/BoardFiles.h"
-#include "shell/ModalResult.h"
-#include "shell/PosDialog.h"
+#include "platform/ModalResult.h"
+#include "platform/PosDialog.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

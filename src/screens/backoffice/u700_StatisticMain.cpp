@@ -9,7 +9,7 @@
 #include "screens/backoffice/u709_ReturnList.h"
 #include "screens/backoffice/u710_CouponList.h"
 #include "screens/backoffice/u711_RepotPrint.h"
-#include "shell/ModalResult.h"
+#include "platform/ModalResult.h"
 #include "shell/ui/ModalSeam.h"
 
 #include <QApplication>

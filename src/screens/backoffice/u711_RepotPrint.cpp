@@ -5,7 +5,7 @@
 #include "platform/SystemClock.h"
 #include "platform/TextHelpers.h"
 #include "receipts/PosReportSheets.h"
-#include "shell/PosDialog.h"
+#include "platform/PosDialog.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -3,8 +3,8 @@
 #include "config/MyConfig.h"
 #include "engine/uKV_DataModule.h"
 #include "screens/closing/u610_CountCash.h"
-#include "shell/ModalResult.h"
-#include "shell/PosDialog.h"
+#include "platform/ModalResult.h"
+#include "platform/PosDialog.h"
 #include "shell/ui/ModalSeam.h"
 #include "staff/ui/u501_Login.h"
 

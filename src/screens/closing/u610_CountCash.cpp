@@ -5,8 +5,8 @@
 #include "platform/Log.h"
 #include "platform/TextHelpers.h"
 #include "receipts/ClosingSheets.h"
-#include "shell/ModalResult.h"
-#include "shell/PosDialog.h"
+#include "platform/ModalResult.h"
+#include "platform/PosDialog.h"
 #include "shell/ui/u401_Dialog.h"
 #include "shell/ui/u405_Dialog.h"
 

@@ -8,8 +8,8 @@
 #include "receipts/ReissueSheets.h"
 #include "screens/backoffice/BackOfficeTables.h"
 #include "screens/closing/SettleStore.h"
-#include "shell/ModalResult.h"
-#include "shell/PosDialog.h"
+#include "platform/ModalResult.h"
+#include "platform/PosDialog.h"
 #include "shell/ui/u401_Dialog.h"
 #include "shell/ui/u405_Dialog.h"
 

@@ -3,8 +3,8 @@
 #include "config/MyConfig.h"
 #include "platform/Log.h"
 #include "screens/closing/SettleStore.h"
-#include "shell/ModalResult.h"
-#include "shell/PosDialog.h"
+#include "platform/ModalResult.h"
+#include "platform/PosDialog.h"
 #include "shell/ui/u401_Dialog.h"
 #include "shell/ui/u405_Dialog.h"
 

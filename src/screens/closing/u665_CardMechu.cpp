@@ -4,8 +4,8 @@
 #include "platform/SystemClock.h"
 #include "platform/TextHelpers.h"
 #include "screens/closing/SettleStore.h"
-#include "shell/PosDialog.h"
-#include "shell/ModalResult.h"
+#include "platform/PosDialog.h"
+#include "platform/ModalResult.h"
 #include "shell/ui/u401_Dialog.h"
 
 #include <QComboBox>

@@ -7,8 +7,8 @@
 #include "platform/TextHelpers.h"
 #include "receipts/MiddleCollectSlip.h"
 #include "screens/closing/SettleStore.h"
-#include "shell/ModalResult.h"
-#include "shell/PosDialog.h"
+#include "platform/ModalResult.h"
+#include "platform/PosDialog.h"
 #include "shell/ui/u401_Dialog.h"
 #include "shell/ui/u405_Dialog.h"
 

@@ -14,7 +14,7 @@
 #include "screens/sale/u601_Sale.h"
 #include "screens/tables/TableOrders.h"
 #include "screens/tables/u604_Table.h"
-#include "shell/uKV_Common.h"
+#include "platform/uKV_Common.h"
 
 #include <QLabel>
 

@@ -12,8 +12,8 @@
 #include "platform/SystemClock.h"
 #include "platform/TextHelpers.h"
 #include "screens/sale/u601_Sale.h"
-#include "shell/ModalResult.h"
-#include "shell/PosDialog.h"
+#include "platform/ModalResult.h"
+#include "platform/PosDialog.h"
 #include "staff/ui/u403_keyboard.h"
 
 #include <QApplication>

@@ -13,8 +13,8 @@
 #include "screens/members/u629_ProcessPoint.h"
 #include "screens/members/u630_Coupon.h"
 #include "records/ManualPoints.h"
-#include "shell/ModalResult.h"
-#include "shell/PosDialog.h"
+#include "platform/ModalResult.h"
+#include "platform/PosDialog.h"
 #include "shell/ui/ModalSeam.h"
 
 #include <QComboBox>

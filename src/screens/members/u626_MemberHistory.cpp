@@ -17,8 +17,8 @@
 #include "records/PastSaleByKey.h"
 #include "screens/backoffice/BackOfficeTables.h"
 #include "screens/receipts/u608_Receipt.h"
-#include "shell/ModalResult.h"
-#include "shell/PosDialog.h"
+#include "platform/ModalResult.h"
+#include "platform/PosDialog.h"
 
 #include <QApplication>
 #include <QDateEdit>

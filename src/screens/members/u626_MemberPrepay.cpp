@@ -8,8 +8,8 @@
 #include "engine/uKV_DataModule.h"
 #include "screens/members/PrepayBill.h"
 #include "screens/sale/dialogs/u627_Prepay.h"
-#include "shell/ModalResult.h"
-#include "shell/PosDialog.h"
+#include "platform/ModalResult.h"
+#include "platform/PosDialog.h"
 #include "shell/ui/ModalSeam.h"
 
 #include <memory>

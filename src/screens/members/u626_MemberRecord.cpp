@@ -11,8 +11,8 @@
 #include "screens/members/MemberInputs.h"
 #include "screens/members/u635_SearchAddr.h"
 #include "shell/MemberCode.h"
-#include "shell/ModalResult.h"
-#include "shell/PosDialog.h"
+#include "platform/ModalResult.h"
+#include "platform/PosDialog.h"
 #include "shell/ui/ModalSeam.h"
 #include "staff/ui/u403_keyboard.h"
 

@@ -4,7 +4,7 @@
 #include "platform/Log.h"
 #include "screens/members/PointRates.h"
 #include "screens/members/u629_ProcessPoint.h"
-#include "shell/ModalResult.h"
+#include "platform/ModalResult.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -10,8 +10,8 @@
 #include "records/ManualPoints.h"
 #include "screens/members/PointRates.h"
 #include "screens/members/u629_PointCat1.h"
-#include "shell/ModalResult.h"
-#include "shell/PosDialog.h"
+#include "platform/ModalResult.h"
+#include "platform/PosDialog.h"
 #include "shell/ui/ModalSeam.h"
 
 #include <QComboBox>

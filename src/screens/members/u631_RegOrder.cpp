@@ -9,8 +9,8 @@
 #include "records/OrderEntry.h"
 #include "screens/backoffice/BackOfficeTables.h"
 #include "screens/members/u635_SearchAddr.h"
-#include "shell/ModalResult.h"
-#include "shell/PosDialog.h"
+#include "platform/ModalResult.h"
+#include "platform/PosDialog.h"
 #include "shell/ui/ModalSeam.h"
 #include "staff/ui/u403_keyboard.h"
 

@@ -10,8 +10,8 @@
 #include "screens/backoffice/BackOfficeTables.h"
 #include "screens/members/u632_SuppOrderDeliveryEmployees.h"
 #include "screens/receipts/u608_Receipt.h"
-#include "shell/ModalResult.h"
-#include "shell/PosDialog.h"
+#include "platform/ModalResult.h"
+#include "platform/PosDialog.h"
 #include "shell/ui/ModalSeam.h"
 #include "staff/ui/u403_keyboard.h"
 

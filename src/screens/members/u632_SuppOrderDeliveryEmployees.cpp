@@ -7,8 +7,8 @@
 #include "platform/Log.h"
 #include "platform/TextHelpers.h"
 #include "records/OrderBook.h"
-#include "shell/ModalResult.h"
-#include "shell/PosDialog.h"
+#include "platform/ModalResult.h"
+#include "platform/PosDialog.h"
 
 #include <QComboBox>
 #include <QLabel>

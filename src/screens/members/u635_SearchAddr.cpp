@@ -5,8 +5,8 @@
 #include "engine/uKV_DataModule.h"
 #include "platform/Log.h"
 #include "screens/backoffice/BackOfficeTables.h"
-#include "shell/ModalResult.h"
-#include "shell/PosDialog.h"
+#include "platform/ModalResult.h"
+#include "platform/PosDialog.h"
 #include "staff/ui/u403_keyboard.h"
 
 #include <QKeyEvent>

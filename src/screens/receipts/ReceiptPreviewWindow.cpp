@@ -2,7 +2,7 @@
 
 #include "receipts/ScreenText.h"
 #include "screens/receipts/u615_Preview.h"
-#include "shell/ModalResult.h"
+#include "platform/ModalResult.h"
 #include "shell/ui/ModalSeam.h"
 
 #include <QComboBox>

@@ -14,8 +14,8 @@
 #include "records/PastSaleBill.h"
 #include "screens/sale/SaleFlags.h"
 #include "screens/sale/u601_Sale.h"
-#include "shell/ModalResult.h"
-#include "shell/PosDialog.h"
+#include "platform/ModalResult.h"
+#include "platform/PosDialog.h"
 #include "shell/ui/ModalSeam.h"
 #include "staff/ui/u403_keyboard.h"
 

@@ -11,8 +11,8 @@
 #include "platform/TextHelpers.h"
 #include "records/SaleRestore.h"
 #include "records/SaleReturn.h"
-#include "shell/ModalResult.h"
-#include "shell/PosDialog.h"
+#include "platform/ModalResult.h"
+#include "platform/PosDialog.h"
 #include "staff/ui/u403_keyboard.h"
 
 #include <QComboBox>

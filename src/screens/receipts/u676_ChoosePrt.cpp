@@ -4,7 +4,7 @@
 #include "controls/TouchPictures.h"
 #include "engine/ItemRegistrationChoices.h"
 #include "screens/sale/dialogs/DialogParts.h"
-#include "shell/ModalResult.h"
+#include "platform/ModalResult.h"
 #include "shell/ui/ModalSeam.h"
 
 TF676_ChoosePrt::TF676_ChoosePrt(QWidget* parent) : QDialog(parent)

@@ -7,8 +7,8 @@
 #include "engine/uKV_DataModule.h"
 #include "platform/SystemClock.h"
 #include "screens/sale/SaleCashPage.h"
-#include "shell/PosDialog.h"
-#include "shell/Progress.h"
+#include "platform/PosDialog.h"
+#include "platform/Progress.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

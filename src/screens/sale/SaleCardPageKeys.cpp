@@ -13,8 +13,8 @@
 #include "screens/sale/SaleCashPage.h"
 #include "screens/sale/SaleFlags.h"
 #include "platform/Log.h"
-#include "shell/ModalResult.h"
-#include "shell/PosDialog.h"
+#include "platform/ModalResult.h"
+#include "platform/PosDialog.h"
 #include "shell/ui/ModalSeam.h"
 #include "platform/TextHelpers.h"
 

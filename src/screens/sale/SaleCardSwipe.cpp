@@ -18,9 +18,9 @@
 #include "screens/sale/SaleCashPage.h"
 #include "screens/sale/SaleFlags.h"
 #include "screens/sale/SaleInputShapes.h"
-#include "shell/ModalResult.h"
-#include "shell/PosDialog.h"
-#include "shell/uKV_Common.h"
+#include "platform/ModalResult.h"
+#include "platform/PosDialog.h"
+#include "platform/uKV_Common.h"
 
 #include <QComboBox>
 #include <QKeyEvent>

@@ -4,7 +4,7 @@
 
 #include "controls/TavroDBEdit.h"
 #include "controls/TavroImgBtn.h"
-#include "screens/sale/dialogs/NumPad.h"
+#include "controls/NumPad.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -9,9 +9,9 @@
 #include "payment/ui/u633_QueryCheck.h"
 #include "screens/closing/u634_CheckList.h"
 #include "screens/sale/SaleCashPage.h"
-#include "shell/ModalResult.h"
+#include "platform/ModalResult.h"
 #include "platform/TextHelpers.h"
-#include "shell/PosDialog.h"
+#include "platform/PosDialog.h"
 #include "shell/ui/ModalSeam.h"
 
 #include <QLineEdit>

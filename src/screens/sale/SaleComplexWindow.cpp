@@ -12,9 +12,9 @@
 #include "platform/TextHelpers.h"
 #include "screens/sale/SaleFlags.h"
 #include "screens/sale/SaleVouchers.h"
-#include "shell/ModalResult.h"
-#include "shell/PosDialog.h"
-#include "shell/uKV_Common.h"
+#include "platform/ModalResult.h"
+#include "platform/PosDialog.h"
+#include "platform/uKV_Common.h"
 #include "shell/ui/ModalSeam.h"
 #include "shell/ui/StartUpWindows.h"
 

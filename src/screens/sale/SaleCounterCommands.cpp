@@ -10,8 +10,8 @@
 #include "platform/ProcParams.h"
 #include "platform/RowSet.h"
 #include "screens/sale/dialogs/u712_ItemReg.h"
-#include "shell/ModalResult.h"
-#include "shell/PosDialog.h"
+#include "platform/ModalResult.h"
+#include "platform/PosDialog.h"
 #include "shell/ui/ModalSeam.h"
 
 #include <exception>

@@ -14,8 +14,8 @@
 #include "screens/members/u629_ProcessPoint.h"
 #include "screens/sale/SaleCashPage.h"
 #include "screens/sale/dialogs/u627_Prepay.h"
-#include "shell/ModalResult.h"
-#include "shell/PosDialog.h"
+#include "platform/ModalResult.h"
+#include "platform/PosDialog.h"
 #include "shell/ui/ModalSeam.h"
 
 #include <memory>

@@ -15,7 +15,7 @@
 #include "screens/backoffice/BackOfficeTables.h"
 #include "screens/members/u626_Member.h"
 #include "shell/MemberCode.h"
-#include "shell/PosDialog.h"
+#include "platform/PosDialog.h"
 
 #include <QEvent>
 #include <QLabel>

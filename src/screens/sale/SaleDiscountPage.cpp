@@ -8,8 +8,8 @@
 #include "controls/TouchPainting.h"
 #include "engine/uKV_DataModule.h"
 #include "platform/TextHelpers.h"
-#include "shell/ModalResult.h"
-#include "shell/PosDialog.h"
+#include "platform/ModalResult.h"
+#include "platform/PosDialog.h"
 
 #include <QLabel>
 #include <QLineEdit>

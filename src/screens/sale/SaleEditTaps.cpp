@@ -11,7 +11,7 @@
 #include "platform/Log.h"
 #include "platform/TextHelpers.h"
 #include "payment/ui/u605_Sign.h"
-#include "shell/PosDialog.h"
+#include "platform/PosDialog.h"
 
 #include <QColor>
 #include <QLineEdit>

@@ -16,7 +16,7 @@
 #include "screens/kitchen/KitchenTickets.h"
 #include "screens/sale/SaleFlags.h"
 #include "platform/Log.h"
-#include "shell/PosDialog.h"
+#include "platform/PosDialog.h"
 #include "platform/TextHelpers.h"
 #include "payment/ui/u630_ChoiceCardPoint.h"
 #include "shell/ui/ModalSeam.h"

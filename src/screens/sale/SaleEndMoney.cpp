@@ -16,10 +16,10 @@
 #include "screens/sale/SaleCashPage.h"
 #include "screens/sale/SaleFlags.h"
 #include "platform/Log.h"
-#include "shell/ModalResult.h"
-#include "shell/PosDialog.h"
+#include "platform/ModalResult.h"
+#include "platform/PosDialog.h"
 #include "platform/TextHelpers.h"
-#include "shell/uKV_Common.h"
+#include "platform/uKV_Common.h"
 
 #include <QComboBox>
 #include <QLineEdit>

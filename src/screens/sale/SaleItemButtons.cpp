@@ -7,8 +7,8 @@
 #include "platform/TextHelpers.h"
 #include "screens/sale/u601_Sale.h"
 #include "screens/sale/dialogs/u712_ItemReg.h"
-#include "shell/ModalResult.h"
-#include "shell/PosDialog.h"
+#include "platform/ModalResult.h"
+#include "platform/PosDialog.h"
 #include "shell/ui/ModalSeam.h"
 
 #include <QCheckBox>

@@ -5,7 +5,7 @@
 #include "platform/Log.h"
 #include "records/LastSale.h"
 #include "screens/receipts/u608_Receipt.h"
-#include "shell/PosDialog.h"
+#include "platform/PosDialog.h"
 
 #include <memory>
 

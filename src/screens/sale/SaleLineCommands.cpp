@@ -11,8 +11,8 @@
 #include "screens/sale/dialogs/u612_CourceModify.h"
 #include "config/MyConfig.h"
 #include "platform/Log.h"
-#include "shell/ModalResult.h"
-#include "shell/PosDialog.h"
+#include "platform/ModalResult.h"
+#include "platform/PosDialog.h"
 #include "platform/TextHelpers.h"
 #include "shell/ui/ModalSeam.h"
 

@@ -9,8 +9,8 @@
 #include "engine/uKV_DataModule.h"
 #include "screens/kitchen/KitchenTickets.h"
 #include "screens/sale/SaleTopBar.h"
-#include "shell/ModalResult.h"
-#include "shell/PosDialog.h"
+#include "platform/ModalResult.h"
+#include "platform/PosDialog.h"
 
 #include <QEvent>
 #include <QLineEdit>

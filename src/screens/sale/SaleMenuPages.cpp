@@ -14,9 +14,9 @@
 #include "screens/sale/SaleTopBar.h"
 #include "screens/sale/dialogs/U624_CookOption.h"
 #include "platform/Log.h"
-#include "shell/ModalResult.h"
+#include "platform/ModalResult.h"
 #include "platform/TextHelpers.h"
-#include "shell/uKV_Common.h"
+#include "platform/uKV_Common.h"
 #include "shell/ui/ModalSeam.h"
 
 #include <QHash>

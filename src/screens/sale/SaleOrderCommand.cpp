@@ -9,7 +9,7 @@
 #include "platform/TextHelpers.h"
 #include "screens/members/u631_RegOrder.h"
 #include "screens/members/u632_SuppOrder.h"
-#include "shell/ModalResult.h"
+#include "platform/ModalResult.h"
 #include "shell/ui/ModalSeam.h"
 
 #include <QLabel>

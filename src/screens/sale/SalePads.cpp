@@ -7,7 +7,7 @@
 #include "controls/TavroImgBtn.h"
 #include "engine/uKV_DataModule.h"
 #include "screens/sale/SaleCashPage.h"
-#include "screens/sale/dialogs/NumPad.h"
+#include "controls/NumPad.h"
 #include "platform/Log.h"
 #include "platform/TextHelpers.h"
 

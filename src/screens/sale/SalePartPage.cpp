@@ -12,8 +12,8 @@
 #include "engine/uKV_DataModule.h"
 #include "platform/Log.h"
 #include "screens/sale/SaleFlags.h"
-#include "shell/ModalResult.h"
-#include "shell/PosDialog.h"
+#include "platform/ModalResult.h"
+#include "platform/PosDialog.h"
 
 #include <QLabel>
 #include <QStackedWidget>

@@ -16,9 +16,9 @@
 #include "screens/sale/SaleFlags.h"
 #include "screens/sale/dialogs/u621_TblCustInfo.h"
 #include "platform/Log.h"
-#include "shell/ModalResult.h"
-#include "shell/PosDialog.h"
-#include "shell/uKV_Common.h"
+#include "platform/ModalResult.h"
+#include "platform/PosDialog.h"
+#include "platform/uKV_Common.h"
 #include "platform/TextHelpers.h"
 #include "shell/ui/ModalSeam.h"
 

@@ -11,7 +11,7 @@
 #include "screens/sale/dialogs/u613_Weight.h"
 #include "screens/sale/dialogs/u672_ChooseM.h"
 #include "platform/Log.h"
-#include "shell/ModalResult.h"
+#include "platform/ModalResult.h"
 #include "platform/TextHelpers.h"
 #include "shell/ui/ModalSeam.h"
 

@@ -2,7 +2,7 @@
 
 #include "screens/receipts/u676_ChoosePrt.h"
 #include "screens/sale/dialogs/U624_CookOption.h"
-#include "shell/ModalResult.h"
+#include "platform/ModalResult.h"
 #include "shell/ui/ModalSeam.h"
 
 #include <QCursor>

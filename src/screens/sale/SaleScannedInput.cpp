@@ -11,7 +11,7 @@
 #include "platform/RowSet.h"
 #include "screens/sale/SaleInputShapes.h"
 #include "shell/MemberCode.h"
-#include "shell/PosDialog.h"
+#include "platform/PosDialog.h"
 
 #include <QSet>
 

@@ -9,8 +9,8 @@
 #include "platform/SystemClock.h"
 #include "platform/TextHelpers.h"
 #include "screens/sale/SaleCommands.h"
-#include "shell/ModalResult.h"
-#include "shell/PosDialog.h"
+#include "platform/ModalResult.h"
+#include "platform/PosDialog.h"
 #include "staff/ui/u403_keyboard.h"
 
 #include <QComboBox>

@@ -9,8 +9,8 @@
 #include "config/MyConfig.h"
 #include "engine/uKV_DataModule.h"
 #include "screens/tables/u604_Table.h"
-#include "shell/ModalResult.h"
-#include "shell/PosDialog.h"
+#include "platform/ModalResult.h"
+#include "platform/PosDialog.h"
 #include "shell/ui/ModalSeam.h"
 
 #include <QCoreApplication>

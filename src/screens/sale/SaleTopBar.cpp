@@ -9,7 +9,7 @@
 #include "platform/RowSet.h"
 #include "screens/sale/u601_Sale.h"
 #include "config/InstallSettings.h"
-#include "shell/PosDialog.h"
+#include "platform/PosDialog.h"
 #include "shell/Processes.h"
 #include "shell/ui/u673_Notice.h"
 #include "staff/ui/u403_keyboard.h"

@@ -7,8 +7,8 @@
 #include "engine/uKV_DataModule.h"
 #include "platform/Log.h"
 #include "screens/sale/dialogs/U624_CookOption.h"
-#include "shell/ModalResult.h"
-#include "shell/PosDialog.h"
+#include "platform/ModalResult.h"
+#include "platform/PosDialog.h"
 #include "shell/ui/ModalSeam.h"
 
 #include <QLabel>

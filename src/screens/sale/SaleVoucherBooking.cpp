@@ -13,7 +13,7 @@
 #include "platform/SystemClock.h"
 #include "platform/TextHelpers.h"
 #include "screens/sale/SaleVouchers.h"
-#include "shell/PosDialog.h"
+#include "platform/PosDialog.h"
 #include "shell/ui/ModalSeam.h"
 #include "shell/ui/StartUpWindows.h"
 

@@ -12,9 +12,9 @@
 #include "platform/RowSet.h"
 #include "platform/SystemClock.h"
 #include "platform/TextHelpers.h"
-#include "shell/ModalResult.h"
-#include "shell/PosDialog.h"
-#include "shell/uKV_Common.h"
+#include "platform/ModalResult.h"
+#include "platform/PosDialog.h"
+#include "platform/uKV_Common.h"
 
 #include <QLineEdit>
 #include <QPainter>

@@ -11,11 +11,13 @@
 #include "screens/sale/SaleFlags.h"
 #include "screens/sale/SaleRegistrationChoices.h"
 #include "screens/sale/dialogs/u610_PrintOption.h"
+#include "payment/ui/u407_Fiflmisu.h"
+#include "payment/ui/u619_GIFTICON.h"
 #include "platform/Log.h"
-#include "shell/ModalResult.h"
-#include "shell/PosDialog.h"
+#include "platform/ModalResult.h"
+#include "platform/PosDialog.h"
 #include "platform/TextHelpers.h"
-#include "shell/uKV_Common.h"
+#include "platform/uKV_Common.h"
 #include "shell/ui/ModalSeam.h"
 #include "shell/ui/uQS10.h"
 
@@ -120,6 +122,14 @@ TF601_Sale::TF601_Sale(QWidget* parent) : QDialog(parent)
     f.setFamilies({QStringLiteral("돋움체"), QStringLiteral("NanumGothicCoding"), QStringLiteral("NanumGothic")});
     f.setPixelSize(16);
     setFont(f);
+
+    // Payment windows that read the sale screen reach it through these.
+    TF407_fiflmisu::SaleCardAmount = []() -> const QLineEdit* {
+        return F601_Sale ? F601_Sale->edt_CardAmt : nullptr;
+    };
+    TF619_GIFTICON::SaleRegistItem = [](const QString& code, int qty) {
+        return F601_Sale && F601_Sale->RegistItems(code, QString(), qty);
+    };
 
     BuildTopBar();
     BuildBillArea();

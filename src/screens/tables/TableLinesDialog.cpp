@@ -7,7 +7,7 @@
 #include "platform/SystemClock.h"
 #include "platform/TextHelpers.h"
 #include "screens/sale/dialogs/DialogParts.h"
-#include "shell/ModalResult.h"
+#include "platform/ModalResult.h"
 
 #include <QHeaderView>
 #include <QLabel>

@@ -14,8 +14,8 @@
 #include "screens/tables/u604_TableRestore.h"
 #include "screens/tables/u618_TblOrdList.h"
 #include "screens/tables/u604_Table.h"
-#include "shell/ModalResult.h"
-#include "shell/PosDialog.h"
+#include "platform/ModalResult.h"
+#include "platform/PosDialog.h"
 #include "shell/ui/ModalSeam.h"
 
 #include <QLabel>

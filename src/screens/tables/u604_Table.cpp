@@ -13,10 +13,10 @@
 #include "platform/SystemClock.h"
 #include "platform/TextHelpers.h"
 #include "screens/sale/dialogs/DialogParts.h"
-#include "screens/tables/TableLayoutSeed.h"
+#include "localdb/TableLayoutSeed.h"
 #include "screens/tables/TableMapSums.h"
-#include "shell/ModalResult.h"
-#include "shell/Progress.h"
+#include "platform/ModalResult.h"
+#include "platform/Progress.h"
 #include "shell/ui/ModalSeam.h"
 #include "shell/ui/u201_Main.h"
 

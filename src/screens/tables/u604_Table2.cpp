@@ -7,8 +7,8 @@
 #include "platform/RowSet.h"
 #include "platform/TextHelpers.h"
 #include "screens/sale/dialogs/DialogParts.h"
-#include "shell/ModalResult.h"
-#include "shell/Progress.h"
+#include "platform/ModalResult.h"
+#include "platform/Progress.h"
 
 #include <QPushButton>
 #include <QStackedWidget>

@@ -17,7 +17,7 @@
 #include "screens/tables/u620_BookList.h"
 #include "screens/tables/u622_TblSettInfo.h"
 #include "screens/tables/u623_TblSettState.h"
-#include "shell/ModalResult.h"
+#include "platform/ModalResult.h"
 #include "shell/RemoteSupportPage.h"
 #include "shell/ui/ModalSeam.h"
 #include "staff/ui/u403_keyboard.h"

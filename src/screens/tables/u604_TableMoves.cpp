@@ -6,8 +6,8 @@
 #include "platform/Log.h"
 #include "screens/tables/TableOrders.h"
 #include "screens/tables/u671_MoveTable.h"
-#include "shell/ModalResult.h"
-#include "shell/PosDialog.h"
+#include "platform/ModalResult.h"
+#include "platform/PosDialog.h"
 #include "shell/ui/ModalSeam.h"
 
 #include <QCoreApplication>

@@ -5,8 +5,8 @@
 #include "platform/Log.h"
 #include "platform/TextHelpers.h"
 #include "records/TableRestore.h"
-#include "shell/ModalResult.h"
-#include "shell/PosDialog.h"
+#include "platform/ModalResult.h"
+#include "platform/PosDialog.h"
 #include "shell/ui/ModalSeam.h"
 
 #include <cmath>

@@ -17,9 +17,9 @@
 #include "screens/tables/TableOrders.h"
 #include "screens/tables/u604_PopupMenu.h"
 #include "screens/tables/u604_TableRestore.h"
-#include "shell/ModalResult.h"
-#include "shell/PosDialog.h"
-#include "shell/uKV_Common.h"
+#include "platform/ModalResult.h"
+#include "platform/PosDialog.h"
+#include "platform/uKV_Common.h"
 #include "shell/ui/ModalSeam.h"
 
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 
 #include "controls/TavroImgBtn.h"
 #include "screens/sale/dialogs/DialogParts.h"
-#include "shell/ModalResult.h"
+#include "platform/ModalResult.h"
 
 TF618_TblOrdList::TF618_TblOrdList(QWidget* parent)
     : TTableLinesDialog(parent, TLineSource::Open, QStringLiteral("결제 하기"))

@@ -10,8 +10,8 @@
 #include "staff/ui/u403_keyboard.h"
 #include "screens/sale/dialogs/DialogParts.h"
 #include "screens/tables/u604_Table2.h"
-#include "shell/ModalResult.h"
-#include "shell/PosDialog.h"
+#include "platform/ModalResult.h"
+#include "platform/PosDialog.h"
 #include "shell/ui/ModalSeam.h"
 
 #include <QCheckBox>

@@ -8,8 +8,8 @@
 #include "platform/TextHelpers.h"
 #include "records/RowStore.h"
 #include "screens/sale/dialogs/DialogParts.h"
-#include "shell/ModalResult.h"
-#include "shell/PosDialog.h"
+#include "platform/ModalResult.h"
+#include "platform/PosDialog.h"
 
 #include <QHash>
 #include <QHeaderView>

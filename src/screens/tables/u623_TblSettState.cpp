@@ -9,7 +9,7 @@
 #include "records/RowStore.h"
 #include "screens/sale/dialogs/DialogParts.h"
 #include "screens/tables/TableSettleFigures.h"
-#include "shell/ModalResult.h"
+#include "platform/ModalResult.h"
 
 #include <QLabel>
 

@@ -5,7 +5,7 @@
 #include "platform/RowSet.h"
 #include "platform/TextHelpers.h"
 #include "screens/sale/dialogs/DialogParts.h"
-#include "shell/ModalResult.h"
+#include "platform/ModalResult.h"
 
 #include <QHeaderView>
 #include <QTableWidget>

@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "shell/ModalResult.h"
+#include "platform/ModalResult.h"
 #include "shell/ui/ModalSeam.h"
 
 QString ShowInputBox(const QString& ACaption, const QString& APrompt, const QString& ADefault)

@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "shell/ModalAnswers.h"
+#include "platform/ModalAnswers.h"
 #include "shell/ui/TillArea.h"
 
 int ShowModal(QDialog* dlg)

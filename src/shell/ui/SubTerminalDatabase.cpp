@@ -5,7 +5,7 @@
 #include "platform/LocalDatabase.h"
 #include "platform/Log.h"
 #include "shell/Connections.h"
-#include "shell/PosDialog.h"
+#include "platform/PosDialog.h"
 #include "shell/ui/u401_Dialog.h"
 
 #include <exception>

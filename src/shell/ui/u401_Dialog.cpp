@@ -17,7 +17,7 @@
 #include "config/MyConfig.h"
 #include "platform/SystemClock.h"
 #include "platform/Log.h"
-#include "shell/ModalResult.h"
+#include "platform/ModalResult.h"
 #include "shell/ui/u402_StateDlg.h"
 
 TF401_Dialog* F401_Dialog = nullptr;

@@ -10,7 +10,7 @@
 #include <QStringList>
 #include <functional>
 
-#include "shell/PosDialog.h"
+#include "platform/PosDialog.h"
 
 class QColor;
 class QDateEdit;

@@ -4,7 +4,7 @@
 // Created once at start-up (F402_StateDlg); callers show and hide it. Every
 // setter lets pending events run so the window repaints while the operation
 // keeps the interface thread busy.
-#include "shell/Progress.h"
+#include "platform/Progress.h"
 
 #include <QWidget>
 

@@ -10,7 +10,7 @@
 
 #include "platform/SystemClock.h"
 #include "platform/Log.h"
-#include "shell/ModalResult.h"
+#include "platform/ModalResult.h"
 #include "shell/ui/StartUpWindows.h"
 #include "shell/ui/u201_Main.h"
 #include "shell/ui/u401_Dialog.h"

@@ -9,7 +9,7 @@
 #include "engine/uKV_DataModule.h"
 #include "screens/closing/u661_Settle.h"
 #include "platform/Log.h"
-#include "shell/ModalResult.h"
+#include "platform/ModalResult.h"
 #include "shell/ui/ModalSeam.h"
 #include "shell/ui/StartUpWindows.h"
 #include "shell/ui/u401_Dialog.h"

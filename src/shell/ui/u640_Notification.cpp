@@ -4,7 +4,7 @@
 #include "engine/uKV_DataModule.h"
 #include "platform/Log.h"
 #include "screens/backoffice/BackOfficeTables.h"
-#include "shell/PosDialog.h"
+#include "platform/PosDialog.h"
 #include "staff/ui/u403_keyboard.h"
 
 #include <QLabel>

@@ -7,7 +7,7 @@
 #include "platform/Log.h"
 #include "platform/RpcClient.h"
 #include "platform/RowSet.h"
-#include "shell/PosDialog.h"
+#include "platform/PosDialog.h"
 #include "shell/ui/ModalSeam.h"
 
 #include <QLabel>

@@ -4,8 +4,8 @@
 #include "devices/SerialDevices.h"
 #include "engine/uKV_DataModule.h"
 #include "platform/Log.h"
-#include "shell/PosDialog.h"
-#include "shell/uKV_Common.h"
+#include "platform/PosDialog.h"
+#include "platform/uKV_Common.h"
 
 #include <QFile>
 #include <QLabel>

@@ -7,7 +7,7 @@
 #include "platform/Log.h"
 #include "platform/SqlScript.h"
 #include "shell/Connections.h"
-#include "shell/PosDialog.h"
+#include "platform/PosDialog.h"
 #include "shell/ui/InputBox.h"
 #include "staff/StaffUsersPassword.h"
 

@@ -6,8 +6,8 @@
 #include <QPushButton>
 
 #include "config/InstallSettings.h"
-#include "shell/ModalResult.h"
-#include "shell/PosDialog.h"
+#include "platform/ModalResult.h"
+#include "platform/PosDialog.h"
 #include "staff/StaffUsersPassword.h"
 
 TF401_TavroPassword* F401_TavroPassword = nullptr;

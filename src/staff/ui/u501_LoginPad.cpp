@@ -12,8 +12,8 @@
 #include "engine/uKV_DataModule.h"
 #include "platform/SystemClock.h"
 #include "platform/Log.h"
-#include "shell/ModalResult.h"
-#include "shell/PosDialog.h"
+#include "platform/ModalResult.h"
+#include "platform/PosDialog.h"
 #include "shell/ui/ModalSeam.h"
 #include "staff/ui/u502_MngUsers.h"
 

@@ -12,7 +12,7 @@
 #include "engine/uKV_DataModule.h"
 #include "platform/RowSet.h"
 #include "platform/SystemClock.h"
-#include "shell/uKV_Common.h"
+#include "platform/uKV_Common.h"
 
 TF501_MainLogin* F501_MainLogin = nullptr;
 

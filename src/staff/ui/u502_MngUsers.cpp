@@ -10,8 +10,8 @@
 
 #include "config/MyConfig.h"
 #include "platform/Log.h"
-#include "shell/ModalResult.h"
-#include "shell/PosDialog.h"
+#include "platform/ModalResult.h"
+#include "platform/PosDialog.h"
 #include "staff/StaffUsers.h"
 
 TF502_MngUsers* F502_MngUsers = nullptr;

@@ -1,8 +1,8 @@
 #include "updates/ui/u002_Updater.h"
 
 #include "platform/Log.h"
-#include "shell/ModalResult.h"
-#include "shell/PosDialog.h"
+#include "platform/ModalResult.h"
+#include "platform/PosDialog.h"
 #include "shell/ui/ModalSeam.h"
 #include "shell/ui/u405_Dialog.h"
 

@@ -7,8 +7,8 @@
 #include "controls/TavroImgBtn.h"
 #include "controls/TavroTable.h"
 #include "controls/TavroTrnBtn.h"
-#include "shell/ModalAnswers.h"
-#include "shell/ModalResult.h"
+#include "platform/ModalAnswers.h"
+#include "platform/ModalResult.h"
 #include "support/LocalTerminalTest.h"
 
 #include <QCheckBox>

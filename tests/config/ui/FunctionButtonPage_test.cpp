@@ -2,8 +2,8 @@
 #include "config/MyConfig.h"
 #include "config/ui/FunctionButtonPage.h"
 #include "controls/TavroTrnBtn.h"
-#include "shell/ModalAnswers.h"
-#include "shell/ModalResult.h"
+#include "platform/ModalAnswers.h"
+#include "platform/ModalResult.h"
 
 #include <QTest>
 

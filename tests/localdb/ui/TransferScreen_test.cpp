@@ -3,7 +3,7 @@
 #include "localdb/ui/u691ser_dn.h"
 
 #include "shell/BusinessDayTest.h"
-#include "shell/ModalAnswers.h"
+#include "platform/ModalAnswers.h"
 #include "support/QStringPrinter.h"
 
 #include <QCheckBox>

@@ -5,8 +5,8 @@
 
 #include "payment/ui/u407_Fiflmisu.h"
 #include "platform/TextHelpers.h"
-#include "shell/ModalAnswers.h"
-#include "shell/ModalResult.h"
+#include "platform/ModalAnswers.h"
+#include "platform/ModalResult.h"
 
 #include <QLineEdit>
 

@@ -7,8 +7,8 @@
 #include "payment/GiftCertificates.h"
 #include "payment/ui/u602_GiftCardDelivery.h"
 #include "payment/ui/u602_GiftCardInventory.h"
-#include "shell/ModalAnswers.h"
-#include "shell/ModalResult.h"
+#include "platform/ModalAnswers.h"
+#include "platform/ModalResult.h"
 
 #include <QDateEdit>
 #include <QLabel>

@@ -8,8 +8,8 @@
 #include "../../engine/LineEditsBill.h"
 #include "payment/GifticonAgent.h"
 #include "payment/ui/u619_GIFTICON.h"
-#include "shell/ModalAnswers.h"
-#include "shell/ModalResult.h"
+#include "platform/ModalAnswers.h"
+#include "platform/ModalResult.h"
 
 #include <QLineEdit>
 #include <QProcess>

@@ -6,10 +6,10 @@
 #include "controls/TavroImgBtn.h"
 #include "payment/ui/u605_Sign.h"
 #include "payment/ui/u606_BackupCard.h"
-#include "screens/sale/dialogs/NumPad.h"
-#include "shell/ModalAnswers.h"
-#include "shell/ModalResult.h"
-#include "shell/uKV_Common.h"
+#include "controls/NumPad.h"
+#include "platform/ModalAnswers.h"
+#include "platform/ModalResult.h"
+#include "platform/uKV_Common.h"
 
 #include <QDir>
 #include <QImage>

@@ -9,9 +9,9 @@
 #include "payment/ui/u607_PointCard.h"
 #include "payment/ui/u630_ChoiceCardPoint.h"
 #include "payment/ui/u667_KTFCash.h"
-#include "screens/sale/dialogs/NumPad.h"
-#include "shell/ModalAnswers.h"
-#include "shell/ModalResult.h"
+#include "controls/NumPad.h"
+#include "platform/ModalAnswers.h"
+#include "platform/ModalResult.h"
 #include "staff/Login.h"
 
 #include <QLineEdit>

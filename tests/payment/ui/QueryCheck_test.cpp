@@ -5,8 +5,8 @@
 
 #include "../../../libs/ksnet/KsSimulator.h"
 #include "payment/ui/u633_QueryCheck.h"
-#include "shell/ModalAnswers.h"
-#include "shell/ModalResult.h"
+#include "platform/ModalAnswers.h"
+#include "platform/ModalResult.h"
 
 #include <QComboBox>
 #include <QLineEdit>

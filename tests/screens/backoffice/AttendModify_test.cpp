@@ -4,8 +4,8 @@
 #include "screens/backoffice/u638_AttendModify.h"
 
 #include "shell/BusinessDayTest.h"
-#include "shell/ModalAnswers.h"
-#include "shell/ModalResult.h"
+#include "platform/ModalAnswers.h"
+#include "platform/ModalResult.h"
 #include "support/QStringPrinter.h"
 
 #include <QDateEdit>

@@ -8,8 +8,8 @@
 #include "devices/SerialTestDevices.h"
 #include "screens/backoffice/ExpenseSheet.h"
 #include "shell/BusinessDayTest.h"
-#include "shell/ModalAnswers.h"
-#include "shell/ModalResult.h"
+#include "platform/ModalAnswers.h"
+#include "platform/ModalResult.h"
 #include "support/QStringPrinter.h"
 #include "support/TestPaths.h"
 

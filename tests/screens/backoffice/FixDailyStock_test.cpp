@@ -9,8 +9,8 @@
 #include "devices/SerialTestDevices.h"
 #include "engine/uKV_DataModule.h"
 #include "shell/BusinessDayTest.h"
-#include "shell/ModalAnswers.h"
-#include "shell/ModalResult.h"
+#include "platform/ModalAnswers.h"
+#include "platform/ModalResult.h"
 #include "support/QStringPrinter.h"
 
 #include <QFile>

@@ -6,8 +6,8 @@
 #include "screens/backoffice/BoardFiles.h"
 
 #include "shell/BusinessDayTest.h"
-#include "shell/ModalAnswers.h"
-#include "shell/ModalResult.h"
+#include "platform/ModalAnswers.h"
+#include "platform/ModalResult.h"
 #include "support/QStringPrinter.h"
 
 #include <QCheckBox>

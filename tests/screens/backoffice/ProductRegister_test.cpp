@@ -4,8 +4,8 @@
 #include "screens/backoffice/u665_ProductRegister.h"
 
 #include "shell/BusinessDayTest.h"
-#include "shell/ModalAnswers.h"
-#include "shell/ModalResult.h"
+#include "platform/ModalAnswers.h"
+#include "platform/ModalResult.h"
 #include "staff/ui/u403_keyboard.h"
 #include "support/QStringPrinter.h"
 

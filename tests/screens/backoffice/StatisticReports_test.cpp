@@ -15,8 +15,8 @@
 #include "devices/PrintSpool.h"
 #include "devices/SerialTestDevices.h"
 #include "screens/backoffice/SalesFixture.h"
-#include "shell/ModalAnswers.h"
-#include "shell/ModalResult.h"
+#include "platform/ModalAnswers.h"
+#include "platform/ModalResult.h"
 #include "support/QStringPrinter.h"
 
 #include <QComboBox>

@@ -3,8 +3,8 @@
 #include "screens/backoffice/u680_Vacamng.h"
 
 #include "shell/BusinessDayTest.h"
-#include "shell/ModalAnswers.h"
-#include "shell/ModalResult.h"
+#include "platform/ModalAnswers.h"
+#include "platform/ModalResult.h"
 #include "support/QStringPrinter.h"
 
 #include <QComboBox>

@@ -5,9 +5,9 @@
 #include "screens/closing/u634_CheckList.h"
 
 #include "shell/BusinessDayTest.h"
-#include "shell/ModalAnswers.h"
-#include "shell/ModalResult.h"
-#include "shell/uKV_Common.h"
+#include "platform/ModalAnswers.h"
+#include "platform/ModalResult.h"
+#include "platform/uKV_Common.h"
 
 #include <QDateTimeEdit>
 #include <QLineEdit>

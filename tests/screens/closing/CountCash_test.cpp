@@ -4,9 +4,9 @@
 #include "screens/closing/u610_CountCash.h"
 
 #include "shell/BusinessDayTest.h"
-#include "shell/ModalAnswers.h"
-#include "shell/ModalResult.h"
-#include "shell/PosDialog.h"
+#include "platform/ModalAnswers.h"
+#include "platform/ModalResult.h"
+#include "platform/PosDialog.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -7,8 +7,8 @@
 #include "screens/closing/ReceiptCapture.h"
 #include "screens/closing/SettleStore.h"
 #include "shell/BusinessDayTest.h"
-#include "shell/ModalAnswers.h"
-#include "shell/ModalResult.h"
+#include "platform/ModalAnswers.h"
+#include "platform/ModalResult.h"
 
 #include <QLineEdit>
 #include <QPushButton>

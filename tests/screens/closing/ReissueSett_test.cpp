@@ -8,8 +8,8 @@
 #include "platform/CodePage.h"
 #include "screens/closing/ReceiptCapture.h"
 #include "shell/BusinessDayTest.h"
-#include "shell/ModalAnswers.h"
-#include "shell/ModalResult.h"
+#include "platform/ModalAnswers.h"
+#include "platform/ModalResult.h"
 #include "staff/Login.h"
 
 #include <QDateEdit>

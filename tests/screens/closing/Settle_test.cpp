@@ -6,8 +6,8 @@
 #include "config/MyConfig.h"
 #include "screens/closing/u665_CardMechu.h"
 #include "shell/BusinessDayTest.h"
-#include "shell/ModalAnswers.h"
-#include "shell/ModalResult.h"
+#include "platform/ModalAnswers.h"
+#include "platform/ModalResult.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -4,8 +4,8 @@
 #include "screens/closing/u609_StartCash.h"
 
 #include "shell/BusinessDayTest.h"
-#include "shell/ModalAnswers.h"
-#include "shell/ModalResult.h"
+#include "platform/ModalAnswers.h"
+#include "platform/ModalResult.h"
 
 #include <QDir>
 #include <QImage>

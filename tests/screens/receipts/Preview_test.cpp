@@ -6,8 +6,8 @@
 
 #include "controls/TavroImgBtn.h"
 #include "controls/TavroTrnBtn.h"
-#include "shell/ModalAnswers.h"
-#include "shell/ModalResult.h"
+#include "platform/ModalAnswers.h"
+#include "platform/ModalResult.h"
 
 #include <QApplication>
 #include <QComboBox>

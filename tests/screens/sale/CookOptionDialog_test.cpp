@@ -4,7 +4,7 @@
 
 #include "SaleDialogFixture.h"
 #include "screens/sale/dialogs/DialogParts.h"
-#include "shell/ModalResult.h"
+#include "platform/ModalResult.h"
 #include "support/LocalTerminalTest.h"
 
 #include <QLabel>

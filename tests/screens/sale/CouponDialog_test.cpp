@@ -4,7 +4,7 @@
 
 #include "controls/TavroTrnBtn.h"
 #include "screens/sale/dialogs/u670_Coupon.h"
-#include "shell/ModalAnswers.h"
+#include "platform/ModalAnswers.h"
 
 namespace {
 

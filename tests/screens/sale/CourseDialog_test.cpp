@@ -5,7 +5,7 @@
 #include "SaleDialogFixture.h"
 #include "controls/TavroImgBtn.h"
 #include "screens/sale/dialogs/DialogParts.h"
-#include "shell/ModalResult.h"
+#include "platform/ModalResult.h"
 
 #include <QLineEdit>
 

@@ -7,7 +7,7 @@
 #include "controls/TavroTrnBtn.h"
 #include "controls/TouchPainting.h"
 #include "screens/sale/dialogs/u614_EnviTax.h"
-#include "shell/ModalResult.h"
+#include "platform/ModalResult.h"
 
 #include <QLabel>
 #include <QLineEdit>

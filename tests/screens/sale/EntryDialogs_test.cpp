@@ -5,8 +5,8 @@
 #include "screens/sale/dialogs/u613_Weight.h"
 
 #include "SaleDialogFixture.h"
-#include "screens/sale/dialogs/NumPad.h"
-#include "shell/ModalResult.h"
+#include "controls/NumPad.h"
+#include "platform/ModalResult.h"
 
 #include <QLabel>
 #include <QLineEdit>

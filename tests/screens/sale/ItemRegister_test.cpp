@@ -4,7 +4,7 @@
 #include "SaleScreenTest.h"
 
 #include "screens/sale/dialogs/u712_ItemReg.h"
-#include "shell/ModalResult.h"
+#include "platform/ModalResult.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -4,9 +4,9 @@
 
 #include "SaleDialogFixture.h"
 #include "controls/TavroImgBtn.h"
-#include "screens/sale/dialogs/NumPad.h"
-#include "shell/ModalAnswers.h"
-#include "shell/ModalResult.h"
+#include "controls/NumPad.h"
+#include "platform/ModalAnswers.h"
+#include "platform/ModalResult.h"
 
 #include <QLineEdit>
 

@@ -4,7 +4,7 @@
 
 #include "SaleDialogFixture.h"
 #include "controls/TavroImgBtn.h"
-#include "shell/ModalResult.h"
+#include "platform/ModalResult.h"
 
 #include <QLabel>
 

@@ -6,7 +6,7 @@
 #include "SaleEndFixture.h"
 
 #include "controls/TavroGrid.h"
-#include "shell/ModalAnswers.h"
+#include "platform/ModalAnswers.h"
 
 #include <QApplication>
 #include <QKeyEvent>

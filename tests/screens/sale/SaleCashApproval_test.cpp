@@ -5,7 +5,7 @@
 
 #include "config/MyConfig.h"
 #include "engine/uKV_DataModule.h"
-#include "shell/ModalAnswers.h"
+#include "platform/ModalAnswers.h"
 
 namespace {
 

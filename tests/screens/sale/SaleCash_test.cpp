@@ -6,7 +6,7 @@
 
 #include "controls/TavroDBEdit.h"
 #include "records/SaleBatchReceiver.h"
-#include "shell/ModalResult.h"
+#include "platform/ModalResult.h"
 
 #include <QPlainTextEdit>
 

@@ -9,10 +9,10 @@
 #include "controls/TavroTrnBtn.h"
 #include "platform/CodePage.h"
 #include "screens/receipts/u608_Receipt.h"
-#include "screens/sale/dialogs/NumPad.h"
+#include "controls/NumPad.h"
 #include "screens/sale/dialogs/u613_TempItems.h"
 #include "screens/sale/dialogs/u613_Weight.h"
-#include "shell/ModalResult.h"
+#include "platform/ModalResult.h"
 #include "platform/TextHelpers.h"
 
 #include <QComboBox>

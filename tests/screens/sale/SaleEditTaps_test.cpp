@@ -4,7 +4,7 @@
 #include "SaleEndFixture.h"
 
 #include "payment/ui/u605_Sign.h"
-#include "screens/sale/dialogs/NumPad.h"
+#include "controls/NumPad.h"
 
 #include <QApplication>
 #include <QComboBox>

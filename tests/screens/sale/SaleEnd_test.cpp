@@ -8,8 +8,8 @@
 #include "platform/SystemClock.h"
 #include "records/SaleBatchReceiver.h"
 #include "records/SaleBatchTextBill.h"
-#include "shell/ModalAnswers.h"
-#include "shell/uKV_Common.h"
+#include "platform/ModalAnswers.h"
+#include "platform/uKV_Common.h"
 
 #include <QPlainTextEdit>
 #include <QSqlQuery>

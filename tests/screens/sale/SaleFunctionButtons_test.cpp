@@ -12,7 +12,7 @@
 #include "screens/sale/SaleTopBar.h"
 #include "staff/ui/u403_keyboard.h"
 #include "staff/ui/u501_Login.h"
-#include "shell/ModalResult.h"
+#include "platform/ModalResult.h"
 
 #include <QLabel>
 #include <QRegion>

@@ -6,7 +6,7 @@
 #include "records/SaleBatchReceiver.h"
 #include "screens/members/u626_Member.h"
 #include "screens/sale/dialogs/u627_Prepay.h"
-#include "shell/ModalResult.h"
+#include "platform/ModalResult.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "SaleCashFixture.h"
 
 #include "controls/TavroDBEdit.h"
-#include "shell/ModalResult.h"
+#include "platform/ModalResult.h"
 
 #include <QLineEdit>
 #include <QSignalBlocker>

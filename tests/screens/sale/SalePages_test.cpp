@@ -3,7 +3,7 @@
 #include "SaleCashFixture.h"
 
 #include "controls/TavroGrid.h"
-#include "shell/ModalAnswers.h"
+#include "platform/ModalAnswers.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

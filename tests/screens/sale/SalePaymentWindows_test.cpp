@@ -5,8 +5,8 @@
 
 #include "records/SaleBatchTextBill.h"
 #include "screens/sale/dialogs/u621_TblCustInfo.h"
-#include "shell/ModalAnswers.h"
-#include "shell/uKV_Common.h"
+#include "platform/ModalAnswers.h"
+#include "platform/uKV_Common.h"
 
 #include <QLabel>
 

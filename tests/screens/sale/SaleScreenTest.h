@@ -10,8 +10,8 @@
 #include "controls/TavroMenuBtn.h"
 #include "engine/uKV_DataModule.h"
 #include "screens/sale/u601_Sale.h"
-#include "shell/ModalAnswers.h"
-#include "shell/uKV_Common.h"
+#include "platform/ModalAnswers.h"
+#include "platform/uKV_Common.h"
 
 #include <QTest>
 

@@ -12,7 +12,7 @@
 #include "screens/sale/dialogs/u612_CourceModify.h"
 #include "screens/sale/dialogs/u613_Weight.h"
 #include "screens/sale/dialogs/u672_ChooseM.h"
-#include "shell/ModalResult.h"
+#include "platform/ModalResult.h"
 #include "devices/SerialTestDevices.h"
 #include "platform/TextHelpers.h"
 

@@ -5,7 +5,7 @@
 
 #include "controls/TavroGrid.h"
 #include "controls/TavroImgBtn.h"
-#include "shell/ModalResult.h"
+#include "platform/ModalResult.h"
 
 #include <QComboBox>
 #include <QLabel>

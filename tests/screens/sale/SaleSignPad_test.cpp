@@ -5,8 +5,8 @@
 
 #include "config/MyConfig.h"
 #include "payment/ui/u605_Sign.h"
-#include "screens/sale/dialogs/NumPad.h"
-#include "shell/ModalAnswers.h"
+#include "controls/NumPad.h"
+#include "platform/ModalAnswers.h"
 
 #include <QTest>
 

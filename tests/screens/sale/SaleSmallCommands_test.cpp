@@ -9,9 +9,9 @@
 #include "screens/sale/dialogs/DialogParts.h"
 #include "screens/sale/dialogs/u612_CourceModify.h"
 #include "screens/sale/SaleTopBar.h"
-#include "shell/ModalResult.h"
+#include "platform/ModalResult.h"
 #include "shell/Processes.h"
-#include "shell/uKV_Common.h"
+#include "platform/uKV_Common.h"
 #include "staff/ui/u403_keyboard.h"
 
 #include <QDesktopServices>

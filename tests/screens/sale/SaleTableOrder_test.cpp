@@ -5,7 +5,7 @@
 #include "SaleEndFixture.h"
 
 #include "screens/tables/u604_Table.h"
-#include "shell/ModalResult.h"
+#include "platform/ModalResult.h"
 
 #include <QStackedWidget>
 

@@ -5,7 +5,7 @@
 #include "SaleEndFixture.h"
 
 #include "controls/TavroDBEdit.h"
-#include "shell/ModalAnswers.h"
+#include "platform/ModalAnswers.h"
 
 #include <functional>
 #include <vector>

@@ -2,7 +2,7 @@
 #include "support/LocalTerminalTest.h"
 
 #include "config/ui/TableLayoutStore.h"
-#include "screens/tables/TableLayoutSeed.h"
+#include "localdb/TableLayoutSeed.h"
 
 namespace {
 

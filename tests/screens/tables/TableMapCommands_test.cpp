@@ -9,7 +9,7 @@
 #include "screens/receipts/u608_Receipt.h"
 #include "screens/sale/SaleFlags.h"
 #include "screens/tables/u604_PopupMenu.h"
-#include "shell/ModalResult.h"
+#include "platform/ModalResult.h"
 
 #include <QLabel>
 #include <QTimer>

@@ -5,9 +5,9 @@
 
 #include "controls/TavroTrnBtn.h"
 #include "localdb/uKV_DataModuleU.h"
-#include "shell/ModalAnswers.h"
+#include "platform/ModalAnswers.h"
 #include "staff/Login.h"
-#include "shell/ModalResult.h"
+#include "platform/ModalResult.h"
 #include "shell/Processes.h"
 #include "shell/ThreadTime.h"
 #include "shell/ui/StartUpWindows.h"

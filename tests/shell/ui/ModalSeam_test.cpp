@@ -7,9 +7,9 @@
 #include <QLineEdit>
 #include <QTimer>
 
-#include "shell/ModalAnswers.h"
-#include "shell/ModalResult.h"
-#include "shell/PosDialog.h"
+#include "platform/ModalAnswers.h"
+#include "platform/ModalResult.h"
+#include "platform/PosDialog.h"
 #include "shell/ui/ModalSeam.h"
 #include "shell/ui/u401_Dialog.h"
 

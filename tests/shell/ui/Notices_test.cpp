@@ -5,7 +5,7 @@
 
 #include "config/MaintenanceSettings.h"
 #include "shell/BusinessDayTest.h"
-#include "shell/ModalAnswers.h"
+#include "platform/ModalAnswers.h"
 #include "support/QStringPrinter.h"
 
 #include <QLineEdit>

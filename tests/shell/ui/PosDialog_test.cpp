@@ -13,9 +13,9 @@
 
 #include "config/MyConfig.h"
 #include "platform/SystemClock.h"
-#include "shell/ModalAnswers.h"
-#include "shell/ModalResult.h"
-#include "shell/PosDialog.h"
+#include "platform/ModalAnswers.h"
+#include "platform/ModalResult.h"
+#include "platform/PosDialog.h"
 #include "platform/TestLogFile.h"
 #include "shell/ui/u401_Dialog.h"
 #include "shell/ui/u402_StateDlg.h"

@@ -3,7 +3,7 @@
 #include "shell/ui/uQS10.h"
 
 #include "config/MaintenanceSettings.h"
-#include "shell/ModalAnswers.h"
+#include "platform/ModalAnswers.h"
 #include "shell/ui/InputBoxWindow.h"
 #include "staff/StaffTerminal.h"
 #include "staff/ui/u501_Login.h"

@@ -7,8 +7,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include "shell/ModalResult.h"
-#include "shell/PosDialog.h"
+#include "platform/ModalResult.h"
+#include "platform/PosDialog.h"
 #include "shell/ui/u401_Dialog.h"
 #include "shell/ui/u402_StateDlg.h"
 

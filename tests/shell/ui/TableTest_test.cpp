@@ -3,8 +3,8 @@
 #include "shell/ui/u999_TableTest.h"
 
 #include "controls/TavroTable.h"
-#include "shell/ModalAnswers.h"
-#include "shell/uKV_Common.h"
+#include "platform/ModalAnswers.h"
+#include "platform/uKV_Common.h"
 #include "support/LocalTerminalTest.h"
 #include "support/QStringPrinter.h"
 

@@ -9,8 +9,8 @@
 #include <QTest>
 
 #include "staff/Login.h"
-#include "shell/ModalAnswers.h"
-#include "shell/ModalResult.h"
+#include "platform/ModalAnswers.h"
+#include "platform/ModalResult.h"
 #include "shell/ui/ProgramStartUp.h"
 #include "shell/ui/u101_Splash.h"
 #include "staff/ui/u501_Login.h"

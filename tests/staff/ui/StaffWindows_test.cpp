@@ -9,8 +9,8 @@
 #include <QTest>
 
 #include "config/InstallSettings.h"
-#include "shell/ModalAnswers.h"
-#include "shell/ModalResult.h"
+#include "platform/ModalAnswers.h"
+#include "platform/ModalResult.h"
 #include "staff/StaffUsersPassword.h"
 #include "shell/ui/InputBox.h"
 #include "shell/ui/InputBoxWindow.h"

@@ -1,7 +1,7 @@
 #include "shell/ChannelTestHome.h"
 
 #include "platform/Signature.h"
-#include "shell/ModalResult.h"
+#include "platform/ModalResult.h"
 #include "updates/ui/u002_Updater.h"
 
 #include <QProgressBar>

@@ -2,6 +2,7 @@
 // Pieces the sale screen's small dialogs share: buttons that carry a code
 // beside their caption, the dialog background, the close button, the
 // placement on the owner and the click trail line.
+#include "controls/DialogFaces.h"
 #include "controls/TavroImgBtn.h"
 #include "controls/TavroTrnBtn.h"
 #include "controls/TouchPictures.h"
@@ -38,10 +39,6 @@ QLabel* MakeDialogTitle(QWidget* parent, const QString& name, const QString& tex
 
 // The round "X" close button without a caption.
 TTavroTrnBtn* MakeCloseButton(QWidget* parent, const QString& name, int tag, int x, int y);
-
-// A flat button face of `size` in `colour`, with `text` drawn in (for
-// buttons whose caption stays empty) or without.
-TFacePictures DialogFaces(QSize size, TColor colour, const QString& text = {}, int points = 14);
 
 // Centres dlg on its owner, else on the main window.
 void CentreOnOwner(QDialog* dlg);

@@ -8,7 +8,7 @@
 #include "platform/RowSet.h"
 #include "screens/sale/dialogs/DialogParts.h"
 #include "platform/Log.h"
-#include "shell/ModalResult.h"
+#include "platform/ModalResult.h"
 #include "platform/TextHelpers.h"
 
 #include <QLabel>

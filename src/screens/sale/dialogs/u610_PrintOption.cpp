@@ -3,7 +3,7 @@
 #include "controls/TavroImgBtn.h"
 #include "controls/TouchPictures.h"
 #include "screens/sale/dialogs/DialogParts.h"
-#include "shell/ModalResult.h"
+#include "platform/ModalResult.h"
 
 #include <QLabel>
 #include <QShowEvent>

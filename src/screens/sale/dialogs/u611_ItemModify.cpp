@@ -4,8 +4,8 @@
 #include "controls/TavroBack.h"
 #include "controls/TouchPictures.h"
 #include "screens/sale/dialogs/DialogParts.h"
-#include "screens/sale/dialogs/NumPad.h"
-#include "shell/ModalResult.h"
+#include "controls/NumPad.h"
+#include "platform/ModalResult.h"
 
 #include <QLabel>
 #include <QLineEdit>

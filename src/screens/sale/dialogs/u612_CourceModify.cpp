@@ -6,7 +6,7 @@
 #include "platform/CodePage.h"
 #include "screens/sale/dialogs/DialogParts.h"
 #include "platform/Log.h"
-#include "shell/ModalResult.h"
+#include "platform/ModalResult.h"
 #include "platform/TextHelpers.h"
 
 #include <QLabel>

@@ -2,9 +2,9 @@
 
 #include "controls/TavroBack.h"
 #include "screens/sale/dialogs/DialogParts.h"
-#include "screens/sale/dialogs/NumPad.h"
+#include "controls/NumPad.h"
 #include "platform/Log.h"
-#include "shell/ModalResult.h"
+#include "platform/ModalResult.h"
 
 #include <QEvent>
 #include <QLabel>

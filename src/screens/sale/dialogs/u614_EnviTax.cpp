@@ -9,7 +9,7 @@
 #include "platform/ProcParams.h"
 #include "platform/RowSet.h"
 #include "screens/sale/dialogs/DialogParts.h"
-#include "shell/ModalResult.h"
+#include "platform/ModalResult.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -5,7 +5,7 @@
 #include "platform/Log.h"
 #include "platform/RowSet.h"
 #include "receipts/ReceiptStaff.h"
-#include "shell/ModalResult.h"
+#include "platform/ModalResult.h"
 #include "shell/ui/ModalSeam.h"
 #include "staff/ui/u501_Login.h"
 

@@ -5,9 +5,9 @@
 #include "platform/Log.h"
 #include "platform/TextHelpers.h"
 #include "screens/sale/dialogs/DialogParts.h"
-#include "screens/sale/dialogs/NumPad.h"
-#include "shell/ModalResult.h"
-#include "shell/PosDialog.h"
+#include "controls/NumPad.h"
+#include "platform/ModalResult.h"
+#include "platform/PosDialog.h"
 #include "staff/ui/u403_keyboard.h"
 
 #include <QEvent>

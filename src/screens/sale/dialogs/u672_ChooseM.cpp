@@ -5,7 +5,7 @@
 #include "engine/uKV_DataModule.h"
 #include "screens/sale/dialogs/DialogParts.h"
 #include "platform/Log.h"
-#include "shell/ModalResult.h"
+#include "platform/ModalResult.h"
 
 #include <QLabel>
 #include <QShowEvent>

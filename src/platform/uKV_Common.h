@@ -4,7 +4,7 @@
 // subsystem shares. One instance, CM, lives from start-up to exit.
 //
 // Its operations are defined in the source file of the service they belong to:
-//   uKV_Common.cpp        construction, InitPOS
+//   shell/uKV_Common.cpp  construction, InitPOS
 //   RuntimeLibraries.cpp  LoadDlls
 //   VanLibraries.cpp      LoadVnDlls
 //   Identifiers.cpp       GetItemIdx, GetMsgIdx, MarkCustInfo, DivideCardNo, JoinCardNo

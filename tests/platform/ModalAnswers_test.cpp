@@ -8,9 +8,9 @@
 #include <atomic>
 #include <thread>
 
-#include "shell/ModalAnswers.h"
-#include "shell/ModalResult.h"
-#include "shell/PosDialog.h"
+#include "platform/ModalAnswers.h"
+#include "platform/ModalResult.h"
+#include "platform/PosDialog.h"
 #include "platform/TestLogFile.h"
 
 namespace {

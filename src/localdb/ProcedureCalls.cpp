@@ -1,4 +1,4 @@
-#include "shell/ProcedureCalls.h"
+#include "localdb/ProcedureCalls.h"
 
 #include "config/MyConfig.h"
 #include "engine/uKV_DataModule.h"

@@ -1,4 +1,4 @@
-#include "shell/SimulateKey.h"
+#include "devices/SimulateKey.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -20,7 +20,7 @@
 #include <functional>
 #include <optional>
 
-#include "shell/PosDialog.h"
+#include "platform/PosDialog.h"
 
 class QObject;
 

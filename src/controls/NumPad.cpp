@@ -1,8 +1,8 @@
-#include "screens/sale/dialogs/NumPad.h"
+#include "controls/NumPad.h"
 
 #include "controls/TavroImgBtn.h"
 #include "platform/CodePage.h"
-#include "screens/sale/dialogs/DialogParts.h"
+#include "controls/DialogFaces.h"
 #include "platform/TextHelpers.h"
 
 #include <QLineEdit>

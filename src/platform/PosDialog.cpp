@@ -1,12 +1,12 @@
-#include "shell/PosDialog.h"
+#include "platform/PosDialog.h"
 
 #include <QCoreApplication>
 #include <QThread>
 #include <atomic>
 
 #include "platform/Log.h"
-#include "shell/ModalAnswers.h"
-#include "shell/ModalResult.h"
+#include "platform/ModalAnswers.h"
+#include "platform/ModalResult.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/ModalAnswers.h"
+#include "platform/ModalAnswers.h"
 
 #include <QHash>
 #include <QMutex>
@@ -6,7 +6,7 @@
 #include <QQueue>
 #include <QtGlobal>
 
-#include "shell/ModalResult.h"
+#include "platform/ModalResult.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // and tests answer it through ModalAnswers, so the core needs no widgets.
 #include <QString>
 
-#include "shell/ModalResult.h"
+#include "platform/ModalResult.h"
 
 class QObject;
 

@@ -1,4 +1,4 @@
-#include "screens/tables/TableLayoutSeed.h"
+#include "localdb/TableLayoutSeed.h"
 
 #include "config/MyConfig.h"
 #include "engine/uKV_DataModule.h"

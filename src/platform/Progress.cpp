@@ -1,4 +1,4 @@
-#include "shell/Progress.h"
+#include "platform/Progress.h"
 
 namespace {
 
