@@ -4,7 +4,6 @@
 
 QStringList pslAdnb;
 QStringList pslName;
-QString gs_jumu_sabun;
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include "records/SaleBatchText.h"
 
 #include "config/MyConfig.h"
+#include "engine/OrderTaker.h"
 #include "engine/uKV_DataModule.h"
 #include "platform/VirtualTable.h"
-#include "receipts/ReceiptStaff.h"
 #include "platform/Log.h"
 #include "platform/PaymentNumbers.h"
 #include "platform/uKV_Common.h"

@@ -3,7 +3,7 @@
 #include "records/PastSaleFixture.h"
 
 #include "receipts/ReceiptFromBill.h"
-#include "records/PastSaleReceipt.h"
+#include "receipts/PastSaleReceipt.h"
 #include "platform/TextHelpers.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "controls/TavroImgBtn.h"
 #include "platform/Log.h"
 #include "platform/ModalResult.h"
-#include "shell/ui/ModalSeam.h"
+#include "controls/ModalSeam.h"
 
 #include <QCheckBox>
 #include <QComboBox>

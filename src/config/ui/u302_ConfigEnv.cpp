@@ -14,7 +14,7 @@
 #include "platform/uKV_Common.h"
 #include "platform/ModalResult.h"
 #include "platform/PosDialog.h"
-#include "shell/ui/ModalSeam.h"
+#include "controls/ModalSeam.h"
 #include "staff/ui/u401_TavroPassword.h"
 
 #include <QCheckBox>

@@ -10,7 +10,7 @@
 #include "platform/ModalResult.h"
 #include "platform/PosDialog.h"
 #include "platform/Progress.h"
-#include "shell/ui/ModalSeam.h"
+#include "controls/ModalSeam.h"
 #include "controls/NumPad.h"
 
 #include <QLineEdit>

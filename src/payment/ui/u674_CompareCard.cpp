@@ -6,7 +6,7 @@
 #include "platform/TextHelpers.h"
 #include "platform/ModalResult.h"
 #include "platform/uKV_Common.h"
-#include "shell/ui/ModalSeam.h"
+#include "controls/ModalSeam.h"
 #include "staff/ui/u403_keyboard.h"
 
 #include <QApplication>

@@ -11,7 +11,7 @@
 #include "screens/backoffice/u636_EailyExpenseStatistic.h"
 #include "platform/ModalResult.h"
 #include "platform/PosDialog.h"
-#include "shell/ui/ModalSeam.h"
+#include "controls/ModalSeam.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -9,7 +9,7 @@
 #include "screens/backoffice/u680_Vacamng.h"
 #include "platform/ModalResult.h"
 #include "platform/PosDialog.h"
-#include "shell/ui/ModalSeam.h"
+#include "controls/ModalSeam.h"
 #include "staff/Login.h"
 #include "staff/ui/u501_Login.h"
 

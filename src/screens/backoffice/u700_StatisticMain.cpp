@@ -10,7 +10,7 @@
 #include "screens/backoffice/u710_CouponList.h"
 #include "screens/backoffice/u711_RepotPrint.h"
 #include "platform/ModalResult.h"
-#include "shell/ui/ModalSeam.h"
+#include "controls/ModalSeam.h"
 
 #include <QApplication>
 #include <QLabel>

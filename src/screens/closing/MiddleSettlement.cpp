@@ -5,7 +5,7 @@
 #include "screens/closing/u610_CountCash.h"
 #include "platform/ModalResult.h"
 #include "platform/PosDialog.h"
-#include "shell/ui/ModalSeam.h"
+#include "controls/ModalSeam.h"
 #include "staff/ui/u501_Login.h"
 
 bool RunMiddleSettlement(QWidget* parent)

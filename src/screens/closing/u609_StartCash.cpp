@@ -17,7 +17,7 @@
 #include "platform/TextHelpers.h"
 #include "shell/ui/u401_Dialog.h"
 #include "shell/ui/u405_Dialog.h"
-#include "shell/ui/ModalSeam.h"
+#include "controls/ModalSeam.h"
 #include "screens/closing/u610_CountCash.h"
 
 #include <exception>

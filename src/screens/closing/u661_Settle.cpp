@@ -17,7 +17,7 @@
 #include "screens/closing/u665_CardMechu.h"
 #include "platform/ModalResult.h"
 #include "platform/PosDialog.h"
-#include "shell/ui/ModalSeam.h"
+#include "controls/ModalSeam.h"
 #include "shell/ui/u201_Main.h"
 #include "shell/ui/u401_Dialog.h"
 

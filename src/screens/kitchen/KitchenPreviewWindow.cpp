@@ -3,7 +3,7 @@
 #include "receipts/ScreenText.h"
 #include "screens/receipts/u615_Preview.h"
 #include "platform/ModalResult.h"
-#include "shell/ui/ModalSeam.h"
+#include "controls/ModalSeam.h"
 
 #include <QComboBox>
 #include <QPlainTextEdit>

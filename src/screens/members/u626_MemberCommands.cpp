@@ -15,7 +15,7 @@
 #include "records/ManualPoints.h"
 #include "platform/ModalResult.h"
 #include "platform/PosDialog.h"
-#include "shell/ui/ModalSeam.h"
+#include "controls/ModalSeam.h"
 
 #include <QComboBox>
 #include <QLineEdit>

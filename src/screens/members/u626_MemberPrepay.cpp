@@ -10,7 +10,7 @@
 #include "screens/sale/dialogs/u627_Prepay.h"
 #include "platform/ModalResult.h"
 #include "platform/PosDialog.h"
-#include "shell/ui/ModalSeam.h"
+#include "controls/ModalSeam.h"
 
 #include <memory>
 

@@ -13,7 +13,7 @@
 #include "shell/MemberCode.h"
 #include "platform/ModalResult.h"
 #include "platform/PosDialog.h"
-#include "shell/ui/ModalSeam.h"
+#include "controls/ModalSeam.h"
 #include "staff/ui/u403_keyboard.h"
 
 #include <QComboBox>

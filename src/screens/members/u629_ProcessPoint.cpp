@@ -12,7 +12,7 @@
 #include "screens/members/u629_PointCat1.h"
 #include "platform/ModalResult.h"
 #include "platform/PosDialog.h"
-#include "shell/ui/ModalSeam.h"
+#include "controls/ModalSeam.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -12,7 +12,7 @@
 #include "screens/receipts/u608_Receipt.h"
 #include "platform/ModalResult.h"
 #include "platform/PosDialog.h"
-#include "shell/ui/ModalSeam.h"
+#include "controls/ModalSeam.h"
 #include "staff/ui/u403_keyboard.h"
 
 #include <QKeyEvent>

@@ -9,7 +9,7 @@
 #include "platform/Log.h"
 #include "platform/PosDialog.h"
 #include "platform/ModalResult.h"
-#include "shell/ui/ModalSeam.h"
+#include "controls/ModalSeam.h"
 #include "shell/ui/StartUpWindows.h"
 #include "staff/ui/u403_keyboard.h"
 

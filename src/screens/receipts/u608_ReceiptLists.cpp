@@ -7,7 +7,7 @@
 #include "engine/uKV_DataModule.h"
 #include "platform/SystemClock.h"
 #include "receipts/ScreenText.h"
-#include "records/PastSaleReceipt.h"
+#include "receipts/PastSaleReceipt.h"
 #include "screens/sale/SaleFlags.h"
 #include "platform/Log.h"
 #include "devices/PrintSpool.h"

@@ -16,7 +16,7 @@
 #include "screens/sale/u601_Sale.h"
 #include "platform/ModalResult.h"
 #include "platform/PosDialog.h"
-#include "shell/ui/ModalSeam.h"
+#include "controls/ModalSeam.h"
 #include "staff/ui/u403_keyboard.h"
 
 #include <QComboBox>

@@ -5,7 +5,7 @@
 #include "engine/ItemRegistrationChoices.h"
 #include "screens/sale/dialogs/DialogParts.h"
 #include "platform/ModalResult.h"
-#include "shell/ui/ModalSeam.h"
+#include "controls/ModalSeam.h"
 
 TF676_ChoosePrt::TF676_ChoosePrt(QWidget* parent) : QDialog(parent)
 {

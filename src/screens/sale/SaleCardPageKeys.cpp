@@ -15,7 +15,7 @@
 #include "platform/Log.h"
 #include "platform/ModalResult.h"
 #include "platform/PosDialog.h"
-#include "shell/ui/ModalSeam.h"
+#include "controls/ModalSeam.h"
 #include "platform/TextHelpers.h"
 
 #include <QComboBox>

@@ -12,7 +12,7 @@
 #include "platform/ModalResult.h"
 #include "platform/TextHelpers.h"
 #include "platform/PosDialog.h"
-#include "shell/ui/ModalSeam.h"
+#include "controls/ModalSeam.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

@@ -19,7 +19,7 @@
 #include "platform/PosDialog.h"
 #include "platform/TextHelpers.h"
 #include "payment/ui/u630_ChoiceCardPoint.h"
-#include "shell/ui/ModalSeam.h"
+#include "controls/ModalSeam.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -27,7 +27,7 @@
 #include "platform/PosDialog.h"
 #include "shell/RemoteSupportPage.h"
 #include "platform/TextHelpers.h"
-#include "shell/ui/ModalSeam.h"
+#include "controls/ModalSeam.h"
 #include "shell/ui/u640_Notification.h"
 
 #include <QComboBox>

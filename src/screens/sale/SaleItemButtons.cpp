@@ -9,7 +9,7 @@
 #include "screens/sale/dialogs/u712_ItemReg.h"
 #include "platform/ModalResult.h"
 #include "platform/PosDialog.h"
-#include "shell/ui/ModalSeam.h"
+#include "controls/ModalSeam.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -14,7 +14,7 @@
 #include "platform/ModalResult.h"
 #include "platform/PosDialog.h"
 #include "platform/TextHelpers.h"
-#include "shell/ui/ModalSeam.h"
+#include "controls/ModalSeam.h"
 
 #include <QLabel>
 #include <QLineEdit>

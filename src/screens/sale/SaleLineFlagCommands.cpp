@@ -12,7 +12,7 @@
 #include "screens/sale/dialogs/u614_EnviTax.h"
 #include "platform/ModalResult.h"
 #include "platform/PosDialog.h"
-#include "shell/ui/ModalSeam.h"
+#include "controls/ModalSeam.h"
 
 #include <QLabel>
 

@@ -17,7 +17,7 @@
 #include "platform/ModalResult.h"
 #include "platform/TextHelpers.h"
 #include "platform/uKV_Common.h"
-#include "shell/ui/ModalSeam.h"
+#include "controls/ModalSeam.h"
 
 #include <QHash>
 #include <QLabel>

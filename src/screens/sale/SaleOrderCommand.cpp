@@ -10,7 +10,7 @@
 #include "screens/members/u631_RegOrder.h"
 #include "screens/members/u632_SuppOrder.h"
 #include "platform/ModalResult.h"
-#include "shell/ui/ModalSeam.h"
+#include "controls/ModalSeam.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -20,7 +20,7 @@
 #include "platform/PosDialog.h"
 #include "platform/uKV_Common.h"
 #include "platform/TextHelpers.h"
-#include "shell/ui/ModalSeam.h"
+#include "controls/ModalSeam.h"
 
 #include <QCoreApplication>
 #include <QLabel>

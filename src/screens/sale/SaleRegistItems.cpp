@@ -13,7 +13,7 @@
 #include "platform/Log.h"
 #include "platform/ModalResult.h"
 #include "platform/TextHelpers.h"
-#include "shell/ui/ModalSeam.h"
+#include "controls/ModalSeam.h"
 
 #include <QLineEdit>
 

@@ -3,7 +3,7 @@
 #include "screens/receipts/u676_ChoosePrt.h"
 #include "screens/sale/dialogs/U624_CookOption.h"
 #include "platform/ModalResult.h"
-#include "shell/ui/ModalSeam.h"
+#include "controls/ModalSeam.h"
 
 #include <QCursor>
 #include <QLabel>

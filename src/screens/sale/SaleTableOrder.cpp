@@ -11,7 +11,7 @@
 #include "screens/tables/u604_Table.h"
 #include "platform/ModalResult.h"
 #include "platform/PosDialog.h"
-#include "shell/ui/ModalSeam.h"
+#include "controls/ModalSeam.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>

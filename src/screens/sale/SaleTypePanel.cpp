@@ -9,7 +9,7 @@
 #include "screens/sale/dialogs/U624_CookOption.h"
 #include "platform/ModalResult.h"
 #include "platform/PosDialog.h"
-#include "shell/ui/ModalSeam.h"
+#include "controls/ModalSeam.h"
 
 #include <QLabel>
 

@@ -14,7 +14,7 @@
 #include "platform/TextHelpers.h"
 #include "screens/sale/SaleVouchers.h"
 #include "platform/PosDialog.h"
-#include "shell/ui/ModalSeam.h"
+#include "controls/ModalSeam.h"
 #include "shell/ui/StartUpWindows.h"
 
 #include <QKeyEvent>

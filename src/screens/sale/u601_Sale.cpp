@@ -8,6 +8,7 @@
 #include "controls/TavroTrnBtn.h"
 #include "engine/uKV_DataModule.h"
 #include "platform/RowSet.h"
+#include "screens/sale/SaleBillState.h"
 #include "screens/sale/SaleFlags.h"
 #include "screens/sale/SaleRegistrationChoices.h"
 #include "screens/sale/dialogs/u610_PrintOption.h"
@@ -18,7 +19,7 @@
 #include "platform/PosDialog.h"
 #include "platform/TextHelpers.h"
 #include "platform/uKV_Common.h"
-#include "shell/ui/ModalSeam.h"
+#include "controls/ModalSeam.h"
 #include "shell/ui/uQS10.h"
 
 #include <QCoreApplication>
@@ -36,76 +37,7 @@
 
 TF601_Sale* F601_Sale = nullptr;
 
-namespace {
-
-QString ErrorText(const std::exception& e)
-{
-    return QString::fromUtf8(e.what());
-}
-
-bool BakeryMode()
-{
-    return gConfig.PosMode == u'0' || gConfig.PosMode == u'1';
-}
-
-// The counter bill of a bakery terminal: floor 0, table = the terminal number.
-bool CounterBill()
-{
-    return DM->vtb_MST.FieldByName(QStringLiteral("FL_NO")).AsInteger() == 0
-        && DM->vtb_MST.FieldByName(QStringLiteral("TBL_NO")).AsInteger() == gConfig.PosID.toInt();
-}
-
-Currency Header(const char* field)
-{
-    return DM->vtb_MST.FieldByName(QLatin1String(field)).AsCurrency();
-}
-
-// The bill holds items: its item count, or a line (a weighed line of 350 g
-// counts as no whole item, yet it is on the bill all the same).
-bool BillHasItems()
-{
-    return DM->vtb_MST.FieldByName(QStringLiteral("ITMCNT")).AsInteger() != 0
-        || (DM->vtb_DTL.Active() && !DM->vtb_DTL.IsEmpty());
-}
-
-// A payment the card company approved and nobody cancelled: the bill that
-// holds it must not be thrown away, or the customer is charged for nothing.
-bool HoldsStandingApproval()
-{
-    TVirtualTable& payments = DM->vtb_SST;
-    if (!payments.Active())
-        return false;
-    for (int n = 1; n <= payments.RecordCount(); ++n) {
-        const TRecordView row = payments.RecordView(n);
-        if (!row.AsString(QStringLiteral("APPROVAL_NO")).trimmed().isEmpty()
-            && !row.AsBoolean(QStringLiteral("CNCLAPR")) && row.AsInteger(QStringLiteral("AMOUNT")) > 0)
-            return true;
-    }
-    return false;
-}
-
-// True (and the staff told) when the bill must stay for its approvals.
-bool KeptForApprovals()
-{
-    if (!HoldsStandingApproval())
-        return false;
-    PosDialog(QStringLiteral("승인된 결제가 남아 있어 판매를 취소할 수 없습니다. 승인을 먼저 취소하시기 바랍니다."), dtOK);
-    return true;
-}
-
-// The payments taken on a table's bill are cancelled, as the staff were asked:
-// off the table's stored rows and off the bill, so that neither a save nor
-// leaving the order unsaved keeps them, and a later load finds none.
-bool CancelTablePayments()
-{
-    if (!DM->CancelSaleSst()) {
-        PosDialog(QStringLiteral("결제 내역을 취소하지 못했습니다. 다시 시도해 주세요."), dtOK);
-        return false;
-    }
-    return true;
-}
-
-}  // namespace
+using namespace SaleBillState;
 
 TF601_Sale::TF601_Sale(QWidget* parent) : QDialog(parent)
 {
@@ -341,44 +273,6 @@ bool TF601_Sale::UpPushedBtn(int aiOption)
     }
 }
 
-void TF601_Sale::lf_show_BakeryOrderWindow()
-{
-    tgd_SaleItems->resize(491, 261);
-    Panel33->resize(493, 263);
-    Image3->resize(Image3->width(), 265);
-    Image3->show();
-    PNN_TABLEMENU->hide();
-    pgc_Amount->show();
-    tib_Skl5->show();
-    tib_Prc50->show();
-    tib_Sst1->show();
-    tib_Skl7->move(tib_Skl7->x(), 309 - Image3->y());
-    pgc_Btns1->show();
-    BTN_QTYCHANGE->SetCaption(QStringLiteral("수량/진동벨"));
-    FitCaption(BTN_QTYCHANGE);
-}
-
-void TF601_Sale::lf_show_CafeOrderWindow()
-{
-    tgd_SaleItems->resize(496, 390);
-    Panel33->resize(498, 480);
-    Image3->resize(Image3->width(), 488);
-    Image3->hide();
-    // The table panel shows the table's totals: the counter's amounts would
-    // lie over the bill's lower lines and under the panel.
-    pgc_Amount->hide();
-    PNN_TABLEMENU->setGeometry(6, 504, 527, PNN_TABLEMENU->height());
-    PNN_TABLEMENU->show();
-    PNN_TABLEMENU->raise();
-    tib_Skl5->hide();
-    tib_Prc50->hide();
-    tib_Sst1->hide();
-    tib_Skl7->move(tib_Skl7->x(), 440 - Image3->y());
-    pgc_Btns1->hide();
-    BTN_QTYCHANGE->SetCaption(QStringLiteral("수량/\r\n진동벨/\r\n코스수정"));
-    FitCaption(BTN_QTYCHANGE);
-}
-
 void TF601_Sale::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
@@ -513,133 +407,4 @@ void TF601_Sale::tmr_idleTimer()
     tmr_idle->stop();
     SaleTopBar::IdleTick(*this, lastInput_.elapsed() / 1000);
     tmr_idle->start();
-}
-
-void TF601_Sale::KeepCounterBill()
-{
-    // A part payment keeps its own rows (SaveSalePrt) with the bill's.
-    if (!BakeryMode() || !CounterBill() || gbPartSst)
-        return;
-    // An emptied bill leaves nothing behind to be brought back after a crash.
-    const bool kept = BillHasItems() ? DM->SaveSales() : DM->DelSales(0, qint8(gConfig.PosID.toInt()));
-    if (!kept)
-        UpdateLog(QStringLiteral("TF601_Sale.KeepCounterBill Error:the counter's bill was not kept"));
-}
-
-bool TF601_Sale::RestoreSaleData()
-{
-    try {
-        if (DM->IsSaleItemData(0))
-            return false;
-        const int table = gConfig.PosID.toInt();
-        const TRowSet order = DM->LocalQuery(
-            QStringLiteral("SELECT MBR_PK, ITMCNT, RECVAMT FROM TBLMST WHERE FL_NO = 0 AND TBL_NO = :A_TBL"),
-            {Param(QStringLiteral("A_TBL"), table)});
-        if (order.IsEmpty())
-            return false;
-        // A bill of weighed lines alone has no whole item: its lines count.
-        const TRowSet lines = DM->LocalQuery(
-            QStringLiteral("SELECT COUNT(*) AS N FROM TBLDTL WHERE FL_NO = 0 AND TBL_NO = :A_TBL"),
-            {Param(QStringLiteral("A_TBL"), table)});
-        if (order.FieldByName(QStringLiteral("MBR_PK")).AsString().isEmpty()
-            && order.FieldByName(QStringLiteral("ITMCNT")).AsInteger() == 0
-            && order.FieldByName(QStringLiteral("RECVAMT")).AsCurrency() == Currency()
-            && lines.FieldByName(QStringLiteral("N")).AsInteger() == 0)
-            return false;
-        return DM->LoadSales(0, qint8(table), 0);
-    } catch (const std::exception& e) {
-        UpdateLog(QStringLiteral("TF601_Sale.RestoreSaleData Error:") + ErrorText(e));
-        return false;
-    }
-}
-
-// Escape and the desktop's close run the close button's rules, questions
-// included: a bill is never left without them.
-void TF601_Sale::reject()
-{
-    TavroTrnBtn3Click(TavroTrnBtn3);
-}
-
-void TF601_Sale::TavroTrnBtn3Click(TTouchControl* Sender)
-{
-    auto* button = static_cast<TTouchButton*>(Sender);
-    const bool tableModes = !BakeryMode();
-    if (tableModes && DM->vtb_PRT.Active() && !DM->vtb_PRT.IsEmpty()) {
-        if (gbPartSst) {
-            CloseSubMenu();
-            UpPushedBtn();
-            return;
-        }
-        // Lines set aside with no part paid: they go back to the bill, or
-        // the screen could not be left at all.
-        DM->PartToDtl(-1);
-    }
-    int result = mrCancel;
-    if (CounterBill()) {
-        if (Header("RECVAMT") != Currency()) {
-            if (PosDialog(QStringLiteral("결제가 진행중입니다. 진행된 결제를 취소하고 판매창을 닫으시겠습니까?"),
-                          dtYesNo)
-                != mrYes)
-                return;
-        } else if (BillHasItems()
-                   && PosDialog(QStringLiteral("판매창에 메뉴가 등록되어 있습니다. 등록된 메뉴를 삭제하고 진행하시겠습니까?"),
-                                dtYesNo)
-                          != mrYes) {
-            return;
-        }
-        if (KeptForApprovals())
-            return;
-        DM->DelSales(0, qint8(gConfig.PosID.toInt()));
-    } else if (BillHasItems() || Header("BILL_AMT") != Currency()) {
-        if (BakeryMode()) {
-            if (PosDialog(QStringLiteral("메뉴가 등록되어 있습니다. 수정된 내역을 무시하시겠습니까?"), dtYesNo) != mrYes
-                || KeptForApprovals())
-                return;
-        } else if (DM->ps_kyty == QLatin1String("customer")) {
-            card_Cal->hide();
-            done(mrCancel);
-            return;
-        } else {
-            if (Header("RECVAMT") != Currency()
-                && (PosDialog(QStringLiteral("결제가 진행중입니다. 진행된 결제를 취소하고 판매창을 닫으시겠습니까?"),
-                              dtYesNo)
-                        != mrYes
-                    || KeptForApprovals() || !CancelTablePayments()))
-                return;
-            // The table's order stays as it is: saved on 1, untouched on 6.
-            std::unique_ptr<TF610_PRINTOPTION> own;
-            TF610_PRINTOPTION* option = F610_PRINTOPTION;
-            if (!option) {
-                own = std::make_unique<TF610_PRINTOPTION>(this);
-                option = own.get();
-            }
-            switch (ShowModal(option)) {
-            case mrYes:      // save and print
-                gb_kprintflag = true;
-                result = mrOk;
-                break;
-            case mrNo:       // save without printing
-                gb_kprintflag = false;
-                result = mrOk;
-                break;
-            case mrIgnore:   // do not save
-                result = mrYes;
-                break;
-            default:         // stay
-                return;
-            }
-            card_Cal->hide();
-            CloseSubMenu();
-            UpPushedBtn(1);
-            UpdateLog(QStringLiteral("F601_Sale:") + button->Caption());
-            done(result);
-            return;
-        }
-    }
-    DM->ItemClear(false, false);
-    CloseSubMenu();
-    UpPushedBtn(1);
-    card_Cal->hide();
-    UpdateLog(QStringLiteral("F601_Sale:") + button->Caption());
-    done(mrCancel);
 }

@@ -16,7 +16,7 @@
 #include "screens/tables/u604_Table.h"
 #include "platform/ModalResult.h"
 #include "platform/PosDialog.h"
-#include "shell/ui/ModalSeam.h"
+#include "controls/ModalSeam.h"
 
 #include <QLabel>
 

@@ -17,7 +17,7 @@
 #include "screens/tables/TableMapSums.h"
 #include "platform/ModalResult.h"
 #include "platform/Progress.h"
-#include "shell/ui/ModalSeam.h"
+#include "controls/ModalSeam.h"
 #include "shell/ui/u201_Main.h"
 
 #include <QApplication>

@@ -19,7 +19,7 @@
 #include "screens/tables/u623_TblSettState.h"
 #include "platform/ModalResult.h"
 #include "shell/RemoteSupportPage.h"
-#include "shell/ui/ModalSeam.h"
+#include "controls/ModalSeam.h"
 #include "staff/ui/u403_keyboard.h"
 
 #include <QTimer>

@@ -8,7 +8,7 @@
 #include "screens/tables/u671_MoveTable.h"
 #include "platform/ModalResult.h"
 #include "platform/PosDialog.h"
-#include "shell/ui/ModalSeam.h"
+#include "controls/ModalSeam.h"
 
 #include <QCoreApplication>
 #include <QLabel>

@@ -7,7 +7,7 @@
 #include "records/TableRestore.h"
 #include "platform/ModalResult.h"
 #include "platform/PosDialog.h"
-#include "shell/ui/ModalSeam.h"
+#include "controls/ModalSeam.h"
 
 #include <cmath>
 

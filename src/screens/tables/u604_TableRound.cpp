@@ -20,7 +20,7 @@
 #include "platform/ModalResult.h"
 #include "platform/PosDialog.h"
 #include "platform/uKV_Common.h"
-#include "shell/ui/ModalSeam.h"
+#include "controls/ModalSeam.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>

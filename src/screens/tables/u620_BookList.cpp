@@ -12,7 +12,7 @@
 #include "screens/tables/u604_Table2.h"
 #include "platform/ModalResult.h"
 #include "platform/PosDialog.h"
-#include "shell/ui/ModalSeam.h"
+#include "controls/ModalSeam.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -8,7 +8,7 @@
 #include <QLineEdit>
 
 #include "platform/ModalResult.h"
-#include "shell/ui/ModalSeam.h"
+#include "controls/ModalSeam.h"
 
 QString ShowInputBox(const QString& ACaption, const QString& APrompt, const QString& ADefault)
 {

@@ -27,7 +27,7 @@
 #include "shell/ui/u402_StateDlg.h"
 #include "staff/ui/u403_keyboard.h"
 #include "platform/ModalResult.h"
-#include "shell/ui/ModalSeam.h"
+#include "controls/ModalSeam.h"
 #include "staff/ui/u401_TavroPassword.h"
 #include "staff/ui/u501_Login.h"
 #include "staff/ui/u501_MainLogin.h"

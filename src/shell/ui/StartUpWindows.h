@@ -2,7 +2,7 @@
 // The windows the start-up creates once and the other screens name through
 // their globals, gathered in one place for the start-up and the test seam.
 #include "screens/backoffice/u638_AttendModify.h"
-#include "controls/display/u603_SubMonitor.h"
+#include "screens/display/u603_SubMonitor.h"
 #include "payment/ui/u407_Fiflmisu.h"
 #include "payment/ui/u602_GiftCardDelivery.h"
 #include "payment/ui/u602_GiftCardInventory.h"

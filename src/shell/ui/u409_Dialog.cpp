@@ -10,7 +10,7 @@
 #include "screens/closing/u661_Settle.h"
 #include "platform/Log.h"
 #include "platform/ModalResult.h"
-#include "shell/ui/ModalSeam.h"
+#include "controls/ModalSeam.h"
 #include "shell/ui/StartUpWindows.h"
 #include "shell/ui/u401_Dialog.h"
 #include "shell/ui/u405_Dialog.h"

@@ -8,7 +8,7 @@
 #include "platform/RpcClient.h"
 #include "platform/RowSet.h"
 #include "platform/PosDialog.h"
-#include "shell/ui/ModalSeam.h"
+#include "controls/ModalSeam.h"
 
 #include <QLabel>
 #include <QPushButton>

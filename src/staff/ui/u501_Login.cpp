@@ -4,7 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "shell/ui/ModalSeam.h"
+#include "controls/ModalSeam.h"
 
 TF501_Login* F501_Login = nullptr;
 

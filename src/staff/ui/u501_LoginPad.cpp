@@ -14,7 +14,7 @@
 #include "platform/Log.h"
 #include "platform/ModalResult.h"
 #include "platform/PosDialog.h"
-#include "shell/ui/ModalSeam.h"
+#include "controls/ModalSeam.h"
 #include "staff/ui/u502_MngUsers.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "platform/Log.h"
 #include "platform/ModalResult.h"
 #include "platform/PosDialog.h"
-#include "shell/ui/ModalSeam.h"
+#include "controls/ModalSeam.h"
 #include "shell/ui/u405_Dialog.h"
 
 #include <QCoreApplication>

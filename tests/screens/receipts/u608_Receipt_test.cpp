@@ -10,7 +10,7 @@
 #include "controls/NumPad.h"
 #include "controls/TavroTrnBtn.h"
 #include "platform/CodePage.h"
-#include "records/PastSaleReceipt.h"
+#include "receipts/PastSaleReceipt.h"
 #include "screens/receipts/u608_Receipt.h"
 #include "screens/sale/SaleFlags.h"
 #include "screens/sale/u601_Sale.h"

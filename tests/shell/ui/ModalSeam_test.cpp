@@ -10,7 +10,7 @@
 #include "platform/ModalAnswers.h"
 #include "platform/ModalResult.h"
 #include "platform/PosDialog.h"
-#include "shell/ui/ModalSeam.h"
+#include "controls/ModalSeam.h"
 #include "shell/ui/u401_Dialog.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The till's own monitor when the customer display shares its X screen.
-#include "shell/ui/TillArea.h"
+#include "controls/TillArea.h"
 
 #include "config/MyConfig.h"
 

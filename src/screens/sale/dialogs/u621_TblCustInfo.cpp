@@ -6,7 +6,7 @@
 #include "platform/RowSet.h"
 #include "receipts/ReceiptStaff.h"
 #include "platform/ModalResult.h"
-#include "shell/ui/ModalSeam.h"
+#include "controls/ModalSeam.h"
 #include "staff/ui/u501_Login.h"
 
 #include <QLabel>

@@ -4,7 +4,7 @@
 #include "controls/TouchPainting.h"
 #include "controls/display/RealTimeMarquee.h"
 #include "controls/display/WeatherIcons.h"
-#include "controls/display/u603_SubMonitor.h"
+#include "screens/display/u603_SubMonitor.h"
 
 #include "config/MyConfig.h"
 #include "engine/uKV_DataModule.h"

@@ -1,4 +1,4 @@
-#include "shell/ui/TillArea.h"
+#include "controls/TillArea.h"
 
 #include "config/MyConfig.h"
 

@@ -1,8 +1,8 @@
-#include "controls/display/u603_SubMonitor.h"
+#include "screens/display/u603_SubMonitor.h"
 
 #include "config/InstallSettings.h"
 #include "config/MyConfig.h"
-#include "controls/display/DisplayNotices.h"
+#include "screens/display/DisplayNotices.h"
 #include "controls/display/GoogleWeather.h"
 #include "controls/display/MediaPicture.h"
 #include "controls/display/RealTimeMarquee.h"

@@ -1,4 +1,4 @@
-#include "controls/display/DisplayNotices.h"
+#include "screens/display/DisplayNotices.h"
 
 #include "config/MyConfig.h"
 #include "engine/uKV_DataModule.h"

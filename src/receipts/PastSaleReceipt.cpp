@@ -2,7 +2,7 @@
 // from the stored rows, with the differences of a reprint (no print-mode
 // bytes, amounts as stored, the stored lists' own rules), and the simple
 // receipt of one short receipt per payment.
-#include "records/PastSaleReceipt.h"
+#include "receipts/PastSaleReceipt.h"
 
 #include "config/MyConfig.h"
 #include "platform/Field.h"

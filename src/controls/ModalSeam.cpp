@@ -1,9 +1,9 @@
-#include "shell/ui/ModalSeam.h"
+#include "controls/ModalSeam.h"
 
 #include <QDialog>
 
 #include "platform/ModalAnswers.h"
-#include "shell/ui/TillArea.h"
+#include "controls/TillArea.h"
 
 int ShowModal(QDialog* dlg)
 {

@@ -1,7 +1,7 @@
 #include "controls/TavroDBEdit.h"
 #include "controls/TavroGrid.h"
 #include "controls/display/RealTimeMarquee.h"
-#include "controls/display/u603_SubMonitor.h"
+#include "screens/display/u603_SubMonitor.h"
 
 #include "engine/LineEditsBill.h"
 #include "support/LocalTerminalTest.h"

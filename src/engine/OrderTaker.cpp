@@ -1,0 +1,3 @@
+#include "engine/OrderTaker.h"
+
+QString gs_jumu_sabun;
