@@ -40,20 +40,6 @@ TTavroTrnBtn* MakeCloseButton(QWidget* parent, const QString& name, int tag, int
     return close;
 }
 
-TFacePictures DialogFaces(QSize size, TColor colour, const QString& text, int points)
-{
-    TFacePictures faces = RoundedFaces(size, colour);
-    if (text.isEmpty())
-        return faces;
-    for (QPixmap* pm : {&faces.over, &faces.down}) {
-        QPainter p(pm);
-        p.setPen(Qt::white);
-        p.setFont(TouchFont(points, true));
-        p.drawText(pm->rect().adjusted(2, 2, -2, -2), Qt::AlignCenter, text);
-    }
-    return faces;
-}
-
 void CentreOnOwner(QDialog* dlg)
 {
     if (QWidget* owner = dlg->parentWidget()) {

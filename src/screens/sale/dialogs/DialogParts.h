@@ -39,10 +39,6 @@ QLabel* MakeDialogTitle(QWidget* parent, const QString& name, const QString& tex
 // The round "X" close button without a caption.
 TTavroTrnBtn* MakeCloseButton(QWidget* parent, const QString& name, int tag, int x, int y);
 
-// A flat button face of `size` in `colour`, with `text` drawn in (for
-// buttons whose caption stays empty) or without.
-TFacePictures DialogFaces(QSize size, TColor colour, const QString& text = {}, int points = 14);
-
 // Centres dlg on its owner, else on the main window.
 void CentreOnOwner(QDialog* dlg);
 
