@@ -11,6 +11,7 @@
 #include "records/ManualPoints.h"
 #include "platform/Log.h"
 #include "shell/StartUp.h"
+#include "shell/ui/HiddenWindows.h"
 #include "shell/ui/ProgramStartUp.h"
 #include "shell/ui/WindowStacking.h"
 #include "shell/ui/u101_Splash.h"
@@ -21,6 +22,8 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
+
+#include <malloc.h>
 
 namespace {
 
@@ -53,6 +56,12 @@ void StartUpdater()
 
 int main(int argc, char** argv)
 {
+    // Blocks of 1 MiB and more (window pictures, the item lists' arrays) come
+    // straight from the system and go back to it when freed. Set, the
+    // threshold also stays put: by default it climbs to the largest block
+    // freed so far, after which such blocks stay in the heap for good.
+    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+
     // A set-up option runs on the terminal alone, without windows.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
@@ -76,6 +85,7 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(true);
     QApplication::setFont(TouchFont(10));   // the controls take their parent's font
     RaiseModalWindowsWhenShown(app);
+    app.installEventFilter(new HiddenWindows(&app));   // hidden windows give their pictures back
 
     if (const QString drive = OptionValue(app.arguments(), QStringLiteral("--drive")); !drive.isEmpty()) {
         QString error;

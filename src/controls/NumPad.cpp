@@ -6,6 +6,7 @@
 #include "platform/TextHelpers.h"
 
 #include <QLineEdit>
+#include <QPainter>
 #include <QValidator>
 
 #include <algorithm>
@@ -22,8 +23,34 @@ constexpr TColor kCancelFace = 0x4A4A9A;
 struct KeySpec {
     int tag;
     int column, row, rows;
-    const char* face;   // drawn into the picture, the caption stays empty
+    const char* face;   // drawn over the picture, the caption stays empty
     TColor colour;
+};
+
+// A key of the pad: the plain face, which the keys of one size and colour
+// share, with the key's sign drawn over it as it is painted (a picture pair
+// of its own per sign and pad cost megabytes over the windows with a pad).
+// The sign is drawn as DialogFaces draws a text into a face.
+class TPadKey : public TTavroImgBtn {
+public:
+    TPadKey(QWidget* parent, const QString& sign, int points) : TTavroImgBtn(parent), sign_(sign), points_(points) {}
+
+protected:
+    void PaintContent(QPainter& p, Look look) override
+    {
+        if (look != Look::Disabled && !(PictureOver().isNull() && PictureDown().isNull())) {
+            p.save();
+            p.setPen(Qt::white);
+            p.setFont(TouchFont(points_, true));
+            p.drawText(rect().adjusted(2, 2, -2, -2), Qt::AlignCenter, sign_);
+            p.restore();
+        }
+        TTavroImgBtn::PaintContent(p, look);
+    }
+
+private:
+    QString sign_;
+    int points_;
 };
 
 } // namespace
@@ -45,11 +72,11 @@ QList<TTavroImgBtn*> Build(QWidget* parent, const QRect& area, const TMouseEvent
     const int height = (area.height() - 3 * gap) / 4;
     QList<TTavroImgBtn*> made;
     for (const KeySpec& k : keys) {
-        auto* key = new TTavroImgBtn(parent);
+        auto* key = new TPadKey(parent, QString::fromUtf8(k.face), k.tag <= 9 ? 18 : 13);
         key->setObjectName(QStringLiteral("TavroImgBtn_%1").arg(k.tag));
         key->Tag = k.tag;
         const QSize size(width, k.rows * height + (k.rows - 1) * gap);
-        const TFacePictures faces = DialogFaces(size, k.colour, QString::fromUtf8(k.face), k.tag <= 9 ? 18 : 13);
+        const TFacePictures faces = DialogFaces(size, k.colour);
         key->SetPictureOver(faces.over);
         key->SetPictureDown(faces.down);
         key->setGeometry(QRect(QPoint(area.left() + k.column * (width + gap), area.top() + k.row * (height + gap)), size));

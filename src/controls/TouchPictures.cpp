@@ -1,5 +1,7 @@
 #include "controls/TouchPictures.h"
 
+#include <QCoreApplication>
+#include <QHash>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -7,6 +9,35 @@
 #include <algorithm>
 
 namespace {
+
+// Beyond this many looks, those no button shows any more are let go.
+constexpr qsizetype kKeptLooks = 128;
+
+QHash<QString, TFacePictures>& Faces()
+{
+    static QHash<QString, TFacePictures> faces;
+    return faces;
+}
+
+// Drops the looks whose pictures only the cache holds.
+void LetUnusedGo(QHash<QString, TFacePictures>& faces)
+{
+    for (auto it = faces.begin(); it != faces.end();)
+        if (it->over.isDetached() && it->down.isDetached())
+            it = faces.erase(it);
+        else
+            ++it;
+}
+
+QString ColourKey(TColor colour)
+{
+    return QString::number(quint32(colour), 16);
+}
+
+QString SizeKey(QSize size)
+{
+    return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+}
 
 QPixmap blank(QSize size)
 {
@@ -53,18 +84,62 @@ void arrow(QPixmap& pm, const QColor& colour, bool next, int offset)
 
 } // namespace
 
+TFacePictures SharedFaces(const QString& key, const std::function<TFacePictures()>& draw)
+{
+    QHash<QString, TFacePictures>& faces = Faces();
+    if (const auto it = faces.constFind(key); it != faces.constEnd())
+        return *it;
+    if (faces.size() >= kKeptLooks)
+        LetUnusedGo(faces);
+    if (faces.isEmpty())
+        qAddPostRoutine([] { Faces().clear(); });   // pictures go before the application does
+    const TFacePictures made = draw();
+    faces.insert(key, made);
+    return made;
+}
+
+int SharedFacesCount()
+{
+    return int(Faces().size());
+}
+
 TFacePictures RoundedFaces(QSize size, TColor faceColour)
 {
-    const QColor base = ToQColor(faceColour);
-    return {face(size, base, false), face(size, base, true)};
+    return SharedFaces(QStringLiteral("round %1 %2").arg(SizeKey(size), ColourKey(faceColour)), [&] {
+        const QColor base = ToQColor(faceColour);
+        return TFacePictures{face(size, base, false), face(size, base, true)};
+    });
 }
 
 TFacePictures ArrowFaces(QSize size, TColor faceColour, TColor arrowColour, bool next)
 {
-    TFacePictures faces = RoundedFaces(size, faceColour);
-    arrow(faces.over, ToQColor(arrowColour), next, 0);
-    arrow(faces.down, ToQColor(arrowColour), next, 1);
-    return faces;
+    const QString key = QStringLiteral("arrow %1 %2 %3 %4")
+                            .arg(SizeKey(size), ColourKey(faceColour), ColourKey(arrowColour),
+                                 next ? QStringLiteral("next") : QStringLiteral("previous"));
+    return SharedFaces(key, [&] {
+        TFacePictures faces = RoundedFaces(size, faceColour);
+        arrow(faces.over, ToQColor(arrowColour), next, 0);
+        arrow(faces.down, ToQColor(arrowColour), next, 1);
+        return faces;
+    });
+}
+
+TFacePictures DialogFaces(QSize size, TColor colour, const QString& text, int points)
+{
+    if (text.isEmpty())
+        return RoundedFaces(size, colour);
+    const QString key =
+        QStringLiteral("dialog %1 %2 %3 ").arg(SizeKey(size), ColourKey(colour), QString::number(points)) + text;
+    return SharedFaces(key, [&] {
+        TFacePictures faces = RoundedFaces(size, colour);
+        for (QPixmap* pm : {&faces.over, &faces.down}) {
+            QPainter p(pm);
+            p.setPen(Qt::white);
+            p.setFont(TouchFont(points, true));
+            p.drawText(pm->rect().adjusted(2, 2, -2, -2), Qt::AlignCenter, text);
+        }
+        return faces;
+    });
 }
 
 QPixmap WaitOrderIcon(int side, TColor colourNumber, bool active)

@@ -66,8 +66,17 @@ void DrawSymbol(QPixmap& pm, TKeySymbol symbol, int offset)
 
 TFacePictures KeyFaces(QSize size, TColor face, TKeySymbol symbol)
 {
-    TFacePictures faces = RoundedFaces(size, face);
-    DrawSymbol(faces.over, symbol, 0);
-    DrawSymbol(faces.down, symbol, 1);
-    return faces;
+    if (symbol == TKeySymbol::None)
+        return RoundedFaces(size, face);
+    const QString key = QStringLiteral("key %1x%2 %3 %4")
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(quint32(face), 0, 16)
+                            .arg(int(symbol));
+    return SharedFaces(key, [&] {
+        TFacePictures faces = RoundedFaces(size, face);
+        DrawSymbol(faces.over, symbol, 0);
+        DrawSymbol(faces.down, symbol, 1);
+        return faces;
+    });
 }
