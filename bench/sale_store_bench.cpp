@@ -12,7 +12,8 @@
 // PostgreSQL runs are skipped).
 // Counters: "sales_per_second" is the rate of stored sales, "p50_ms" and
 // "p99_ms" the time one sale of the 50 terminals takes, "peak_bytes" the
-// largest peak memory of one terminal.
+// largest peak memory of one terminal, "flush_ms" the median time the local
+// database's disk takes for one flush (a stored sale waits for one).
 #include "HeadOfficeServer.h"
 #include "PeakMemory.h"
 #include "ServerSecret.h"
@@ -40,6 +41,9 @@
 #include <QThread>
 
 #include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -321,11 +325,41 @@ BENCHMARK_CAPTURE(BM_StoreSalesAtTheHeadOffice, sqlite, std::string("sqlite"))
 BENCHMARK_CAPTURE(BM_StoreSalesAtTheHeadOffice, postgres, std::string("postgres"))
     ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
+// The median time the disk takes to flush a small append in folder, as a
+// stored sale's commit does: the disk's part of a sale. 0 where it cannot be
+// measured.
+double FlushMillis(const QString& folder)
+{
+    const QByteArray path = QDir(folder).filePath(QStringLiteral("flush-probe")).toLocal8Bit();
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND, 0600);
+    if (fd < 0)
+        return 0;
+    const std::string page(4096, 'x');
+    std::vector<double> millis;
+    for (int i = 0; i < 50; ++i) {
+        if (::write(fd, page.data(), page.size()) != ssize_t(page.size()))
+            break;
+        const auto start = std::chrono::steady_clock::now();
+        if (::fdatasync(fd) != 0)
+            break;
+        millis.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    ::close(fd);
+    ::unlink(path.constData());
+    if (millis.empty())
+        return 0;
+    std::sort(millis.begin(), millis.end());
+    return millis[millis.size() / 2];
+}
+
 // With the till's head-office channel open, as in the shop (the SQLite stand-in).
+// "flush_ms": the disk's flush of the local database's folder, measured after.
 void BM_StoreSalesLocally(benchmark::State& state)
 {
-    if (UseHeadOffice(state, "sqlite"))
-        StoreSales(state, false);
+    if (!UseHeadOffice(state, "sqlite"))
+        return;
+    StoreSales(state, false);
+    state.counters["flush_ms"] = FlushMillis(gsHomeDir);
 }
 BENCHMARK(BM_StoreSalesLocally)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
@@ -343,7 +377,8 @@ qint64 NowNs()
 // stand-in on port. It stores one sale untimed, says "@ready", and then for
 // each line "go START SALES PERIOD PHASE" (nanoseconds of the shared clock)
 // stores SALES sales, the n-th not before START + PHASE + n * PERIOD (PERIOD
-// 0: one after the other), and answers "@round FAILED FIRST LAST PEAK MS...".
+// 0: one after the other), and answers "@round FAILED FIRST LASTBEGUN LAST
+// PEAK MS...": when its first sale began, its last began and its last ended.
 // Ends at "end" or when its input closes.
 int RunStoreTerminal(const QStringList& args)
 {
@@ -371,7 +406,7 @@ int RunStoreTerminal(const QStringList& args)
                 throw std::runtime_error("unknown command: " + line);
             std::vector<double> millis;
             int failed = 0;
-            qint64 first = 0, last = 0;
+            qint64 first = 0, lastBegun = 0, last = 0;
             for (int n = 0; n < sales; ++n) {
                 const qint64 due = start + phase + qint64(n) * period;
                 if (const qint64 wait = due - NowNs(); wait > 0)
@@ -386,10 +421,11 @@ int RunStoreTerminal(const QStringList& args)
                 last = NowNs();
                 if (n == 0)
                     first = began;
+                lastBegun = began;
                 millis.push_back(double(last - began) / 1e6);
             }
-            std::printf("@round %d %lld %lld %.0f", failed, static_cast<long long>(first), static_cast<long long>(last),
-                        bench::PeakMemoryBytes());
+            std::printf("@round %d %lld %lld %lld %.0f", failed, static_cast<long long>(first),
+                        static_cast<long long>(lastBegun), static_cast<long long>(last), bench::PeakMemoryBytes());
             for (double ms : millis)
                 std::printf(" %.3f", ms);
             std::printf("\n");
@@ -517,8 +553,9 @@ public:
     struct Round {
         std::vector<double> millis;
         int failed = 0;
-        qint64 first = 0;
-        qint64 last = 0;
+        qint64 first = 0;       // the first sale began
+        qint64 lastBegun = 0;   // the last sale began
+        qint64 last = 0;        // the last sale ended
         double peakBytes = 0;
     };
 
@@ -543,11 +580,12 @@ public:
             std::istringstream in(ReadLine(*process, "@round").toStdString());
             std::string word;
             int failed = 0;
-            long long first = 0, last = 0;
+            long long first = 0, lastBegun = 0, last = 0;
             double peak = 0;
-            in >> word >> failed >> first >> last >> peak;
+            in >> word >> failed >> first >> lastBegun >> last >> peak;
             round.failed += failed;
             round.first = std::min<qint64>(round.first, first);
+            round.lastBegun = std::max<qint64>(round.lastBegun, lastBegun);
             round.last = std::max<qint64>(round.last, last);
             round.peakBytes = std::max(round.peakBytes, peak);
             for (double ms; in >> ms;)
@@ -576,8 +614,11 @@ private:
 };
 
 // The shop storing at once: rate 0 as fast as every terminal can, else at
-// that rate for the whole shop. Counters: the rate of stored sales, the time
-// of one sale (p50, p99) and the largest peak memory of a terminal.
+// that rate for the whole shop. Counters: the rate of stored sales (as fast as
+// they can: sales over the time from the first sale's start to the last one's
+// end; paced: the rate the sales began at, which falls below the pace when the
+// stand-in cannot keep up), the time of one sale (p50, p99) and the largest
+// peak memory of a terminal.
 void BM_StoreSalesFrom50Terminals(benchmark::State& state, const std::string& engine, double rate)
 {
     Terminal& terminal = TheTerminal();
@@ -594,7 +635,11 @@ void BM_StoreSalesFrom50Terminals(benchmark::State& state, const std::string& en
     double peakBytes = 0;
     for (auto _ : state) {
         const TerminalPrograms::Round round = shop.Store(kSalesPerTerminal, rate);
-        const double taken = double(round.last - round.first) / 1e9;
+        const std::size_t stored = round.millis.size();
+        // Paced, the time from the first start to the last, for one sale fewer.
+        const double taken = rate > 0 ? double(round.lastBegun - round.first) / 1e9 * double(stored)
+                                            / double(std::max<std::size_t>(stored - 1, 1))
+                                      : double(round.last - round.first) / 1e9;
         state.SetIterationTime(taken);
         seconds += taken;
         failed += round.failed;
