@@ -619,7 +619,7 @@ private:
 // end; paced: the rate the sales began at, which falls below the pace when the
 // stand-in cannot keep up), the time of one sale (p50, p99) and the largest
 // peak memory of a terminal.
-void BM_StoreSalesFrom50Terminals(benchmark::State& state, const std::string& engine, double rate)
+void StoreFromTheShop(benchmark::State& state, const std::string& engine, double rate)
 {
     Terminal& terminal = TheTerminal();
     HeadOfficeProgram headOffice(engine, terminal.Shop());
@@ -657,6 +657,17 @@ void BM_StoreSalesFrom50Terminals(benchmark::State& state, const std::string& en
     state.counters["p50_ms"] = at(0.5);
     state.counters["p99_ms"] = at(0.99);
     state.counters["peak_bytes"] = benchmark::Counter(peakBytes, benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
+}
+
+// A stand-in or terminal that does not start, or a terminal that ends early,
+// ends the run with the reason.
+void BM_StoreSalesFrom50Terminals(benchmark::State& state, const std::string& engine, double rate)
+{
+    try {
+        StoreFromTheShop(state, engine, rate);
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+    }
 }
 BENCHMARK_CAPTURE(BM_StoreSalesFrom50Terminals, sqlite_full, std::string("sqlite"), 0.0)
     ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
