@@ -6,8 +6,12 @@
 #include "controls/display/RealTimeMarquee.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QLibraryInfo>
 
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -41,6 +45,28 @@ void MarqueeTick(benchmark::State& state)
 }
 BENCHMARK(MarqueeTick)->Unit(benchmark::kMicrosecond);
 
+
+// Why the strip cannot be drawn here, or empty: a platform that needs a
+// display without one (Qt would abort in QApplication), or no platform
+// plugin of the name asked for.
+QString WhyNotDrawn(const QString& platform)
+{
+    if (platform == QLatin1String("xcb") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        return QStringLiteral("QT_QPA_PLATFORM=xcb but DISPLAY is not set");
+    if (platform.startsWith(QLatin1String("wayland")) && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return QStringLiteral("QT_QPA_PLATFORM=%1 but WAYLAND_DISPLAY is not set").arg(platform);
+    QStringList folders;   // where Qt looks for platform plugins
+    for (const QString& plugins : qEnvironmentVariable("QT_PLUGIN_PATH").split(u':', Qt::SkipEmptyParts))
+        folders << plugins + QStringLiteral("/platforms");
+    folders << QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms");
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM_PLUGIN_PATH"))
+        folders << qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH");
+    for (const QString& folder : folders)
+        if (!QDir(folder).entryList({QStringLiteral("*q%1*").arg(platform)}, QDir::Files).isEmpty())
+            return QString();
+    return QStringLiteral("no Qt platform plugin \"%1\" is installed").arg(platform);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -48,6 +74,11 @@ int main(int argc, char** argv)
     // Drawn off screen unless told otherwise: no display needed.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM").section(u':', 0, 0);
+    if (const QString why = WhyNotDrawn(platform); !why.isEmpty()) {
+        std::printf("MarqueeTick skipped: %s (unset QT_QPA_PLATFORM draws off screen)\n", qPrintable(why));
+        return 0;
+    }
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

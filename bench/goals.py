@@ -13,49 +13,64 @@ import sys
 
 MB = 1000 * 1000
 
-# (benchmark name pattern, figure, comparison, goal, unit shown)
-# A figure is "time" (real time of one iteration) or a counter's name.
+# (benchmark name pattern, figure, comparison, goal, unit of the goal)
+# A figure is "time" (real time of one iteration, shown in the goal's unit:
+# s, ms or us) or a counter's name. A counter is read in the unit its name
+# ends with ("p99_ms": ms) or as it comes ("sales_per_second", "bytes_...");
+# "peak_bytes" is shown in MB.
 GOALS = [
     (r"^BM_OfflineMasterLoad/20000$", "time", "<", 0.2, "s"),
     (r"^BM_OnlineMasterLoad/20000$", "time", "<", 0.5, "s"),
     (r"^BM_OnlineMasterLoadLater/20000$", "time", "<", 0.5, "s"),
-    (r"MasterLoad.*/20000$", "peak_bytes", "<", 100 * MB, "MB"),
+    (r"MasterLoad.*/20000$", "peak_bytes", "<", 100, "MB"),
     (r"^BM_SalesButtonOffline", "time", "<", 0.3, "s"),
     (r"^BM_SalesButtonOnline", "time", "<", 0.5, "s"),
-    (r"^BM_SalesButton", "peak_bytes", "<", 100 * MB, "MB"),
-    (r"^RingUpOnFullBill$", "time", "<", 0.001, "ms"),
-    (r"^AddOneOnFullBill$", "time", "<", 0.001, "ms"),
-    (r"^ApplyDiscountsOnFullBill$", "time", "<", 0.005, "ms"),
-    (r"OnFullBill$", "peak_bytes", "<", 100 * MB, "MB"),
-    (r"^FullResum$", "time", "<", 0.005, "ms"),
-    (r"^ChangeOneLine$", "time", "<", 0.005, "ms"),
+    (r"^BM_SalesButton", "peak_bytes", "<", 100, "MB"),
+    (r"^RingUpOnFullBill$", "time", "<", 1, "ms"),
+    (r"^AddOneOnFullBill$", "time", "<", 1, "ms"),
+    (r"^ApplyDiscountsOnFullBill$", "time", "<", 5, "ms"),
+    (r"OnFullBill$", "peak_bytes", "<", 100, "MB"),
+    (r"^FullResum$", "time", "<", 5, "ms"),
+    (r"^ChangeOneLine$", "time", "<", 5, "ms"),
     (r"^BM_StoreSalesLocally", "sales_per_second", ">=", 1000, "/s"),
     (r"^BM_StoreSalesAtTheHeadOffice", "sales_per_second", ">=", 500, "/s"),
     (r"^BM_StoreSalesFrom50Terminals", "sales_per_second", ">=", 500, "/s"),
     (r"^BM_StoreSalesFrom50Terminals", "p99_ms", "<", 100, "ms"),
-    (r"^MarqueeTick$", "time", "<", 0.0005, "ms"),
+    (r"^MarqueeTick$", "time", "<", 0.5, "ms"),
     (r"^FormatReceipts$", "bytes_per_receipt", "<=", 2048, "B"),
-    (r"^BM_Member", "time", "<", 0.05, "ms"),
+    (r"^BM_Member", "time", "<", 50, "ms"),
     (r"^BM_ManualDownload30Days$", "time", "<", 10, "s"),
     (r"^BM_(SalesList|SalesSettleSummary|WeekTimeSales|ItemOfMonthSummary|SettleDayYear)$", "time", "<", 0.5, "s"),
 ]
 
 TIME_UNITS = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
+COUNTER_UNITS = {"ms": ("_ms", 1.0), "MB": ("_bytes", 1.0 / MB)}
 
 
 def seconds(run):
     return run["real_time"] * TIME_UNITS.get(run.get("time_unit", "ns"), 1e-9)
 
 
+def figure_in(run, figure, unit):
+    """The figure of a run in the goal's unit; None when the run lacks it or
+    the units do not fit (a goal in ms on a counter not in ms)."""
+    if figure == "time":
+        return seconds(run) / TIME_UNITS[unit] if unit in TIME_UNITS else None
+    if figure not in run:
+        return None
+    suffix, scale = COUNTER_UNITS.get(unit, ("", 1.0))
+    if suffix and not figure.endswith(suffix):
+        return None
+    return run[figure] * scale
+
+
 def shown(value, unit):
-    if unit == "s":
-        return "%.3f s" % value
-    if unit == "ms":
-        return "%.3f ms" % (value * 1000)
-    if unit == "MB":
-        return "%.1f MB" % (value / MB)
     if unit == "/s":
         return "%.0f/s" % value
+    if unit == "MB":
+        return "%.1f MB" % value
+    if unit in TIME_UNITS:
+        return "%.3f %s" % (value, unit)
     return "%.0f %s" % (value, unit)
 
 
@@ -69,19 +84,20 @@ def main(paths):
         except (OSError, ValueError):
             continue
         for run in runs:
-            if run.get("run_type") == "aggregate" or run.get("error_occurred"):
+            if run.get("run_type") == "aggregate":
                 continue
             name = re.sub(r"/(real_time|manual_time|iterations:\d+)", "", run["name"])
+            if run.get("error_occurred"):
+                if any(re.search(g[0], name) for g in GOALS):
+                    print("%-44s not measured: %s" % (name, run.get("error_message", "")))
+                continue
             for pattern, figure, compare, goal, unit in GOALS:
                 if not re.search(pattern, name):
                     continue
-                if figure == "time":
-                    value, unit_goal = seconds(run), goal
-                elif figure in run:
-                    value, unit_goal = run[figure], goal
-                else:
+                value = figure_in(run, figure, unit)
+                if value is None:
                     continue
-                met = value < unit_goal if compare == "<" else value <= unit_goal if compare == "<=" else value >= unit_goal
+                met = value < goal if compare == "<" else value <= goal if compare == "<=" else value >= goal
                 print("%-44s %-18s %14s   goal %s %-12s %s" % (
                     name, figure, shown(value, unit), compare, shown(goal, unit), "met" if met else "NOT MET"))
 

@@ -9,6 +9,8 @@
 #include "localdb/ProcedureCalls.h"
 
 #include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include <exception>
 #include <stdexcept>
@@ -51,6 +53,27 @@ void CheckLocalTables(const QSqlDatabase& db)
         if (!present.contains(QLatin1String(table), Qt::CaseInsensitive))
             throw std::runtime_error(std::string("the local table ") + table
                                      + " is missing; the local tables are made at an online start");
+}
+
+// Pages of write-ahead log (4 KiB each) before it is folded into the
+// database file: a stored sale writes about 15.
+constexpr int kLogPagesBeforeFold = 10000;
+
+// A stored sale is flushed to the disk with its commit, so that it survives a
+// power cut, whatever the SQLite build's default. The log is folded into the
+// file every few hundred sales rather than every 70: a fold costs three
+// flushes of its own, which a sale would otherwise wait for every 70th time.
+// Closing the database folds it as well.
+void PrepareEmbedded(QSqlDatabase& db)
+{
+    if (db.driverName() != QLatin1String("QSQLITE"))
+        return;
+    for (const QString& pragma : {QStringLiteral("PRAGMA synchronous = FULL"),
+                                  QStringLiteral("PRAGMA wal_autocheckpoint = %1").arg(kLogPagesBeforeFold)}) {
+        QSqlQuery q(db);
+        if (!q.exec(pragma))
+            throw std::runtime_error((pragma + QStringLiteral(": ") + q.lastError().text()).toStdString());
+    }
 }
 
 } // namespace
@@ -110,6 +133,7 @@ bool TDM::LDB_Open(bool aOpt)
     try {
         CloseDatabase(QLatin1String(kLocalConnectionName));
         QSqlDatabase db = OpenDatabase(LocalDbSettings(gConfig), QLatin1String(kLocalConnectionName), gsHomeDir);
+        PrepareEmbedded(db);
         // The procedure table is the one table every local call needs; its
         // making also proves that the connection works.
         CreateProcedureTable(db);

@@ -389,6 +389,30 @@ TEST_F(ConnectionsTest, EmbeddedDatabaseReopensWithItsProcedureTable)
     EXPECT_EQ(t.Log(), QString());
 }
 
+// A sale committed is on the disk (each commit flushed), and the log is not
+// folded into the file at SQLite's default of 1,000 pages.
+TEST_F(ConnectionsTest, EmbeddedDatabaseFlushesEachCommitAndFoldsItsLogRarely)
+{
+    ASSERT_TRUE(dm().LDB_Open(false));
+    QSqlQuery q(dm().LocalConnection());
+    const auto pragma = [&](const char* name) {
+        EXPECT_TRUE(q.exec(QStringLiteral("PRAGMA ") + QLatin1String(name)) && q.next()) << name;
+        return q.value(0).toInt();
+    };
+    EXPECT_EQ(pragma("synchronous"), 2);   // FULL
+    EXPECT_GT(pragma("wal_autocheckpoint"), 1000);
+    // A commit of 1,500 pages stays in the log: the file does not grow by it.
+    ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE t (v BLOB)")));
+    const qint64 before = QFileInfo(t.Home() + QStringLiteral("KVLB.db")).size();
+    ASSERT_TRUE(dm().LocalConnection().transaction());
+    for (int i = 0; i < 1500; ++i)
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO t VALUES (zeroblob(3000))")));
+    ASSERT_TRUE(dm().LocalConnection().commit());
+    EXPECT_GT(QFileInfo(t.Home() + QStringLiteral("KVLB.db-wal")).size(), 1000 * 4096);
+    EXPECT_LT(QFileInfo(t.Home() + QStringLiteral("KVLB.db")).size(), before + 1000 * 4096);
+    EXPECT_EQ(t.Log(), QString());
+}
+
 // The local tables come with the schema upgrade of the first online start:
 // before it there is no till to open, and the log names what is missing.
 TEST_F(ConnectionsTest, LocalTablesAreCheckedWhenOpenedForWork)
