@@ -3,6 +3,7 @@
 #include "platform/SqliteDirect.h"
 
 #include <QSqlError>
+#include <QSqlRecord>
 
 #include <sqlite3.h>
 
@@ -43,7 +44,7 @@ TLocalStatement::~TLocalStatement()
     sqlite3_finalize(statement_);
 }
 
-void TLocalStatement::Run(const QVariantList& values)
+void TLocalStatement::bind(const QVariantList& values)
 {
     if (query_) {
         for (int i = 0; i < values.size(); ++i)
@@ -52,16 +53,47 @@ void TLocalStatement::Run(const QVariantList& values)
             fail(query_->lastError());
         return;
     }
-    sqlite3* const handle = sqlite3_db_handle(statement_);
     sqlite3_reset(statement_);
     if (sqlite3_bind_parameter_count(statement_) != values.size())
         fail(QSqlError(QStringLiteral("Parameter count mismatch"), QString(), QSqlError::StatementError));
     for (int i = 0; i < values.size(); ++i) {
         if (SqliteBind(statement_, i + 1, values[i]) != SQLITE_OK)
-            failOn(handle, QStringLiteral("Unable to bind parameters"));
+            failOn(sqlite3_db_handle(statement_), QStringLiteral("Unable to bind parameters"));
     }
+}
+
+void TLocalStatement::Run(const QVariantList& values)
+{
+    bind(values);
+    if (query_)
+        return;
     const int result = sqlite3_step(statement_);
     sqlite3_reset(statement_);
     if (result != SQLITE_DONE && result != SQLITE_ROW)
-        failOn(handle, QStringLiteral("Unable to fetch row"));
+        failOn(sqlite3_db_handle(statement_), QStringLiteral("Unable to fetch row"));
+}
+
+QVariantList TLocalStatement::FirstRow(const QVariantList& values)
+{
+    bind(values);
+    QVariantList row;
+    if (query_) {
+        if (query_->next()) {
+            for (int c = 0; c < query_->record().count(); ++c)
+                row << query_->value(c);
+        } else if (query_->lastError().isValid()) {
+            fail(query_->lastError());
+        }
+        query_->finish();
+        return row;
+    }
+    const int result = sqlite3_step(statement_);
+    if (result == SQLITE_ROW) {
+        for (int c = 0; c < sqlite3_column_count(statement_); ++c)
+            row << SqliteCell(statement_, c);
+    }
+    sqlite3_reset(statement_);
+    if (result != SQLITE_DONE && result != SQLITE_ROW)
+        failOn(sqlite3_db_handle(statement_), QStringLiteral("Unable to fetch row"));
+    return row;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // A prepared statement of the local database that writes (INSERT, UPDATE,
-// DELETE) and is run many times with positional values. On SQLite it runs on
+// DELETE), or reads one row, and is run many times with positional values. On SQLite it runs on
 // the connection's own handle, binding each value as Qt's driver binds it
 // (text, whole numbers, reals, times as ISO text with milliseconds; a null
 // text or an invalid time as NULL): the driver's bookkeeping around every run
@@ -25,8 +25,12 @@ public:
     TLocalStatement& operator=(const TLocalStatement&) = delete;
 
     void Run(const QVariantList& values);
+    // The first row's values (as QSqlQuery::value gives them); empty when
+    // the statement gives no row.
+    QVariantList FirstRow(const QVariantList& values);
 
 private:
+    void bind(const QVariantList& values);
     QSqlDatabase db_;
     sqlite3_stmt* statement_ = nullptr;
     std::optional<QSqlQuery> query_;

@@ -209,8 +209,8 @@ bool TDM::LoadEVTC() { return Load(*this, kEVTC); }
 bool TDM::LoadCKST() { return Load(*this, kCKST); }
 
 // Before the first recorded download the codes are loaded like the other
-// tables. Afterwards the received codes are merged into the local copy (a
-// failure there is only logged) and the in-memory table is rebuilt from the
+// tables. Afterwards the received codes are merged into the local copy, all
+// or none (a failure there is only logged) and the in-memory table is rebuilt from the
 // whole local copy, codes out of use included.
 bool TDM::LoadCmCode()
 {
@@ -228,11 +228,13 @@ bool TDM::LoadCmCode()
         LoadProgress::Preparing();
         TLocalCopyWriter copy(LocalConnection(), QStringLiteral("F0011"), commonCodeColumns(), kCommonCodeLookup);
         const int count = rows.RowCount();
+        TLocalTransaction transaction(LocalConnection());   // one flush to the disk, not one a code
         for (int i = 0; !rows.Eof(); rows.Next(), ++i) {
             copy.Write(rows);
             if (LoadProgress::Due(i, count))
                 LoadProgress::Position(vtb_CMCD.RecordCount());
         }
+        transaction.Commit();
     } catch (const std::exception& e) {
         logError("LoadF0011", e);
     }

@@ -1,6 +1,7 @@
 #include "localdb/MasterLoadersLocalCopy.h"
 
 #include "config/MyConfig.h"
+#include "platform/SqliteDirect.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -58,6 +59,7 @@ TLocalCopyWriter::TLocalCopyWriter(QSqlDatabase db, const QString& table, QVecto
     where_ = where.join(QLatin1String(" AND "));
     for (const Column& c : columns_)
         names_ << c.name;
+    sqlite_ = SqliteHandle(db_) != nullptr;
 }
 
 TLocalCopyWriter::Column TLocalCopyWriter::describe(const QVector<TColumnInfo>& catalogue, const QString& name,
@@ -171,11 +173,21 @@ void TLocalCopyWriter::Write(const TRowSet& rows)
 
     bool found = false;
     if (!lookup_.isEmpty()) {
-        if (!find_)
-            find_ = prepare(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table_, where_));
-        run(*find_, keys);
-        found = find_->next() && find_->value(0).toLongLong() > 0;
-        find_->finish();
+        QVariantList values = keys;
+        if (sqlite_) {
+            // Whether every matching row holds the values already: IS compares
+            // as the column's affinity stores the bound value (nulls alike).
+            if (!find_)
+                find_.emplace(db_, QStringLiteral("SELECT COUNT(*), MIN(%1 IS ?) FROM %2 WHERE %3")
+                                       .arg(names.join(QLatin1String(" IS ? AND ")), table_, where_));
+            values = written_ + keys;
+        } else if (!find_) {
+            find_.emplace(db_, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table_, where_));
+        }
+        const QVariantList row = find_->FirstRow(values);
+        found = row.value(0).toLongLong() > 0;
+        if (found && sqlite_ && row.value(1).toLongLong() == 1)
+            return;
     }
     if (found) {
         if (!update_)

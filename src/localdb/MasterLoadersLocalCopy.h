@@ -1,7 +1,9 @@
 #pragma once
 // The local copy of a master table, written row by row as the head office's
 // rows arrive: a row found by its look-up columns is updated, another one is
-// inserted. Each value is made to fit its local column as the column's type
+// inserted. On SQLite a found row that already holds every value as it would
+// be stored is left alone (one look-up, no write): a later open that receives
+// the whole menu again then writes only what changed. Each value is made to fit its local column as the column's type
 // says (texts cut to the column's width, whole numbers rounded half to even,
 // money to four places); the look-up compares those stored forms, so a value
 // cut on its way in finds its row again.
@@ -76,8 +78,8 @@ private:
     QStringList sourceColumns_;     // the rows' columns the indexes were found in
     bool resolved_ = false;
     QVariantList written_;
-    std::optional<QSqlQuery> find_;
-    std::optional<TLocalStatement> update_, insert_;
+    bool sqlite_ = false;
+    std::optional<TLocalStatement> find_, update_, insert_;
 };
 
 // One transaction on the local database for a scope: rolled back unless

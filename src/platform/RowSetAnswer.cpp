@@ -374,9 +374,10 @@ std::unique_ptr<PlainRowBatches> PlainRowBatches::Open(std::string_view json, in
     batches->rowCount_ = reader->RowsAhead();
     batches->shared_ = std::make_unique<Shared>();
     batches->reading_ = std::thread([shared = batches->shared_.get(), reader = std::move(reader), batchRows] {
-        // A few batches ahead at most: the rows already used leave the heap
-        // they held to the ones after.
-        constexpr size_t kAhead = 4;
+        // Two batches ahead at most: the rows already used leave the heap
+        // they held to the ones after, and rows read far ahead of their use
+        // would only add to the heap's peak.
+        constexpr size_t kAhead = 2;
         PlainReader::Step step = PlainReader::Step::Row;
         while (step == PlainReader::Step::Row) {
             QVector<QVariantList> rows;
@@ -427,4 +428,10 @@ PlainRowBatches::Next PlainRowBatches::Take(QVector<QVariantList>& rows)
         return Next::Rows;
     }
     return shared_->last == PlainReader::Step::End ? Next::End : Next::NotPlain;
+}
+
+bool PlainRowBatches::ReadToEnd() const
+{
+    std::lock_guard lock(shared_->mutex);
+    return shared_->last == PlainReader::Step::End;
 }

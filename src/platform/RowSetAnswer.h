@@ -24,7 +24,7 @@ class PlainRowBatches {
 public:
     // Nothing when the answer does not begin in the plain form. json must
     // outlive the batches.
-    static std::unique_ptr<PlainRowBatches> Open(std::string_view json, int batchRows = 1024);
+    static std::unique_ptr<PlainRowBatches> Open(std::string_view json, int batchRows = 256);
     ~PlainRowBatches();
     PlainRowBatches(const PlainRowBatches&) = delete;
     PlainRowBatches& operator=(const PlainRowBatches&) = delete;
@@ -40,6 +40,8 @@ public:
     // The next rows, in order, in place of the ones rows held: those are
     // freed on the reading thread, which made them, once nothing else holds them.
     Next Take(QVector<QVariantList>& rows);
+    // True once the reading has passed the answer's end: the text is not read again.
+    bool ReadToEnd() const;
 
 private:
     PlainRowBatches() = default;

@@ -22,6 +22,8 @@
 namespace {
 
 const char* const kPath = "/BIN";
+// The most an answer's announced length reserves at once; a longer one grows as it comes.
+constexpr uint64_t kMostReserved = uint64_t(256) << 20;
 
 QString typeName(TParamType type)
 {
@@ -244,9 +246,12 @@ bool RpcRows::Next(TRowSet& batch)
         case PlainRowBatches::Next::Rows:
             d.taken += int(d.current.size());
             batch = TRowSet(d.columns, d.current);
+            if (!d.body.empty() && d.batches->ReadToEnd())
+                std::string().swap(d.body);   // read whole: the text goes before its last rows are used
             return true;
         case PlainRowBatches::Next::End:
             d.batches.reset();
+            std::string().swap(d.body);
             return false;
         case PlainRowBatches::Next::NotPlain:
             d.batches.reset();
@@ -285,12 +290,26 @@ struct RpcClient::Impl {
         httplib::Headers headers{{"User-Agent", userAgent.toStdString()}};
         if (!authorization.empty())
             headers.emplace("Authorization", authorization);
-        const QByteArray body = QJsonDocument(request).toJson(QJsonDocument::Compact);
-        httplib::Result result = client.Post(kPath, headers, body.constData(), size_t(body.size()),
-                                             "application/json");
+        httplib::Request post;
+        post.method = "POST";
+        post.path = kPath;
+        post.headers = std::move(headers);
+        post.headers.emplace("Content-Type", "application/json");
+        post.body = QJsonDocument(request).toJson(QJsonDocument::Compact).toStdString();
+        // The answer goes into one buffer of the length it announces: grown
+        // step by step, an item master's answer would be copied and held
+        // twice on the way.
+        std::string answer;
+        post.content_receiver = [&answer](const char* data, size_t size, uint64_t offset, uint64_t length) {
+            if (offset == 0 && length > answer.capacity() && length <= kMostReserved)
+                answer.reserve(size_t(length));
+            answer.append(data, size);
+            return true;
+        };
+        httplib::Result result = client.send(post);
         if (!result)
             throw RpcError((transportError(result.error()) + " (" + url + ")").toStdString());
-        return {result->status, std::move(result->body)};
+        return {result->status, std::move(answer)};
     }
 
     TRowSet Post(const QJsonObject& request) const

@@ -5,6 +5,9 @@
 #include "localdb/ProgressRecorder.h"
 
 #include "engine/uKV_DataModule.h"
+#include "support/TestPaths.h"
+
+#include <QFile>
 
 namespace {
 
@@ -64,6 +67,59 @@ protected:
                 cells << (cell.IsNull() ? QStringLiteral("<null>") : cell.AsString());
             }
         return cells;
+    }
+
+    // The head office's items with the values that take a path of their own
+    // on the way in: texts cut to the local width (a surrogate pair at the
+    // cut), escapes, blanks, empty and null texts, money with places, whole
+    // numbers given with places or as text, the largest integers, times with
+    // and without milliseconds, a code longer than the local one, items not
+    // offered or out of use.
+    void HeadOfficeEdgeItems()
+    {
+        const QString longName = QStringLiteral("가나다라마바사아자차").repeated(25);
+        const QString atCut = QString(49, u'a') + QString::fromUtf8("\xF0\x9F\x98\x80") + QStringLiteral("b");
+        Home().OnHeadOffice(
+            QStringLiteral(
+                "INSERT INTO F0200 (IMCMCD, IMBUUT, IMITNB, IMITTY, IMBAR, IMRFID, IMNAME, IMSNAM, IMENAM, IMSTAN, "
+                "IMSTDT, IMEDDT, IMPGKI, IMPMKI, IMPRC1, IMPRC2, IMPRC3, IMPUFL, IMCOLOR, IMKSGU, IMTXGU, IMSTGU, "
+                "IMPSFL, IMUSFL, IMSEQ, IMOJDT, IMPORT, IMPAMT, IMDCRT, IMDAMT, IMJEGO, IMPJDT, IMLADT, IMJUPR, "
+                "IMPRCH, imldan, IMtprc, imyprc1, IMCOUNTFL) VALUES "
+                "('9999', '9999', '8001', '1', ' 880 ', '', '%1', '%2', NULL, 'a\\b\"c/d', '20260101', '', 'A01', "
+                "'801', 1500.5, 2500.4999, -3, 1, 'RED', '', '1', '', 1, 0, 2147483647, '2026-02-03 04:05:06.789', "
+                "0.1, -5, 33.333333333, 10.12345, 1e-7, '20260304', '2026-03-05 10:00:00', 1, 0, 'X', 99999.99995, "
+                "0.00005, 1),"
+                "('9999', '9999', '8002', '2', NULL, NULL, 'tab' || char(9) || 'here' || char(10) || 'line', "
+                "'quote \"''', '', '', NULL, NULL, NULL, NULL, 0, NULL, -2147483648, NULL, NULL, NULL, NULL, NULL, 1, "
+                "NULL, 0, NULL, NULL, NULL, NULL, -0.00004, NULL, NULL, '2026-03-05 23:59:59.999', NULL, NULL, NULL, "
+                "NULL, NULL, NULL),"
+                "('9999', '9999', '8003', '3', 'B8003', '', '판매 안 함', '', '', '', '', '', '', '', 100, 100, 100, "
+                "0, '', '', '2', '1', 0, 0, 1, NULL, 0, 0, 0, 0, 0, '', '2026-03-05 00:00:00', 0, 0, '', 0, 0, 0),"
+                "('9999', '9999', '8004', '6', 'B8004', '', '단종', '', '', '', '', '', '', '', 100, 100, 100, 0, '', "
+                "'', '2', '2', 1, 1, 2, NULL, 0, 0, 0, 0, 0, '', '2026-03-05 00:00:00', 0, 0, '', 0, 0, 0),"
+                "('9999', '9999', '8005678', '9', 'B8005', '', '긴 코드', '', '', '', '', '', '', '', '7', '8.0', "
+                "'9.5', 0, '', '', '', '', 1, NULL, 3, NULL, 0, 0, 0, '0.5000', 0, '', '2026-03-05 08:00:00', 0, 0, "
+                "'', 0, 0, 0)")
+                .arg(longName, atCut));
+    }
+
+    // The memory and local cells of every item, one a line, escaped so that
+    // a line is one cell.
+    QStringList AllCells(const QString& heading)
+    {
+        const auto escaped = [](QString cell) {
+            return cell.replace(u'\\', QStringLiteral("\\\\"))
+                .replace(u'\n', QStringLiteral("\\n"))
+                .replace(u'\r', QStringLiteral("\\r"))
+                .replace(u'\t', QStringLiteral("\\t"));
+        };
+        QStringList lines{QStringLiteral("== %1: memory").arg(heading)};
+        for (const QString& cell : MemoryCells())
+            lines << escaped(cell);
+        lines << QStringLiteral("== %1: local").arg(heading);
+        for (const QString& cell : LocalCells())
+            lines << escaped(cell);
+        return lines;
     }
 
     QString MemoryName(const QString& code)
@@ -219,6 +275,50 @@ TEST_P(ItemLoaderTest, LaterOpenWithEveryItemChangedKeepsEveryCellOfTheFirst)
     EXPECT_EQ(MemoryCells(), memory);
     EXPECT_EQ(LocalCells(), local);
     EXPECT_TRUE(Home().Log().isEmpty()) << Home().Log().toStdString();
+}
+
+// The cells the loader left, in memory and in the local copy, kept from the
+// time it read the answer whole and counted before each update, one file per
+// engine: a faster way of loading must leave the same, after a full download,
+// after a later open with changes and after one where nothing changed. With
+// KV_WRITE_FIXTURES=1 the files are written anew instead of compared.
+TEST_P(ItemLoaderTest, OnlineLoadsLeaveTheCellsTheyAlwaysLeft)
+{
+    HeadOfficeEdgeItems();
+    Home().OnHeadOffice(QStringLiteral("UPDATE F0200 SET IMLADT = '2026-03-05 10:00:00' WHERE IMLADT < '2026-03-05'"));
+    QStringList cells;
+    ASSERT_TRUE(DM->LoadItems()) << Home().Log().toStdString();
+    cells << AllCells(QStringLiteral("full download"));
+
+    DM->DOWNDT = QStringLiteral("2026-03-05");
+    Home().OnHeadOffice(QStringLiteral("UPDATE F0200 SET IMNAME = '새 이름', IMPRC1 = 1234.5 WHERE IMITNB = '1001'"));
+    Home().OnHeadOffice(QStringLiteral("UPDATE F0200 SET IMPSFL = 0 WHERE IMITNB = '1002'"));
+    Home().OnHeadOffice(QStringLiteral("UPDATE F0200 SET IMSTGU = NULL, IMDAMT = 0.12345 WHERE IMITNB = '8001'"));
+    Home().OnHeadOffice(QStringLiteral("UPDATE F0200 SET IMLADT = '2026-03-04 10:00:00', IMNAME = '안 옴' "
+                                       "WHERE IMITNB = '1003'"));
+    ASSERT_TRUE(DM->LoadItems()) << Home().Log().toStdString();
+    cells << AllCells(QStringLiteral("changes merged"));
+
+    ASSERT_TRUE(DM->LoadItems()) << Home().Log().toStdString();
+    cells << AllCells(QStringLiteral("nothing changed"));
+    EXPECT_TRUE(Home().Log().isEmpty()) << Home().Log().toStdString();
+
+    QFile file(SourcePath("/tests/localdb/item_cells_") + QString::fromStdString(GetParam()) + QStringLiteral(".txt"));
+    if (qEnvironmentVariableIntValue("KV_WRITE_FIXTURES") == 1) {
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write((cells.join(u'\n') + u'\n').toUtf8());
+        return;
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+    QStringList kept = QString::fromUtf8(file.readAll()).split(u'\n');
+    ASSERT_EQ(kept.takeLast(), QString());
+    ASSERT_EQ(cells.size(), kept.size());
+    QString heading;
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        if (kept[i].startsWith(QLatin1String("== ")))
+            heading = kept[i];
+        ASSERT_EQ(cells[i], kept[i]) << heading.toStdString() << ", line " << i + 1;
+    }
 }
 
 // The changed items are merged whole or not at all: a row the local table
