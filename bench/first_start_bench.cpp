@@ -3,7 +3,15 @@
 // the updater archive and every procedure script of the demo site, fetched
 // from the head-office stand-in over loopback and checked), then the local
 // schema made in an empty database and the fetched procedures installed.
+// The whole till (its own process, off screen, against the stand-in as a
+// process of its own) is timed from its launch to its login window: the first
+// start in an empty home folder and the everyday start after it. Counter
+// "peak_bytes": the peak resident memory (VmHWM) of the till process, or of
+// this process for the update run alone.
 #include "HeadOfficeServer.h"
+#include "PeakMemory.h"
+#include "journeys/HeadOfficeProcess.h"
+#include "journeys/TillProcess.h"
 #include "config/MyConfig.h"
 #include "engine/uKV_DataModule.h"
 #include "localdb/uKV_DataModuleU.h"
@@ -15,6 +23,9 @@
 #include "updates/Updater.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -24,6 +35,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -203,6 +215,128 @@ void BM_FirstStart(benchmark::State& state)
 }
 BENCHMARK(BM_FirstStart)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(9);
 
+// The update run and the installation of an installation that holds every
+// script already: the part of each later online start.
+void BM_LaterUpdateRun(benchmark::State& state)
+{
+    if (!gSite)
+        gSite = std::make_unique<Site>();
+    auto home = NewHome();
+    RunUpdate();
+    if (!MakeLocalTables())
+        state.SkipWithError("the local tables were not made; see the daily log");
+    CloseDatabase(QLatin1String(kLocalConnectionName));
+    bench::ResetPeakMemory();
+    for (auto _ : state) {
+        RunUpdate();
+        if (!MakeLocalTables())
+            state.SkipWithError("the local tables were not made; see the daily log");
+        state.PauseTiming();
+        CloseDatabase(QLatin1String(kLocalConnectionName));
+        state.ResumeTiming();
+    }
+    bench::ReportPeakMemory(state);
+    state.counters["scripts"] = ScriptsHeld();
+}
+BENCHMARK(BM_LaterUpdateRun)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(9);
+
+// --- the whole till ---------------------------------------------------------------
+
+constexpr int kTillWaitMs = 60000;
+
+double TillPeakBytes(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (QByteArray line; !(line = status.readLine()).isEmpty();)
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() * 1024;
+    return 0;
+}
+
+std::unique_ptr<HeadOfficeProcess> gOffice;   // ended by main
+
+HeadOfficeProcess& Office()
+{
+    if (!gOffice) {
+        gOffice = std::make_unique<HeadOfficeProcess>();
+        if (!gOffice->Start())
+            throw std::runtime_error(gOffice->Error().toStdString());
+    }
+    return *gOffice;
+}
+
+std::unique_ptr<TillProcess> NewTill()
+{
+    auto till = std::make_unique<TillProcess>();
+    HeadOfficeProcess& office = Office();
+    till->Install(office.Port(), office.TerminalKey(), office.UpdatePublicKey());
+    return till;
+}
+
+// Launches the till and waits for its login window (or, without a login, its
+// main menu); the time between is the iteration's. False when it did not come.
+bool TimedStart(benchmark::State& state, TillProcess& till)
+{
+    QElapsedTimer timer;
+    timer.start();
+    if (!till.Start())
+        return false;
+    const QDeadlineTimer deadline(kTillWaitMs);
+    while (!deadline.hasExpired() && till.Running()) {
+        const QStringList open = till.Windows();
+        if (open.contains(QStringLiteral("TF501_MainLogin")) || open.contains(QStringLiteral("F201_Main"))) {
+            state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+            return true;
+        }
+        QThread::msleep(2);
+    }
+    state.SkipWithError(("the till did not come up; its log:\n" + till.Log().toStdString()).c_str());
+    return false;
+}
+
+// A new installation each time: an empty home folder with its installation
+// file only.
+void BM_TillFirstStart(benchmark::State& state)
+try {
+    double peak = 0;
+    int scripts = 0;
+    for (auto _ : state) {
+        auto till = NewTill();
+        if (!TimedStart(state, *till))
+            break;
+        peak = std::max(peak, TillPeakBytes(till->Pid()));
+        till->Kill();
+        scripts = QDir(till->Home() + QStringLiteral("/sql")).entryList({QStringLiteral("*.sql")}, QDir::Files).size();
+    }
+    state.counters["peak_bytes"] = peak;
+    state.counters["scripts"] = scripts;
+} catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+}
+BENCHMARK(BM_TillFirstStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The same installation started again and again after its first start.
+void BM_TillEverydayStart(benchmark::State& state)
+try {
+    auto till = NewTill();
+    if (!TimedStart(state, *till))
+        return;
+    till->Kill();
+    double peak = 0;
+    for (auto _ : state) {
+        if (!TimedStart(state, *till))
+            break;
+        peak = std::max(peak, TillPeakBytes(till->Pid()));
+        till->Kill();
+    }
+    state.counters["peak_bytes"] = peak;
+} catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+}
+BENCHMARK(BM_TillEverydayStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -213,6 +347,7 @@ int main(int argc, char** argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     gSite.reset();
+    gOffice.reset();
     benchmark::Shutdown();
     return 0;
 }

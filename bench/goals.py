@@ -40,6 +40,7 @@ GOALS = [
     (r"^FormatReceipts$", "bytes_per_receipt", "<=", 2048, "B"),
     (r"^BM_Member", "time", "<", 50, "ms"),
     (r"^BM_ManualDownload30Days$", "time", "<", 10, "s"),
+    (r"^BM_TillFirstStart$", "time", "<", 1.0, "s"),
     (r"^BM_(SalesList|SalesSettleSummary|WeekTimeSales|ItemOfMonthSummary|SettleDayYear)$", "time", "<", 0.5, "s"),
 ]
 

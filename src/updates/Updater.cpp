@@ -3,6 +3,7 @@
 #include "config/IniFile.h"
 #include "config/MyConfig.h"
 #include "engine/uKV_DataModule.h"
+#include "platform/HttpBatch.h"
 #include "platform/HttpGet.h"
 #include "platform/Bzip2.h"
 #include "platform/IniDocument.h"
@@ -25,6 +26,7 @@
 #include <QSaveFile>
 
 #include <exception>
+#include <vector>
 
 namespace {
 
@@ -380,9 +382,13 @@ bool TUpdateRun::PlaceScripts(bool placed, const std::optional<TSiteManifest>& m
     }
     QDir(HomeDir).mkpath(QStringLiteral("sql"));
 
-    // The scripts reach the disk together at the end: one round of flushes
-    // instead of two per script.
-    TStagedFiles scripts;
+    struct Wanted {
+        QString name;
+        QString path;   // where it goes
+        bool companion;
+    };
+    QList<Wanted> wanted;
+    QStringList urls;
     static const QRegularExpression plainName(QStringLiteral("^[a-z0-9_]+$"));
     for (int row = 0; row < list.RowCount(); ++row) {
         const QString name = list.Value(row, QStringLiteral("prc_name")).toString().trimmed().toLower();
@@ -395,24 +401,54 @@ bool TUpdateRun::PlaceScripts(bool placed, const std::optional<TSiteManifest>& m
         const QString path = companion ? HomeDir + CompanionName : HomeDir + QStringLiteral("sql/") + name + QStringLiteral(".sql");
         if (ScriptHeld(manifest, name, path))
             continue;
-        QByteArray signature;
-        const std::optional<QByteArray> script = FetchChecked(
-            DownURL_prc + name + QStringLiteral(".txt"), QStringLiteral("query/") + name + QStringLiteral(".txt"), &signature);
-        if (!script)
+        wanted.append({name, path, companion});
+        urls << DownURL_prc + name + QStringLiteral(".txt");
+    }
+
+    // Side by side, each checked on arrival; a refusal's reason per script
+    // (each slot written by the one thread that fetched it).
+    enum Refusal { kNone, kSignature, kOlder };
+    std::vector<Refusal> refusals(size_t(wanted.size()), kNone);
+    const qint64 held = HeldSiteVersion();
+    const QString publicKey = gConfig.CnUpdatePublicKey;
+    const QList<THttpBatchResult> fetched = THttpBatch(kFetchTimeoutMs).Fetch(
+        urls,
+        [&](int i, const QByteArray& data, const QByteArray& signature) {
+            const std::optional<qint64> version = VerifySiteFile(
+                QStringLiteral("query/") + wanted[i].name + QStringLiteral(".txt"), data, signature, publicKey);
+            refusals[size_t(i)] = !version ? kSignature : *version < held ? kOlder : kNone;
+            return refusals[size_t(i)] == kNone;
+        },
+        [this](int done, int total) {
+            view_.DownloadProgress(done, total);
+            return !view_.Cancelled();
+        });
+
+    // The scripts reach the disk together at the end: one round of flushes
+    // instead of two per script. What came whole and checked before a
+    // cancel is kept.
+    TStagedFiles scripts;
+    for (int i = 0; i < wanted.size(); ++i) {
+        const THttpBatchResult& script = fetched[i];
+        if (!script.ok) {
+            if (refusals[size_t(i)] == kSignature)
+                UpdateLog(QStringLiteral("TavroUpdater: the signature does not hold, not placed: ") + urls[i]);
+            else if (refusals[size_t(i)] == kOlder)
+                UpdateLog(QStringLiteral("TavroUpdater: an older state of the site than the one held, not placed: ")
+                          + urls[i]);
+            else if (!view_.Cancelled())
+                UpdateLog(QStringLiteral("TavroUpdater Download Error: ") + script.error);
             continue;
-        if (view_.Cancelled()) {
-            placeStaged(scripts);
-            return false;
         }
         view_.StageStarted(3);
         try {
-            if (companion) {
-                writeFile(path, *script);
-                QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
-                                           | QFile::ExeGroup);
+            if (wanted[i].companion) {
+                writeFile(wanted[i].path, script.data);
+                QFile(wanted[i].path).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                     | QFile::ReadGroup | QFile::ExeGroup);
             } else {
-                stageIfChanged(scripts, path + QStringLiteral(".sig"), signature);
-                stageIfChanged(scripts, path, *script);
+                stageIfChanged(scripts, wanted[i].path + QStringLiteral(".sig"), script.signature);
+                stageIfChanged(scripts, wanted[i].path, script.data);
             }
         } catch (const std::exception& e) {
             UpdateLog(QStringLiteral("TavroUpdater Download Error: ") + QString::fromUtf8(e.what()));
@@ -422,7 +458,8 @@ bool TUpdateRun::PlaceScripts(bool placed, const std::optional<TSiteManifest>& m
         placed = true;
         view_.StageDone(3);
     }
-    return placeStaged(scripts) && placed;
+    const bool written = placeStaged(scripts);
+    return written && placed && !view_.Cancelled();
 }
 
 void TUpdateRun::Finish(bool updated)

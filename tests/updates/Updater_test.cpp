@@ -37,11 +37,16 @@ class RecordingView : public IUpdateView {
 public:
     void StageStarted(int stage) override { stages << stage; }
     void StageDone(int stage) override { stages << -stage; }
-    void DownloadProgress(qint64, qint64) override { cancelled = cancelled || cancelOnDownload; }
+    void DownloadProgress(qint64 received, qint64) override
+    {
+        cancelled = cancelled || cancelOnDownload
+                    || (cancelAfterScripts > 0 && stages.contains(-2) && received >= cancelAfterScripts);
+    }
     void UnpackProgress(qint64, qint64) override {}
     bool Cancelled() const override { return cancelled; }
     QList<int> stages;
     bool cancelOnDownload = false;
+    int cancelAfterScripts = 0;   // once the archive's stage is done and this many scripts came
     bool cancelled = false;
 };
 
@@ -440,6 +445,40 @@ TEST_F(Updater, ACancelDuringTheDownloadKeepsTheUpdaterProgram)
     EXPECT_EQ(Read(Home("TUpdater.exe")), "old updater");
     EXPECT_FALSE(QFile::exists(Home("TUpdater.bz2")));
     EXPECT_FALSE(QFile::exists(Home("TUpdater.old")));
+}
+
+// A cancel while the scripts come: the scripts that came whole and checked
+// stay in place with their signatures, nothing half written is left, the
+// updater program stays; the next run brings the rest.
+TEST_F(Updater, ACancelWhileTheScriptsComeKeepsWhatWasWritten)
+{
+    for (int i = 0; i < 40; ++i) {
+        const QString name = QStringLiteral("gp_many%1_local").arg(i, 2, 10, QLatin1Char('0'));
+        Write(site.filePath("query/" + name + ".sql"), "SELECT " + QByteArray::number(i) + " AS N");
+        t.OnHeadOffice(QStringLiteral("INSERT INTO procedure_local (prc_name, prc_gbn, prc_date) "
+                                      "VALUES ('%1', '1', '2024-01-02 03:04:05')")
+                           .arg(name));
+    }
+    Write(Home("TUpdater.exe"), "old updater");
+    RecordingView view;
+    view.cancelAfterScripts = 3;
+    TUpdateRun run(t.Home(), view);
+    EXPECT_FALSE(run.Update()) << "a cancelled run is no success";
+    EXPECT_TRUE(view.cancelled);
+    run.RestoreAfterCancel();
+    EXPECT_EQ(Read(Home("TUpdater.exe")), "old updater");
+    const QStringList held = QDir(Home("sql")).entryList({"*.sql"}, QDir::Files);
+    EXPECT_GE(held.size(), 3);
+    for (const QString& file : held) {
+        EXPECT_TRUE(Held(file.chopped(4))) << file.toStdString();
+        EXPECT_FALSE(Read(Home("sql/" + file)).isEmpty()) << file.toStdString();
+    }
+    EXPECT_TRUE(QDir(Home("sql")).entryList({"*.part"}, QDir::Files).isEmpty()) << "a half-written file is left";
+
+    RecordingView again;
+    EXPECT_TRUE(TUpdateRun(t.Home(), again).Update());
+    EXPECT_EQ(QDir(Home("sql")).entryList({"*.sql"}, QDir::Files).size(), 42);
+    EXPECT_EQ(Read(Home("sql/gp_many39_local.sql")), "SELECT 39 AS N");
 }
 
 TEST_F(Updater, AnOutdatedProgramIsDueOncePerAttemptTime)

@@ -67,6 +67,8 @@ void TF002_Updater::showEvent(QShowEvent* event)
     rbp_Bzip_State->setValue(0);
     rbp_Down_State->hide();
     rbp_Bzip_State->hide();
+    bar_ = Bar::None;
+    shown_.invalidate();
     Timer1->start();
 }
 
@@ -91,29 +93,44 @@ void TF002_Updater::paintEvent(QPaintEvent*)
 void TF002_Updater::StageStarted(int stage)
 {
     stages_[size_t(stage - 1)] = 1;
-    update();
-    QCoreApplication::processEvents();
+    Refresh();
 }
 
 void TF002_Updater::StageDone(int stage)
 {
     stages_[size_t(stage - 1)] = 2;
-    update();
-    QCoreApplication::processEvents();
+    Refresh();
 }
 
 void TF002_Updater::DownloadProgress(qint64 received, qint64 total)
 {
-    rbp_Down_State->show();
-    rbp_Down_State->setValue(percentOf(received, total));
-    QCoreApplication::processEvents();
+    bar_ = Bar::Download;
+    percent_ = percentOf(received, total);
+    Refresh();
 }
 
 void TF002_Updater::UnpackProgress(qint64 position, qint64 size)
 {
-    rbp_Down_State->hide();
-    rbp_Bzip_State->show();
-    rbp_Bzip_State->setValue(percentOf(position, size));
+    bar_ = Bar::Unpack;
+    percent_ = percentOf(position, size);
+    Refresh();
+}
+
+// A run tells of every file; the window shows its state at most once per
+// kRepaintMs (a paint costs more than a small file's fetch), and the cancel
+// button is heard as often.
+void TF002_Updater::Refresh()
+{
+    if (shown_.isValid() && shown_.elapsed() < kRepaintMs)
+        return;
+    shown_.start();
+    rbp_Down_State->setVisible(bar_ == Bar::Download);
+    rbp_Bzip_State->setVisible(bar_ == Bar::Unpack);
+    if (bar_ == Bar::Download)
+        rbp_Down_State->setValue(percent_);
+    else if (bar_ == Bar::Unpack)
+        rbp_Bzip_State->setValue(percent_);
+    update();
     QCoreApplication::processEvents();
 }
 

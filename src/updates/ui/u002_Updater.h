@@ -5,6 +5,7 @@
 #include "updates/Updater.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 
 #include <array>
 
@@ -44,9 +45,16 @@ private:
     void Timer1Timer();
     void AskCancel();
     void CloseAfter(bool cancelled);
+    void Refresh();
+
+    static constexpr qint64 kRepaintMs = 40;
+    enum class Bar { None, Download, Unpack };
 
     TUpdateRun run_;
     std::array<int, 5> stages_{};
+    Bar bar_ = Bar::None;
+    int percent_ = 0;
+    QElapsedTimer shown_;   // since the last paint
 };
 
 // Installs the window as the one TCM::Update_Check shows.
