@@ -6,7 +6,7 @@
 #include <QWidget>
 
 #include "controls/TavroImgBtn.h"
-#include "screens/sale/dialogs/NumPad.h"
+#include "controls/NumPad.h"
 
 namespace {
 
