@@ -2,7 +2,7 @@
 
 #include "controls/TavroImgBtn.h"
 #include "platform/CodePage.h"
-#include "controls/DialogFaces.h"
+#include "controls/TouchPictures.h"
 #include "platform/TextHelpers.h"
 
 #include <QLineEdit>

@@ -2,7 +2,6 @@
 // Pieces the sale screen's small dialogs share: buttons that carry a code
 // beside their caption, the dialog background, the close button, the
 // placement on the owner and the click trail line.
-#include "controls/DialogFaces.h"
 #include "controls/TavroImgBtn.h"
 #include "controls/TavroTrnBtn.h"
 #include "controls/TouchPictures.h"
