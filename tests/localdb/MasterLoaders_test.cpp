@@ -329,6 +329,25 @@ TEST_P(MasterLoadersTest, CommonCodesFromTheLocalCopyWhenTheHeadOfficeFailsIncre
     EXPECT_EQ(DM->vtb_CMCD.RecordCount(), 49);
 }
 
+// The received codes are merged all or none: a code the local copy refuses
+// half-way leaves the codes before it unmerged too, and memory is the old copy.
+TEST_P(MasterLoadersTest, CommonCodesRefusedHalfWayIncrementallyMergeNone)
+{
+    ASSERT_TRUE(DM->LoadCmCode());
+    DM->DOWNDT = QStringLiteral("2026-03-05");
+    Local(QStringLiteral("CREATE UNIQUE INDEX F0011_TEST_NAME ON F0011 (CDNAME) WHERE CDNAME = '같은 이름'"));
+    Home().OnHeadOffice(QStringLiteral("UPDATE F0011 SET CDNAME = CDNAME || ' 2'"));
+    Home().OnHeadOffice(QStringLiteral("UPDATE F0011 SET CDNAME = '같은 이름' "
+                                       "WHERE CDGUCD = '54' AND CDSSCD IN ('001', '002')"));
+
+    ASSERT_TRUE(DM->LoadCmCode());
+
+    ASSERT_EQ(LogLines().size(), 1);
+    EXPECT_TRUE(LogLines().first().startsWith(QLatin1String("TDM.LoadF0011 Error:"))) << Home().Log().toStdString();
+    EXPECT_EQ(LocalCount(QStringLiteral("F0011"), QStringLiteral("CDNAME LIKE '% 2'")), 0);
+    EXPECT_EQ(DM->vtb_CMCD.RecordCount(), 49);
+}
+
 TEST_P(MasterLoadersTest, CommonCodesFailWhenTheLocalCopyCannotBeReadIncrementally)
 {
     DM->DOWNDT = QStringLiteral("2026-03-05");

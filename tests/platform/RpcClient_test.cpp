@@ -40,7 +40,18 @@ public:
             }
             std::lock_guard lock(mutex_);
             res.status = status_;
-            res.set_content(body_, "application/json");
+            if (!chunked_) {
+                res.set_content(body_, "application/json");
+                return;
+            }
+            // Without a length announced: the body in pieces of 1,000 bytes.
+            res.set_chunked_content_provider("application/json", [body = body_](size_t offset, httplib::DataSink& sink) {
+                if (offset < body.size())
+                    sink.write(body.data() + offset, std::min<size_t>(1000, body.size() - offset));
+                else
+                    sink.done();
+                return true;
+            });
         });
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
@@ -61,6 +72,8 @@ public:
         status_ = status;
         body_ = body;
     }
+    // Answers sent in chunks, without their length.
+    void Chunked(bool on) { chunked_ = on; }
     // Holds every answer back until Release.
     void Hold() { hold_ = true; }
     void Release()
@@ -100,6 +113,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable released_;
     std::atomic<bool> hold_{false};
+    std::atomic<bool> chunked_{false};
     int requests_ = 0;
     int status_ = 200;
     std::string body_ = R"({"columns":[],"rows":[]})";
@@ -327,6 +341,37 @@ TEST_F(RpcClientTest, RowsTakenInBatchesAreThoseOfTheWholeAnswer)
         if (body == whole) {
             EXPECT_GT(batches, 1);
         }
+    }
+}
+
+// An answer whose length is not announced arrives whole all the same.
+TEST_F(RpcClientTest, AnswersWithoutAnnouncedLengthAreReadWhole)
+{
+    const std::pair<int, std::string> answers[] = {
+        {200, manyRows(3000)},
+        {200, manyRows(0)},
+        {500, R"({"error":"the database is gone"})"},
+    };
+    for (const auto& [status, body] : answers) {
+        SCOPED_TRACE(body.substr(0, 120));
+        server.Chunked(false);
+        server.Answer(status, body);
+        TRowSet expected;
+        const Failure expectedFailure = failureOf([&] { expected = client.Query(QStringLiteral("SELECT N"), {}); });
+        server.Chunked(true);
+        TRowSet whole;
+        QVector<QVariantList> taken;
+        EXPECT_EQ(failureOf([&] { whole = client.Query(QStringLiteral("SELECT N"), {}); }).message,
+                  expectedFailure.message);
+        const Failure failure = failureOf([&] {
+            RpcRows rows = client.QueryRows(QStringLiteral("SELECT N"), {});
+            for (TRowSet batch; rows.Next(batch);)
+                taken += batch.Rows();
+        });
+        EXPECT_EQ(failure.message, expectedFailure.message);
+        EXPECT_EQ(failure.status, expectedFailure.status);
+        EXPECT_EQ(whole.Rows(), expected.Rows());
+        EXPECT_EQ(taken, expected.Rows());
     }
 }
 
