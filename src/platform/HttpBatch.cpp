@@ -28,6 +28,8 @@ QList<THttpBatchResult> THttpBatch::Fetch(const QStringList& urls, const THttpBa
     if (total == 0)
         return results;
 
+    // Each slot is written by the one thread that fetched its file.
+    THttpBatchResult* const slot = results.data();
     std::atomic<int> next{0};
     std::atomic<bool> stopped{false};
     std::mutex mutex;
@@ -38,7 +40,7 @@ QList<THttpBatchResult> THttpBatch::Fetch(const QStringList& urls, const THttpBa
         THttpSession session(timeoutMs_);
         const THttpProgress going = [&stopped](qint64, qint64) { return !stopped.load(); };
         for (int i = next++; i < total && !stopped; i = next++) {
-            THttpBatchResult& result = results[i];
+            THttpBatchResult& result = slot[i];
             try {
                 QByteArray data = session.Get(urls[i], going);
                 QByteArray signature = session.Get(urls[i] + QStringLiteral(".sig"), going);

@@ -26,6 +26,7 @@
 #include <QSaveFile>
 
 #include <exception>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -415,7 +416,8 @@ bool TUpdateRun::PlaceScripts(bool placed, const std::optional<TSiteManifest>& m
         urls,
         [&](int i, const QByteArray& data, const QByteArray& signature) {
             const std::optional<qint64> version = VerifySiteFile(
-                QStringLiteral("query/") + wanted[i].name + QStringLiteral(".txt"), data, signature, publicKey);
+                QStringLiteral("query/") + std::as_const(wanted)[i].name + QStringLiteral(".txt"), data, signature,
+                publicKey);
             refusals[size_t(i)] = !version ? kSignature : *version < held ? kOlder : kNone;
             return refusals[size_t(i)] == kNone;
         },
