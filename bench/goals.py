@@ -34,7 +34,9 @@ GOALS = [
     (r"^ChangeOneLine$", "time", "<", 5, "ms"),
     (r"^BM_StoreSalesLocally", "sales_per_second", ">=", 1000, "/s"),
     (r"^BM_StoreSalesAtTheHeadOffice", "sales_per_second", ">=", 500, "/s"),
-    (r"^BM_StoreSalesFrom50Terminals", "sales_per_second", ">=", 500, "/s"),
+    (r"^BM_StoreSalesFrom50Terminals/.*_full$", "sales_per_second", ">=", 500, "/s"),
+    # A paced shop starts its sales at 500 a second; one that keeps that pace to 1 % kept up.
+    (r"^BM_StoreSalesFrom50Terminals/.*_paced$", "sales_per_second", ">=", 495, "/s"),
     (r"^BM_StoreSalesFrom50Terminals", "p99_ms", "<", 100, "ms"),
     (r"^MarqueeTick$", "time", "<", 0.5, "ms"),
     (r"^FormatReceipts$", "bytes_per_receipt", "<=", 2048, "B"),
