@@ -6,9 +6,22 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <map>
+#include <mutex>
 #include <stdexcept>
+#include <utility>
 
 namespace {
+
+// What KeepWithConnection keeps, by connection name and tag. Never destroyed:
+// at the program's end the Qt Sql objects it holds may be gone before it.
+std::mutex keptLock;
+
+std::map<QString, std::map<const void*, std::shared_ptr<void>>>& keptWithConnections()
+{
+    static auto* kept = new std::map<QString, std::map<const void*, std::shared_ptr<void>>>;
+    return *kept;
+}
 
 // A writer waits this long for another connection's write to end.
 constexpr int BusyTimeoutMs = 10000;
@@ -108,8 +121,26 @@ QSqlDatabase OpenDatabase(const TDbSettings& settings, const QString& connection
     fail(error);
 }
 
+void KeepWithConnection(const QString& connectionName, const void* tag, std::shared_ptr<void> kept)
+{
+    std::shared_ptr<void> replaced;   // ends outside the lock
+    const std::lock_guard lock(keptLock);
+    std::shared_ptr<void>& slot = keptWithConnections()[connectionName][tag];
+    replaced = std::exchange(slot, std::move(kept));
+}
+
 void CloseDatabase(const QString& connectionName)
 {
+    {
+        std::map<const void*, std::shared_ptr<void>> kept;   // ends outside the lock, before the close
+        {
+            const std::lock_guard lock(keptLock);
+            if (const auto it = keptWithConnections().find(connectionName); it != keptWithConnections().end()) {
+                kept = std::move(it->second);
+                keptWithConnections().erase(it);
+            }
+        }
+    }
     if (!QSqlDatabase::contains(connectionName))
         return;
     {

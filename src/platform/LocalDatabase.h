@@ -4,6 +4,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <memory>
+
 struct TDbSettings {
     // Empty, or a path (it holds a '/'): SQLite, the file databaseName + ".db"
     // in sqliteFolder (host empty), in the folder host, or host itself when it
@@ -32,7 +34,13 @@ QSqlDatabase OpenDatabase(const TDbSettings& settings, const QString& connection
                           const QString& sqliteFolder, DbAccess access = DbAccess::ReadWrite);
 
 // Closes and removes a connection of the calling thread; nothing when there is none.
+// What was kept with the connection (KeepWithConnection) ends first.
 void CloseDatabase(const QString& connectionName);
+
+// Keeps kept (statements prepared on the connection) until CloseDatabase
+// closes the connection named connectionName; one thing per tag, a later one
+// replacing the earlier.
+void KeepWithConnection(const QString& connectionName, const void* tag, std::shared_ptr<void> kept);
 
 // Closes the calling thread's connection named name however the scope is left.
 struct ConnectionScope {

@@ -806,15 +806,16 @@ QVector<TBatchValue> ParseTaggedValues(const QString& text, QStringView tag)
 
 void RecordForUpload(QSqlDatabase& db, const TSaleKey& key, const QString& data)
 {
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("INSERT INTO TBLSALELOG (TLCMCD, TLBUUT, TLDATE, TLPOID, TLNUMB, TLDATA, TLLADT) "
+    KeptStatement statement(db, QStringLiteral("INSERT INTO TBLSALELOG (TLCMCD, TLBUUT, TLDATE, TLPOID, TLNUMB, TLDATA, TLLADT) "
                              "VALUES (?, ?, ?, ?, (SELECT COALESCE(MAX(TLNUMB), 0) + 1 FROM TBLSALELOG "
                              "WHERE TLCMCD = ? AND TLBUUT = ? AND TLDATE = ? AND TLPOID = ?), ?, ?)"));
+    QSqlQuery& q = statement.Query();
+    int i = 0;
     for (const QVariant& v : {QVariant(key.cmcd), QVariant(key.buut), QVariant(key.date), QVariant(key.poid),
                               QVariant(key.cmcd), QVariant(key.buut), QVariant(key.date), QVariant(key.poid),
                               QVariant(data), QVariant(dateTimeText(Clock().now()))})
-        q.addBindValue(v);
-    if (!q.exec()) {
+        q.bindValue(i++, v);
+    if (!statement.Prepared() || !q.exec()) {
         const QSqlError e = q.lastError();
         throw ProcedureError(QStringLiteral("TBLSALELOG: %1").arg(e.text()).toStdString());
     }

@@ -7,20 +7,32 @@
 #include <QVariantList>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
-QSqlQuery run(QSqlDatabase& db, const QString& sql, const QVariantList& values)
-{
-    QSqlQuery q(db);
-    if (!q.prepare(sql))
-        throw ProcedureError(QStringLiteral("sale effects: %1").arg(q.lastError().text()).toStdString());
-    for (const QVariant& v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        throw ProcedureError(QStringLiteral("sale effects: %1").arg(q.lastError().text()).toStdString());
-    return q;
-}
+// A statement run with values; prepared once per runner (see KeptStatement).
+// Its rows are read through Query() while it lives.
+class TRun {
+public:
+    TRun(QSqlDatabase& db, const QString& sql, const QVariantList& values) : statement_(db, sql)
+    {
+        QSqlQuery& q = statement_.Query();
+        if (!statement_.Prepared())
+            throw ProcedureError(QStringLiteral("sale effects: %1").arg(q.lastError().text()).toStdString());
+        for (int i = 0; i < values.size(); ++i)
+            q.bindValue(i, values[i]);
+        if (!q.exec())
+            throw ProcedureError(QStringLiteral("sale effects: %1").arg(q.lastError().text()).toStdString());
+    }
+
+    bool next() { return statement_.Query().next(); }
+    QVariant value(int i) { return statement_.Query().value(i); }
+    int numRowsAffected() { return statement_.Query().numRowsAffected(); }
+
+private:
+    KeptStatement statement_;
+};
 
 QVariantList saleKey(const TSaleKey& key, int number)
 {
@@ -30,7 +42,7 @@ QVariantList saleKey(const TSaleKey& key, int number)
 // One number of a one-row aggregate over the sale's payment rows or lines.
 double sumOf(QSqlDatabase& db, const QString& sql, const TSaleKey& key, int number)
 {
-    QSqlQuery q = run(db, sql, saleKey(key, number));
+    TRun q(db, sql, saleKey(key, number));
     return q.next() ? q.value(0).toDouble() : 0.0;
 }
 
@@ -38,7 +50,7 @@ double sumOf(QSqlDatabase& db, const QString& sql, const TSaleKey& key, int numb
 
 void ApplyVoucherUse(QSqlDatabase& db, const TSaleKey& key, int number)
 {
-    QSqlQuery rows = run(db,
+    TRun rows(db,
                          QStringLiteral("SELECT SSBAR, SSAMT FROM F4102 WHERE SSCMCD = ? AND SSBUUT = ? AND SSPOID = ? "
                                         "AND SSDATE = ? AND SSNUMB = ? AND SSKYTY IN ('007', '010') "
                                         "AND COALESCE(SSBAR, '') <> '' ORDER BY SSSEQ"),
@@ -47,15 +59,14 @@ void ApplyVoucherUse(QSqlDatabase& db, const TSaleKey& key, int number)
         const QString barcode = rows.value(0).toString();
         const bool use = rows.value(1).toLongLong() > 0;
         const QString match = QStringLiteral(" WHERE TICMCD = ? AND SUBSTR(TIBAR, 1, 12) = SUBSTR(?, 1, 12)");
-        const QSqlQuery changed =
-            run(db,
+        TRun changed(db,
                 QStringLiteral("UPDATE F4400 SET TIEDFL = %1").arg(use ? 1 : 0) + match
                     + (use ? QStringLiteral(" AND COALESCE(TIEDFL, 0) = 0") : QStringLiteral(" AND TIEDFL <> 0")),
                 {key.cmcd, barcode});
         if (!use || changed.numRowsAffected() > 0)
             continue;
         // Not an issued certificate (a fixed voucher): nothing to mark.
-        QSqlQuery known = run(db, QStringLiteral("SELECT COUNT(*) FROM F4400") + match, {key.cmcd, barcode});
+        TRun known(db, QStringLiteral("SELECT COUNT(*) FROM F4400") + match, {key.cmcd, barcode});
         if (known.next() && known.value(0).toInt() > 0)
             throw SaleBatchError(
                 QStringLiteral("sale batch: the gift certificate \"%1\" was used already").arg(barcode.left(8) + "****")
@@ -65,7 +76,7 @@ void ApplyVoucherUse(QSqlDatabase& db, const TSaleKey& key, int number)
 
 void ApplyMemberBalances(QSqlDatabase& db, const TSaleKey& key, int number)
 {
-    QSqlQuery header = run(db,
+    TRun header(db,
                            QStringLiteral("SELECT COALESCE(SHADNB, ''), COALESCE(SHJPOI, 0) FROM F4100 WHERE SHCMCD = ? "
                                           "AND SHBUUT = ? AND SHPOID = ? AND SHDATE = ? AND SHNUMB = ?"),
                            saleKey(key, number));
@@ -85,7 +96,7 @@ void ApplyMemberBalances(QSqlDatabase& db, const TSaleKey& key, int number)
     const qint64 prepay = -std::llround(prepayPaid);
     if (points == 0 && prepay == 0)
         return;
-    run(db,
+    TRun(db,
         QStringLiteral("UPDATE F0100 SET ABPJAN = COALESCE(ABPJAN, 0) + ?, ABSJAN = COALESCE(ABSJAN, 0) + ? "
                        "WHERE ABCMCD = ? AND ABADNB = ?"),
         {points, prepay, key.cmcd, member});
@@ -93,7 +104,7 @@ void ApplyMemberBalances(QSqlDatabase& db, const TSaleKey& key, int number)
 
 void RefuseSecondReturn(QSqlDatabase& db, const TSaleKey& key, int number)
 {
-    QSqlQuery q = run(db,
+    TRun q(db,
                       QStringLiteral("SELECT H.SHMEBUUT, H.SHMEPOID, H.SHMEDATE, H.SHMENUMB, "
                                      "(SELECT COUNT(*) FROM F4100 R WHERE R.SHCMCD = H.SHCMCD AND R.SHMEBUUT = H.SHMEBUUT "
                                      "AND R.SHMEPOID = H.SHMEPOID AND R.SHMEDATE = H.SHMEDATE "

@@ -6,6 +6,8 @@
 
 #include "engine/uKV_DataModule.h"
 
+#include <tuple>
+
 namespace {
 
 using namespace batchtext;
@@ -80,6 +82,60 @@ TEST_P(SaleBatchReceiverLocal, ASaleStoredLocallyIsKeptOnceForTheUpload)
     EXPECT_EQ(log.FieldByName("TLDATA").AsString(), SaleUploadText("9999992612165001", text));
     EXPECT_TRUE(log.FieldByName("TLOK").IsNull());
     EXPECT_EQ(DM->LocalProc(QString::fromLatin1(SaleNumberLocalProcedure), who).FieldByName("barcode").AsString(), "9999992612165002");
+}
+
+// A sale's stored rows, its number and barcode left out: the same bill stored
+// again must give the same rows.
+QList<QStringList> SaleRows(const TRowSet& rows)
+{
+    QList<QStringList> out;
+    for (int r = 0; r < rows.RowCount(); ++r) {
+        QStringList row;
+        for (const QString& column : rows.Columns()) {
+            if (!column.endsWith(QLatin1String("NUMB"), Qt::CaseInsensitive)
+                && !column.endsWith(QLatin1String("YBAR"), Qt::CaseInsensitive))
+                row << column + u'=' + rows.Value(r, column).toString();
+        }
+        out << row;
+    }
+    return out;
+}
+
+// The local connection keeps its statements prepared from one sale to the
+// next; a refused sale in between and the connection opened again change none
+// of the rows a sale stores.
+TEST_P(SaleBatchReceiverLocal, KeptStatementsStoreTheSameRowsAfterARefusedSaleAndAReopen)
+{
+    const QString text = Text({Header(), Payment(), Line(), Memo("it's hot"), Line("B00002", "-1.5"), Order()});
+    const auto stored = [&](int number) {
+        QList<QList<QStringList>> tables;
+        for (const auto& [table, prefix, order] : {std::tuple{"F4100", "SH", "SHNUMB"}, {"F4101", "SD", "SDSEQ"},
+                                                   {"F4102", "SS", "SSSEQ"}, {"F4106", "KM", "KMSEQ"},
+                                                   {"F4104", "OB", "OBNUMB"}})
+            tables << SaleRows(LocalRows(QStringLiteral("SELECT * FROM %1 WHERE %2NUMB = %3 ORDER BY %4")
+                                             .arg(QLatin1String(table), QLatin1String(prefix))
+                                             .arg(number)
+                                             .arg(QLatin1String(order))));
+        return tables;
+    };
+    ASSERT_NO_THROW(Send(text));
+    const QList<QList<QStringList>> first = stored(5001);
+    ASSERT_EQ(first[0].size(), 1);
+    ASSERT_EQ(first[1].size(), 2);
+    ASSERT_NO_THROW(Send(text));
+    EXPECT_EQ(stored(5002), first);
+
+    EXPECT_ANY_THROW(Send(text + "|:CM|$'a','b','c'"));
+    EXPECT_EQ(LocalCount("F4100"), 2);
+    EXPECT_EQ(LocalCount("F4101"), 4);
+    EXPECT_EQ(DM->LocalProc("GP_SELECT_SALES_DATA_new1_local", Who()).FieldByName("sqno").AsInteger(), 5002);
+
+    ASSERT_NO_THROW(Send(text));
+    EXPECT_EQ(stored(5003), first);
+    ASSERT_TRUE(DM->LDB_Open(false));
+    ASSERT_NO_THROW(Send(text));
+    EXPECT_EQ(stored(5004), first);
+    EXPECT_EQ(DM->LocalProc("GP_SELECT_SALES_DATA_new1_local", Who()).FieldByName("sqno").AsInteger(), 5004);
 }
 
 KV_DATABASE_TEST_SUITE(SaleBatchReceiverLocal);
