@@ -17,10 +17,11 @@ inline void ResetPeakMemory()
         refs.write("5");
 }
 
-// VmHWM in bytes; 0 where /proc does not tell.
-inline double PeakMemoryBytes()
+// VmHWM in bytes of this process, or of the process pid (a till the
+// benchmark started); 0 where /proc does not tell.
+inline double PeakMemoryBytes(qint64 pid = 0)
 {
-    QFile status(QStringLiteral("/proc/self/status"));
+    QFile status(pid > 0 ? QStringLiteral("/proc/%1/status").arg(pid) : QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
     for (QByteArray line; !(line = status.readLine()).isEmpty();) {

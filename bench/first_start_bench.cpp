@@ -244,17 +244,6 @@ BENCHMARK(BM_LaterUpdateRun)->Unit(benchmark::kMillisecond)->UseRealTime()->Iter
 
 constexpr int kTillWaitMs = 60000;
 
-double TillPeakBytes(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (QByteArray line; !(line = status.readLine()).isEmpty();)
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() * 1024;
-    return 0;
-}
-
 std::unique_ptr<HeadOfficeProcess> gOffice;   // ended by main
 
 HeadOfficeProcess& Office()
@@ -306,7 +295,7 @@ try {
         auto till = NewTill();
         if (!TimedStart(state, *till))
             break;
-        peak = std::max(peak, TillPeakBytes(till->Pid()));
+        peak = std::max(peak, bench::PeakMemoryBytes(till->Pid()));
         till->Kill();
         scripts = QDir(till->Home() + QStringLiteral("/sql")).entryList({QStringLiteral("*.sql")}, QDir::Files).size();
     }
@@ -328,7 +317,7 @@ try {
     for (auto _ : state) {
         if (!TimedStart(state, *till))
             break;
-        peak = std::max(peak, TillPeakBytes(till->Pid()));
+        peak = std::max(peak, bench::PeakMemoryBytes(till->Pid()));
         till->Kill();
     }
     state.counters["peak_bytes"] = peak;

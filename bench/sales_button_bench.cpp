@@ -8,6 +8,8 @@
 // stopped), the first open after the till's start and the later ones.
 // Counter "peak_bytes": the till process's peak resident memory (VmHWM) when
 // the runs end, its start and staff login included.
+#include "PeakMemory.h"
+
 #include "journeys/HeadOfficeProcess.h"
 #include "journeys/TillProcess.h"
 
@@ -134,17 +136,6 @@ bool OpenTheDay(TillProcess& till)
     return false;
 }
 
-double PeakBytes(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (QByteArray line; !(line = status.readLine()).isEmpty();)
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() * 1024;
-    return 0;
-}
-
 // One installation with the day open; the stand-in runs while online.
 class Shop {
 public:
@@ -227,7 +218,7 @@ try {
         if (!TimedOpen(state, shop.Till()))
             break;
     }
-    state.counters["peak_bytes"] = PeakBytes(shop.Till().Pid());
+    state.counters["peak_bytes"] = bench::PeakMemoryBytes(shop.Till().Pid());
     state.counters["local_items"] = shop.Till().Count(QStringLiteral("F0200"));
 } catch (const std::exception& e) {
     state.SkipWithError(e.what());
@@ -243,7 +234,7 @@ try {
     for (auto _ : state)
         if (!TimedOpen(state, shop.Till()))
             break;
-    state.counters["peak_bytes"] = PeakBytes(shop.Till().Pid());
+    state.counters["peak_bytes"] = bench::PeakMemoryBytes(shop.Till().Pid());
     state.counters["local_items"] = shop.Till().Count(QStringLiteral("F0200"));
 } catch (const std::exception& e) {
     state.SkipWithError(e.what());
