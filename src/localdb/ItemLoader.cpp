@@ -1,13 +1,14 @@
 // The item download: the head office's items into the local F0200 and into
 // vtb_ITM. Before the first recorded download it replaces the local table in
 // one transaction (a failure keeps the old rows for the offline twin); after
-// it, only the items changed since the day of the last download are merged
-// and vtb_ITM is rebuilt from the local table.
+// it, only the items changed since the day of the last download are merged,
+// and vtb_ITM is filled from the local table.
 #include "localdb/ItemLoader.h"
 
 #include "engine/uKV_DataModule.h"
 
 #include "config/MyConfig.h"
+#include "localdb/LocalChangeWatch.h"
 #include "localdb/LocalTableRows.h"
 #include "localdb/MasterLoadersLocalCopy.h"
 #include "localdb/MasterTablesFill.h"
@@ -19,6 +20,7 @@
 #include <QSqlQuery>
 
 #include <exception>
+#include <future>
 #include <stdexcept>
 
 namespace {
@@ -121,35 +123,11 @@ bool fullDownload(TDM& dm)
     }
 }
 
-// The changed rows are merged a batch at a time as they are read, and the
-// table is rebuilt from the local rows one at a time: neither the answer nor
-// the local table is ever held whole as rows.
-bool incrementalDownload(TDM& dm)
+// vtb_ITM rebuilt from the local rows in use, read one at a time: the local
+// table is never held whole as rows.
+bool fillFromLocal(TDM& dm)
 {
     TVirtualTable& items = dm.vtb_ITM;
-    if (!items.Active())
-        return false;
-    try {
-        LoadProgress::Preparing();
-        RpcRows answer = ServerQueryRows(dm, HeadOfficeItemQuery(true),
-                                         identity() << Param(QStringLiteral("@A_DATE"), dm.DOWNDT.left(10)));
-        TLocalCopyWriter copy(dm.LocalConnection(), QStringLiteral("F0200"), itemCopyColumns(),
-                        {{"IMCMCD", nullptr}, {"IMBUUT", "IMBUUT"}, {"IMITNB", "IMITNB"}});
-        const int count = answer.RowCount();
-        TLocalTransaction transaction(dm.LocalConnection());   // the whole answer merged, or none of it
-        int i = 0;
-        for (TRowSet rows; answer.Next(rows);) {
-            for (; !rows.Eof(); rows.Next(), ++i) {
-                if (LoadProgress::Due(i, count))
-                    LoadProgress::Position(items.RecordCount());
-                copy.Write(rows);
-            }
-        }
-        transaction.Commit();
-    } catch (const std::exception& e) {
-        logError(e);
-    }
-
     if (!items.Active())
         return false;
     try {
@@ -165,7 +143,6 @@ bool incrementalDownload(TDM& dm)
         counter.finish();
         TLocalTableRows rows(db, QStringLiteral("F0200"), columnList(), kInUse,
                              {gConfig.CompanyCode, gConfig.StoreCode});
-        LoadProgress::Preparing();
         TRowFiller filler(items, rows.Columns());
         rows.ReadOnly(filler.UsedColumns());
         const int setKind = columnIndex(rows.Columns(), QStringLiteral("IMSTGU"));
@@ -178,12 +155,57 @@ bool incrementalDownload(TDM& dm)
             if (LoadProgress::Due(i, count))
                 LoadProgress::Position(items.RecordCount());
         }
-        LoadProgress::Done(count);
         return true;
     } catch (const std::exception& e) {
         logError(e);
         return false;
     }
+}
+
+// The changed rows merged as they are read, in one transaction: the whole
+// answer, or none of it when it fails.
+void mergeChanges(TDM& dm, std::future<RpcRows>& asked)
+{
+    try {
+        RpcRows answer = asked.get();
+        TLocalCopyWriter copy(dm.LocalConnection(), QStringLiteral("F0200"), itemCopyColumns(),
+                        {{"IMCMCD", nullptr}, {"IMBUUT", "IMBUUT"}, {"IMITNB", "IMITNB"}});
+        const int count = answer.RowCount();
+        TLocalTransaction transaction(dm.LocalConnection());
+        copy.WriteAll(answer, [count](int i) {
+            if (LoadProgress::Due(i, count))
+                LoadProgress::Position(i);
+        });
+        transaction.Commit();
+    } catch (const std::exception& e) {
+        logError(e);
+    }
+}
+
+// The head office answers on a thread of its own while vtb_ITM is filled from
+// the local table as it stands; the merge follows, and vtb_ITM is filled again
+// only when anything was written to the local database meanwhile (a row the
+// merge changed, another terminal's work). Most opens of a day receive the
+// items changed that day again, merged already, and write nothing.
+bool incrementalDownload(TDM& dm)
+{
+    if (!dm.vtb_ITM.Active())
+        return false;
+    LoadProgress::Preparing();
+    // The channel is made at the start and kept while the till runs; the
+    // answer is waited for before this returns.
+    std::future<RpcRows> asked = std::async(
+        std::launch::async, [&dm, sql = HeadOfficeItemQuery(true),
+                             params = identity() << Param(QStringLiteral("@A_DATE"), dm.DOWNDT.left(10))] {
+            return ServerQueryRows(dm, sql, params);
+        });
+    const TLocalChangeWatch watch(dm.LocalConnection());
+    const bool filled = fillFromLocal(dm);
+    mergeChanges(dm, asked);
+    if (!(filled && watch.Unwritten()) && !fillFromLocal(dm))
+        return false;
+    LoadProgress::Done(dm.vtb_ITM.RecordCount());
+    return true;
 }
 
 } // namespace

@@ -44,6 +44,13 @@ TLocalStatement::~TLocalStatement()
     sqlite3_finalize(statement_);
 }
 
+void TLocalStatement::bound(qsizetype count)
+{
+    sqlite3_reset(statement_);
+    if (sqlite3_bind_parameter_count(statement_) != count)
+        fail(QSqlError(QStringLiteral("Parameter count mismatch"), QString(), QSqlError::StatementError));
+}
+
 void TLocalStatement::bind(const QVariantList& values)
 {
     if (query_) {
@@ -53,40 +60,33 @@ void TLocalStatement::bind(const QVariantList& values)
             fail(query_->lastError());
         return;
     }
-    sqlite3_reset(statement_);
-    if (sqlite3_bind_parameter_count(statement_) != values.size())
-        fail(QSqlError(QStringLiteral("Parameter count mismatch"), QString(), QSqlError::StatementError));
+    bound(values.size());
     for (int i = 0; i < values.size(); ++i) {
         if (SqliteBind(statement_, i + 1, values[i]) != SQLITE_OK)
             failOn(sqlite3_db_handle(statement_), QStringLiteral("Unable to bind parameters"));
     }
 }
 
-void TLocalStatement::Run(const QVariantList& values)
+void TLocalStatement::bind(const TSqliteRow& row, qsizetype from, qsizetype count)
 {
-    bind(values);
-    if (query_)
-        return;
+    if (!statement_)
+        throw std::logic_error("values made for SQLite bound on another engine");
+    bound(count);
+    if (row.Bind(statement_, from, count) != SQLITE_OK)
+        failOn(sqlite3_db_handle(statement_), QStringLiteral("Unable to bind parameters"));
+}
+
+void TLocalStatement::step()
+{
     const int result = sqlite3_step(statement_);
     sqlite3_reset(statement_);
     if (result != SQLITE_DONE && result != SQLITE_ROW)
         failOn(sqlite3_db_handle(statement_), QStringLiteral("Unable to fetch row"));
 }
 
-QVariantList TLocalStatement::FirstRow(const QVariantList& values)
+QVariantList TLocalStatement::firstRow()
 {
-    bind(values);
     QVariantList row;
-    if (query_) {
-        if (query_->next()) {
-            for (int c = 0; c < query_->record().count(); ++c)
-                row << query_->value(c);
-        } else if (query_->lastError().isValid()) {
-            fail(query_->lastError());
-        }
-        query_->finish();
-        return row;
-    }
     const int result = sqlite3_step(statement_);
     if (result == SQLITE_ROW) {
         for (int c = 0; c < sqlite3_column_count(statement_); ++c)
@@ -96,4 +96,39 @@ QVariantList TLocalStatement::FirstRow(const QVariantList& values)
     if (result != SQLITE_DONE && result != SQLITE_ROW)
         failOn(sqlite3_db_handle(statement_), QStringLiteral("Unable to fetch row"));
     return row;
+}
+
+void TLocalStatement::Run(const QVariantList& values)
+{
+    bind(values);
+    if (!query_)
+        step();
+}
+
+void TLocalStatement::Run(const TSqliteRow& row, qsizetype from, qsizetype count)
+{
+    bind(row, from, count);
+    step();
+}
+
+QVariantList TLocalStatement::FirstRow(const QVariantList& values)
+{
+    bind(values);
+    if (!query_)
+        return firstRow();
+    QVariantList row;
+    if (query_->next()) {
+        for (int c = 0; c < query_->record().count(); ++c)
+            row << query_->value(c);
+    } else if (query_->lastError().isValid()) {
+        fail(query_->lastError());
+    }
+    query_->finish();
+    return row;
+}
+
+QVariantList TLocalStatement::FirstRow(const TSqliteRow& row, qsizetype from, qsizetype count)
+{
+    bind(row, from, count);
+    return firstRow();
 }

@@ -16,6 +16,7 @@
 #include <optional>
 
 struct sqlite3_stmt;
+class TSqliteRow;
 
 class TLocalStatement {
 public:
@@ -28,9 +29,17 @@ public:
     // The first row's values (as QSqlQuery::value gives them); empty when
     // the statement gives no row.
     QVariantList FirstRow(const QVariantList& values);
+    // The same with the values [from, from + count) of a row made ready
+    // beforehand: on SQLite only, else std::logic_error.
+    void Run(const TSqliteRow& row, qsizetype from, qsizetype count);
+    QVariantList FirstRow(const TSqliteRow& row, qsizetype from, qsizetype count);
 
 private:
     void bind(const QVariantList& values);
+    void bind(const TSqliteRow& row, qsizetype from, qsizetype count);
+    void bound(qsizetype count);   // reset and checked before count values are bound
+    void step();
+    QVariantList firstRow();
     QSqlDatabase db_;
     sqlite3_stmt* statement_ = nullptr;
     std::optional<QSqlQuery> query_;

@@ -1,14 +1,19 @@
 #include "localdb/MasterLoadersLocalCopy.h"
 
 #include "config/MyConfig.h"
+#include "platform/HandOver.h"
 #include "platform/SqliteDirect.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QSqlError>
+#include <QScopeGuard>
 #include <QStringList>
 
 #include <stdexcept>
+#include <thread>
+#include <type_traits>
+#include <utility>
 
 namespace {
 
@@ -40,7 +45,7 @@ QString cutText(const QString& text, int width)
 
 TLocalCopyWriter::TLocalCopyWriter(QSqlDatabase db, const QString& table, QVector<TCopyColumn> columns,
                        QVector<TCopyLookup> lookup)
-    : db_(std::move(db)), table_(table)
+    : db_(std::move(db)), table_(table), company_(gConfig.CompanyCode)
 {
     if (!db_.isOpen())
         fail(QStringLiteral("the local database is not open"));
@@ -117,7 +122,7 @@ void TLocalCopyWriter::resolve(const TRowSet& rows)
 QVariant TLocalCopyWriter::stored(const Column& column, const TRowSet& rows) const
 {
     if (column.source.isEmpty())
-        return cutText(gConfig.CompanyCode, column.width);
+        return cutText(company_, column.width);
     const TRowField value(&rows, column.sourceIndex);
     switch (column.kind) {
     case Kind::Text:
@@ -156,35 +161,104 @@ void TLocalCopyWriter::run(QSqlQuery& query, const QVariantList& values)
         fail(query.lastError().text());
 }
 
-void TLocalCopyWriter::Write(const TRowSet& rows)
+QVariantList TLocalCopyWriter::values(const TRowSet& rows)
 {
     resolve(rows);
-    written_.clear();
+    QVariantList values;
+    values.reserve(columns_.size() + lookup_.size());
     for (const Column& c : columns_)
-        written_ << stored(c, rows);
-
-    QVariantList keys;
+        values << stored(c, rows);
     for (int i = 0; i < lookup_.size(); ++i) {
         const QVariant key = stored(lookup_[i], rows);
-        keys << (lookupTrimmed_[i] ? QVariant(trimBlanks(key.toString())) : key);
+        values << (lookupTrimmed_[i] ? QVariant(trimBlanks(key.toString())) : key);
     }
+    return values;
+}
 
+void TLocalCopyWriter::Write(const TRowSet& rows)
+{
+    const QVariantList row = values(rows);
+    written_ = row.first(columns_.size());
+    write(row);
+}
+
+// On SQLite the values are made ready for binding where they are made: the
+// writing thread only binds and runs.
+void TLocalCopyWriter::WriteAll(RpcRows& answer, const std::function<void(int)>& beforeRow)
+{
+    if (sqlite_)
+        writeAll<TSqliteRow>(answer, beforeRow);
+    else
+        writeAll<QVariantList>(answer, beforeRow);
+}
+
+template <class Values>
+void TLocalCopyWriter::writeAll(RpcRows& answer, const std::function<void(int)>& beforeRow)
+{
+    // A few small batches made ahead at most: the values of a row take more
+    // room than its received text, and the answer is never held whole as values.
+    constexpr int kBatchRows = 64;
+    THandOver<std::vector<Values>> handOver(2);
+    std::jthread making([&] {
+        try {
+            std::vector<Values> batch;
+            for (TRowSet rows; answer.Next(rows);) {
+                for (; !rows.Eof(); rows.Next()) {
+                    batch.push_back(Values(values(rows)));
+                    if (batch.size() == kBatchRows && !handOver.Put(std::exchange(batch, {})))
+                        return;
+                }
+            }
+            if (!batch.empty() && !handOver.Put(std::move(batch)))
+                return;
+            handOver.Close();
+        } catch (...) {
+            handOver.Fail(std::current_exception());
+        }
+    });
+    const auto stopMaking = qScopeGuard([&handOver] { handOver.Stop(); });   // before the thread is joined
+    int i = 0;
+    while (std::optional<std::vector<Values>> batch = handOver.Take()) {
+        for (const Values& row : *batch) {
+            beforeRow(i++);
+            write(row);
+        }
+        handOver.GiveBack(std::move(*batch));
+    }
+}
+
+template <class Values>
+void TLocalCopyWriter::write(const Values& values)
+{
+    const qsizetype columns = columns_.size();
+    const qsizetype all = columns + lookup_.size();
+    // The values [from, from + count) into a statement.
+    const auto firstRow = [&values](TLocalStatement& statement, qsizetype from, qsizetype count) {
+        if constexpr (std::is_same_v<Values, TSqliteRow>)
+            return statement.FirstRow(values, from, count);
+        else
+            return statement.FirstRow(values.mid(from, count));
+    };
+    const auto run = [&values](TLocalStatement& statement, qsizetype from, qsizetype count) {
+        if constexpr (std::is_same_v<Values, TSqliteRow>)
+            statement.Run(values, from, count);
+        else
+            statement.Run(values.mid(from, count));
+    };
     const QStringList& names = names_;
 
     bool found = false;
     if (!lookup_.isEmpty()) {
-        QVariantList values = keys;
         if (sqlite_) {
             // Whether every matching row holds the values already: IS compares
             // as the column's affinity stores the bound value (nulls alike).
             if (!find_)
                 find_.emplace(db_, QStringLiteral("SELECT COUNT(*), MIN(%1 IS ?) FROM %2 WHERE %3")
                                        .arg(names.join(QLatin1String(" IS ? AND ")), table_, where_));
-            values = written_ + keys;
         } else if (!find_) {
             find_.emplace(db_, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table_, where_));
         }
-        const QVariantList row = find_->FirstRow(values);
+        const QVariantList row = sqlite_ ? firstRow(*find_, 0, all) : firstRow(*find_, columns, all - columns);
         found = row.value(0).toLongLong() > 0;
         if (found && sqlite_ && row.value(1).toLongLong() == 1)
             return;
@@ -193,13 +267,13 @@ void TLocalCopyWriter::Write(const TRowSet& rows)
         if (!update_)
             update_.emplace(db_, QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3")
                                      .arg(table_, names.join(QLatin1String(" = ?, ")), where_));
-        update_->Run(written_ + keys);
+        run(*update_, 0, all);
     } else {
         if (!insert_)
             insert_.emplace(db_, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                      .arg(table_, names.join(QLatin1String(", ")),
                                           QStringList(names.size(), QStringLiteral("?")).join(QLatin1String(", "))));
-        insert_->Run(written_);
+        run(*insert_, 0, columns);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "localdb/LocalStatement.h"
 #include "localdb/schema/SchemaCatalogue.h"
 #include "platform/RowSet.h"
+#include "platform/RpcClient.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -20,6 +21,7 @@
 #include <QVariantList>
 #include <QVector>
 
+#include <functional>
 #include <optional>
 
 struct TCopyColumn {
@@ -42,6 +44,12 @@ public:
     // The current row of rows: updated in place when the look-up finds it,
     // else inserted. Without look-up columns it is always inserted.
     void Write(const TRowSet& rows);
+    // Every row of answer, as Write writes them, in order. The values of a
+    // batch are made on a thread of their own while the batch before is
+    // written. beforeRow(i) runs before the i-th row (from 0) is written.
+    // Throws as Write and RpcRows::Next throw; the rows written before stay
+    // for the caller's transaction to keep or drop.
+    void WriteAll(RpcRows& answer, const std::function<void(int)>& beforeRow);
     // The local columns written, in the order given.
     const QStringList& Columns() const { return names_; }
     // The values last written, as stored, in the order of Columns().
@@ -62,14 +70,24 @@ private:
     };
     Column describe(const QVector<TColumnInfo>& catalogue, const QString& name, const char* source,
                     bool wholeNumber) const;
+    // Making a row's values uses only the columns' descriptions, writing them
+    // only the statements: the two may run on two threads at once.
     // Finds the received columns again when the rows' columns are not those last seen.
     void resolve(const TRowSet& rows);
     QVariant stored(const Column& column, const TRowSet& rows) const;
+    // The values of the current row as stored, then the look-up's keys.
+    QVariantList values(const TRowSet& rows);
+    // Values: the QVariantList of values(), or those values made ready for SQLite.
+    template <class Values>
+    void write(const Values& values);
+    template <class Values>
+    void writeAll(RpcRows& answer, const std::function<void(int)>& beforeRow);
     QSqlQuery prepare(const QString& sql) const;
     static void run(QSqlQuery& query, const QVariantList& values);
 
     QSqlDatabase db_;
     QString table_;
+    QString company_;
     QVector<Column> columns_;
     QVector<Column> lookup_;
     QVector<bool> lookupTrimmed_;

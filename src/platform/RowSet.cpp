@@ -45,6 +45,8 @@ QDateTime TRowField::AsDateTime() const { return TRowValue(cell(rows_, column_))
 
 QString TRowValue::AsString() const
 {
+    if (value_.typeId() == QMetaType::QString)   // most cells: the text as it is, null or not
+        return *static_cast<const QString*>(value_.constData());
     if (!value_.isNull() && isDouble(value_))
         return shortestText(value_.toDouble());
     return FieldValue::toString(FieldValue::fromVariant(value_));
@@ -60,6 +62,8 @@ int TRowValue::AsInteger() const
 
 qint64 TRowValue::AsLargeInt() const
 {
+    if (value_.typeId() == QMetaType::LongLong)   // a whole number as it is (0 when null)
+        return value_.toLongLong();
     const TFieldValue v = FieldValue::fromVariant(value_);
     // Decimal text such as "12.0000" (a NUMERIC column) reads as a whole number.
     if (const QString* text = std::get_if<QString>(&v)) {

@@ -1,6 +1,7 @@
 #include "platform/SqliteDirect.h"
 
 #include <QDateTime>
+#include <QStringEncoder>
 #include <QSqlDriver>
 #include <QTime>
 
@@ -55,8 +56,9 @@ bool isNull(const QVariant& v)
 // rest of the row's binding).
 QString isoText(const QDateTime& t)
 {
-    const QDate d = t.date();
-    if (t.timeSpec() != Qt::LocalTime || d.year() < 1000 || d.year() > 9999)
+    int year = 0, month = 0, day = 0;
+    t.date().getDate(&year, &month, &day);   // one calendar reckoning, not one a part
+    if (t.timeSpec() != Qt::LocalTime || year < 1000 || year > 9999)
         return t.toString(Qt::ISODateWithMs);
     const QTime h = t.time();
     char16_t text[23];
@@ -64,11 +66,11 @@ QString isoText(const QDateTime& t)
         for (int i = digits - 1; i >= 0; --i, value /= 10)
             text[at + i] = char16_t(u'0' + value % 10);
     };
-    put(0, d.year(), 4);
+    put(0, year, 4);
     text[4] = u'-';
-    put(5, d.month(), 2);
+    put(5, month, 2);
     text[7] = u'-';
-    put(8, d.day(), 2);
+    put(8, day, 2);
     text[10] = u'T';
     put(11, h.hour(), 2);
     text[13] = u':';
@@ -80,11 +82,34 @@ QString isoText(const QDateTime& t)
     return QString(reinterpret_cast<const QChar*>(text), 23);
 }
 
-// The text lives at least as long as the run when lasting, else SQLite copies it.
-int bindText(sqlite3_stmt* statement, int place, const QString& text, bool lasting = false)
+// A value as SqliteBind takes it: hands it to one of the visitor's null(),
+// whole(qint64), real(double), text(const QString&, bool lasting) and
+// blob(const QByteArray&); a lasting text is the value's own.
+template <class Visitor>
+int visitBound(const QVariant& v, Visitor&& visit)
 {
-    return sqlite3_bind_text16(statement, place, text.constData(), int(text.size() * sizeof(QChar)),
-                               lasting ? SQLITE_STATIC : SQLITE_TRANSIENT);
+    if (isNull(v))
+        return visit.null();
+    switch (v.typeId()) {
+    case QMetaType::QByteArray:
+        return visit.blob(*static_cast<const QByteArray*>(v.constData()));
+    case QMetaType::Int:
+    case QMetaType::Bool:
+        return visit.whole(v.toInt());
+    case QMetaType::Double:
+        return visit.real(v.toDouble());
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        return visit.whole(v.toLongLong());
+    case QMetaType::QDateTime:
+        return visit.text(isoText(*static_cast<const QDateTime*>(v.constData())), false);
+    case QMetaType::QTime:
+        return visit.text(v.toTime().toString(u"hh:mm:ss.zzz"), false);
+    case QMetaType::QString:
+        return visit.text(*static_cast<const QString*>(v.constData()), true);
+    default:
+        return visit.text(v.toString(), false);
+    }
 }
 
 } // namespace
@@ -108,28 +133,86 @@ QVariant SqliteCell(sqlite3_stmt* statement, int column)
 
 int SqliteBind(sqlite3_stmt* statement, int place, const QVariant& v)
 {
-    if (isNull(v))
-        return sqlite3_bind_null(statement, place);
-    switch (v.typeId()) {
-    case QMetaType::QByteArray: {
-        const QByteArray& bytes = *static_cast<const QByteArray*>(v.constData());
-        return sqlite3_bind_blob(statement, place, bytes.constData(), int(bytes.size()), SQLITE_STATIC);
+    struct Binding {
+        sqlite3_stmt* statement;
+        int place;
+        int null() { return sqlite3_bind_null(statement, place); }
+        int whole(qint64 n) { return sqlite3_bind_int64(statement, place, n); }
+        int real(double x) { return sqlite3_bind_double(statement, place, x); }
+        // A lasting text is bound in place, another one copied.
+        int text(const QString& t, bool lasting)
+        {
+            return sqlite3_bind_text16(statement, place, t.constData(), int(t.size() * sizeof(QChar)),
+                                       lasting ? SQLITE_STATIC : SQLITE_TRANSIENT);
+        }
+        int blob(const QByteArray& b)
+        {
+            return sqlite3_bind_blob(statement, place, b.constData(), int(b.size()), SQLITE_STATIC);
+        }
+    };
+    return visitBound(v, Binding{statement, place});
+}
+
+TSqliteRow::TSqliteRow(const QVariantList& values)
+{
+    struct Making {
+        TSqliteRow& row;
+        int add(Cell cell)
+        {
+            row.cells_.push_back(cell);
+            return SQLITE_OK;
+        }
+        int bytes(Kind kind, QByteArrayView b)
+        {
+            const qsizetype at = row.bytes_.size();
+            row.bytes_.append(b);
+            return add({kind, at, 0, b.size()});
+        }
+        int null() { return add({}); }
+        int whole(qint64 n) { return add({Kind::Whole, n}); }
+        int real(double x) { return add({Kind::Real, 0, x}); }
+        int text(const QString& t, bool)
+        {
+            const qsizetype at = row.bytes_.size();
+            QStringEncoder utf8(QStringConverter::Utf8);
+            row.bytes_.resize(at + utf8.requiredSpace(t.size()));
+            char* end = utf8.appendToBuffer(row.bytes_.data() + at, t);
+            row.bytes_.resize(end - row.bytes_.constData());
+            return add({Kind::Text, at, 0, row.bytes_.size() - at});
+        }
+        int blob(const QByteArray& b) { return bytes(Kind::Blob, b); }
+    };
+    cells_.reserve(size_t(values.size()));
+    bytes_.reserve(16 * values.size());
+    for (const QVariant& v : values)
+        visitBound(v, Making{*this});
+}
+
+int TSqliteRow::Bind(sqlite3_stmt* statement, qsizetype from, qsizetype count) const
+{
+    for (qsizetype i = 0; i < count; ++i) {
+        const Cell& c = cells_[size_t(from + i)];
+        const int place = int(i) + 1;
+        int result = SQLITE_OK;
+        switch (c.kind) {
+        case Kind::Null:
+            result = sqlite3_bind_null(statement, place);
+            break;
+        case Kind::Whole:
+            result = sqlite3_bind_int64(statement, place, c.whole);
+            break;
+        case Kind::Real:
+            result = sqlite3_bind_double(statement, place, c.real);
+            break;
+        case Kind::Text:
+            result = sqlite3_bind_text(statement, place, bytes_.constData() + c.whole, int(c.size), SQLITE_STATIC);
+            break;
+        case Kind::Blob:
+            result = sqlite3_bind_blob(statement, place, bytes_.constData() + c.whole, int(c.size), SQLITE_STATIC);
+            break;
+        }
+        if (result != SQLITE_OK)
+            return result;
     }
-    case QMetaType::Int:
-    case QMetaType::Bool:
-        return sqlite3_bind_int(statement, place, v.toInt());
-    case QMetaType::Double:
-        return sqlite3_bind_double(statement, place, v.toDouble());
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-        return sqlite3_bind_int64(statement, place, v.toLongLong());
-    case QMetaType::QDateTime:
-        return bindText(statement, place, isoText(*static_cast<const QDateTime*>(v.constData())));
-    case QMetaType::QTime:
-        return bindText(statement, place, v.toTime().toString(u"hh:mm:ss.zzz"));
-    case QMetaType::QString:
-        return bindText(statement, place, *static_cast<const QString*>(v.constData()), true);
-    default:
-        return bindText(statement, place, v.toString());
-    }
+    return SQLITE_OK;
 }

@@ -8,6 +8,10 @@
 #include "support/TestPaths.h"
 
 #include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <utility>
 
 namespace {
 
@@ -274,6 +278,33 @@ TEST_P(ItemLoaderTest, LaterOpenWithEveryItemChangedKeepsEveryCellOfTheFirst)
     EXPECT_EQ(DM->vtb_ITM.RecordCount(), 46);
     EXPECT_EQ(MemoryCells(), memory);
     EXPECT_EQ(LocalCells(), local);
+    EXPECT_TRUE(Home().Log().isEmpty()) << Home().Log().toStdString();
+}
+
+// Memory is filled from the local table while the head office answers; a
+// row another terminal changes meanwhile, which the answer does not hold,
+// still reaches memory: the load notices the other connection's commit and
+// fills memory again.
+TEST_P(ItemLoaderTest, AnotherTerminalsChangeDuringTheLoadReachesMemory)
+{
+    ASSERT_TRUE(DM->LoadItems());
+    DM->DOWNDT = QStringLiteral("2026-03-06");   // after every change: the answer is empty
+    QSqlDatabase other = Db().Open();
+    ProgressRecorder progress;
+    bool changed = false;
+    progress.onSmlPos = [&](int position) {
+        if (position == 0 || std::exchange(changed, true))   // once memory is being filled
+            return;
+        QSqlQuery q(other);
+        EXPECT_TRUE(q.exec(QStringLiteral("UPDATE F0200 SET IMNAME = '다른 단말' WHERE IMITNB = '1001'")))
+            << q.lastError().text().toStdString();
+    };
+
+    ASSERT_TRUE(DM->LoadItems()) << Home().Log().toStdString();
+
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(MemoryName(QStringLiteral("1001")), QStringLiteral("다른 단말"));
+    EXPECT_EQ(DM->vtb_ITM.RecordCount(), 46);
     EXPECT_TRUE(Home().Log().isEmpty()) << Home().Log().toStdString();
 }
 

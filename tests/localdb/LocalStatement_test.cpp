@@ -5,6 +5,7 @@
 
 #include "localdb/LocalStatement.h"
 #include "localdb/LocalTableRows.h"
+#include "platform/SqliteDirect.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -106,6 +107,38 @@ TEST_P(LocalStatementTest, StoresWhatQSqlQueryStores)
     if (!IsPostgres())
         EXPECT_EQ(stored[2], QStringLiteral("integer|3|text|'면'|real|-0.5|real|3.0|text|'2025-02-03T04:05:06.007'|"
                                             "integer|7"));
+}
+
+// A row made ready beforehand (texts in UTF-8) stores on SQLite what the
+// driver stores, and compares equal with it; elsewhere it is refused.
+TEST_P(LocalStatementTest, ARowMadeReadyStoresAndFindsWhatQSqlQueryStores)
+{
+    const QVector<QVariantList> values = Rows(IsPostgres());
+    TLocalStatement insert(Connection(), kInsert.arg(QLatin1String("A")));
+    if (IsPostgres()) {
+        EXPECT_THROW(insert.Run(TSqliteRow(values[0]), 0, 6), std::logic_error);
+        return;
+    }
+    QSqlQuery reference(Connection());
+    ASSERT_TRUE(reference.prepare(kInsert.arg(QLatin1String("B"))));
+    for (const QVariantList& row : values) {
+        // Made with a value before and after the ones bound, as a copied row's look-up keys follow its values.
+        const TSqliteRow made(QVariantList{QStringLiteral("앞")} + row + QVariantList{99});
+        insert.Run(made, 1, row.size());
+        for (int i = 0; i < row.size(); ++i)
+            reference.bindValue(i, row[i]);
+        ASSERT_TRUE(reference.exec()) << reference.lastError().text().toStdString();
+    }
+    EXPECT_EQ(Stored(QStringLiteral("A")), Stored(QStringLiteral("B")));
+
+    TLocalStatement find(Connection(), QStringLiteral("SELECT COUNT(*) FROM B WHERE K IS ? AND S IS ? AND N IS ? "
+                                                      "AND D IS ? AND W IS ? AND I IS ?"));
+    for (const QVariantList& row : values)
+        EXPECT_EQ(find.FirstRow(TSqliteRow(row), 0, row.size()).value(0).toInt(), 1) << row[0].toInt();
+    QVariantList other = values[0];
+    other[1] = QStringLiteral("김치찌게");
+    EXPECT_EQ(find.FirstRow(TSqliteRow(other), 0, other.size()).value(0).toInt(), 0);
+    EXPECT_THROW(find.FirstRow(TSqliteRow(other), 0, 5), std::runtime_error) << "one value short";
 }
 
 TEST_P(LocalStatementTest, FailsWithQSqlQuerysText)

@@ -1,7 +1,8 @@
 #pragma once
 // A progress window for tests: records every call as one line of text
 // ("SetBigStat 공통코드 읽는중... 100", "SetBigPos 1 4", ...) and lets a test
-// act when a main step's text shows. Installed while it lives.
+// act when a main step's text shows or the detail line moves. Installed
+// while it lives.
 #include "platform/Progress.h"
 
 #include <QStringList>
@@ -32,7 +33,12 @@ public:
     {
         calls << QStringLiteral("SetSmlStat %1 %2").arg(asStr).arg(aiSmlMax);
     }
-    void SetSmlPos(int aiCurrPos) override { calls << QStringLiteral("SetSmlPos %1").arg(aiCurrPos); }
+    void SetSmlPos(int aiCurrPos) override
+    {
+        calls << QStringLiteral("SetSmlPos %1").arg(aiCurrPos);
+        if (onSmlPos)
+            onSmlPos(aiCurrPos);
+    }
 
     // The calls whose text starts with one of the prefixes, in order.
     QStringList Only(const QStringList& prefixes) const
@@ -49,4 +55,5 @@ public:
 
     QStringList calls;
     std::function<void(const QString&)> onBigStat;
+    std::function<void(int)> onSmlPos;
 };
