@@ -1,4 +1,3 @@
-#include <cstdio>
 #include "localdb/LocalChangeWatch.h"
 
 #include "platform/SqliteDirect.h"
@@ -25,6 +24,5 @@ TLocalChangeWatch::Mark TLocalChangeWatch::now() const
 bool TLocalChangeWatch::Unwritten() const
 {
     const Mark last = now();
-    { FILE* f = fopen("/tmp/steps.log", "a"); fprintf(f, "  W %lld %lld -> %lld %lld\n", first_.ownChanges, first_.dataVersion, last.ownChanges, last.dataVersion); fclose(f); }
     return first_.ownChanges >= 0 && last.ownChanges == first_.ownChanges && last.dataVersion == first_.dataVersion;
 }
