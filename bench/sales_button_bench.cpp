@@ -24,6 +24,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -185,24 +186,33 @@ Shop& TheShop()
     return *gShop;
 }
 
-// One timed press of Sales; the sale screen closed again untimed. False
-// when the sale screen did not come.
-bool TimedOpen(benchmark::State& state, TillProcess& till)
+// One press of Sales, timed; the sale screen closed again untimed. Nothing,
+// the run marked failed, when the sale screen did not come or stays.
+std::optional<double> OpenAndClose(benchmark::State& state, TillProcess& till)
 {
     QElapsedTimer timer;
     timer.start();
     till.Press(kSales);
     if (!WaitForTop(till, QStringLiteral("F601_Sale"))) {
         state.SkipWithError(("no sale screen; on top: " + TopWithMessage(till)).toStdString().c_str());
-        return false;
+        return std::nullopt;
     }
-    state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+    const double seconds = double(timer.nsecsElapsed()) / 1e9;
     till.Press(QStringLiteral("F601_Sale/TavroTrnBtn3"));
     if (!WaitForTop(till, QStringLiteral("F201_Main"))) {
         state.SkipWithError("the sale screen stays");
-        return false;
+        return std::nullopt;
     }
-    return true;
+    return seconds;
+}
+
+// An iteration's open: its time is the iteration's.
+bool TimedOpen(benchmark::State& state, TillProcess& till)
+{
+    const std::optional<double> seconds = OpenAndClose(state, till);
+    if (seconds)
+        state.SetIterationTime(*seconds);
+    return seconds.has_value();
 }
 
 // The first open after a start: the till started afresh before each.
@@ -229,7 +239,7 @@ void LaterOpen(benchmark::State& state, bool online)
 try {
     Shop& shop = TheShop();
     shop.Online(online);
-    if (!shop.Restart() || !TimedOpen(state, shop.Till()))
+    if (!shop.Restart() || !OpenAndClose(state, shop.Till()))   // untimed: the first open
         return;
     for (auto _ : state)
         if (!TimedOpen(state, shop.Till()))

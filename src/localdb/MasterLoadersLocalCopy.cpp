@@ -161,10 +161,11 @@ void TLocalCopyWriter::run(QSqlQuery& query, const QVariantList& values)
         fail(query.lastError().text());
 }
 
-QVariantList TLocalCopyWriter::values(const TRowSet& rows)
+template <class Values>
+Values TLocalCopyWriter::values(const TRowSet& rows)
 {
     resolve(rows);
-    QVariantList values;
+    Values values;
     values.reserve(columns_.size() + lookup_.size());
     for (const Column& c : columns_)
         values << stored(c, rows);
@@ -177,7 +178,7 @@ QVariantList TLocalCopyWriter::values(const TRowSet& rows)
 
 void TLocalCopyWriter::Write(const TRowSet& rows)
 {
-    const QVariantList row = values(rows);
+    const QVariantList row = values<QVariantList>(rows);
     written_ = row.first(columns_.size());
     write(row);
 }
@@ -204,7 +205,7 @@ void TLocalCopyWriter::writeAll(RpcRows& answer, const std::function<void(int)>&
             std::vector<Values> batch;
             for (TRowSet rows; answer.Next(rows);) {
                 for (; !rows.Eof(); rows.Next()) {
-                    batch.push_back(Values(values(rows)));
+                    batch.push_back(values<Values>(rows));
                     if (batch.size() == kBatchRows && !handOver.Put(std::exchange(batch, {})))
                         return;
                 }

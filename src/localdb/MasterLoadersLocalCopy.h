@@ -76,8 +76,9 @@ private:
     void resolve(const TRowSet& rows);
     QVariant stored(const Column& column, const TRowSet& rows) const;
     // The values of the current row as stored, then the look-up's keys.
-    QVariantList values(const TRowSet& rows);
-    // Values: the QVariantList of values(), or those values made ready for SQLite.
+    // Values: a QVariantList, or a TSqliteRow that makes them ready for SQLite.
+    template <class Values>
+    Values values(const TRowSet& rows);
     template <class Values>
     void write(const Values& values);
     template <class Values>

@@ -155,18 +155,25 @@ int SqliteBind(sqlite3_stmt* statement, int place, const QVariant& v)
 
 TSqliteRow::TSqliteRow(const QVariantList& values)
 {
+    reserve(values.size());
+    for (const QVariant& v : values)
+        *this << v;
+}
+
+void TSqliteRow::reserve(qsizetype count)
+{
+    cells_.reserve(size_t(count));
+    bytes_.reserve(16 * count);
+}
+
+TSqliteRow& TSqliteRow::operator<<(const QVariant& value)
+{
     struct Making {
         TSqliteRow& row;
         int add(Cell cell)
         {
             row.cells_.push_back(cell);
             return SQLITE_OK;
-        }
-        int bytes(Kind kind, QByteArrayView b)
-        {
-            const qsizetype at = row.bytes_.size();
-            row.bytes_.append(b);
-            return add({kind, at, 0, b.size()});
         }
         int null() { return add({}); }
         int whole(qint64 n) { return add({Kind::Whole, n}); }
@@ -180,12 +187,15 @@ TSqliteRow::TSqliteRow(const QVariantList& values)
             row.bytes_.resize(end - row.bytes_.constData());
             return add({Kind::Text, at, 0, row.bytes_.size() - at});
         }
-        int blob(const QByteArray& b) { return bytes(Kind::Blob, b); }
+        int blob(const QByteArray& b)
+        {
+            const qsizetype at = row.bytes_.size();
+            row.bytes_.append(b);
+            return add({Kind::Blob, at, 0, b.size()});
+        }
     };
-    cells_.reserve(size_t(values.size()));
-    bytes_.reserve(16 * values.size());
-    for (const QVariant& v : values)
-        visitBound(v, Making{*this});
+    visitBound(value, Making{*this});
+    return *this;
 }
 
 int TSqliteRow::Bind(sqlite3_stmt* statement, qsizetype from, qsizetype count) const

@@ -31,7 +31,10 @@ int SqliteBind(sqlite3_stmt* statement, int place, const QVariant& value);
 // of them in one buffer.
 class TSqliteRow {
 public:
+    TSqliteRow() = default;
     explicit TSqliteRow(const QVariantList& values);
+    void reserve(qsizetype count);
+    TSqliteRow& operator<<(const QVariant& value);
     qsizetype Size() const { return qsizetype(cells_.size()); }
     // Values [from, from + count) bound to places 1 to count, in place: the
     // row must outlive the statement's run. Returns SQLite's result code.
