@@ -178,11 +178,22 @@ QString Currency::toText() const
 {
     // Unsigned magnitude: the least value has no positive counterpart.
     const quint64 magnitude = m_raw < 0 ? 0 - quint64(m_raw) : quint64(m_raw);
-    QString text = QString::number(magnitude / Scale) + u'.'
-        + QStringLiteral("%1").arg(magnitude % Scale, 4, 10, QLatin1Char('0'));
+    // Written out from the right: the general formatter costs more than the
+    // rest of a master row's money (every row of the item master carries some).
+    char16_t text[26];
+    qsizetype at = 26;
+    quint64 places = magnitude % Scale;
+    for (int i = 0; i < 4; ++i, places /= 10)
+        text[--at] = char16_t(u'0' + places % 10);
+    text[--at] = u'.';
+    quint64 whole = magnitude / Scale;
+    do {
+        text[--at] = char16_t(u'0' + whole % 10);
+        whole /= 10;
+    } while (whole > 0);
     if (m_raw < 0)
-        text.prepend(u'-');
-    return text;
+        text[--at] = u'-';
+    return QString(reinterpret_cast<const QChar*>(text + at), 26 - at);
 }
 
 Currency Currency::roundWon() const

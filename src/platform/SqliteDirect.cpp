@@ -181,10 +181,18 @@ TSqliteRow& TSqliteRow::operator<<(const QVariant& value)
         int text(const QString& t, bool)
         {
             const qsizetype at = row.bytes_.size();
-            QStringEncoder utf8(QStringConverter::Utf8);
-            row.bytes_.resize(at + utf8.requiredSpace(t.size()));
-            char* end = utf8.appendToBuffer(row.bytes_.data() + at, t);
-            row.bytes_.resize(end - row.bytes_.constData());
+            const auto* from = reinterpret_cast<const char16_t*>(t.utf16());
+            const qsizetype size = t.size();
+            if (std::all_of(from, from + size, [](char16_t c) { return c < 0x80; })) {
+                // Plain ASCII, most of a master row: the same bytes either way.
+                row.bytes_.resize(at + size);
+                std::copy(from, from + size, row.bytes_.data() + at);
+            } else {
+                QStringEncoder utf8(QStringConverter::Utf8);
+                row.bytes_.resize(at + utf8.requiredSpace(size));
+                char* end = utf8.appendToBuffer(row.bytes_.data() + at, t);
+                row.bytes_.resize(end - row.bytes_.constData());
+            }
             return add({Kind::Text, at, 0, row.bytes_.size() - at});
         }
         int blob(const QByteArray& b)
