@@ -35,7 +35,6 @@ public:
     explicit TSqliteRow(const QVariantList& values);
     void reserve(qsizetype count);
     TSqliteRow& operator<<(const QVariant& value);
-    qsizetype Size() const { return qsizetype(cells_.size()); }
     // Values [from, from + count) bound to places 1 to count, in place: the
     // row must outlive the statement's run. Returns SQLite's result code.
     int Bind(sqlite3_stmt* statement, qsizetype from, qsizetype count) const;
