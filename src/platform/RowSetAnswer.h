@@ -24,7 +24,7 @@ class PlainRowBatches {
 public:
     // Nothing when the answer does not begin in the plain form. json must
     // outlive the batches.
-    static std::unique_ptr<PlainRowBatches> Open(std::string_view json, int batchRows = 256);
+    static std::unique_ptr<PlainRowBatches> Open(std::string_view json, int batchRows = 128);
     ~PlainRowBatches();
     PlainRowBatches(const PlainRowBatches&) = delete;
     PlainRowBatches& operator=(const PlainRowBatches&) = delete;
