@@ -5,15 +5,13 @@
 #include "platform/HttpBatch.h"
 #include "platform/Signature.h"
 
-#include <httplib.h>
+#include "support/LoopbackSite.h"
 
 #include <gtest/gtest.h>
 
-#include <QSet>
 #include <QTcpServer>
 #include <QString>
 
-#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <thread>
@@ -31,63 +29,36 @@ QByteArray Content(int n)
 // answers come out of the list's order), "/N.sig" with its signature, "/bad.sig"
 // with the signature of something else; anything else is 404. Counts the
 // connections (client ports) it was asked from.
-class Site {
+class Site : public LoopbackSite {
 public:
     explicit Site(int delayMs = 0)
+        : LoopbackSite([this, delayMs](httplib::Server& server) {
+              server.set_keep_alive_max_count(1000);
+              server.set_tcp_nodelay(true);
+              server.Get(R"(/(\d+))", [this, delayMs](const httplib::Request& req, httplib::Response& res) {
+                  const int n = std::stoi(req.matches[1].str());
+                  Seen(req);
+                  if (delayMs > 0)
+                      std::this_thread::sleep_for(std::chrono::milliseconds(delayMs * (n < 8 ? 8 - n : 1)));
+                  res.set_content(Content(n).toStdString(), "text/plain");
+              });
+              server.Get(R"(/(\d+)\.sig)", [this](const httplib::Request& req, httplib::Response& res) {
+                  Seen(req);
+                  res.set_content(SignData(Content(std::stoi(req.matches[1].str())), kSeed).toStdString(),
+                                  "text/plain");
+              });
+              server.Get("/bad", [](const httplib::Request&, httplib::Response& res) {
+                  res.set_content("bad", "text/plain");
+              });
+              server.Get("/bad.sig", [](const httplib::Request&, httplib::Response& res) {
+                  res.set_content(SignData("something else", kSeed).toStdString(), "text/plain");
+              });
+              server.Get("/unsigned", [](const httplib::Request&, httplib::Response& res) {
+                  res.set_content("no signature beside it", "text/plain");
+              });
+          })
     {
-        server_.set_keep_alive_max_count(1000);
-        server_.set_tcp_nodelay(true);
-        server_.Get(R"(/(\d+))", [this, delayMs](const httplib::Request& req, httplib::Response& res) {
-            const int n = std::stoi(req.matches[1].str());
-            Seen(req);
-            if (delayMs > 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(delayMs * (n < 8 ? 8 - n : 1)));
-            res.set_content(Content(n).toStdString(), "text/plain");
-        });
-        server_.Get(R"(/(\d+)\.sig)", [this](const httplib::Request& req, httplib::Response& res) {
-            Seen(req);
-            res.set_content(SignData(Content(std::stoi(req.matches[1].str())), kSeed).toStdString(), "text/plain");
-        });
-        server_.Get("/bad", [](const httplib::Request&, httplib::Response& res) { res.set_content("bad", "text/plain"); });
-        server_.Get("/bad.sig", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content(SignData("something else", kSeed).toStdString(), "text/plain");
-        });
-        server_.Get("/unsigned", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content("no signature beside it", "text/plain");
-        });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running())
-            std::this_thread::yield();
     }
-    ~Site()
-    {
-        server_.stop();
-        thread_.join();
-    }
-    QString Url(const QString& path) const { return QStringLiteral("http://127.0.0.1:%1/%2").arg(port_).arg(path); }
-    int Port() const { return port_; }
-    int Connections()
-    {
-        std::lock_guard lock(mutex_);
-        return int(ports_.size());
-    }
-    int Requests() const { return requests_; }
-
-private:
-    void Seen(const httplib::Request& req)
-    {
-        ++requests_;
-        std::lock_guard lock(mutex_);
-        ports_.insert(req.remote_port);
-    }
-
-    httplib::Server server_;
-    std::thread thread_;
-    int port_ = 0;
-    std::mutex mutex_;
-    QSet<int> ports_;
-    std::atomic<int> requests_{0};
 };
 
 bool Signed(int, const QByteArray& data, const QByteArray& signature)

@@ -3,58 +3,31 @@
 // server has closed the kept one, and the same errors as a single fetch.
 #include "platform/HttpGet.h"
 
-#include <httplib.h>
+#include "support/LoopbackSite.h"
 
 #include <gtest/gtest.h>
 
-#include <QSet>
-#include <QString>
-
 #include <memory>
-#include <mutex>
-#include <thread>
 
 namespace {
 
 // Answers "/N" with "file N" and anything else with 404; counts the client
 // ports (one per connection) it was asked from.
-class Site {
+class Site : public LoopbackSite {
 public:
     explicit Site(int port = 0)
+        : LoopbackSite(
+              [this](httplib::Server& server) {
+                  server.set_keep_alive_max_count(100);
+                  server.set_keep_alive_timeout(1);   // a stopped server waits this long for its kept connections
+                  server.Get(R"(/(\d+))", [this](const httplib::Request& req, httplib::Response& res) {
+                      Seen(req);
+                      res.set_content("file " + req.matches[1].str(), "text/plain");
+                  });
+              },
+              port)
     {
-        server_.set_keep_alive_max_count(100);
-        server_.set_keep_alive_timeout(1);   // a stopped server waits this long for its kept connections
-        server_.Get(R"(/(\d+))", [this](const httplib::Request& req, httplib::Response& res) {
-            {
-                std::lock_guard lock(mutex_);
-                ports_.insert(req.remote_port);
-            }
-            res.set_content("file " + req.matches[1].str(), "text/plain");
-        });
-        port_ = port ? (server_.bind_to_port("127.0.0.1", port) ? port : -1) : server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running())
-            std::this_thread::yield();
     }
-    ~Site()
-    {
-        server_.stop();
-        thread_.join();
-    }
-    QString Url(const QString& path) const { return QStringLiteral("http://127.0.0.1:%1/%2").arg(port_).arg(path); }
-    int Port() const { return port_; }
-    int Connections()
-    {
-        std::lock_guard lock(mutex_);
-        return int(ports_.size());
-    }
-
-private:
-    httplib::Server server_;
-    std::thread thread_;
-    int port_ = 0;
-    std::mutex mutex_;
-    QSet<int> ports_;
 };
 
 TEST(HttpSession, ARunOfFetchesGoesOverOneConnection)
