@@ -85,8 +85,10 @@ void ClearHeader(TVirtualTable& header, bool withTable, bool partLinesLeft)
     }
     if (!partLinesLeft)
         FieldOf(header, "FL_NO").SetAsInteger(0);
+    // The next bill (also the rest after a paid part) has no reserved or
+    // stored barcode of its own yet.
     SetTexts(header, {"MBR_PK", "MBR_NM", "MBR_CD", "CCLASS", "STORECODE", "FAV_STORE", "PHONE", "TEL", "ADDRESS",
-                      "vibrationbell"},
+                      "vibrationbell", "RESV_NO", "STORED_NO"},
              QString());
     SetDates(header, {"BIRTHDAY", "MARRY_DT", "SD_LAST"});
     SetNumbers(header, {"STOCK", "PREPAY", "POINT", "CPN_CNT", "SD_AMOUNT", "SD_CNT", "REFILL_CNT", "BILL_AMT",

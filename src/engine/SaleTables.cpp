@@ -37,7 +37,8 @@ void DefineSaleTables(TDM& dm)
         {"LAST_JSEQ", T::Integer}, {"DtlToPartA", T::Float}, {"MBR_DCR", T::Float},
         {"PTONSUM", T::Integer}, {"RCVAMT2", T::Currency}, {"ORAMT", T::Currency},
         {"autocutamt", T::Currency}, {"vibrationbell", T::String, 20}, {"COUPON", T::Currency},
-        {"PSRT", T::Float}, {"GRAD_NAME", T::String, 20}});
+        {"PSRT", T::Float}, {"GRAD_NAME", T::String, 20}, {"RESV_NO", T::String, 20},
+        {"STORED_NO", T::String, 20}});
 
     DefineFields(dm.vtb_DTL, {
         {"FL_NO", T::Smallint}, {"TBL_NO", T::Smallint}, {"POS_NO", T::String, 2},

@@ -201,9 +201,14 @@ public:
     bool loadBarcode();
     // Sale records (records/)
     int SaleCount();   // this terminal's sales on the business date, kept in gConfig.VisitorsToday
-    void localToServerDataMove();   // sends the unsent sale batches of TBLSALELOG to the head office
+    // Sends the unsent sale batches of TBLSALELOG to the head office; false
+    // when the run stopped on a failure with rows left to send.
+    bool localToServerDataMove();
     // The main menu's clock: sends them when the terminal has come (back) online
-    // since the last call, the first call of an online start included.
+    // since the last call, the first call of an online start included, and,
+    // while it stays online, again after a run that stopped on a failure:
+    // 30 seconds later, then twice as long after each further failure, at
+    // most every 10 minutes.
     void SendLocalSalesWhenOnline();
     bool evt_barcode_create();   // the next event-coupon number into ECBAR of vtb_evt_coupon
 

@@ -79,6 +79,7 @@ bool TDMU::UpdateLocalTable()
         &TDMU::UpdateLTF4102T,   &TDMU::UpdateLTF4104T,   &TDMU::UpdateLTF4106T,   &TDMU::UpdateLTF4400T,
         &TDMU::UpdateLT0000,     &TDMU::UpdateLTSettleDay,
         &TDMU::UpdateLTKitchenBell, &TDMU::UpdateLTMemberSales, &TDMU::UpdateLTCouponLines,
+        &TDMU::UpdateLTSaleGuard,
     };
 
     // One transaction for every step, so that the upgrade waits for the disk
@@ -342,6 +343,19 @@ bool TDMU::UpdateLTCouponLines()
 {
     return RunStep(Lines("UpdateLCouponLines"), {addColumn("TBLDCM", "DPIDX", "VARCHAR(400)"),
                                                  addColumn("TBLDCM_BACKUP", "DPIDX", "VARCHAR(400)")});
+}
+
+// An open order keeps the receipt barcode reserved for it before its first
+// send and the one it was stored under, so that neither a retry nor a restart
+// stores it twice; sale numbers handed out are kept taken; a local sale
+// returned at the head office is known as returned.
+bool TDMU::UpdateLTSaleGuard()
+{
+    return RunStep(Lines("UpdateLSaleGuard"),
+                   {addColumn("TBLMST", "RESV_NO", "VARCHAR(20)"), addColumn("TBLMST", "STORED_NO", "VARCHAR(20)"),
+                    addColumn("TBLMST_BACKUP", "RESV_NO", "VARCHAR(20)"),
+                    addColumn("TBLMST_BACKUP", "STORED_NO", "VARCHAR(20)"), A::CreateTable(kSALE_NUMB_TAKEN),
+                    A::CreateTable(kSALE_RETURNED_HO)});
 }
 
 // A member's purchases and point history are read by member number.

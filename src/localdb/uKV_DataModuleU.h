@@ -25,7 +25,7 @@
 #include <functional>
 #include <vector>
 
-inline constexpr qint8 kLocalSchemaVersion = 101;
+inline constexpr qint8 kLocalSchemaVersion = 102;
 
 class TDMU {
 public:
@@ -124,6 +124,7 @@ public:
     bool UpdateLTKitchenBell();
     bool UpdateLTMemberSales();
     bool UpdateLTCouponLines();
+    bool UpdateLTSaleGuard();
 
     // Installs the local stored procedures that the updater fetched into
     // HomeDir "sql/": every script the head office lists in procedure_local

@@ -665,7 +665,7 @@ private:
             return false;
         const QString day = header.values[29].text, time = header.values[30].text;
         if (q.value(0).toString().trimmed() != day || q.value(1).toString().trimmed() != time)
-            refuse(QStringLiteral("the receipt barcode \"%1\" belongs to another sale").arg(sale_.barcode));
+            refuse(QStringLiteral("the receipt barcode \"%1\" ").arg(sale_.barcode) + QLatin1String(kBarcodeTakenText));
         return true;
     }
 
@@ -740,24 +740,56 @@ int SaleNumberOfReceiptBarcode(const TSaleKey& key, const QString& barcode)
     }
 }
 
+namespace {
+
+// Runs one statement of the number procedure with values bound in order; the
+// query, positioned before its first row.
+void RunNumberStatement(KeptStatement& statement, const QVariantList& values)
+{
+    QSqlQuery& q = statement.Query();
+    for (const QVariant& v : values)
+        q.addBindValue(v);
+    if (!statement.Prepared() || !q.exec()) {
+        const QSqlError e = q.lastError();
+        throw ProcedureError(QStringLiteral("%1: %2").arg(QLatin1String(SaleBatchProcedure), e.text()).toStdString());
+    }
+}
+
+} // namespace
+
 int NextSaleNumber(QSqlDatabase& db, const TSaleKey& key, int firstNumber)
 {
     // The head office's own numbers stay below the offline ones, which an
     // upload brings in later under the numbers they were printed with.
     const bool headOffice = firstNumber < kFirstOfflineSaleNumber;
-    KeptStatement statement(db, QStringLiteral("SELECT COALESCE(MAX(SHNUMB), 0) + 1 FROM F4100 "
-                                               "WHERE SHCMCD = ? AND SHBUUT = ? AND SHPOID = ? AND SHDATE = ?%1")
-                                    .arg(headOffice ? QStringLiteral(" AND SHNUMB < ?") : QString()));
-    QSqlQuery& q = statement.Query();
-    for (const QString& v : {key.cmcd, key.buut, key.poid, key.date})
-        q.addBindValue(v);
+    KeptStatement stored(db, QStringLiteral("SELECT COALESCE(MAX(SHNUMB), 0) + 1 FROM F4100 "
+                                            "WHERE SHCMCD = ? AND SHBUUT = ? AND SHPOID = ? AND SHDATE = ?%1")
+                                 .arg(headOffice ? QStringLiteral(" AND SHNUMB < ?") : QString()));
+    QVariantList values{key.cmcd, key.buut, key.poid, key.date};
     if (headOffice)
-        q.addBindValue(kFirstOfflineSaleNumber);
-    if (!q.exec() || !q.next()) {
-        const QSqlError e = q.lastError();
-        throw ProcedureError(QStringLiteral("%1: F4100: %2").arg(QLatin1String(SaleBatchProcedure), e.text()).toStdString());
-    }
-    const int number = std::max(q.value(0).toInt(), firstNumber);
+        values << kFirstOfflineSaleNumber;
+    RunNumberStatement(stored, values);
+    QSqlQuery& q = stored.Query();
+    const int afterStored = q.next() ? q.value(0).toInt() : 1;
+
+    // A number handed out stays taken whether or not a sale was stored under
+    // it yet: a bill whose store arrives late keeps its number, and the next
+    // bill gets the one after. The update locks the range's row until the
+    // caller's transaction ends, so two requests never take one number.
+    const QVariantList range{key.cmcd, key.buut, key.poid, key.date, firstNumber};
+    KeptStatement add(db, QStringLiteral("INSERT INTO SALE_NUMB_TAKEN (CMCD, BUUT, POID, SDATE, FIRST_NUMB, LAST_NUMB) "
+                                         "VALUES (?, ?, ?, ?, ?, 0) ON CONFLICT DO NOTHING"));
+    RunNumberStatement(add, range);
+    const int floor = std::max(afterStored, firstNumber);
+    KeptStatement take(db, QStringLiteral("UPDATE SALE_NUMB_TAKEN SET LAST_NUMB = CASE WHEN LAST_NUMB + 1 > ? "
+                                          "THEN LAST_NUMB + 1 ELSE ? END WHERE CMCD = ? AND BUUT = ? AND POID = ? "
+                                          "AND SDATE = ? AND FIRST_NUMB = ?"));
+    RunNumberStatement(take, QVariantList{floor, floor} + range);
+    KeptStatement taken(db, QStringLiteral("SELECT LAST_NUMB FROM SALE_NUMB_TAKEN WHERE CMCD = ? AND BUUT = ? "
+                                           "AND POID = ? AND SDATE = ? AND FIRST_NUMB = ?"));
+    RunNumberStatement(taken, range);
+    QSqlQuery& t = taken.Query();
+    const int number = t.next() ? t.value(0).toInt() : floor;
     if (headOffice && number >= kFirstOfflineSaleNumber)
         refuse(QStringLiteral("the terminal has no sale number left on %1").arg(key.date));
     return number;
@@ -871,8 +903,8 @@ void RegisterSaleBatchReceiver()
 {
     ProcedureRunner::RegisterNative(QString::fromLatin1(SaleBatchProcedure), SaleBatchProcedureCall);
     ProcedureRunner::RegisterNative(QString::fromLatin1(SaleBatchLocalProcedure), SaleBatchLocalProcedureCall);
-    ProcedureRunner::RegisterNative(QString::fromLatin1(SaleNumberProcedure), SaleNumberProcedureCall, true);
-    ProcedureRunner::RegisterNative(QString::fromLatin1(SaleNumberLocalProcedure), SaleNumberLocalProcedureCall, true);
+    ProcedureRunner::RegisterNative(QString::fromLatin1(SaleNumberProcedure), SaleNumberProcedureCall);
+    ProcedureRunner::RegisterNative(QString::fromLatin1(SaleNumberLocalProcedure), SaleNumberLocalProcedureCall);
     // One name: the head office's and the local twin's differ only in case.
     ProcedureRunner::RegisterNative(QString::fromLatin1(GiftCertificateProcedure), GiftCertificateProcedureCall);
     ProcedureRunner::RegisterNative(QString::fromLatin1(SaleReturnProcedure), SaleReturnProcedureCall);

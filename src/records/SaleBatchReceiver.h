@@ -89,13 +89,17 @@ QString ReceiptBarcode(const QString& buut, const QString& poid, const QString& 
 inline constexpr int kFirstSaleNumber = 1;
 inline constexpr int kFirstOfflineSaleNumber = 5001;
 
+inline constexpr char kBarcodeTakenText[] = "belongs to another sale";
+
 // The sale number inside a receipt barcode made by ReceiptBarcode for that
 // store, terminal and date; 0 when the barcode is not one of them.
 int SaleNumberOfReceiptBarcode(const TSaleKey& key, const QString& barcode);
 
 // The next free sale number of the terminal's business date: from
 // kFirstSaleNumber below kFirstOfflineSaleNumber (head office), or from
-// kFirstOfflineSaleNumber (a terminal's local database). Throws
+// kFirstOfflineSaleNumber (a terminal's local database). A number handed out
+// stays taken (SALE_NUMB_TAKEN) whether or not a sale is stored under it, so
+// it is handed out once. Writes: inside the caller's transaction. Throws
 // SaleBatchError when the range is used up, ProcedureError on a database error.
 int NextSaleNumber(QSqlDatabase& db, const TSaleKey& key, int firstNumber);
 
@@ -107,7 +111,8 @@ int NextSaleNumber(QSqlDatabase& db, const TSaleKey& key, int firstNumber);
 // the answer is the first's, repeated. A number stored with another start
 // belongs to another sale: refused, so that no sale is taken for another.
 // Throws SaleBatchError for a refused text and ProcedureError for a database
-// error.
+// error. The refusal of a barcode stored with another start ends with
+// kBarcodeTakenText, so that the sender can give that number up.
 TStoredSale ReceiveSaleBatch(QSqlDatabase& db, const TSaleKey& key, const QString& text,
                              int firstNumber = kFirstSaleNumber, const QString& barcode = {});
 

@@ -127,11 +127,11 @@ int TDM::SaleCount()
 // will never take) is marked refused (TLOK 2), kept for inspection and told
 // to the staff; the rows after it go on. Any other failure stops the run and
 // the rows wait for the next one.
-void TDM::localToServerDataMove()
+bool TDM::localToServerDataMove()
 {
     static bool running = false;   // the clock may call again from an event loop of a call
     if (running)
-        return;
+        return true;
     running = true;
     const std::unique_ptr<bool, void (*)(bool*)> done(&running, [](bool* r) { *r = false; });
     int refused = 0;
@@ -178,16 +178,30 @@ void TDM::localToServerDataMove()
             MarkSent(LocalConnection(), {}, today.addDays(-3).toString(QStringLiteral("yyyyMMdd")));
             ShrinkLocalDatabase(LocalConnection());
         }
+        return true;
     } catch (const std::exception& e) {
         UpdateLog(QStringLiteral("TDM.localToServerDataMove Error:") + QString::fromUtf8(e.what()));
+        return false;
     }
 }
 
 void TDM::SendLocalSalesWhenOnline()
 {
     static bool wasOnline = false;
+    static int failedRuns = 0;   // in a row, since the last complete run
+    static QDateTime retryAt;
     const bool online = UseHeadOffice();
-    if (online && !wasOnline)
-        localToServerDataMove();
+    const QDateTime now = Clock().now();
+    const bool due = online && (!wasOnline || (failedRuns > 0 && now >= retryAt));
     wasOnline = online;
+    if (!online)
+        failedRuns = 0;   // the next online tick runs anyway
+    if (!due)
+        return;
+    if (localToServerDataMove()) {
+        failedRuns = 0;
+        return;
+    }
+    ++failedRuns;
+    retryAt = now.addSecs(std::min(600, 30 << std::min(failedRuns - 1, 5)));
 }

@@ -98,6 +98,9 @@ bool RestoreSaleMst(TDM& dm)
         mst.FieldByName("CUST_CNT2").SetAsInteger(Whole(src, "SHMCNT"));
         mst.FieldByName("CUST_CNT").SetAsInteger(Whole(src, "SHCCNT"));
         SetText(mst, "OG_CMCD", Text(src, "SHCMCD"));
+        // A sale taken back is a new bill: no barcode is reserved or stored for it yet.
+        SetText(mst, "RESV_NO", QString());
+        SetText(mst, "STORED_NO", QString());
         SetText(mst, "OG_BUUT", Text(src, "SHBUUT"));
         SetText(mst, "OG_POID", Text(src, "SHPOID"));
         SetText(mst, "OG_DATE", Text(src, "SHDATE"));

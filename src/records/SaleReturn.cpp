@@ -6,6 +6,7 @@
 #include "platform/Log.h"
 #include "platform/RowSet.h"
 #include "platform/SystemClock.h"
+#include "records/ReturnState.h"
 
 #include <exception>
 #include <stdexcept>
@@ -101,5 +102,9 @@ int StorePastSaleReturn(TDM& dm, const TPastSaleReturn& r)
     const int number = rows.IsEmpty() ? 0 : rows.FieldByName(QStringLiteral("RT_NUMB")).AsInteger();
     if (number <= 0)
         throw std::runtime_error("the return was not written");
+    // A local sale returned at the head office is known returned here too
+    // before the staff are told the return is done.
+    if (dm.UseHeadOffice())
+        MarkReturnedAtHeadOffice(dm, r, number);
     return number;
 }

@@ -10,6 +10,7 @@
 #include "records/GiftCertificateReceiver.h"
 #include "records/SaleBatchReceiver.h"
 #include "records/SaleBatchText.h"
+#include "records/SaleGuard.h"
 #include "platform/Log.h"
 #include "platform/PosDialog.h"
 #include "platform/Progress.h"
@@ -120,43 +121,32 @@ bool RecordGiftCertificates(TDM& dm, const QString& barcode, qint64 saleNumber, 
     }
 }
 
-// The receipt barcode a bill is stored under, made before its first send and
-// kept until the store is confirmed: every later send of the same bill (the
-// staff's retry after a lost answer) carries it again, and the receiving side
-// stores the sale once. A bill is known by its table and its start.
-struct TReservedSale {
-    QString bill;
-    QString barcode;
-};
-
-TReservedSale& ReservedSale()
-{
-    static TReservedSale reserved;
-    return reserved;
-}
-
-QString BillKey(TDM& dm, const QString& saleDate)
-{
-    TVirtualTable& h = dm.vtb_MST;
-    return QStringList{saleDate, h.FieldByName("FL_NO").AsString(), h.FieldByName("TBL_NO").AsString(),
-                       h.FieldByName("SALE_SDT").AsDateTime().toString(Qt::ISODateWithMs)}
-        .join(u'|');
-}
-
+// The receipt barcode a bill is stored under, reserved before its first send
+// and kept with the bill (SaleGuard) until it is stored: every later send of
+// the same bill (the staff's retry after a lost answer, also after another
+// bill or a restart) carries it again, and the receiving side stores the sale
+// once.
 QString SaleIdentity(TDM& dm, bool headOffice, const QString& saleDate)
 {
-    TReservedSale& reserved = ReservedSale();
-    const QString bill = BillKey(dm, saleDate);
-    if (reserved.bill == bill && !reserved.barcode.isEmpty())
-        return reserved.barcode;
+    const QString reserved = SaleGuard::Reserved(dm);
+    if (!reserved.isEmpty())
+        return reserved;
     const TProcParams params = Identity() << Param(QStringLiteral("@DATE"), saleDate);
     const TRowSet next = headOffice ? dm.ServerProc(QString::fromLatin1(SaleNumberProcedure), params)
                                     : dm.LocalProc(QString::fromLatin1(SaleNumberLocalProcedure), params);
     const QString barcode = next.IsEmpty() ? QString() : next.FieldByName(QStringLiteral("barcode")).AsString();
     if (barcode.isEmpty())
         throw std::runtime_error("no receipt barcode was made for the sale");
-    reserved = {bill, barcode};
+    SaleGuard::Reserve(dm, barcode);
     return barcode;
+}
+
+// The receiving side holds another sale under the reserved barcode (a number
+// handed out twice before numbers were kept taken): this bill is not stored
+// under it, so it gives the number up and is sent once more under a new one.
+bool BarcodeTaken(const std::exception& e)
+{
+    return ErrorText(e).contains(QLatin1String(kBarcodeTakenText));
 }
 
 } // namespace
@@ -213,6 +203,17 @@ bool TDM::StoreSaleMst(const QString& asSaleType, const QString& asUid, bool abR
             return false;
         }
         pending = {};
+        // A bill stored already (the program stopped before the bill was
+        // closed, or the end of the sale failed after the store) is never
+        // sent again.
+        const QString stored = SaleGuard::Stored(*this);
+        if (!stored.isEmpty()) {
+            UpdateLog(QStringLiteral("TDM.StoreSaleMst: stored already as ") + stored);
+            vtb_MST.Edit();
+            vtb_MST.FieldByName("SALE_NO").SetAsString(stored);
+            vtb_MST.Post();
+            return true;
+        }
 
         const QString saleDate = gConfig.StartDate.toString(QStringLiteral("yyyyMMdd"));
         psSQL.clear();
@@ -224,7 +225,10 @@ bool TDM::StoreSaleMst(const QString& asSaleType, const QString& asUid, bool abR
             // the row store makes it again or stores nothing.
             if (!built)
                 psSQL.clear();
-            return StoreSaleMstn(asSaleType, asUid, abReturn);
+            const bool rowsStored = StoreSaleMstn(asSaleType, asUid, abReturn);
+            if (rowsStored)
+                SaleGuard::MarkStored(*this, vtb_MST.FieldByName("SALE_NO").AsString());
+            return rowsStored;
         }
 
         // A text the builder could not finish would store the sale without
@@ -247,6 +251,7 @@ bool TDM::StoreSaleMstA(const QString& asStartDate)
 {
     bool handedOver = false;
     QString barcode;
+    QString sentAs;   // the reserved barcode the text was handed over under
     try {
         IProgress& progress = Progress();
         progress.Show();
@@ -259,20 +264,32 @@ bool TDM::StoreSaleMstA(const QString& asStartDate)
         UpdateLog(QStringLiteral("중복확인True"));
 
         const bool headOffice = UseHeadOffice();
-        const QString identity = SaleIdentity(*this, headOffice, asStartDate);
-        const TProcParams params = Identity()
-                                   << Param(QStringLiteral("@DATE"), asStartDate)
-                                   << Param(QStringLiteral("@SQL"), psSQL)
-                                   << Param(QStringLiteral("@YBAR"), identity);
-        if (headOffice) {
-            UpdateLog(QStringLiteral("중복확인6"));
-            UpdateLog(QStringLiteral("중복확인6-1"));
-            ServerProc(QStringLiteral("GP_INSERT_SALES_DATA_new1"), params);
-            handedOver = true;
-            UpdateLog(QStringLiteral("중복확인6-2"));
-        } else {
-            LocalProc(QStringLiteral("GP_INSERT_SALES_DATA_new1_local"), params);
-            handedOver = true;
+        const auto send = [&] {
+            const QString identity = SaleIdentity(*this, headOffice, asStartDate);
+            const TProcParams params = Identity()
+                                       << Param(QStringLiteral("@DATE"), asStartDate)
+                                       << Param(QStringLiteral("@SQL"), psSQL)
+                                       << Param(QStringLiteral("@YBAR"), identity);
+            if (headOffice) {
+                UpdateLog(QStringLiteral("중복확인6"));
+                UpdateLog(QStringLiteral("중복확인6-1"));
+                ServerProc(QStringLiteral("GP_INSERT_SALES_DATA_new1"), params);
+                handedOver = true;
+                UpdateLog(QStringLiteral("중복확인6-2"));
+            } else {
+                LocalProc(QStringLiteral("GP_INSERT_SALES_DATA_new1_local"), params);
+                handedOver = true;
+            }
+            sentAs = identity;
+        };
+        try {
+            send();
+        } catch (const std::exception& e) {
+            if (!BarcodeTaken(e))
+                throw;
+            UpdateLog(QStringLiteral("TDM.StoreSaleMstA Error:") + ErrorText(e));
+            SaleGuard::Release(*this);
+            send();
         }
         progress.SetBigStat(QStringLiteral("매출 내역 기록 완료..."), 100);
         progress.SetBigPos(25, 75);
@@ -292,8 +309,10 @@ bool TDM::StoreSaleMstA(const QString& asStartDate)
         vtb_MST.FieldByName("SALE_NO").SetAsString(barcode);
         vtb_MST.Post();
         UpdateLog(QStringLiteral("중복확인9"));
+        // Stored: the bill's open order says so at once, before the receipt
+        // and the slips.
         if (!barcode.isEmpty())
-            ReservedSale() = {};
+            SaleGuard::MarkStored(*this, barcode);
 
         // Certificates that were sold but recorded nowhere fail the store; the
         // staff's retry then records only them.
@@ -307,6 +326,8 @@ bool TDM::StoreSaleMstA(const QString& asStartDate)
         UpdateLog(QStringLiteral("TDM.StoreSaleMstA Error:") + ErrorText(e));
         Progress().Hide();
         EnableSaleScreen();
+        if (barcode.isEmpty() && handedOver)
+            SaleGuard::MarkStored(*this, sentAs);
         return !barcode.isEmpty() || handedOver;
     }
 }

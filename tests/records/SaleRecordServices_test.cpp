@@ -162,6 +162,37 @@ TEST_P(SaleRecordServicesTest, AFailedSendKeepsTheRestForNextTime)
               1);
 }
 
+// While the terminal stays online, a run that stopped on a failure is run
+// again on the main menu's clock: 30 seconds later, then 60 after the next.
+TEST_P(SaleRecordServicesTest, TheClockRunsAStoppedUploadAgainWhileOnlineLaterEachTime)
+{
+    gConfig.CnChkSerIn = false;
+    DM->SendLocalSalesWhenOnline();   // offline: the first online tick runs
+    StartOnline();
+    Home().OnHeadOffice(QStringLiteral("CREATE TRIGGER refuse_batch BEFORE INSERT ON TBLSALELOG "
+                                       "BEGIN SELECT RAISE(ABORT, 'batch refused'); END"));
+    AddBatch("9999", "20240310", "99", 1, "waiting");
+    const QDateTime start = Home().clock.time;
+    const auto tickAt = [this, start](int seconds) {
+        Home().clock.time = start.addSecs(seconds);
+        DM->SendLocalSalesWhenOnline();
+        return int(LogLines().size());   // one line per run that stopped
+    };
+    EXPECT_EQ(tickAt(0), 1) << "online: the first tick runs";
+    EXPECT_EQ(tickAt(29), 1);
+    EXPECT_EQ(tickAt(30), 2) << "run again 30 seconds later";
+    EXPECT_EQ(tickAt(89), 2);
+    Home().OnHeadOffice(QStringLiteral("DROP TRIGGER refuse_batch"));
+    EXPECT_EQ(LocalBatches(), QStringList{QStringLiteral("waiting:")});
+    EXPECT_EQ(tickAt(90), 2) << "run again 60 seconds after the second";
+    EXPECT_EQ(LocalBatches(), QStringList{QStringLiteral("waiting:1")});
+    EXPECT_EQ(Received().size(), 1);
+    // Complete: the clock leaves the upload alone until the next change to online.
+    AddBatch("9999", "20240310", "99", 2, "later");
+    tickAt(2000);
+    EXPECT_EQ(LocalCount(QStringLiteral("TBLSALELOG"), QStringLiteral("TLOK IS NULL")), 1);
+}
+
 // The space of the dropped batches goes back to the file system; only SQLite
 // is maintained by the run itself.
 TEST_P(SaleRecordServicesTest, CompleteRunGivesTheSpaceOfDroppedBatchesBack)

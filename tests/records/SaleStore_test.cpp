@@ -100,8 +100,49 @@ protected:
 
     QString SaleNo() { return DM->vtb_MST.FieldByName("SALE_NO").AsString(); }
 
-    // The same lines again as the next bill: it started later.
-    void NextBill() { EditRow(DM->vtb_MST, {{"SALE_SDT", At(2024, 5, 1, 13, 0, 0)}}); }
+    // The same lines again as the next bill: it started later and, like
+    // every new bill, has no barcode reserved or stored yet.
+    void NextBill() { EditRow(DM->vtb_MST, {{"SALE_SDT", At(2024, 5, 1, 13, 0, 0)}, {"RESV_NO", ""}, {"STORED_NO", ""}}); }
+
+    bool Store() { return DM->StoreSaleMst(QStringLiteral("001"), QStringLiteral("1001"), false); }
+
+    // The small bill kept as the open order of table `table` (floor 1); its
+    // card row keeps no card number (the test has no cipher key).
+    void KeepBillAt(int table, const QDateTime& start)
+    {
+        ASSERT_TRUE(DM->ItemClear(false, false));
+        SmallBill();
+        ASSERT_TRUE(DM->vtb_SST.Locate("SEQ", 2));
+        EditRow(DM->vtb_SST, {{"CARD_NO", ""}});
+        EditRow(DM->vtb_MST, {{"TBL_NO", table}, {"SALE_SDT", start}});
+        ASSERT_TRUE(DM->SaveSales()) << Home().Log().toStdString();
+    }
+
+    // The open order of table `table` read into memory, as after a restart.
+    void ComeBackTo(int table)
+    {
+        ASSERT_TRUE(DM->ItemClear(false, false));
+        ASSERT_TRUE(DM->LoadSales(1, qint8(table), 0)) << Home().Log().toStdString();
+    }
+
+    QString OpenOrderColumn(int table, const char* column)
+    {
+        return LocalRows(QStringLiteral("SELECT %1 FROM TBLMST WHERE FL_NO = 1 AND TBL_NO = %2")
+                             .arg(QLatin1String(column))
+                             .arg(table))
+            .FieldByName(QLatin1String(column))
+            .AsString();
+    }
+
+    // The head office's sales: number and start time, by number.
+    QStringList HeadOfficeSales()
+    {
+        const TRowSet rows = HeadOfficeRows(QStringLiteral("SELECT SHNUMB, SHENTM FROM F4100 ORDER BY SHNUMB"));
+        QStringList out;
+        for (int i = 0; i < rows.RowCount(); ++i)
+            out << rows.Value(i, "SHNUMB").toString() + u' ' + rows.Value(i, "SHENTM").toString().trimmed();
+        return out;
+    }
 
     bool LogHas(const QString& line) { return LogLines().contains(line); }
 
@@ -321,6 +362,107 @@ TEST_P(SaleStoreTest, OnlineARetryAfterALostAnswerStoresTheSaleOnce)
     EXPECT_EQ(SaleNo(), "9999992405010002");
 }
 
+// The head office commits the sale, and then the answer is lost.
+TRowSet LostAnswer(QSqlDatabase& db, const TProcParams& p)
+{
+    SaleBatchProcedureCall(db, p);
+    QSqlQuery(db).exec(QStringLiteral("COMMIT"));
+    throw ProcedureError("the connection dropped");
+}
+
+TEST_P(SaleStoreTest, ALostAnswerThenAnotherBillThenTheFirstAgainStoresEachOnce)
+{
+    StartOnline();
+    KeepBillAt(5, At(2024, 5, 1, 12, 3, 4));   // bill A
+    ProcedureRunner::RegisterNative(QString::fromLatin1(SaleBatchProcedure), LostAnswer);
+    ModalAnswers::Push("PosDialog", mrOk);
+    EXPECT_FALSE(Store());
+    EXPECT_EQ(OpenOrderColumn(5, "RESV_NO"), "9999992405010001") << "the reservation is kept with the bill";
+    RegisterSaleBatchReceiver();
+
+    // Bill B of table 6 is sold meanwhile.
+    KeepBillAt(6, At(2024, 5, 1, 13, 0, 0));
+    ASSERT_TRUE(Store()) << Home().Log().toStdString();
+    EXPECT_EQ(SaleNo(), "9999992405010002");
+
+    // Bill A is finished again after the till was started again.
+    ComeBackTo(5);
+    ASSERT_TRUE(Store()) << Home().Log().toStdString();
+    EXPECT_EQ(SaleNo(), "9999992405010001");
+    EXPECT_EQ(HeadOfficeSales(), (QStringList{"1 120304", "2 130000"}));
+}
+
+TEST_P(SaleStoreTest, ABillWrittenLateKeepsItsNumberAndTheNextBillIsNotRefused)
+{
+    StartOnline();
+    KeepBillAt(5, At(2024, 5, 1, 12, 3, 4));   // bill A
+    // A's request is held up: the till gives up before the head office wrote it.
+    static TProcParams lateA;
+    ProcedureRunner::RegisterNative(QString::fromLatin1(SaleBatchProcedure), [](QSqlDatabase&, const TProcParams& p) -> TRowSet {
+        lateA = p;
+        throw ProcedureError("read timed out");
+    });
+    ModalAnswers::Push("PosDialog", mrOk);
+    EXPECT_FALSE(Store());
+
+    // Bill B arrives while the head office commits A's late request first.
+    ProcedureRunner::RegisterNative(QString::fromLatin1(SaleBatchProcedure), [](QSqlDatabase& db, const TProcParams& p) {
+        SaleBatchProcedureCall(db, lateA);
+        return SaleBatchProcedureCall(db, p);
+    });
+    KeepBillAt(6, At(2024, 5, 1, 13, 0, 0));
+    ASSERT_TRUE(Store()) << Home().Log().toStdString();
+    EXPECT_EQ(SaleNo(), "9999992405010002");
+    RegisterSaleBatchReceiver();
+
+    // A finished again is answered as stored, under its own number.
+    ComeBackTo(5);
+    ASSERT_TRUE(Store()) << Home().Log().toStdString();
+    EXPECT_EQ(SaleNo(), "9999992405010001");
+    EXPECT_EQ(HeadOfficeSales(), (QStringList{"1 120304", "2 130000"}));
+}
+
+// A reservation whose number another sale holds (handed out before numbers
+// were kept taken) is given up: the bill is stored under a new number.
+TEST_P(SaleStoreTest, ABarcodeHeldByAnotherSaleIsGivenUpForANewNumber)
+{
+    StartOnline();
+    SmallBill();
+    ASSERT_TRUE(Store());
+    NextBill();
+    EditRow(DM->vtb_MST, {{"RESV_NO", "9999992405010001"}});
+    ASSERT_TRUE(Store()) << Home().Log().toStdString();
+    EXPECT_EQ(SaleNo(), "9999992405010002");
+    EXPECT_EQ(HeadOfficeSales(), (QStringList{"1 120304", "2 130000"}));
+    EXPECT_TRUE(ModalAnswers::AskedMessages().isEmpty());
+}
+
+TEST_P(SaleStoreTest, ABillThatComesBackStoredIsNotSentAgain)
+{
+    for (const bool online : {false, true}) {
+        SCOPED_TRACE(online ? "online" : "offline");
+        if (online)
+            StartOnline();
+        KeepBillAt(5, At(2024, 5, 1, online ? 14 : 12, 3, 4));
+        ASSERT_TRUE(Store()) << Home().Log().toStdString();
+        const QString stored = SaleNo();
+        EXPECT_EQ(OpenOrderColumn(5, "STORED_NO"), stored) << "written into the open order at once";
+
+        // The program stops before the bill is released; the bill comes back.
+        ComeBackTo(5);
+        ASSERT_TRUE(Store()) << Home().Log().toStdString();
+        EXPECT_EQ(SaleNo(), stored);
+        EXPECT_TRUE(LogHas(QStringLiteral("TDM.StoreSaleMst: stored already as ") + stored));
+        if (online)
+            EXPECT_EQ(HeadOfficeSales(), QStringList{"1 140304"});
+        else
+            EXPECT_EQ(LocalCount("F4100"), 1);
+        EXPECT_EQ(LocalCount("TBLSALELOG"), 1) << "one sale queued for the upload";
+        EXPECT_TRUE(ModalAnswers::AskedMessages().isEmpty());
+        ASSERT_TRUE(DM->DelSales(1, 5));
+    }
+}
+
 TEST_P(SaleStoreTest, LocalynOneUsesTheLocalTwinEvenOnline)
 {
     StartOnline();
@@ -369,7 +511,8 @@ TEST_P(SaleStoreTest, AReturnOfARestoredSaleGoesAsOneTextUpTo8000Characters)
     EXPECT_TRUE(LogHas("중복확인5"));
     EXPECT_EQ(LocalCount("F4100"), 1);
 
-    // One more character in the last memo.
+    // Another such return, one character longer in the last memo.
+    EditRow(DM->vtb_MST, {{"RESV_NO", ""}, {"STORED_NO", ""}});
     DM->vtb_MMO.Last();
     EditRow(DM->vtb_MMO, {{"MMO", DM->vtb_MMO.FieldByName("MMO").AsString() + 'x'}});
     ASSERT_EQ(ReturnTextLength(), 8001);

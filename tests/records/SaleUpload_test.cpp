@@ -41,9 +41,10 @@ protected:
     }
 
     // The bill in memory stored as the n-th sale of the day (its own start).
+    // Each a bill of its own: no barcode reserved or stored for it yet.
     void StoreSale(int n)
     {
-        EditRow(DM->vtb_MST, {{"SALE_SDT", Home().clock.time.addSecs(-600 * n)}});
+        EditRow(DM->vtb_MST, {{"SALE_SDT", Home().clock.time.addSecs(-600 * n)}, {"RESV_NO", ""}, {"STORED_NO", ""}});
         ASSERT_TRUE(DM->StoreSaleMst(QStringLiteral("001"), QStringLiteral("1001"), false)) << Home().Log().toStdString();
     }
 
@@ -247,8 +248,10 @@ TEST_P(SaleUploadTest, AReturnStoredRowByRowOfflineReachesTheHeadOfficeOnce)
 {
     const QString date = gConfig.StartDate.toString("yyyyMMdd");
     StoreSale(1);
+    // Taken back as a restore does it: a new bill, with no barcode reserved or stored.
     EditRow(DM->vtb_MST, {{"OG_CMCD", "9999"}, {"OG_BUUT", "9999"}, {"OG_POID", "99"}, {"OG_DATE", date},
-                          {"OG_NUMB", 5001}, {"RT_ON", true}, {"SALE_SDT", Home().clock.time}});
+                          {"OG_NUMB", 5001}, {"RT_ON", true}, {"SALE_SDT", Home().clock.time}, {"RESV_NO", ""},
+                          {"STORED_NO", ""}});
     // Lines given away (no amounts) make the text long without changing the sums.
     constexpr int kGiven = 120;
     for (int n = 0; n < kGiven; ++n)
@@ -284,8 +287,9 @@ TEST_P(SaleUploadTest, ARestoredSaleStoredAgainOfflineIsWrittenAgainAtTheHeadOff
 {
     const QString date = gConfig.StartDate.toString("yyyyMMdd");
     StoreSale(1);
+    // Taken back as a restore does it: a new bill, with no barcode reserved or stored.
     EditRow(DM->vtb_MST, {{"OG_CMCD", "9999"}, {"OG_BUUT", "9999"}, {"OG_POID", "99"}, {"OG_DATE", date},
-                          {"OG_NUMB", 5001}});
+                          {"OG_NUMB", 5001}, {"RESV_NO", ""}, {"STORED_NO", ""}});
     AddRow(DM->vtb_SST, {{"SEQ", 5}, {"TYPE", "001"}, {"COMPUT_ON", true}, {"SSTYPE", "1"}, {"AMOUNT", 2000},
                          {"DCRATIO", 0.0}, {"ADNB", "1001"}, {"APPROVAL_NO", "C5"}});
     ASSERT_TRUE(DM->StoreSaleMst(QStringLiteral("001"), QStringLiteral("1001"), false)) << Home().Log().toStdString();

@@ -7,7 +7,8 @@
 -- prepayment, CH7 receivables, CH8 point card earned, CH9 point card used),
 -- CHA the kinds CH1..CH7 present. TTA, for an order or its cancel, is what
 -- its payments took in. RETRUNED is the number of the sale that
--- returned this one, -1 while there is none.
+-- returned this one (here, or at the head office after the upload:
+-- SALE_RETURNED_HO), -1 while there is none.
 WITH PAY AS (
     SELECT SSNUMB,
            SUM(CASE WHEN SSKYTY = '001' THEN 1 ELSE 0 END) AS CH1,
@@ -32,7 +33,10 @@ L AS (
            COALESCE(H.SHAMT, 0) AS TOT_MECHUL,
            COALESCE((SELECT MAX(R.SHNUMB) FROM F4100 R
                       WHERE R.SHCMCD = H.SHCMCD AND R.SHMEBUUT = H.SHBUUT AND R.SHMEPOID = H.SHPOID
-                        AND R.SHMEDATE = H.SHDATE AND R.SHMENUMB = H.SHNUMB), -1) AS RETRUNED,
+                        AND R.SHMEDATE = H.SHDATE AND R.SHMENUMB = H.SHNUMB),
+                    (SELECT MAX(X.RT_NUMB) FROM SALE_RETURNED_HO X
+                      WHERE X.CMCD = H.SHCMCD AND X.BUUT = H.SHBUUT AND X.POID = H.SHPOID
+                        AND X.SDATE = H.SHDATE AND X.NUMB = H.SHNUMB), -1) AS RETRUNED,
            H.SHPNTY, COALESCE(H.SHADNB, '') AS SHADNB, COALESCE(H.SHFLR, 0) AS SHFLR, COALESCE(H.SHTANB, 0) AS SHTANB,
            COALESCE(H.SHAMT, 0) AS SHAMT, COALESCE(H.SHCUAT, 0) AS SHCUAT, COALESCE(H.SHJPOI, 0) AS SHJPOI,
            COALESCE(H.SHGAMT, 0) AS SHGAMT, COALESCE(H.SHTAX, 0) AS SHTAX, COALESCE(H.SHDAMT, 0) AS SHDAMT,

@@ -93,6 +93,8 @@ extern const char* const kF4700;
 extern const char* const kF6200;
 extern const char* const kF4200;
 extern const char* const kF4113;
+extern const char* const kSALE_NUMB_TAKEN;
+extern const char* const kSALE_RETURNED_HO;
 extern const char* const kF4112;
 extern const char* const kF4111;
 extern const char* const kF4110;

@@ -198,6 +198,24 @@ const char* const kF4113 = R"(CREATE TABLE F4113 (
     PRIMARY KEY (F4113CMCD, f4113BUUT, f4113POID)
 ))";
 
+// The last sale number handed out for each terminal, business date and range
+// of numbers (the range's first number): a number handed out is never handed
+// out again, even before a sale is stored under it.
+const char* const kSALE_NUMB_TAKEN = R"(CREATE TABLE SALE_NUMB_TAKEN (
+    CMCD VARCHAR(4) NOT NULL, BUUT VARCHAR(4) NOT NULL, POID VARCHAR(2) NOT NULL, SDATE VARCHAR(8) NOT NULL,
+    FIRST_NUMB INTEGER NOT NULL, LAST_NUMB INTEGER NOT NULL,
+    PRIMARY KEY (CMCD, BUUT, POID, SDATE, FIRST_NUMB)
+))";
+
+// This terminal's sales kept locally (stored offline, then uploaded) that were
+// returned at the head office, with the return's number there: the past
+// receipts list shows them returned, and no offline return pays them out again.
+const char* const kSALE_RETURNED_HO = R"(CREATE TABLE SALE_RETURNED_HO (
+    CMCD VARCHAR(4) NOT NULL, BUUT VARCHAR(4) NOT NULL, POID VARCHAR(2) NOT NULL, SDATE VARCHAR(8) NOT NULL,
+    NUMB INTEGER NOT NULL, RT_NUMB INTEGER NOT NULL,
+    PRIMARY KEY (CMCD, BUUT, POID, SDATE, NUMB)
+))";
+
 // Per-line detail rows of sales.
 const char* const kF4112 = R"(CREATE TABLE F4112 (
     SPCMCD VARCHAR(4) NOT NULL, SPBUUT VARCHAR(4) NOT NULL, SPPOID VARCHAR(2) NOT NULL,

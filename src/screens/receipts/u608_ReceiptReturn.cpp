@@ -9,6 +9,7 @@
 #include "platform/Log.h"
 #include "platform/SystemClock.h"
 #include "platform/TextHelpers.h"
+#include "records/ReturnState.h"
 #include "records/SaleRestore.h"
 #include "records/SaleReturn.h"
 #include "platform/ModalResult.h"
@@ -22,6 +23,18 @@
 namespace {
 
 using R = TDM::TPastSaleRole;
+
+// Offline, a sale the head office holds already may have been returned there
+// since: the staff are told so, and only a manager lets the cash go out.
+bool ManagerAllowsUncheckedReturn()
+{
+    if (PosDialog(QStringLiteral("본사로 전송된 매출입니다. 오프라인에서는 본사에서 이미 반품되었는지 확인할 수 "
+                                 "없습니다.\r관리자 확인 후 반품하시겠습니까?"),
+                  dtYesNo)
+        != mrYes)
+        return false;
+    return DM->CheckLogin(6, true);
+}
 
 TVirtualTable& List() { return DM->PastSaleSet(R::Mst); }
 QString Sale(const char* field)
@@ -218,6 +231,10 @@ void TF608_Receipt::ReturnCommand(const QString& caption)
     }
     if (type == u"006" || type == u"011") {
         Refuse(QStringLiteral("주문 영수증 취소나 주문 수정은 판매창 주문 메뉴를 이용해주세요."));
+        return;
+    }
+    if (!DM->UseHeadOffice() && UploadedToHeadOffice(*DM, Sale("SHYBAR")) && !ManagerAllowsUncheckedReturn()) {
+        LogPress(caption);
         return;
     }
     if (SaleInt("checkcard") == 1 && Sale("SHDATE") != Today())

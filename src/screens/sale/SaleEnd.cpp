@@ -11,6 +11,7 @@
 #include "platform/RowSet.h"
 #include "platform/SystemClock.h"
 #include "records/SaleBatchReceiver.h"
+#include "records/SaleGuard.h"
 #include "records/SaleStore.h"
 #include "screens/sale/SaleEnd.h"
 #include "screens/kitchen/KitchenTickets.h"
@@ -148,6 +149,7 @@ bool KeepRestAtTable(TDM& dm)
     dm.vtb_MST.Edit();
     dm.vtb_MST.FieldByName(QStringLiteral("SALE_NO")).SetAsString(QString());
     dm.vtb_MST.Post();
+    SaleGuard::Forget(dm.vtb_MST);
     return dm.PartToDtl(-1) && dm.SaveSales() && dm.SaveSalePrt();
 }
 
@@ -201,6 +203,7 @@ void AfterStore(TDM& dm, TF601_Sale& screen)
         dm.vtb_DTL.SetFiltered(false);
         if (!dm.vtb_DTL.IsEmpty()) {
             gConfig.SectionOn = false;
+            SaleGuard::Forget(dm.vtb_MST);
             dm.RefreshVTBS();
             dm.SaveSales();
         }
@@ -245,16 +248,28 @@ bool TF601_Sale::DoSale(const QString& asOption, const QString& asCasher)
 {
     try {
         TDM& dm = *DM;
-        if (Mst("autocutamt").AsCurrency() != Currency())
+        // A bill that comes back stored already (the program stopped between
+        // its store and its release) is neither charged nor sent again: the
+        // staff are told, its receipt is printed and the bill released.
+        const QString storedAs = SaleGuard::Stored(dm);
+        if (!storedAs.isEmpty()) {
+            UpdateLog(QStringLiteral("TF601_Sale.DoSale:stored already ") + storedAs);
+            PosDialog(QStringLiteral("이미 기록된 매출입니다(영수증번호 %1).\r\n다시 기록하지 않고 영수증 출력과 정리만 "
+                                     "진행합니다.")
+                          .arg(storedAs),
+                      dtOK);
+        }
+        if (storedAs.isEmpty() && Mst("autocutamt").AsCurrency() != Currency())
             lp_insert_autocutamt();
         // The issuer of the card that paid sets the points its payments earn.
-        if (gConfig.PtMode == u'1' && gConfig.PtStoreCard == 0 && gConfig.PtStore000 > 0 && !aCardBackup) {
+        if (storedAs.isEmpty() && gConfig.PtMode == u'1' && gConfig.PtStoreCard == 0 && gConfig.PtStore000 > 0
+            && !aCardBackup) {
             TF630_ChoiceCardPoint chooser(this);
             ShowModal(&chooser);
             dm.vtb_SSTAfterPost();
         }
 
-        if (gConfig.cashbillyn) {
+        if (storedAs.isEmpty() && gConfig.cashbillyn) {
             if (gConfig.cashbillno.isEmpty()) {
                 PosDialog(QStringLiteral("현금영수증 자진 신고 전화번호가 존재하지 않습니다. 환경설정에서 입력바랍니다."), dtOK,
                           2000);
@@ -264,9 +279,9 @@ bool TF601_Sale::DoSale(const QString& asOption, const QString& asCasher)
                 return false;
         }
 
-        bool result = dm.EndSale();
+        bool result = !storedAs.isEmpty() || dm.EndSale();
         UpdateLog(QStringLiteral("중복확인돈봉"));
-        if (SaleEnd::FindDrawerRow(dm.vtb_SST))
+        if (storedAs.isEmpty() && SaleEnd::FindDrawerRow(dm.vtb_SST))
             dm.OpenCashBox();
 
         auto* simple = findChild<TTouchButton*>(QStringLiteral("btn_Simple"));
@@ -275,7 +290,7 @@ bool TF601_Sale::DoSale(const QString& asOption, const QString& asCasher)
         const bool abDirect = direct && direct->Down();
 
         bool depositKept = false;
-        if (edt_Pryamt > Currency()) {
+        if (storedAs.isEmpty() && edt_Pryamt > Currency()) {
             const QString batch = SaleEnd::DepositBatchText(
                 dm.vtb_MST, dm.vtb_SST,
                 {edt_Pryamt.wholeWon(), gConfig.Weather.isNull() ? QString() : QString(gConfig.Weather), gConfig.IncludeVat,
@@ -306,11 +321,14 @@ bool TF601_Sale::DoSale(const QString& asOption, const QString& asCasher)
             dm.ScreenAmounts.Pryamt = Currency();
         }
 
-        ShowAmounts();
+        // The slips of a bill stored already may have gone out before the
+        // program stopped: coupons are never printed twice.
+        if (storedAs.isEmpty())
+            ShowAmounts();
 
-        if (result && gConfig.PrBakeryKitchen)
+        if (result && storedAs.isEmpty() && gConfig.PrBakeryKitchen)
             aKitCnt = dm.kitchenCnt(0);
-        if (result)
+        if (result && storedAs.isEmpty())
             PrintAfterStoredSale(aKitCnt);
         if (result) {
             ReleaseTable(dm);

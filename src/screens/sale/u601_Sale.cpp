@@ -8,6 +8,7 @@
 #include "controls/TavroTrnBtn.h"
 #include "engine/uKV_DataModule.h"
 #include "platform/RowSet.h"
+#include "records/SaleGuard.h"
 #include "screens/sale/SaleBillState.h"
 #include "screens/sale/SaleFlags.h"
 #include "screens/sale/SaleRegistrationChoices.h"
@@ -292,6 +293,9 @@ void TF601_Sale::FormShow()
     SpreadMmoBtns();
     tgd_SaleItems->setFocus();
     RestoreSaleData();
+    // A bill that comes back stored already is finished, not offered again.
+    if (!SaleGuard::Stored(*DM).isEmpty())
+        QTimer::singleShot(0, this, [this] { DoSale(); });
     if (pbCashBill) {
         gbCashBill = true;
         RunMenuCommand(731);

@@ -37,6 +37,17 @@ namespace {
 
 const QString kFont = QStringLiteral("NanumGothic");
 const QString kFilter = QStringLiteral("SQL파일(*.sql);;TXT파일(*.txt)");
+const QString kSuperuserRefused = QStringLiteral("로컬 데이터베이스에 관리자(superuser) 계정으로 접속되어 있어 SQL문을 "
+                                                 "실행할 수 없습니다.\r읽기 전용 계정으로 접속하도록 설정해 주세요.");
+
+// True when the session's login is a superuser, or when that cannot be told.
+bool SuperuserLogin(QSqlDatabase& db)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT rolsuper FROM pg_roles WHERE rolname = session_user")) || !q.next())
+        return true;
+    return q.value(0).toBool();
+}
 
 QPushButton* Button(QWidget* parent, const QString& name, const QString& caption, const QRect& place)
 {
@@ -204,6 +215,14 @@ bool TfrmQS10::Run()
         // rolled back: the session's read-only default could be lifted by a
         // statement (set_config), a transaction's mode no longer once it ran.
         const bool server = db.driverName() == QLatin1String("QPSQL");
+        // A superuser may call the server's administration functions
+        // (configuration reload, ending sessions), which no read-only
+        // transaction holds back: the console does not run on such a login.
+        if (server && SuperuserLogin(db)) {
+            UpdateLog(QStringLiteral("TfrmQS10.btn_RunClick Error:the local database login is a superuser"));
+            PosDialog(kSuperuserRefused, dtOK);
+            return false;
+        }
         if (QSqlQuery begin(db); server && !begin.exec(QStringLiteral("BEGIN TRANSACTION READ ONLY")))
             throw std::runtime_error(begin.lastError().text().toStdString());
         // Declared before the statement's query, so it ends after it.

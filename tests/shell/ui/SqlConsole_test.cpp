@@ -181,6 +181,21 @@ TEST_P(SqlConsole, NoStatementLiftsTheReadOnlyConnection)
     EXPECT_EQ(console_->DBGrid1->model()->index(0, 0).data().toString(), QStringLiteral("on"));
 }
 
+// A superuser could call the server's administration functions, which no
+// read-only transaction holds back: the console refuses such a login.
+TEST_P(SqlConsole, RefusesASuperuserLoginAndSaysSo)
+{
+    if (!IsPostgres())
+        GTEST_SKIP() << "SQLite has no logins";
+    gConfig.CnLocalID = QStringLiteral("postgres");   // the test server's superuser
+    ASSERT_TRUE(Open(mrOk, QStringLiteral("c0nsole")));
+    const QStringList asked = Run(QStringLiteral("SELECT pg_reload_conf()"));
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].contains(QStringLiteral("superuser"))) << asked[0].toStdString();
+    EXPECT_EQ(console_->DBGrid1->model()->rowCount(), 0);
+    EXPECT_TRUE(Logged(QStringLiteral("TfrmQS10.btn_RunClick Error:the local database login is a superuser")));
+}
+
 TEST_P(SqlConsole, StatementsGoToFilesAndResultsToASpreadsheet)
 {
     ASSERT_TRUE(Open(mrOk, QStringLiteral("c0nsole")));

@@ -1,0 +1,71 @@
+#include "records/SaleGuard.h"
+
+#include "engine/uKV_DataModule.h"
+#include "platform/Log.h"
+#include "records/OpenOrderSql.h"
+
+namespace {
+
+const QString kReserved = QStringLiteral("RESV_NO");
+const QString kStored = QStringLiteral("STORED_NO");
+
+void SetField(TVirtualTable& mst, const QString& field, const QString& value)
+{
+    mst.Edit();
+    mst.FieldByName(field).SetAsString(value);
+    mst.Post();
+}
+
+// The column of the bill's open order (and its backup), when there is one.
+void WriteOpenOrder(TDM& dm, const QString& column, const QString& value)
+{
+    const int floor = dm.vtb_MST.FieldByName(QStringLiteral("FL_NO")).AsInteger();
+    const int table = dm.vtb_MST.FieldByName(QStringLiteral("TBL_NO")).AsInteger();
+    const QString prefix = QStringLiteral("TDM.SaleGuard Error:");
+    RunOrderOperation(TOrderWork::TKind::Write, prefix, [&](TOrderSql& sql) {
+        for (const char* target : {"TBLMST", "TBLMST_BACKUP"})
+            sql.Exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE FL_NO = ? AND TBL_NO = ?").arg(QLatin1String(target), column),
+                     {value.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(value), floor, table}, prefix);
+        return true;
+    });
+}
+
+} // namespace
+
+namespace SaleGuard {
+
+QString Reserved(TDM& dm)
+{
+    return dm.vtb_MST.FieldByName(kReserved).AsString();
+}
+
+void Reserve(TDM& dm, const QString& barcode)
+{
+    SetField(dm.vtb_MST, kReserved, barcode);
+    WriteOpenOrder(dm, kReserved, barcode);
+}
+
+void Release(TDM& dm)
+{
+    SetField(dm.vtb_MST, kReserved, QString());
+    WriteOpenOrder(dm, kReserved, QString());
+}
+
+QString Stored(TDM& dm)
+{
+    return dm.vtb_MST.FieldByName(kStored).AsString();
+}
+
+void MarkStored(TDM& dm, const QString& barcode)
+{
+    SetField(dm.vtb_MST, kStored, barcode);
+    WriteOpenOrder(dm, kStored, barcode);
+}
+
+void Forget(TVirtualTable& mst)
+{
+    SetField(mst, kReserved, QString());
+    SetField(mst, kStored, QString());
+}
+
+} // namespace SaleGuard
