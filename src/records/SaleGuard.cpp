@@ -16,11 +16,16 @@ void SetField(TVirtualTable& mst, const QString& field, const QString& value)
     mst.Post();
 }
 
-// The column of the bill's open order (and its backup), when there is one.
+// The column of the bill's open order (and its backup), when there is one. A
+// bill taken back from a stored sale (a return) carries the floor and table
+// of that sale, whose open order now is another bill's; so do the floors of
+// this terminal's own work (100 and above): theirs is not written.
 void WriteOpenOrder(TDM& dm, const QString& column, const QString& value)
 {
     const int floor = dm.vtb_MST.FieldByName(QStringLiteral("FL_NO")).AsInteger();
     const int table = dm.vtb_MST.FieldByName(QStringLiteral("TBL_NO")).AsInteger();
+    if (!dm.vtb_MST.FieldByName(QStringLiteral("OG_CMCD")).AsString().isEmpty() || floor >= 100)
+        return;
     const QString prefix = QStringLiteral("TDM.SaleGuard Error:");
     RunOrderOperation(TOrderWork::TKind::Write, prefix, [&](TOrderSql& sql) {
         for (const char* target : {"TBLMST", "TBLMST_BACKUP"})

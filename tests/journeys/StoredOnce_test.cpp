@@ -7,6 +7,9 @@
 #include <QDeadlineTimer>
 #include <QThread>
 
+#include <csignal>
+#include <thread>
+
 namespace {
 
 class StoredOnce : public CardJourney {
@@ -21,14 +24,26 @@ TEST_F(StoredOnce, AKillAfterCompleteStoresTheSaleOnce)
     OpenSales();
     RingThreeItems();
     SwipeOnSaleScreen(kTrack);
-    Sign();
+    ASSERT_TRUE(till.Shows(QStringLiteral("F605_Sign"))) << "no signature window; open: "
+                                                         << till.Windows().join(u", ").toStdString();
+    till.Press(QStringLiteral("F605_Sign/pnl_Sign"));   // the customer's pen
     const int before = Sales();
-    ConfirmGuests();   // the sale is complete: stored, then its receipt and amounts
 
-    // Killed the moment the head office holds the sale.
-    const QDeadlineTimer stored(20000);
-    while (Sales() == before && !stored.hasExpired())
-        QThread::msleep(20);
+    // The signature's 확인 completes the sale; the till is killed from beside
+    // the press the moment its receipt starts (the sale stored), while the
+    // bill is still held.
+    const QString receiptLine = QStringLiteral("TDM.PrintReceipt");
+    const qsizetype receiptsBefore = till.Log().count(receiptLine);
+    const qint64 pid = till.Pid();
+    std::thread killer([&] {
+        const QDeadlineTimer deadline(30000);
+        while (!deadline.hasExpired() && till.Log().count(receiptLine) == receiptsBefore)
+            QThread::msleep(2);
+        ::kill(pid_t(pid), SIGKILL);
+    });
+    till.Request({{QStringLiteral("cmd"), QStringLiteral("click")},
+                  {QStringLiteral("path"), QStringLiteral("F605_Sign/TavroImgBtn1")}});
+    killer.join();
     till.Kill();
     ASSERT_EQ(Sales(), before + 1) << till.Log().toStdString();
     ASSERT_EQ(till.Count(QStringLiteral("TBLMST"), QStringLiteral("FL_NO = 0 AND TBL_NO = 99")), 1)

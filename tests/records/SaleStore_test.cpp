@@ -463,6 +463,19 @@ TEST_P(SaleStoreTest, ABillThatComesBackStoredIsNotSentAgain)
     }
 }
 
+// A return carries the floor and table of the sale it takes back; the bill
+// open at that table now is another one and takes no mark of the return.
+TEST_P(SaleStoreTest, AReturnLeavesTheOpenOrderAtTheReturnedSalesTableAlone)
+{
+    KeepBillAt(5, At(2024, 5, 1, 12, 3, 4));
+    EditRow(DM->vtb_MST, {{"OG_CMCD", "9999"}, {"OG_BUUT", "9999"}, {"OG_POID", "99"}, {"OG_DATE", "20240430"},
+                          {"OG_NUMB", 3}, {"SALE_SDT", At(2024, 5, 1, 13, 0, 0)}});
+    ASSERT_TRUE(DM->StoreSaleMst(QStringLiteral("002"), QStringLiteral("1001"), true)) << Home().Log().toStdString();
+    EXPECT_FALSE(SaleNo().isEmpty());
+    EXPECT_EQ(OpenOrderColumn(5, "RESV_NO"), "");
+    EXPECT_EQ(OpenOrderColumn(5, "STORED_NO"), "");
+}
+
 TEST_P(SaleStoreTest, LocalynOneUsesTheLocalTwinEvenOnline)
 {
     StartOnline();
