@@ -16,7 +16,13 @@ extern int gi_chai;
 // receipt's "받은금액" does, so every rest to pay and every test whether the
 // bill is paid goes by this figure.
 Currency NetReceived(TDM& dm);
-// What is still to pay of the bill (BILL_AMT less NetReceived), never below 0.
+// The receivable the member pays in with this bill (its "014" rows): money
+// handed over on top of the bill, never counted as received for it.
+Currency PaidIn(TDM& dm);
+// What the customer hands over in all: BILL_AMT and the receivable paid in.
+Currency AmountDue(TDM& dm);
+// What is still to pay (AmountDue less NetReceived), never below 0. Every
+// rest to pay on every page is this figure.
 Currency RestToPay(TDM& dm);
-// The bill is paid: NetReceived reaches BILL_AMT.
+// The bill is paid: NetReceived reaches AmountDue.
 bool BillCovered(TDM& dm);

@@ -151,12 +151,28 @@ Currency NetReceived(TDM& dm)
         - dm.vtb_MST.FieldByName(QStringLiteral("CHAMT")).AsCurrency();
 }
 
+Currency PaidIn(TDM& dm)
+{
+    Currency paidIn;
+    TVirtualTable& sst = dm.vtb_SST;
+    if (sst.Active())
+        for (int n = 1; n <= sst.RecordCount(); ++n)
+            if (sst.RecordView(n).AsString(QStringLiteral("TYPE")) == u"014")
+                paidIn += sst.RecordView(n).AsCurrency(QStringLiteral("AMOUNT"));
+    return paidIn;
+}
+
+Currency AmountDue(TDM& dm)
+{
+    return dm.vtb_MST.FieldByName(QStringLiteral("BILL_AMT")).AsCurrency() + PaidIn(dm);
+}
+
 Currency RestToPay(TDM& dm)
 {
-    return std::max(dm.vtb_MST.FieldByName(QStringLiteral("BILL_AMT")).AsCurrency() - NetReceived(dm), Currency());
+    return std::max(AmountDue(dm) - NetReceived(dm), Currency());
 }
 
 bool BillCovered(TDM& dm)
 {
-    return NetReceived(dm) >= dm.vtb_MST.FieldByName(QStringLiteral("BILL_AMT")).AsCurrency();
+    return NetReceived(dm) >= AmountDue(dm);
 }

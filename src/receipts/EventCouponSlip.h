@@ -51,6 +51,10 @@ struct TEventCoupons {
 // paid by card and by cash, the excluded lines' amount taken off once (off
 // the card amount first); a fixed amount instead when the rule has one.
 // nullopt when the sale does not reach the limit or earns nothing.
+// Each payment earns its percentage of its own amount once: a percentage of
+// the running sum would count every earlier part again, so a bill paid in
+// more parts would earn more (card 10,000 then cash 5,000 at 10 % each would
+// give 2,500 for a 15,000 bill, fifteen 1,000 parts 12,000).
 std::optional<TEventCoupons> EventCouponsOf(const TEventRule& rule, qint64 excluded,
                                             const std::vector<TEventPayment>& payments);
 

@@ -80,4 +80,37 @@ TEST_F(CashSale, CashPageTakesTheMoneyAndGivesChange)
     ExpectGolden(PrintedUntilCut(), QStringLiteral("cash_sale_change"));
 }
 
+// The card page's 현금결제 opens the cash page with the received amount
+// selected: the digits keyed are the money received, not added to the amount
+// due, and the stored rows hold the bill and its change.
+TEST_F(CashSale, TheCardPagesCashKeyTakesTheMoneyKeyed)
+{
+    StartTill();
+    LogIn();
+    OpenSales();
+    RingThreeItems();
+    till.Press(QStringLiteral("F601_Sale/tib_Sst3"));
+    ASSERT_TRUE(till.Shows(QStringLiteral("F601_Sale/pnl_Card"))) << "카드/복합 opens no card page";
+    till.Press(QStringLiteral("F601_Sale/pnl_Card/TavroImgBtn27"));   // 현금결제
+    ASSERT_TRUE(till.Shows(QStringLiteral("F601_Sale/pnl_Cash"))) << "현금결제 opens no cash page";
+    ASSERT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_RecvAmt"), QStringLiteral("14,000")));
+    // The cash pad's digit keys: 2 and 0.
+    for (const char* key : {"TavroImgBtn92", "TavroImgBtn35", "TavroImgBtn35", "TavroImgBtn35", "TavroImgBtn35"})
+        till.Press(QStringLiteral("F601_Sale/RbPanel6/") + QLatin1String(key));
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_RecvAmt"), QStringLiteral("20,000")))
+        << till.Text(QStringLiteral("F601_Sale/edt_RecvAmt")).toStdString();
+    till.Press(QStringLiteral("F601_Sale/RbPanel6/TavroImgBtn97"));
+    ConfirmGuests();
+
+    const TRows sales = StoredSale();
+    ASSERT_EQ(sales.size(), 1);
+    EXPECT_EQ(sales.first().value(QStringLiteral("SHAMT")).toInt(), 14000);
+    EXPECT_EQ(sales.first().value(QStringLiteral("SHBMNY")).toInt(), 20000);
+    EXPECT_EQ(sales.first().value(QStringLiteral("SHKSRM")).toInt(), 6000);
+    QMap<QString, int> payments;
+    for (const QVariantMap& row : office.Rows(QStringLiteral("SELECT SSKYTY, SSAMT FROM F4102")))
+        payments[row.value(QStringLiteral("SSKYTY")).toString()] += row.value(QStringLiteral("SSAMT")).toInt();
+    EXPECT_EQ(payments, (QMap<QString, int>{{QStringLiteral("001"), 14000}, {QStringLiteral("016"), 6000}}));
+}
+
 }  // namespace

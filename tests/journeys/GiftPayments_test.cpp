@@ -81,6 +81,8 @@ TEST_F(GiftPayments, AMobileCouponPaysItsOwnItems)
     // The bill is the two Americanos; the coupon pays what the agent approved.
     EXPECT_EQ(sales.first().value(QStringLiteral("SHAMT")).toInt(), 9000);
     EXPECT_EQ(Payments(), (QMap<QString, int>{{QStringLiteral("020"), 10000}}));
+    EXPECT_EQ(sales.first().value(QStringLiteral("SHBMNY")).toInt(), 10000) << "received is what the rows hold";
+    EXPECT_EQ(sales.first().value(QStringLiteral("SHKSRM")).toInt(), 0) << "no change on a coupon";
     const TRows lines = office.Rows(QStringLiteral("SELECT SDITNB, SDQTY FROM F4101"));
     ASSERT_EQ(lines.size(), 1);
     EXPECT_EQ(lines.first().value(QStringLiteral("SDITNB")).toString(), QStringLiteral("1001"));

@@ -21,6 +21,7 @@
 #include "Journey.h"
 #include "platform/CodePage.h"
 #include "platform/Currency.h"
+#include "platform/TextHelpers.h"
 #include "receipts/SettleSheetLines.h"
 
 #include <QDeadlineTimer>
@@ -780,6 +781,54 @@ TEST_F(RestaurantWholeDay, RestaurantDayAddsUp)
 
 // The close of the store takes a table still open; the next day staff bring
 // its order back from the free table, once, and take the money for it.
+// A cash page opened on one table and left unpaid takes its received amount
+// along: the next table's 완료 books the table's bill in cash with no change
+// row, and the drawer holds what the rows say.
+TEST_F(RestaurantWholeDay, ALeftCashPageLeavesTheNextTableAlone)
+{
+    StartTill();
+    LogIn();
+    OpenSales(QStringLiteral("100000"), QStringLiteral("F604_Table"));
+    ASSERT_NO_FATAL_FAILURE(Seat(2, 2, {QStringLiteral("김치찌개"), QStringLiteral("된장찌개")}));
+    ASSERT_NO_FATAL_FAILURE(Seat(3, 1, {QStringLiteral("김치찌개")}));
+    const int second = TileAmount(2);
+    const int third = TileAmount(3);
+    ASSERT_GT(second, third);
+
+    // Table 2's cash page, its received amount prefilled with the bill, left
+    // unsaved: nothing paid.
+    till.Press(Tile(2));
+    till.Press(QStringLiteral("F604_POPUPMENU/BTN_CASH"));
+    ASSERT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_RecvAmt"), IntCmStr(Currency(second))));
+    till.Press(QStringLiteral("F601_Sale/TavroTrnBtn3"));
+    till.Press(QStringLiteral("F610_PRINTOPTION/BTN_IGNORE"));
+    ASSERT_TRUE(till.Gone(QStringLiteral("F601_Sale")));
+    ASSERT_TRUE(till.Shows(QStringLiteral("F604_Table")));
+    EXPECT_EQ(TileAmount(2), second) << "table 2 is still open";
+
+    // Table 3 ends with 완료.
+    QStringList asked;
+    till.Press(Tile(3));
+    till.Press(QStringLiteral("F604_POPUPMENU/BTN_END"));
+    ASSERT_NO_FATAL_FAILURE(AnswerWith(QStringLiteral("F604_Table"), asked));
+    const TRows sales = SalesOnce(1);
+    ASSERT_EQ(sales.size(), 1);
+    EXPECT_EQ(sales.first().value(QStringLiteral("SHAMT")).toInt(), third);
+    const int number = sales.first().value(QStringLiteral("SHNUMB")).toInt();
+    QStringList payments;
+    for (const QVariantMap& row : office.Rows(QStringLiteral("SELECT SSKYTY, SSAMT FROM F4102 WHERE "
+                                                             "SSNUMB = ? ORDER BY SSSEQ"),
+                                              {number}))
+        payments << row.value(QStringLiteral("SSKYTY")).toString() + u' '
+                        + QString::number(row.value(QStringLiteral("SSAMT")).toInt());
+    EXPECT_EQ(payments, QStringList{QStringLiteral("001 ") + QString::number(third)}) << "no change row";
+    const TRows header = office.Rows(QStringLiteral("SELECT SHBMNY, SHKSRM FROM F4100 WHERE SHNUMB = ?"), {number});
+    ASSERT_EQ(header.size(), 1);
+    EXPECT_EQ(header.first().value(QStringLiteral("SHBMNY")).toInt(), third) << "received is the bill";
+    EXPECT_EQ(header.first().value(QStringLiteral("SHKSRM")).toInt(), 0) << "no change handed out";
+    EXPECT_EQ(TileAmount(2), second) << "table 2 keeps its order";
+}
+
 TEST_F(RestaurantWholeDay, AnOrderTheCloseTookIsRestoredOnceAndPaid)
 {
     StartTill();

@@ -77,7 +77,7 @@ void TF407_fiflmisu::showEvent(QShowEvent* event)
     move(0, 0);
     TPrepayReceivable& a = amounts_;
     a.bill = Header("BILL_AMT");
-    a.recvAmt = Header("RECVAMT");
+    a.recvAmt = Header("RECVAMT") - Header("CHAMT");   // the change handed back is not kept
     a.prepay = Header("PREPAY");
     a.stock = Header("STOCK");
     a.rcvAmt2 = Header("RCVAMT2");

@@ -144,6 +144,7 @@ void TF601_Sale::tgd_SaleItemsCellClick()
         UpdateLog(QStringLiteral("F601_Sale.tgd_SaleItemsCellClick Error:") + QString::fromUtf8(e.what()));
     }
     lf_recompute_complex();
+    ShowPartRemain();
 }
 
 void TF601_Sale::tgd_SaleItemsDblClick()

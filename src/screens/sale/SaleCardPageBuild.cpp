@@ -109,9 +109,30 @@ void TF601_Sale::BuildCardPage()
     for (TTavroImgBtn* b : pnl_Card->findChildren<TTavroImgBtn*>())
         b->OnMouseUp = up;
 
+    // A part payment's amount and what remains of it, shown while one runs.
+    const std::pair<const char*, const char*> partAmounts[] = {{"ed_paretImsi_amt", "부분결제 금액"},
+                                                               {"ed_partremain_amt", "부분결제 남은금액"}};
+    int partY = 358;
+    for (const auto& [name, title] : partAmounts) {
+        auto* box = new QWidget(pnl_Card);
+        box->setObjectName(QLatin1String(name) + QStringLiteral("_box"));
+        box->setGeometry(334, partY, 147, 52);
+        auto* l = new QLabel(QString::fromUtf8(title), box);
+        l->setGeometry(0, 0, 147, 20);
+        l->setFont(TouchFont(10, true));
+        auto* e = new QLineEdit(box);
+        e->setObjectName(QLatin1String(name));
+        e->setGeometry(0, 20, 147, 30);
+        e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        e->setFont(TouchFont(12, true));
+        e->setReadOnly(true);
+        box->hide();
+        partY += 56;
+    }
+
     mmo_Card = new QPlainTextEdit(pnl_Card);
     mmo_Card->setObjectName(QStringLiteral("mmo_Card"));
-    mmo_Card->setGeometry(334, 420, 147, 296);
+    mmo_Card->setGeometry(334, 472, 147, 244);
     mmo_Card->setReadOnly(true);
 }
 

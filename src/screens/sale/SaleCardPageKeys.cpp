@@ -81,8 +81,10 @@ bool TF601_Sale::CardAmountInCash()
         return false;
     }
     piLastPage = 1;
-    if (pgc_SaleMenu->currentIndex() == 2)
+    if (pgc_SaleMenu->currentIndex() == 2) {
+        SelectReceived();
         return true;
+    }
     edt_CashTTamt->setText(edt_CardAmt->text());
     edt_RecvAmt->setText(edt_CardAmt->text());
     edt_TrimAmt->setEnabled(false);   // disabled first: the cut is the card page's
@@ -92,11 +94,19 @@ bool TF601_Sale::CardAmountInCash()
     tib_CashRequest->setEnabled(true);
     QCoreApplication::processEvents();
     SpreadCashRcvBtn();
+    edt_MoneyChange(edt_RecvAmt);
+    SelectReceived();
+    return true;
+}
+
+// The received amount is what the cashier keys next: all of it selected, so
+// the first digit replaces the amount due instead of joining it (the money
+// handler puts the caret at the end, so the selection comes after it).
+void TF601_Sale::SelectReceived()
+{
     edt_Curr1 = edt_RecvAmt;
     edt_RecvAmt->setFocus();
     edt_RecvAmt->selectAll();
-    edt_MoneyChange(edt_RecvAmt);
-    return true;
 }
 
 bool TF601_Sale::CardOkKey()

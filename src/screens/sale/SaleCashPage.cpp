@@ -5,10 +5,12 @@
 #include "controls/TavroImgBtn.h"
 #include "engine/BillTotals.h"
 #include "engine/uKV_DataModule.h"
+#include "platform/ModalResult.h"
+#include "platform/PosDialog.h"
 #include "platform/SystemClock.h"
+#include "platform/TextHelpers.h"
 #include "screens/sale/SaleFlags.h"
 #include "screens/sale/u601_Sale.h"
-#include "platform/TextHelpers.h"
 
 #include <QLineEdit>
 
@@ -49,6 +51,15 @@ void BookChange(Currency received, Currency toPay)
     if (toPay > Currency() && received > toPay)
         BookRow(QStringLiteral("016"), QStringLiteral("1"), QStringLiteral("거스름돈"),
                 Header("CHAMT") + received - toPay);
+}
+
+bool ChangeAccepted(Currency change)
+{
+    constexpr qint64 kLargestNoteChange = 1000000;
+    if (change <= Currency(kLargestNoteChange))
+        return true;
+    return PosDialog(QStringLiteral("거스름돈이 %1원입니다. 받은금액이 맞습니까?").arg(IntCmStr(change)), dtYesNo)
+           == mrYes;
 }
 
 QString SaleDate()

@@ -25,6 +25,11 @@ void BookCash(const QString& label, Currency amount);
 void BookChange(Currency received, Currency toPay);
 void BookRow(const QString& type, const QString& ssType, const QString& label, Currency amount);
 
+// A change above 1,000,000 won is no note payment but, most likely, digits
+// keyed onto the amount due: the staff are asked before it is accepted.
+// True when the change may be paid out.
+bool ChangeAccepted(Currency change);
+
 QString SaleDate();   // business date with NextDayFlag "1", else today: "yyyyMMdd"
 QString Cashier();    // the temporary login when there is one, else the staff logged in
 QString SaleType();   // the header's SALETYPE, "001" when empty

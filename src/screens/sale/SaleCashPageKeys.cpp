@@ -103,6 +103,11 @@ bool TF601_Sale::CashOkKey()
         tib_CashRequest->show();
         return false;
     }
+    if (!ChangeAccepted(received - toPay)) {
+        SelectReceived();
+        tib_CashRequest->show();
+        return false;
+    }
     gbinternetcheck = false;
     // A split bill's cash is booked like any other: a cash row carrying a
     // pattern number would not be kept, and the cash taken would be lost.

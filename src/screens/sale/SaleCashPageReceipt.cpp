@@ -36,6 +36,8 @@ bool TF601_Sale::CashReceiptRequest()
         PosDialog(QStringLiteral("받은금액이 결제금액보다 작습니다. 금액을 수정해주세요."), dtOK, 2000);
         return false;
     }
+    if (!ChangeAccepted(received - toPay))
+        return false;
     const QString buyer = edt_CashCust->text();
     if (buyer.size() < kBuyerMinLength) {
         PosDialog(QStringLiteral("구매자 정보를 정확하게 입력해주세요."), dtOK, 2000);
@@ -138,6 +140,8 @@ bool TF601_Sale::ForcedCashReceipt()
         PosDialog(QStringLiteral("받은금액이 결제금액보다 작습니다. 금액을 수정해주세요."), dtOK, 2000);
         return false;
     }
+    if (!ChangeAccepted(received - toPay))
+        return false;
     if (PosDialog(QStringLiteral("BackUp 단말기에서 현금영수증 승인 받으셨습니까?"), dtYesNo) != mrYes)
         return false;
     if (!DupCheck(QStringLiteral("002"), SaleDate()))
@@ -166,6 +170,8 @@ bool TF601_Sale::BankTransfer()
         PosDialog(QStringLiteral("받은금액이 결제금액보다 작습니다. 받은금액을 확인해주세요."), dtOK, 2000);
         return false;
     }
+    if (!ChangeAccepted(received - toPay))
+        return false;
     const bool withReceipt =
         PosDialog(QStringLiteral("통장입금에 대해 현금영수증 승인을 받으시겠습니까?"), dtYesNo) == mrYes;
     if (withReceipt) {

@@ -200,7 +200,7 @@ void TF601_Sale::PrepayReceivables()
     }
     TF407_fiflmisu entry(this);
     const Currency bill = Header("BILL_AMT");
-    const Currency received = Header("RECVAMT");
+    const Currency received = NetReceived(*DM);   // the change handed back is not kept
     entry.edt_billamt->setText(IntCmStr(bill));
     entry.edt_receamt->setText(IntCmStr(received));
     entry.edt_Receamt1->setText(IntCmStr(received));
@@ -213,14 +213,12 @@ void TF601_Sale::PrepayReceivables()
         return;
     TVirtualTable& mst = DM->vtb_MST;
     mst.Edit();
-    mst.FieldByName(QStringLiteral("RECVAMT")).SetAsCurrency(StrCmInt(entry.edt_Receamt1->text()));
+    mst.FieldByName(QStringLiteral("RECVAMT")).SetAsCurrency(StrCmInt(entry.edt_Receamt1->text()) + Header("CHAMT"));
     mst.Post();
     lf_recompute_complex();
     auto showDue = [&] {
-        const Currency due = std::max(StrCmInt(entry.edt_Stock->text()) + Currency(Header("BILL_AMT").wholeWon())
-                                          - Header("RECVAMT"),
-                                      Currency());
-        edt_SSTED->setText(IntCmStr(Header("RECVAMT")));
+        const Currency due = RestToPay(*DM);
+        edt_SSTED->setText(IntCmStr(NetReceived(*DM)));
         edt_EXTED->setText(IntCmStr(due));
         edt_CardAmt->setText(IntCmStr(due));
     };
@@ -252,6 +250,7 @@ void TF601_Sale::PartPaymentToggle(TTouchButton* button)
         tgd_SaleItems->SetDataSource(&DM->vtb_PRT);
         gbPartSst = DM->vtb_PRT.Active() && !DM->vtb_PRT.IsEmpty();
         lf_recompute_complex();
+        ShowPartRemain();
         return;
     }
     gbPartSst = false;
@@ -262,5 +261,18 @@ void TF601_Sale::PartPaymentToggle(TTouchButton* button)
     if (!DM->SaveSales() || !DM->SaveSalePrt())
         PosDialog(QStringLiteral("부분결제 내역을 저장하지 못했습니다. 다시 시도해 주세요."), dtOK);
     lf_recompute_complex();
+    ShowPartRemain();
     tgd_SaleItems->SetDataSource(&DM->vtb_DTL);
+}
+
+void TF601_Sale::ShowPartRemain()
+{
+    const bool part = part_accunt == QLatin1String("Part_A");
+    for (const char* name : {"ed_paretImsi_amt_box", "ed_partremain_amt_box"})
+        if (auto* box = findChild<QWidget*>(QLatin1String(name)))
+            box->setVisible(part);
+    auto* amount = findChild<QLineEdit*>(QStringLiteral("ed_paretImsi_amt"));
+    if (part && amount)
+        SetText(this, "ed_partremain_amt",
+                QString::number((StrCmInt(amount->text()) - StrCmInt(edt_CardAmt->text())).wholeWon()));
 }

@@ -26,11 +26,12 @@ bool Selected()
     return DM->vtb_DSV.Active() && !DM->vtb_DSV.IsEmpty();
 }
 
-// A typed money value; 0 when the text is no number.
+// A typed money value; 0 when the text is no number. The money handler
+// shows the amounts with thousands separators, which are no part of it.
 Currency TypedMoney(const QLineEdit* edit)
 {
     bool ok = false;
-    const double value = edit ? edit->text().toDouble(&ok) : 0;
+    const double value = edit ? QString(edit->text()).remove(u',').trimmed().toDouble(&ok) : 0;
     return ok ? Currency::fromDouble(value) : Currency();
 }
 

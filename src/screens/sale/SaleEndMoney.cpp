@@ -200,9 +200,9 @@ void TF601_Sale::lf_recompute_complex()
     auto* settled = findChild<QLineEdit*>(QStringLiteral("edt_SSTED"));
     auto* remaining = findChild<QLineEdit*>(QStringLiteral("edt_EXTED"));
     Show(settled, NetReceived(*DM));
-    const Currency rest = Mst("BILL_AMT") + Amount(findChild<QLineEdit*>(QStringLiteral("edt_Stock1"))) - NetReceived(*DM);
-    Show(remaining, std::max(rest, Currency()));
-    Show(findChild<QLineEdit*>(QStringLiteral("edt_CardAmt")), std::max(rest, Currency()));
+    const Currency rest = RestToPay(*DM);   // the receivable paid in included
+    Show(remaining, rest);
+    Show(findChild<QLineEdit*>(QStringLiteral("edt_CardAmt")), rest);
 }
 
 void TF601_Sale::edt_MoneyChange(QWidget* Sender)
@@ -296,7 +296,7 @@ void TF601_Sale::edt_MoneyChange(QWidget* Sender)
         // cash is booked by the OK key only, so a keyed amount never counts twice.
         if (edt_Curr1 == edit && !edit->text().isEmpty() && pgc_SaleMenu->currentIndex() == 2
             && Showing(edt_RecvAmt) && bill != Currency() && !gbCashBill) {
-            const Currency rest = std::max(bill - received, Currency());
+            const Currency rest = RestToPay(*DM);
             if (Amount(edit) > rest)
                 Show(edit, rest);
             edt_RecvAmt->setText(edit->text());
@@ -336,8 +336,8 @@ void TF601_Sale::edt_MoneyChange(QWidget* Sender)
                     : used;
             BookAmount("005", "포인트", worth);
             Show(edit, used);
-        } else if (Amount(edit) > bill - received) {
-            Show(edit, std::max(bill - received, Currency()));
+        } else if (Amount(edit) > RestToPay(*DM)) {
+            Show(edit, RestToPay(*DM));
         }
         runForCard();
         lf_recompute_complex();

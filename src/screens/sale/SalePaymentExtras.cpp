@@ -140,10 +140,13 @@ TF601_Sale::TRun TF601_Sale::MobileCouponCommand()
         return TRun::Done;
     DM->vtb_MST.Edit();
     Mst("SALETYPE").SetAsString(QStringLiteral("001"));
-    Mst("RECVAMT").SetAsCurrency(Mst("BILL_AMT").AsCurrency());
     DM->vtb_MST.Post();
+    // The received amount is what the payment rows hold (the coupon's own
+    // row among them), never simply the bill: a coupon worth less leaves a
+    // rest to pay, and the settlement's coupon figure is the row's.
+    DM->vtb_SSTAfterPost();
     DM->SaveSaleSst();
-    if (Mst("BILL_AMT").AsCurrency() <= Mst("RECVAMT").AsCurrency() && DoSale(SaleType(), Staff()) && !gbPartSst)
+    if (BillCovered(*DM) && DoSale(SaleType(), Staff()) && !gbPartSst)
         UpPushedBtn();
     return TRun::Done;
 }

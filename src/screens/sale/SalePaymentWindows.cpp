@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QStackedWidget>
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -68,30 +69,14 @@ int WholeCount(const QLineEdit* edit)
     return ok ? value : 0;
 }
 
-// Every payment row without a standing approval goes (DelSstNotApp), but the
-// cash already taken and the change already handed back are booked again:
-// that money has changed hands.
-void DropUnapprovedButCash()
+// The cash page's received amount is this bill's only while its to-pay is
+// the rest the complete key books: anything else was keyed for another bill
+// or another part, and no change may be paid out of it.
+Currency ChangeFromCashPage(const QLineEdit* toPay, const QLineEdit* received, Currency rest)
 {
-    QList<Currency> cash;
-    Currency change;
-    TVirtualTable& sst = DM->vtb_SST;
-    for (int n = 1; n <= sst.RecordCount(); ++n) {
-        const TRecordView row = sst.RecordView(n);
-        const Currency amount = row.AsCurrency(QStringLiteral("AMOUNT"));
-        if (amount <= Currency() || !row.AsString(QStringLiteral("APPROVAL_NO")).isEmpty()
-            || row.AsBoolean(QStringLiteral("CNCLAPR")))
-            continue;
-        if (row.AsString(QStringLiteral("TYPE")) == u"001")
-            cash << amount;
-        else if (row.AsString(QStringLiteral("TYPE")) == u"016")
-            change += amount;
-    }
-    DM->DelSstNotApp();
-    for (const Currency amount : cash)
-        SaleCash::BookCash(QStringLiteral("현금"), amount);
-    if (change > Currency())
-        SaleCash::BookRow(QStringLiteral("016"), QStringLiteral("1"), QStringLiteral("거스름돈"), change);
+    if (StrCmInt(toPay->text()) != rest)
+        return Currency();
+    return std::max(StrCmInt(received->text()) - rest, Currency());
 }
 
 } // namespace
@@ -263,14 +248,16 @@ void TF601_Sale::tib_Sst2MouseUp(TTouchControl* Sender)
                 Mst("RTAMT").SetAsCurrency(Mst("CHANGE").AsCurrency());
                 dm.vtb_MST.Post();
             } else {
-                // Cash already taken, and the change already handed back,
-                // stay: the rest of the bill is paid in cash on top of them.
-                if (Mst("RECVAMT").AsCurrency() > Currency())
-                    DropUnapprovedButCash();
+                // Every payment already booked stays (cash, change, forced
+                // card, points, prepayment, account, vouchers, coupons): the
+                // rest of the bill is paid in cash on top of them.
                 const Currency rest = RestToPay(dm);
                 if (Mst("BILL_AMT").AsCurrency() > Currency() && rest > Currency()) {
+                    const Currency change = ChangeFromCashPage(edt_CashTTamt, edt_RecvAmt, rest);
+                    if (!SaleCash::ChangeAccepted(change))
+                        return false;
                     SaleCash::BookCash(QStringLiteral("현금"), rest);
-                    SaleCash::BookChange(StrCmInt(edt_RecvAmt->text()), rest);
+                    SaleCash::BookChange(rest + change, rest);
                 }
             }
             if (++END_DOBCHK > 1) {

@@ -293,6 +293,10 @@ void TF601_Sale::BindBillTables()
     DM->OnItemClear = [this](bool linesGrid) {
         if (linesGrid)
             tgd_SaleItems->SetDataSource(&DM->vtb_DTL);
+        // The cash page's amounts belong to the bill left, paid or not: the
+        // next bill's complete key must find no money received for it.
+        edt_RecvAmt->clear();
+        edt_CashTTamt->clear();
     };
 }
 

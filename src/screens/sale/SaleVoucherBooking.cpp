@@ -6,6 +6,7 @@
 #include "config/IniFile.h"
 #include "config/MyConfig.h"
 #include "controls/TavroImgBtn.h"
+#include "engine/BillTotals.h"
 #include "engine/uKV_DataModule.h"
 #include "payment/CardText.h"
 #include "platform/Log.h"
@@ -38,12 +39,16 @@ bool BookVoucher(const QString& type, const QString& name, int amount, int qty)
 }
 
 // No change is given on a voucher: one that leaves the bill overpaid by more
-// than its value goes back at once.
+// than its value (nothing was left to pay) goes back at once, and the staff
+// are told why. The money kept counts, never the change handed back.
 bool GiveBackOverpay(const QString& type, const QString& name, int amount)
 {
-    const Currency over = DM->vtb_MST.FieldByName(QStringLiteral("RECVAMT")).AsCurrency()
-                        - DM->vtb_MST.FieldByName(QStringLiteral("BILL_AMT")).AsCurrency();
-    return over <= Currency(amount) || BookVoucher(type, name, amount, -1);
+    const Currency over = NetReceived(*DM) - AmountDue(*DM);
+    if (over <= Currency(amount))
+        return true;
+    const bool givenBack = BookVoucher(type, name, amount, -1);
+    PosDialog(QStringLiteral("결제할 금액이 남아 있지 않아 상품권을 받을 수 없습니다."), dtInfo, 2000);
+    return givenBack;
 }
 
 bool OnBill(const QString& barcode)

@@ -342,6 +342,8 @@ public:
     bool CardApproval();
     bool CardCancelRow();                  // 564: cancels the approval of the payment row chosen in TavroGrid4
     bool CardAmountInCash();
+    // The cash page's received amount, all selected, takes the keys.
+    void SelectReceived();
     bool CardOkKey();
     bool CardCancelKey();
     // 563: a card approved on a backup terminal, recorded as a forced row by
@@ -531,6 +533,10 @@ private:
     // its amount in the deductions page's edit without running its handler.
     void ApplyDeduction(TDeduction kind, Currency amount);
     void PartPaymentToggle(TTouchButton* button);
+    // During a part payment: its amount (ed_paretImsi_amt) and what remains of
+    // it once the card amount is paid (ed_partremain_amt), shown on the card
+    // page.
+    void ShowPartRemain();
     TRun SaleTypePanel(TTouchButton* button);   // 711
     TRun CouponCommand();                           // 712, 827
     TRun DiscountPageCommand(TTouchButton* button); // 722

@@ -156,6 +156,20 @@ TEST_P(CouponDialog, ConfirmIsRefusedWhilePaymentsExceedTheBill)
     EXPECT_TRUE(Dialog().isVisible());
 }
 
+// Cash paid with a large note is not more than the bill: the change handed
+// back is no money kept.
+TEST_P(CouponDialog, ConfirmCountsTheCashKeptNotTheNoteHandedOver)
+{
+    Sell({"000006"});   // 4,000
+    ShowCashPage(3000, 50000);
+    Tap(Sale().TavroImgBtn97);
+    ASSERT_EQ(Rows(), (QStringList{"001 1 현금 3000 counted", "016 1 거스름돈 47000 aside"}));
+    Dialog().show();
+    Tap(Command(505));
+    EXPECT_TRUE(Asked().isEmpty());
+    EXPECT_FALSE(Dialog().isVisible()) << "confirmed";
+}
+
 TEST_P(CouponDialog, CancellingAChangedListAsksAndRestores)
 {
     Sell({"000001"});

@@ -4,6 +4,7 @@
 // an approval.
 #include "SaleEndFixture.h"
 
+#include "engine/BillTotals.h"
 #include "shell/ui/StartUpWindows.h"
 #include "staff/Login.h"
 #include "support/LocalProcedures.h"
@@ -143,6 +144,62 @@ TEST_P(PaymentCommands, AVoucherPayingMoreThanIsDueIsTakenBack)
     Scan(QStringLiteral("99999999994"));   // 10,000 more: 16,000 over, taken back
     EXPECT_EQ(Rows(), QStringList{QStringLiteral("007 1 1만원상품권 10000 counted")});
     EXPECT_EQ(Header("RECVAMT"), Currency(10000));
+    EXPECT_EQ(Asked(), QStringList{QStringLiteral("결제할 금액이 남아 있지 않아 상품권을 받을 수 없습니다.")})
+        << "the staff are told why";
+}
+
+// A mobile coupon's bill holds what its payment rows hold: a coupon worth
+// more than its items is no change to hand out, one worth less leaves the rest
+// to pay and the sale open.
+TEST_P(PaymentCommands, AMobileCouponReceivesWhatItsRowHolds)
+{
+    struct Case {
+        int coupon;
+        Currency received;
+        bool stored;
+    };
+    for (const Case& c : {Case{5000, Currency(5000), true}, Case{3000, Currency(3000), false}}) {
+        SCOPED_TRACE(c.coupon);
+        DM->vtb_preMST.EmptyTable();
+        const qsizetype before = Sales().size();
+        ModalAnswers::Push("TF619_GIFTICON", mrOk, [this, amount = c.coupon](QObject*) {
+            ASSERT_TRUE(Sale().RegistItems(QStringLiteral("000006"), QString(),
+                                           0));   // 4,000
+            ASSERT_TRUE(DM->UpsertSST("020", "1", "", "기프티콘", "20261216", "", "77001122", "", "", "", "", "",
+                                      "0001", "", Currency(amount), Currency(), 0, 0, 0, 0, 0, 0, 0, true, false));
+        });
+        auto* command = Button("tib_Prc0");
+        command->Tag = 821;
+        command->SetCaption(QStringLiteral("기프티콘"));
+        Sale().tibMenuBtnClick(command);
+        if (c.stored) {
+            ASSERT_EQ(Sales().size(), before + 1);
+            TRowSet header = Stored(QStringLiteral("SELECT SHAMT, SHBMNY, SHKSRM FROM F4100 WHERE "
+                                                   "SHNUMB = (SELECT MAX(SHNUMB) FROM F4100)"));
+            EXPECT_EQ(header.FieldByName("SHAMT").AsCurrency(), Currency(4000));
+            EXPECT_EQ(header.FieldByName("SHBMNY").AsCurrency(), c.received) << "received is the coupon's row";
+            EXPECT_EQ(header.FieldByName("SHKSRM").AsCurrency(), Currency()) << "no change on a coupon";
+        } else {
+            EXPECT_EQ(Sales().size(), before) << "the rest is still to pay";
+            EXPECT_EQ(Header("RECVAMT"), c.received);
+            EXPECT_EQ(RestToPay(*DM), Currency(1000));
+            DM->ItemClear(false, false);
+        }
+    }
+}
+
+// A voucher needed for the rest is kept after a cash part paid with a large
+// note: the change handed back is no money kept.
+TEST_P(PaymentCommands, AVoucherForTheRestAfterCashWithChangeIsKept)
+{
+    Sell({"000001", "000001", "000006"});   // 10,000
+    ShowCashPage(4000, 50000);
+    Tap(Sale().TavroImgBtn97);
+    ASSERT_EQ(RestToPay(*DM), Currency(6000));
+    Scan(QStringLiteral("99999999994"));   // 10,000
+    EXPECT_EQ(Rows(), (QStringList{"001 1 현금 4000 counted", "016 1 거스름돈 46000 aside",
+                                   "007 1 1만원상품권 10000 counted"}));
+    EXPECT_TRUE(Asked().isEmpty());
 }
 
 TEST_P(PaymentCommands, TheVoucherPanelBooksAVoucherAtItsPrice)
@@ -190,23 +247,62 @@ TEST_P(PaymentCommands, TheVoucherCountKeys)
         const char* settled;     // nullptr: the displays stay as they were
         const char* remaining;
         int received;
+        bool refused = false;   // the staff are told the voucher goes back
     };
     const std::vector<const char*> bill23000{"000001", "000001", "000001", "000001", "000001", "000006", "000006"};
     const std::vector<const char*> bill10000{"000001", "000001", "000006"};
     const Case cases[] = {
-        {"one more under the bill", bill23000, false, {"tib_TKPlus"}, {"007 상품권1만 x2 20000"}, "20,000", "3,000", 20000},
-        {"one more from the tab", bill23000, false, {"tib_TKPlus1", "tib_TKPlus1"}, {"007 상품권1만 x3 30000"},
-         "30,000", "0", 30000},
-        {"exactly one voucher over is kept", bill10000, false, {"tib_TKPlus"}, {"007 상품권1만 x2 20000"}, "20,000",
-         "0", 20000},
-        {"more than one voucher over goes back", {"000006"}, false, {"tib_TKPlus"}, {"007 상품권1만 x1 10000"},
-         "10,000", "0", 10000},
-        {"one more then one less", bill23000, false, {"tib_TKPlus", "tib_TKMinus1"}, {"007 상품권1만 x1 10000"},
-         "10,000", "13,000", 10000},
+        {"one more under the bill",
+         bill23000,
+         false,
+         {"tib_TKPlus"},
+         {"007 상품권1만 x2 20000"},
+         "20,000",
+         "3,000",
+         20000},
+        {"one more from the tab",
+         bill23000,
+         false,
+         {"tib_TKPlus1", "tib_TKPlus1"},
+         {"007 상품권1만 x3 30000"},
+         "30,000",
+         "0",
+         30000},
+        {"exactly one voucher over is kept",
+         bill10000,
+         false,
+         {"tib_TKPlus"},
+         {"007 상품권1만 x2 20000"},
+         "20,000",
+         "0",
+         20000},
+        {"more than one voucher over goes back",
+         {"000006"},
+         false,
+         {"tib_TKPlus"},
+         {"007 상품권1만 x1 10000"},
+         "10,000",
+         "0",
+         10000,
+         true},
+        {"one more then one less",
+         bill23000,
+         false,
+         {"tib_TKPlus", "tib_TKMinus1"},
+         {"007 상품권1만 x1 10000"},
+         "10,000",
+         "13,000",
+         10000},
         {"the last one less removes the row", bill23000, false, {"tib_TKMinus"}, {}, "0", "23,000", 0},
         // A cash row chosen: the keys change nothing, not even the displays.
-        {"a cash row is no voucher", bill23000, true, {"tib_TKPlus", "tib_TKMinus1"},
-         {"007 상품권1만 x1 10000", "001 현금 x1 1000"}, nullptr, nullptr, 11000},
+        {"a cash row is no voucher",
+         bill23000,
+         true,
+         {"tib_TKPlus", "tib_TKMinus1"},
+         {"007 상품권1만 x1 10000", "001 현금 x1 1000"},
+         nullptr,
+         nullptr,
+         11000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -224,6 +320,7 @@ TEST_P(PaymentCommands, TheVoucherCountKeys)
                           QString(), QString(), QString(), QString(), QString(), QString(), QString(),
                           gConfig.CnUserID, QString(), Currency(1000), Currency(), 0, 1, 0, 0, 0, 0, 0, true, false);
         const int before = int(LogLines().size());
+        const qsizetype askedBefore = Asked().size();
         const QString settled = c.settled ? QString::fromUtf8(c.settled) : Sale().edt_SSTED->text();
         const QString remaining = c.remaining ? QString::fromUtf8(c.remaining) : Sale().edt_EXTED->text();
         for (const char* key : c.keys)
@@ -235,7 +332,10 @@ TEST_P(PaymentCommands, TheVoucherCountKeys)
         // Every press leaves its trail, the cash row's too.
         const QStringList trail = LogLines().mid(before).filter(QRegularExpression(QStringLiteral("^F601_Sale:[+-]$")));
         EXPECT_EQ(trail.size(), int(c.keys.size()));
-        EXPECT_TRUE(Asked().isEmpty()) << Asked().join(u'|').toStdString();
+        EXPECT_EQ(Asked().mid(askedBefore),
+                  c.refused ? QStringList{QStringLiteral("결제할 금액이 남아 있지 않아 상품권을 받을 "
+                                                         "수 없습니다.")}
+                            : QStringList{});
         Tap(Button("TavroImgBtn106"));
     }
 }

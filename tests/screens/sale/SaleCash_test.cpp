@@ -34,6 +34,25 @@ protected:
                        .arg(rows.FieldByName(QStringLiteral("SSAMT")).AsInteger());
         return out;
     }
+
+    // The last stored sale's payment rows as "kind amount".
+    QStringList LastSaleRows()
+    {
+        QStringList out;
+        TRowSet rows = LocalRows(QStringLiteral("SELECT SSKYTY, SSAMT FROM F4102 WHERE SSNUMB = "
+                                                "(SELECT MAX(SSNUMB) FROM F4102) ORDER BY SSSEQ"));
+        for (rows.First(); !rows.Eof(); rows.Next())
+            out << QStringLiteral("%1 %2")
+                       .arg(rows.FieldByName(QStringLiteral("SSKYTY")).AsString())
+                       .arg(rows.FieldByName(QStringLiteral("SSAMT")).AsInteger());
+        return out;
+    }
+
+    // The questions asked whether a large change is right.
+    static QStringList ChangeQuestions()
+    {
+        return ModalAnswers::AskedMessages().filter(QStringLiteral("받은금액이 맞습니까"));
+    }
 };
 
 const QString kReceivedShort = QStringLiteral("받은금액이 결제금액보다 작습니다. 금액을 수정해주세요.");
@@ -103,6 +122,56 @@ TEST_P(SaleCash, PartOfTheBillInCashBooksTheCashAndTheChangeRow)
     EXPECT_EQ(Trail(QStringLiteral("F601_Sale:")), 1);
     // The payment rows are kept with the counter's open order.
     EXPECT_EQ(LocalCount(QStringLiteral("TBLSST")), 2);
+}
+
+// The card page's cash key opens the cash page with the received amount all
+// selected, whether the page was shown already or not: the digits keyed next
+// are the money received, never digits added to the amount due.
+TEST_P(SaleCash, TheCardPagesCashKeyLeavesTheReceivedAmountToBeKeyed)
+{
+    for (const bool cashPageShown : {false, true}) {
+        SCOPED_TRACE(cashPageShown ? "cash page shown" : "from the card page");
+        TF601_Sale& s = Sale();
+        ModalAnswers::Script script;
+        Sell({"000001", "000001", "000006"});   // 10,000
+        s.lf_showwindow_card();
+        if (cashPageShown)
+            s.pgc_SaleMenu->setCurrentIndex(2);
+        Tap(s.TavroImgBtn27);
+        ASSERT_EQ(s.pgc_SaleMenu->currentIndex(), 2);
+        EXPECT_EQ(s.edt_RecvAmt->selectedText(), s.edt_RecvAmt->text());
+        TypeOn(s.RbPanel6, QStringLiteral("20000"));
+        EXPECT_EQ(StrCmInt(s.edt_RecvAmt->text()), Currency(20000));
+        Tap(s.TavroImgBtn97);
+        EXPECT_EQ(LastSaleRows(), (QStringList{"001 10000", "016 10000"}));
+        EXPECT_TRUE(DM->vtb_DTL.IsEmpty()) << "the sale is stored";
+    }
+}
+
+// A change above 1,000,000 won is asked before it is paid out: no keeps the
+// bill unpaid with the received amount selected, yes takes it.
+TEST_P(SaleCash, AChangeAboveAMillionIsAskedFirst)
+{
+    TF601_Sale& s = Sale();
+    ModalAnswers::Script script;
+    Sell({"000001", "000001"});    // 6,000
+    ShowCashPage(6000, 1006000);   // exactly 1,000,000 of change: not asked
+    Tap(s.TavroImgBtn97);
+    EXPECT_EQ(LastSaleRows(), (QStringList{"001 6000", "016 1000000"}));
+    EXPECT_TRUE(ChangeQuestions().isEmpty());
+
+    Sell({"000001", "000001"});
+    ShowCashPage(6000, 60010000);
+    ModalAnswers::Push("PosDialog", mrNo);
+    Tap(s.TavroImgBtn97);
+    EXPECT_EQ(ChangeQuestions(), QStringList{QStringLiteral("거스름돈이 60,004,000원입니다. 받은금액이 맞습니까?")});
+    EXPECT_TRUE(Rows().isEmpty()) << "nothing is booked on no";
+    EXPECT_FALSE(DM->vtb_DTL.IsEmpty());
+    EXPECT_EQ(s.edt_RecvAmt->selectedText(), s.edt_RecvAmt->text()) << "the amount is keyed again";
+
+    ModalAnswers::Push("PosDialog", mrYes);
+    Tap(s.TavroImgBtn97);
+    EXPECT_EQ(LastSaleRows(), (QStringList{"001 6000", "016 60004000"}));
 }
 
 TEST_P(SaleCash, ExactCashWritesNoChangeRow)

@@ -96,6 +96,29 @@ TEST_P(SalePages, RateKeysDiscountTheBillAndReleaseLeavesTheRateAtZero)
     EXPECT_EQ(Edit("edt_Ratio")->text(), QStringLiteral("0"));
 }
 
+// 할인적용 gives what the edits hold, as the money handler shows it (with
+// thousands separators): a unit discount, an amount or a rate.
+TEST_P(SalePages, ApplyGivesTheTypedUnitAmountOrRate)
+{
+    struct Case {
+        const char* edit;
+        const char* typed;
+        int bill;
+    };
+    const Case cases[] = {{"edt_DCAmount", "1500", 5500}, {"edt_DcItem", "1000", 5000}, {"edt_Ratio", "10", 6300}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edit);
+        Sell({"000001", "000006"});   // 7,000: two lines of one each
+        Sale().pgc_SaleMenu->setCurrentIndex(5);
+        for (const char* name : {"edt_Ratio", "edt_DcItem", "edt_DCAmount"})
+            Edit(name)->setText(QStringLiteral("0"));
+        Edit(c.edit)->setText(QLatin1String(c.typed));
+        Key(598);
+        EXPECT_EQ(Header("BILL_AMT"), Currency(c.bill)) << Lines().join(u'|').toStdString();
+        DM->ItemClear(false, false);
+    }
+}
+
 TEST_P(SalePages, ARateOnASelectionDiscountsOnlyTheSelectedLines)
 {
     Sell({"000001", "000006"});
@@ -188,6 +211,29 @@ TEST_P(SalePages, APartPaymentPaysTheLinesTappedInTheGrid)
     EXPECT_EQ(Header("BILL_AMT"), Currency(4000)) << "a second tap takes the line out again";
     EXPECT_EQ(DM->vtb_DTL.RecordCount(), 1);
     EXPECT_EQ(DM->vtb_PRT.RecordCount(), 2) << "the set-aside lines stay until the part is paid";
+}
+
+// The card page shows a part payment's amount and what remains of it as the
+// lines are tapped, only while the part payment runs.
+TEST_P(SalePages, APartPaymentShowsWhatRemainsOfIt)
+{
+    Sell({"000001", "000006"});   // 3,000 and 4,000
+    Sale().lf_showwindow_card();
+    auto* remain = Edit("ed_partremain_amt");
+    ASSERT_NE(remain, nullptr);
+    EXPECT_FALSE(remain->isVisibleTo(&Sale())) << "no part payment: nothing shown";
+    auto* part = Sale().findChild<TTavroImgBtn*>(QStringLiteral("btn_part"));
+    Tap(part);
+    EXPECT_TRUE(remain->isVisibleTo(&Sale()));
+    EXPECT_EQ(Edit("ed_paretImsi_amt")->text(), QStringLiteral("7000"));
+    EXPECT_EQ(remain->text(), QStringLiteral("7000"));
+    ASSERT_TRUE(DM->vtb_PRT.Locate(QStringLiteral("ITEM_CODE"), QStringLiteral("000006")));
+    Sale().tgd_SaleItems->OnCellClick(Sale().tgd_SaleItems->Columns().Items(0));
+    EXPECT_EQ(remain->text(), QStringLiteral("3000")) << "4,000 of it paid now";
+    Sale().tgd_SaleItems->OnCellClick(Sale().tgd_SaleItems->Columns().Items(0));
+    EXPECT_EQ(remain->text(), QStringLiteral("7000"));
+    Tap(part);
+    EXPECT_FALSE(remain->isVisibleTo(&Sale()));
 }
 
 // A rate typed on the discount page is given to the selection shortly after

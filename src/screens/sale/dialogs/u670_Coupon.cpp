@@ -4,6 +4,7 @@
 #include "controls/TavroDBEdit.h"
 #include "controls/TavroGrid.h"
 #include "controls/TouchPainting.h"
+#include "engine/BillTotals.h"
 #include "engine/DiscountPatternRows.h"
 #include "engine/ProductCouponLinks.h"
 #include "engine/uKV_DataModule.h"
@@ -445,9 +446,8 @@ void TF670_Coupon::TavroImgBtnClick(TTouchControl* Sender)
         }
         break;
     case 505: {
-        TVirtualTable& mst = DM->vtb_MST;
-        if (mst.FieldByName(QStringLiteral("RECVAMT")).AsCurrency()
-            > mst.FieldByName(QStringLiteral("BILL_AMT")).AsCurrency()) {
+        // The money kept counts, never the change handed back with it.
+        if (NetReceived(*DM) > DM->vtb_MST.FieldByName(QStringLiteral("BILL_AMT")).AsCurrency()) {
             PosDialog(QStringLiteral("할인금액이  결재금액보다 큽니다."), dtInfo, 2000);
             return;
         }
