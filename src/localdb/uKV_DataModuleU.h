@@ -25,7 +25,7 @@
 #include <functional>
 #include <vector>
 
-inline constexpr qint8 kLocalSchemaVersion = 101;
+inline constexpr qint8 kLocalSchemaVersion = 102;
 
 class TDMU {
 public:
