@@ -41,7 +41,8 @@ const std::array<QString, 8> kWeekNames = {QStringLiteral("전체"), QStringLite
 // ---- sales overview ---------------------------------------------------------
 
 const char* const kDayFigures =
-    "SELECT v.sdate, SUM(v.cash) AS CASH, SUM(v.cays) AS CAYS, SUM(v.card) AS CARD, 0 AS DAMM, SUM(v.toib) AS TOIB, "
+    "SELECT v.sdate, SUM(v.cash) AS CASH, SUM(v.cays) AS CAYS, SUM(v.card) AS CARD, SUM(v.damm) AS DAMM, "
+    "       SUM(v.toib) AS TOIB, "
     "       SUM(v.sume) AS SUME, SUM(v.posa) AS POSA, SUM(v.hjep + v.kser) AS DAMT, 0 AS KCOU, SUM(v.jskm) AS jskm, "
     "       0 AS namt, SUM(v.sume + v.hjep + v.kser) AS CHME, 0 AS POCH, 0 AS POIB, "
     "       SUM(v.sangcash) AS SAGU, SUM(v.misucash) AS SUKU, SUM(v.preibcash) AS KYOI, "

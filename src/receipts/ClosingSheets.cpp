@@ -50,6 +50,25 @@ void AddOpenTables(QStringList& lines, const TSettleRow& row)
     lines << ValueText(QStringLiteral(" 테이블 잔여 고객수"), QString::number(row["PLTBCT"].wholeWon()));
 }
 
+// The session's other cash takings and refunds, the lines the closing
+// statement prints for them (a middle row keeps them in PLSAGU, PLKYOI,
+// PLSUKU and PLPRERETURN).
+void AddSessionCashTakings(QStringList& lines, const TSettleRow& row)
+{
+    lines << Value(QStringLiteral("+상품권현금매출"), row["PLSAGU"]);
+    lines << Value(QStringLiteral("+선입금현금매출"), row["PLKYOI"]);
+    lines << Value(QStringLiteral("+미수현금입금"), row["PLSUKU"]);
+    lines << Value(QStringLiteral("-선입금환불"), row["PLPRERETURN"]);
+}
+
+// What the drawer should hold at the hand-over: the float and every cash
+// taking of the session less what left the drawer.
+Currency MiddleDrawerTotal(const TSettleRow& row)
+{
+    return row["PLYAMT"] + row["PLCASH"] + row["PLCAYS"] + row["PLSAGU"] + row["PLKYOI"] + row["PLSUKU"]
+           - row["PLPRERETURN"] + row["PLKYIB"] - row["PLKYJI"] + row["PLPOIB"] - row["PLPOCH"] - row["PLNAMT"];
+}
+
 // The value of a money or count column; nothing for a text column.
 std::optional<Currency> NumberOf(const TRowField& field)
 {
@@ -293,9 +312,9 @@ QStringList MiddleAfterCount(const TSettleRow& row, const TSheetHead& head, Curr
     column(u"-경 비   출 금", "PLKYJI");
     column(u"+중 간   입 금", "PLPOIB");
     column(u"-중 간   출 금", "PLPOCH");
+    AddSessionCashTakings(lines, row);
     lines << Rule();
-    value(u" 정  산  총  액", row["PLYAMT"] + row["PLCASH"] + row["PLCAYS"] + row["PLKYIB"] - row["PLKYJI"]
-                                   + row["PLPOIB"] - row["PLPOCH"] - row["PLNAMT"]);
+    value(u" 정  산  총  액", MiddleDrawerTotal(row));
     column(u" 과  부  족  금", "PLKABU");
     column(u" 금  고  잔  액", "PLKUMG");
     column(u" 정  산  출  금", "PLJSCK");
@@ -357,9 +376,9 @@ QStringList MiddleInCombinedPrint(const TSettleRow& row, const TSheetHead& head,
     column(u"-경 비   출 금", "PLKYJI");
     column(u"+중 간   입 금", "PLPOIB");
     column(u"-중 간   출 금", "PLPOCH");
+    AddSessionCashTakings(lines, row);
     lines << Rule();
-    value(u" 정  산  총  액", row["PLYAMT"] + row["PLCASH"] + row["PLCAYS"] + row["PLKYIB"] + row["PLPOIB"]
-                                   - row["PLKYJI"] - row["PLPOCH"] - row["PLNAMT"]);
+    value(u" 정  산  총  액", MiddleDrawerTotal(row));
     column(u" 과 부 족 금", "PLKABU");
     column(u" 금 고 잔 액", "PLKUMG");
     column(u" 정 산 출 금", "PLJSCK");

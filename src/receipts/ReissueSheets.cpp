@@ -53,12 +53,13 @@ QStringList Settlement(const TSettleRow& row, const TSheetHead& head, const QVec
     value(u"-중간정산과부족금", -row["PLKABU"]);
     column(u"-중간정산출금", "PLJSCK");
     column(u"+중간정산입금", "PLJSIK");
+    column(u"-선입금환불", "PLPRERETURN");
     lines << Rule();
     // The previous closing's float is shown but not counted; the returned
     // amounts are taken off although the cash flow has no line for them.
     value(u" 총 정산총액", row["PLYAMT"] + row["PLCASH"] + row["PLCAYS"] + row["PLMISUCSH"] + row["PLSANGCSH"]
                                + row["PLPREIBCSH"] + row["PLKYIB"] + row["PLPOIB"] - row["PLKYJI"] - row["PLPOCH"]
-                               - row["PLNAMT"] + row["PLKABU"] - row["PLJSCK"] + row["PLJSIK"]);
+                               - row["PLNAMT"] + row["PLKABU"] - row["PLJSCK"] + row["PLJSIK"] - row["PLPRERETURN"]);
     lines << Rule();
     lines << QStringLiteral("[매출 내역]");
     column(u" 현       금", "PLCASH");
@@ -205,9 +206,10 @@ QStringList Preview(const TSettleRow& row, const TPreviewHead& head, const QVect
                           + row["PLPREIBCSH"] + row["PLKYIB"] + row["PLPOIB"] + row["PLJSIK"];
     pair(u"+합계금액", plus);
     pair(u"-합계금액", row["PLKYJI"] + row["PLPOCH"] + row["PLJSCK"] + row["PLPRERETURN"] - row["PLKABU"] + row["PLNAMT"]);
-    // Here the middle settlements' over or short is added and the
-    // prepayment refunds are left out.
-    pair(u"정산총액", plus - row["PLKYJI"] - row["PLPOCH"] - row["PLNAMT"] + row["PLKABU"] - row["PLJSCK"]);
+    // Here the middle settlements' over or short is added; the total is
+    // the drawer's cash, the prepayment refunds paid out taken off.
+    pair(u"정산총액", plus - row["PLKYJI"] - row["PLPOCH"] - row["PLNAMT"] + row["PLKABU"] - row["PLJSCK"]
+                          - row["PLPRERETURN"]);
     lines << frame;
     column(u"정산입금", "PLMJIB");
     column(u"금고잔액", "PLKUMG");

@@ -56,6 +56,7 @@ QStringList Summary(const TSheetHead& head, const TFigure& figure)
                   {u"-중간정산과부족금", "lab_Jn17"},
                   {u"-중간정산출금", "lab_Jn19"},
                   {u"+중간정산입금", "lab_Jn20"},
+                  {u"-선입금환불", "prereturn"},
                   {nullptr, nullptr},
                   {u"       총 정산총액", "lab_Jn16"},
                   {nullptr, nullptr},

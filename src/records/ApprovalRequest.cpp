@@ -13,6 +13,7 @@
 #include "platform/PosDialog.h"
 
 #include <exception>
+#include <stdexcept>
 #include <tuple>
 #include <vector>
 
@@ -307,7 +308,20 @@ bool TDM::ConverCashBill(const QString& aCardNo, const QString& aType, QString& 
                 aMsg = message;
                 return false;
             }
-            // The network booked the receipt row and left the table on it.
+            // The network booked the receipt row and left the table on it. It
+            // takes the place of the row it converts: the cash is paid once.
+            const int receiptSeq = sst.FieldByName("SEQ").AsInteger();
+            for (int n = 1; n <= sst.RecordCount(); ++n) {
+                const TRecordView row = sst.RecordView(n);
+                if (row.AsInteger(QStringLiteral("OG_SEQ")) == ogSeq && row.AsString(QStringLiteral("TYPE")) == type
+                    && row.AsString(QStringLiteral("APPROVAL_NO")).isEmpty()) {
+                    if (sst.Locate(QStringLiteral("SEQ"), row.AsInteger(QStringLiteral("SEQ"))))
+                        sst.Delete();
+                    break;
+                }
+            }
+            if (!sst.Locate(QStringLiteral("SEQ"), receiptSeq))
+                throw std::runtime_error("the cash receipt row is gone");
             sst.Edit();
             sst.FieldByName("OG_SEQ").SetAsInteger(ogSeq);
             sst.Post();

@@ -13,7 +13,9 @@
 
 QString ReturnSaleType(const QString& saleType)
 {
-    static const QStringList kept{"003", "004", "005", "018", "023"};
+    // A returned deposit or receivable pay-in gives the money back as what
+    // it was taken as: it never was a sale.
+    static const QStringList kept{"002", "003", "004", "005", "016", "018", "023"};
     if (kept.contains(saleType))
         return saleType;
     return saleType == u"006" ? QStringLiteral("011") : QStringLiteral("010");
@@ -76,6 +78,8 @@ int StorePastSaleReturn(TDM& dm, const TPastSaleReturn& r)
 {
     const QString program = QStringLiteral("F608_receipt(Return)");
     const QString cancels = CancelledApprovalsText(r.cancels);
+    // The return is booked at the hour it is made, not at the sale's.
+    const QString time = Clock().now().toString(QStringLiteral("hhmmss"));
     TRowSet rows;
     if (dm.UseHeadOffice()) {
         rows = dm.ServerProc(QStringLiteral("GP_INSERT_F4100_Return"),
@@ -86,7 +90,7 @@ int StorePastSaleReturn(TDM& dm, const TPastSaleReturn& r)
                               Param(QStringLiteral("A_RT_BUUT"), gConfig.StoreCode),
                               Param(QStringLiteral("A_RT_POID"), gConfig.PosID),
                               Param(QStringLiteral("A_RT_DATE"), r.returnDate),
-                              Param(QStringLiteral("A_CANCELS"), cancels)});
+                              Param(QStringLiteral("A_CANCELS"), cancels), Param(QStringLiteral("A_RT_TIME"), time)});
     } else {
         rows = dm.LocalProc(QStringLiteral("GP_INSERT_F4100_Return_local"),
                             {Param(QStringLiteral("@sHCMCD"), gConfig.CompanyCode),
@@ -97,7 +101,7 @@ int StorePastSaleReturn(TDM& dm, const TPastSaleReturn& r)
                              Param(QStringLiteral("@rt_buut"), gConfig.StoreCode),
                              Param(QStringLiteral("@rt_poid"), gConfig.PosID),
                              Param(QStringLiteral("@rt_date"), r.returnDate),
-                             Param(QStringLiteral("@cancels"), cancels)});
+                             Param(QStringLiteral("@cancels"), cancels), Param(QStringLiteral("@rt_time"), time)});
     }
     const int number = rows.IsEmpty() ? 0 : rows.FieldByName(QStringLiteral("RT_NUMB")).AsInteger();
     if (number <= 0)

@@ -12,8 +12,9 @@
 class TDM;
 
 // The sale type a return of a sale of saleType is stored under: gift "003",
-// waste "004", tasting "005", hospitality "018" and voucher "023" sales keep
-// theirs, an order "006" becomes "011", every other sale "010".
+// waste "004", tasting "005", hospitality "018" and voucher "023" sales, a
+// prepayment deposit "002" and a receivable pay-in "016" keep theirs, an
+// order "006" becomes "011", every other sale "010".
 QString ReturnSaleType(const QString& saleType);
 
 // The date a return is stored under: the business date when the day was

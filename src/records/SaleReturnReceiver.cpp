@@ -1,6 +1,7 @@
 #include "records/SaleReturnReceiver.h"
 
 #include "platform/ProcedureRunner.h"
+#include "platform/SystemClock.h"
 #include "records/SaleEffects.h"
 
 #include <QSqlError>
@@ -30,8 +31,8 @@ QSqlQuery run(QSqlDatabase& db, const QString& sql, const QVariantList& values)
 const char kReturnRows[] = R"(
 INSERT INTO F4100 (SHCMCD, SHBUUT, SHPOID, SHDATE, SHNUMB, SHYEAR, SHMONTH, SHTIME, SHYBAR, SHPNTY, SHWEAT, SHJUMU, SHGAMT, SHTAX, SHAMT, SHKAMT, SHBAMT, SHDAMT, SHSAMT, SHCUAT, SHPERC, SHBONG, SHBMNY, SHKSRM, SHNAMT, SHADNB, SHTXGU, SHGOTY, SHGOAG, SHJPOI, SHPJAN, SHSJAN, SHMJAN, SHFLR, SHTANB, SHFCNT, SHMCNT, SHCCNT, SHENDT, SHENTM, SHTODT, SHTOTM, SHMEBUUT, SHMEPOID, SHMEDATE, SHMENUMB, SHWORK, SHPGID, SHLADT)
 SELECT H.SHCMCD, CAST(:RT_BUUT AS VARCHAR(8)), CAST(:RT_POID AS VARCHAR(8)), CAST(:RT_DATE AS VARCHAR(8)),
-       CAST(:RT_NUMB AS INTEGER), SUBSTR(:RT_DATE, 1, 4), SUBSTR(:RT_DATE, 1, 6), H.SHTIME, CAST(:RT_YBAR AS VARCHAR(16)),
-       CASE WHEN H.SHPNTY IN ('003', '004', '005', '018', '023') THEN H.SHPNTY WHEN H.SHPNTY = '006' THEN '011' ELSE '010' END,
+       CAST(:RT_NUMB AS INTEGER), SUBSTR(:RT_DATE, 1, 4), SUBSTR(:RT_DATE, 1, 6), CAST(:RT_TIME AS VARCHAR(6)), CAST(:RT_YBAR AS VARCHAR(16)),
+       CASE WHEN H.SHPNTY IN ('002', '003', '004', '005', '016', '018', '023') THEN H.SHPNTY WHEN H.SHPNTY = '006' THEN '011' ELSE '010' END,
        H.SHWEAT, H.SHJUMU, -COALESCE(H.SHGAMT, 0), -COALESCE(H.SHTAX, 0), -COALESCE(H.SHAMT, 0), -COALESCE(H.SHKAMT, 0),
        -COALESCE(H.SHBAMT, 0), -COALESCE(H.SHDAMT, 0), -COALESCE(H.SHSAMT, 0), -COALESCE(H.SHCUAT, 0), H.SHPERC, H.SHBONG,
        -COALESCE(H.SHBMNY, 0), -COALESCE(H.SHKSRM, 0), -COALESCE(H.SHNAMT, 0), H.SHADNB, H.SHTXGU, H.SHGOTY, H.SHGOAG,
@@ -158,6 +159,7 @@ TReturnOrder orderOf(const TProcParams& params, const QString& prefix)
     order.work = p(key + "WORK");
     order.pgid = p(key + "PGID");
     order.cancels = ParseCancelledApprovals(p(prefix + "CANCELS"));
+    order.time = p(prefix + "RT_TIME");
     return order;
 }
 
@@ -198,7 +200,11 @@ TStoredSale StoreSaleReturn(QSqlDatabase& db, const TReturnOrder& order, int fir
                    Param(QStringLiteral("NUMB"), order.number), Param(QStringLiteral("RT_BUUT"), order.returning.buut),
                    Param(QStringLiteral("RT_POID"), order.returning.poid),
                    Param(QStringLiteral("RT_DATE"), order.returning.date), Param(QStringLiteral("RT_NUMB"), stored.number),
-                   Param(QStringLiteral("RT_YBAR"), stored.barcode), Param(QStringLiteral("WORK"), order.work),
+                   Param(QStringLiteral("RT_YBAR"), stored.barcode),
+                   // A caller that names no time returns now, not at the sale's hour.
+                   Param(QStringLiteral("RT_TIME"),
+                         order.time.isEmpty() ? Clock().now().toString(QStringLiteral("hhmmss")) : order.time),
+                   Param(QStringLiteral("WORK"), order.work),
                    Param(QStringLiteral("PGID"), order.pgid)},
                   QString::fromLatin1(SaleReturnProcedure));
     keepCancelApprovals(db, order, stored.number);
@@ -213,8 +219,10 @@ QString ReturnUploadText(const QString& barcode, const TReturnOrder& order)
     QStringList values{quoted(barcode), quoted(order.sale.buut), quoted(order.sale.poid), quoted(order.sale.date),
                        QString::number(order.number), quoted(order.work), quoted(order.pgid)};
     const QString cancels = CancelledApprovalsText(order.cancels);
-    if (!cancels.isEmpty())
+    if (!cancels.isEmpty() || !order.time.isEmpty())
         values << quoted(cancels);
+    if (!order.time.isEmpty())
+        values << quoted(order.time);
     return QStringLiteral("RT|$") + values.join(u',');
 }
 
@@ -227,9 +235,9 @@ void ReceiveReturnUpload(QSqlDatabase& db, const TSaleKey& key, const QString& t
 {
     const QVector<TBatchValue> v = ParseTaggedValues(text, u"RT|$");
     using K = TBatchValue::Kind;
-    if ((v.size() != 7 && v.size() != 8) || v[0].kind != K::Text || v[1].kind != K::Text || v[2].kind != K::Text
+    if (v.size() < 7 || v.size() > 9 || v[0].kind != K::Text || v[1].kind != K::Text || v[2].kind != K::Text
         || v[3].kind != K::Text || v[4].kind != K::Number || v[5].kind != K::Text || v[6].kind != K::Text
-        || (v.size() == 8 && v[7].kind != K::Text))
+        || (v.size() >= 8 && v[7].kind != K::Text) || (v.size() == 9 && v[8].kind != K::Text))
         refuse(QStringLiteral("the upload text is not a return's"));
     TReturnOrder order;
     order.sale = {key.cmcd, v[1].text, v[2].text, v[3].text};
@@ -237,8 +245,10 @@ void ReceiveReturnUpload(QSqlDatabase& db, const TSaleKey& key, const QString& t
     order.returning = key;
     order.work = v[5].text;
     order.pgid = v[6].text;
-    if (v.size() == 8)
+    if (v.size() >= 8)
         order.cancels = ParseCancelledApprovals(v[7].text);
+    if (v.size() == 9)
+        order.time = v[8].text;
     StoreSaleReturn(db, order, kFirstOfflineSaleNumber, v[0].text);
 }
 

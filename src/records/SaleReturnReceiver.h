@@ -37,6 +37,7 @@ struct TReturnOrder {
     // The approvals the till cancelled: their rows of the return keep the
     // cancellation's approval number and date, not the original's.
     TCancelledApprovals cancels;
+    QString time;   // the return's own time, "hhmmss"; now when empty
 };
 
 // Stores the return; numbered by NextSaleNumber(firstNumber) or, given a
@@ -48,7 +49,8 @@ TStoredSale StoreSaleReturn(QSqlDatabase& db, const TReturnOrder& order, int fir
 // The upload text of a return stored locally: "RT|$" and the return's
 // barcode, the sale's store, terminal, date and number, the user, the
 // program and, when there are any, the cancelled approvals
-// (CancelledApprovalsText). IsReturnUploadText tells it from a sale's.
+// (CancelledApprovalsText) and the return's time (after the approvals, ''
+// when there are none). IsReturnUploadText tells it from a sale's.
 QString ReturnUploadText(const QString& barcode, const TReturnOrder& order);
 bool IsReturnUploadText(const QString& text);
 // Stores an uploaded return of the terminal key (SP_INSERT_SALEDATA's part).
@@ -56,7 +58,8 @@ void ReceiveReturnUpload(QSqlDatabase& db, const TSaleKey& key, const QString& t
 
 // The native procedures; parameters as the callers send them ("A_CMCD" ...
 // "A_RT_DATE" at the head office, "@SHCMCD" ... "@RT_DATE" locally, and the
-// optional "A_CANCELS" / "@CANCELS", CancelledApprovalsText); answer one row
+// optional "A_CANCELS" / "@CANCELS", CancelledApprovalsText, and
+// "A_RT_TIME" / "@RT_TIME", the return's time "hhmmss"); answer one row
 // RT_NUMB, the return's number.
 TRowSet SaleReturnProcedureCall(QSqlDatabase& db, const TProcParams& params);
 TRowSet SaleReturnLocalProcedureCall(QSqlDatabase& db, const TProcParams& params);

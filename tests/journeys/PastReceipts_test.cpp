@@ -151,11 +151,17 @@ void PastReceipts::IssueCashReceipt(const QString& sendKey)
     EXPECT_EQ(receipt.first().value(QStringLiteral("SSAMT")).toInt(), 9000);
     EXPECT_FALSE(receipt.first().value(QStringLiteral("SSYINB")).toString().isEmpty()) << "approved";
     EXPECT_EQ(office.Count(QStringLiteral("F4100")), 1) << "the sale is not stored again";
+    // The receipt takes the place of the cash row it converts: 9,000 paid once.
+    const TRows paid = office.Rows(QStringLiteral("SELECT SSSEQ, SSKYTY, SSAMT FROM F4102 ORDER BY SSSEQ"));
+    ASSERT_EQ(paid.size(), 1);
+    EXPECT_EQ(paid.first().value(QStringLiteral("SSSEQ")).toInt(), 1);
+    EXPECT_EQ(paid.first().value(QStringLiteral("SSKYTY")).toString(), QStringLiteral("002"));
 
     const QByteArray printed = PrintedUntilCut();
     EXPECT_TRUE(printed.contains(CodePage::toCp949(QStringLiteral("** 현금영수증(소득공제) 승인 **"))))
         << CodePage::fromCp949(printed).toStdString();
     EXPECT_TRUE(printed.contains(CodePage::toCp949(QStringLiteral("콜드브루")))) << "the sale's own receipt";
+    EXPECT_FALSE(printed.contains("18,000")) << CodePage::fromCp949(printed).toStdString();
     EXPECT_FALSE(printed.contains(kBuyer.toLatin1())) << "the buyer's number is printed masked";
     EXPECT_FALSE(till.Log().contains(kBuyer)) << "the buyer's number in the log";
     EXPECT_TRUE(FloorForCashReceipts().isEmpty()) << "no open order is left behind";

@@ -89,6 +89,8 @@ TEST_F(SaleReturn, ACashSaleIsReturnedStoredAndItsReturnReceiptPrinted)
     EXPECT_EQ(payments[0].value(QStringLiteral("SSAMT")).toInt(), -9000);
     EXPECT_EQ(office.Count(QStringLiteral("F4101"), QStringLiteral("SDNUMB = 2 AND SDQTY < 0")), 2);
     EXPECT_EQ(DrawerOpenings(), drawer + 1) << "cash was given back: the drawer opened";
+    // The drawer log names its openings as the sale screen's, whichever window asked.
+    EXPECT_EQ(office.Count(QStringLiteral("F4700"), QStringLiteral("CBPGID <> 'F601_Sale'")), 0);
 
     ExpectGolden(PrintedUntilCut(), QStringLiteral("return_cash"));
 

@@ -202,6 +202,86 @@ protected:
     }
 
     TRows F4600() { return office.Rows(QStringLiteral("SELECT * FROM F4600 ORDER BY PLSEQ")); }
+
+    // The demo member 김하늘 on the bill, by her card.
+    void MemberOnTheBill()
+    {
+        till.Type(QStringLiteral("9999000000017"), QStringLiteral("F601_Sale/tgd_SaleItems"));
+        till.Key(QStringLiteral("Return"), QStringLiteral("F601_Sale/tgd_SaleItems"));
+        ASSERT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/lb_CustName"), QStringLiteral("김하늘")));
+    }
+
+    // The member desk's prepayment window with the amount typed.
+    void PrepayWindow(const QString& amount)
+    {
+        ASSERT_NO_FATAL_FAILURE(MemberOnTheBill());
+        till.Press(QStringLiteral("F601_Sale/tib_Prc50"));       // 고객 찾기
+        till.Press(QStringLiteral("F601_Sale/TavroImgBtn20"));   // 고객상세찾기
+        ASSERT_TRUE(till.Shows(QStringLiteral("F626_Member")));
+        till.Press(QStringLiteral("F626_Member/TavroImgBtn1"));  // 선수금
+        ASSERT_NO_FATAL_FAILURE(AnswerUntil(QStringLiteral("F627_Prepay")));
+        for (const QChar d : amount)
+            till.Press(QStringLiteral("F627_Prepay/TavroImgBtn_") + d);
+    }
+
+    // The cash page's pad: the amount received, then 확인 and the guests.
+    void CashPad(const QString& received)
+    {
+        ASSERT_TRUE(till.Shows(QStringLiteral("F601_Sale/pnl_Cash")));
+        for (const QChar d : received)
+            till.Press(QStringLiteral("F601_Sale/RbPanel6/") + (d == u'0' ? QStringLiteral("TavroImgBtn35")
+                                                                         : QStringLiteral("TavroImgBtn9") + d));
+        till.Press(QStringLiteral("F601_Sale/RbPanel6/TavroImgBtn97"));
+        till.Press(QStringLiteral("F621_TblCustInfo/btn_OK"));
+        ASSERT_FALSE(PrintedUntilCut().isEmpty()) << "no receipt";
+    }
+
+    // The card page's 확인 pays what is left in cash (asked first) and ends the sale.
+    void CardPageOk()
+    {
+        till.Press(QStringLiteral("F601_Sale/TavroImgBtn19"));
+        if (till.Shows(QStringLiteral("TF401_Dialog/lb_Message"), 5000)
+            && till.Text(QStringLiteral("TF401_Dialog/lb_Message")).contains(QStringLiteral("현금으로")))
+            till.Press(QStringLiteral("TF401_Dialog/btn_Yes"));
+        if (till.Shows(QStringLiteral("F621_TblCustInfo"), 5000))
+            till.Press(QStringLiteral("F621_TblCustInfo/btn_OK"));
+        ASSERT_FALSE(PrintedUntilCut().isEmpty()) << "no receipt";
+    }
+
+    // 에스프레소 and 콜드브루 (9,000): 5,000 on the backup terminal's card, the rest in cash.
+    void ForcedCardSale()
+    {
+        Ring(QStringLiteral("에스프레소"));
+        Ring(QStringLiteral("콜드브루"));
+        till.Press(QStringLiteral("F601_Sale/tib_Sst3"));
+        ASSERT_TRUE(till.Shows(QStringLiteral("F601_Sale/pnl_Card")));
+        till.Press(QStringLiteral("F601_Sale/edt_CardAmt"));
+        for (const QChar d : QStringLiteral("5000"))
+            till.Press(QStringLiteral("F601_Sale/pnl_Card/TavroImgBtn%1").arg(5 + d.digitValue()));
+        till.Press(QStringLiteral("F601_Sale/pnl_Card/TavroImgBtn39"));   // 강제처리
+        ASSERT_TRUE(till.Shows(QStringLiteral("TF501_Login")));
+        TypeLogin(QStringLiteral("TF501_Login"));
+        Confirm(QStringLiteral("BackUp 단말기에서 신용카드 승인 받으셨습니까?"));
+        ASSERT_TRUE(till.Shows(QStringLiteral("F606_BackupCard")));
+        for (const QChar d : QStringLiteral("9410123456789012"))
+            till.Press(QStringLiteral("F606_BackupCard/TavroImgBtn_") + d);
+        till.Press(QStringLiteral("F606_BackupCard/TavroImgBtn100"));   // 비씨(BC)
+        till.Press(QStringLiteral("F606_BackupCard/TavroImgBtn_501"));  // 확인
+        ASSERT_TRUE(till.Gone(QStringLiteral("F606_BackupCard")));
+        till.Press(QStringLiteral("F601_Sale/pnl_Card/TavroImgBtn27"));   // 현금결제: the rest
+        ASSERT_NO_FATAL_FAILURE(CashPad(QString()));
+    }
+
+    // Sums of the stored rows by payment kind, over the sales or over the
+    // deposits, pay-ins and refunds (sale types 002, 016, 017, 023).
+    int PaidBy(const char* kind, bool deposits, const char* also = "")
+    {
+        return Sum(QStringLiteral("SELECT COALESCE(SUM(s.SSAMT), 0) AS s FROM F4102 s JOIN F4100 h ON h.SHCMCD = s.SSCMCD "
+                                  "AND h.SHBUUT = s.SSBUUT AND h.SHPOID = s.SSPOID AND h.SHDATE = s.SSDATE "
+                                  "AND h.SHNUMB = s.SSNUMB WHERE s.SSDATE = ? AND s.SSKYTY = '%1' "
+                                  "AND h.SHPNTY %2 IN ('002', '016', '017', '023') %3")
+                       .arg(QLatin1String(kind), deposits ? QString() : QStringLiteral("NOT"), QLatin1String(also)));
+    }
 };
 
 TEST_F(WholeDay, CounterDayAddsUp)
@@ -343,6 +423,205 @@ TEST_F(WholeDay, CounterDayAddsUp)
     const TRows after = F4600();
     ASSERT_EQ(after.size(), 4);
     EXPECT_EQ(after[3].value(QStringLiteral("PLMAGU")).toString(), QStringLiteral("2")) << "the store is closed";
+}
+
+// A counter day with every other way of paying, each ended on the card page
+// or the cash page: a card taken on the backup terminal, points, a
+// prepayment deposit given back, a prepayment refunded in cash, a bill paid
+// from the prepayment, a bill put on account, a receivable paid in with a
+// bill, and a cash receipt issued afterwards for a cash sale. The hand-over
+// sheet, the settlement screen, the closing run, its statement and row and
+// the statistics' day figures equal the sums of the stored rows, and every
+// settlement total is the cash in the drawer.
+TEST_F(WholeDay, CounterDayWithEveryPaymentKindAddsUp)
+{
+    office.Write(QStringLiteral("UPDATE F0100 SET ABSJAN = 30000, ABMJAN = 7000 WHERE ABADNB = '00000001'"));
+    StartTill();
+    LogIn();
+    OpenSales(QStringLiteral("100000"));
+
+    ASSERT_NO_FATAL_FAILURE(MemberOnTheBill());   // 1: 1,000 points, 3,000 cash
+    Ring(QStringLiteral("에스프레소"));
+    till.Press(QStringLiteral("F601_Sale/tib_Sst3"));
+    ASSERT_TRUE(till.Shows(QStringLiteral("F601_Sale/card_Cal")));
+    till.Type(QStringLiteral("1000"), QStringLiteral("F601_Sale/edt_Point"));
+    till.Press(QStringLiteral("F601_Sale/TavroImgBtn27"));   // 현금결제: the rest
+    ASSERT_NO_FATAL_FAILURE(CashPad(QString()));
+
+    ASSERT_NO_FATAL_FAILURE(PrepayWindow(QStringLiteral("20000")));   // 2: a deposit of 20,000 in cash ...
+    till.Press(QStringLiteral("F627_Prepay/TavroImgBtn19"));             // 현 금
+    ASSERT_NO_FATAL_FAILURE(CashPad(QStringLiteral("20000")));
+    till.Press(QStringLiteral("F601_Sale/tib_Prc8"));                    // 3: ... given back
+    ASSERT_TRUE(till.Shows(QStringLiteral("F608_Receipt")));
+    till.Press(QStringLiteral("F608_Receipt/TavroImgBtn6"));             // 반품 of the newest
+    ASSERT_TRUE(till.ShowsText(QStringLiteral("TF401_Dialog/lb_Message"),
+                               QStringLiteral("매출번호 : 2, 결제금액 : 20,000 결제건을 반품하시겠습니까?")))
+        << till.Text(QStringLiteral("TF401_Dialog/lb_Message")).toStdString();
+    till.Press(QStringLiteral("TF401_Dialog/btn_Yes"));
+    ASSERT_TRUE(till.ShowsText(QStringLiteral("TF401_Dialog/lb_Message"), QStringLiteral("반품 처리가 완료되었습니다.")))
+        << till.Text(QStringLiteral("TF401_Dialog/lb_Message")).toStdString();
+    Answer(QStringLiteral("확인"));
+    ASSERT_FALSE(PrintedUntilCut().isEmpty()) << "no return receipt";
+    till.Press(QStringLiteral("F608_Receipt/TavroTrnBtn3"));   // 닫기
+    ASSERT_TRUE(till.Shows(QStringLiteral("F601_Sale")));
+
+    ASSERT_NO_FATAL_FAILURE(PrepayWindow(QStringLiteral("5000")));   // 4: 5,000 of the prepayment refunded in cash
+    till.Press(QStringLiteral("F627_Prepay/tib_Mnu3"));                 // 환 불
+    Confirm(QStringLiteral("김하늘님의 선입금을 정말 환불하시겠습니까?"));
+    ASSERT_FALSE(PrintedUntilCut().isEmpty()) << "no refund receipt";
+
+    ASSERT_NO_FATAL_FAILURE(MemberOnTheBill());   // 5: 9,000 paid from the prepayment
+    Ring(QStringLiteral("에스프레소"));
+    Ring(QStringLiteral("콜드브루"));
+    till.Press(QStringLiteral("F601_Sale/tib_Sst3"));
+    till.Press(QStringLiteral("F601_Sale/tib_Deduct"));
+    till.Press(QStringLiteral("F601_Sale/edt_Prepay1"));   // 선입금사용
+    ASSERT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_EXTED"), QStringLiteral("0")));
+    ASSERT_NO_FATAL_FAILURE(CardPageOk());
+
+    ASSERT_NO_FATAL_FAILURE(MemberOnTheBill());   // 6: 4,000 put on account
+    Ring(QStringLiteral("에스프레소"));
+    till.Press(QStringLiteral("F601_Sale/tib_Sst3"));
+    till.Press(QStringLiteral("F601_Sale/tib_Deduct"));
+    till.Press(QStringLiteral("F601_Sale/edt_StockIn1"));   // 미수처리
+    ASSERT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_EXTED"), QStringLiteral("0")));
+    ASSERT_NO_FATAL_FAILURE(CardPageOk());
+
+    ASSERT_NO_FATAL_FAILURE(MemberOnTheBill());   // 7: the receivable paid in with a 4,000 bill, in cash
+    Ring(QStringLiteral("에스프레소"));
+    till.Press(QStringLiteral("F601_Sale/tib_Sst3"));
+    till.Press(QStringLiteral("F601_Sale/tib_Deduct"));
+    till.Press(QStringLiteral("F601_Sale/edt_Stock1"));   // 미수입금
+    ASSERT_NO_FATAL_FAILURE(CardPageOk());
+
+    Ring(QStringLiteral("에스프레소"));   // 8: a cash sale of 9,000 ...
+    Ring(QStringLiteral("콜드브루"));
+    till.Press(QStringLiteral("F601_Sale/tib_Sst2"));
+    till.Press(QStringLiteral("F621_TblCustInfo/btn_OK"));
+    ASSERT_FALSE(PrintedUntilCut().isEmpty()) << "no receipt";
+    till.Press(QStringLiteral("F601_Sale/tib_Prc8"));   // ... and its cash receipt afterwards
+    ASSERT_TRUE(till.Shows(QStringLiteral("F608_Receipt")));
+    till.Press(QStringLiteral("F608_Receipt/TavroImgBtn4"));
+    ASSERT_TRUE(till.Shows(QStringLiteral("F601_Sale/pnl_Cash"))) << till.Log().toStdString();
+    till.Press(QStringLiteral("F601_Sale/edt_CashCust"));
+    ASSERT_TRUE(till.Shows(QStringLiteral("F605_Sign/TavroImgBtn_0")));
+    for (const QChar digit : QStringLiteral("01012345678"))
+        till.Press(QStringLiteral("F605_Sign/TavroImgBtn_") + digit);
+    till.Press(QStringLiteral("F605_Sign/TavroImgBtn1"));
+    till.Press(QStringLiteral("F601_Sale/tib_CashRequest"));   // 현금영수증 승인요청
+    Noted(QStringLiteral("현금 영수증 요청이 완료되었습니다."));
+    ASSERT_FALSE(PrintedUntilCut().isEmpty()) << "no receipt with the approval";
+
+    // The hand-over counts the hold exactly: its sheet's total is the drawer.
+    const int handOverHold = DrawerFromStoredRows(0);
+    const int handOverRefunds = -PaidBy("001", true, "AND h.SHPNTY = '017'");
+    till.Press(QStringLiteral("F601_Sale/tib_Prc9"));   // 중간정산
+    ASSERT_NO_FATAL_FAILURE(AnswerUntil(QStringLiteral("TF610_CountCash")));
+    ASSERT_TRUE(till.Shows(QStringLiteral("TF610_CountCash/Label3")));
+    EXPECT_EQ(Shown(QStringLiteral("TF610_CountCash/Label3")), handOverHold);
+    CountOnPad(till, handOverHold);
+    till.Press(QStringLiteral("TF610_CountCash/btn_OK"));
+    ASSERT_NO_FATAL_FAILURE(AnswerUntil(QStringLiteral("F601_Sale")));
+    const QByteArray handOver = PrintedUntilCut();
+    EXPECT_TRUE(handOver.contains(Line(QStringLiteral(" 정  산  총  액"), handOverHold)))
+        << CodePage::fromCp949(handOver).toStdString();
+    EXPECT_TRUE(handOver.contains(Line(QStringLiteral("-선입금환불"), handOverRefunds)));
+
+    ASSERT_NO_FATAL_FAILURE(ForcedCardSale());   // 9: 5,000 forced card, 4,000 cash
+
+    // The stored rows: every sale's payments add up to it, each kind once.
+    const TRows sales = office.Rows(QStringLiteral("SELECT SHNUMB, SHPNTY, SHAMT FROM F4100 WHERE SHDATE = ? ORDER BY SHNUMB"),
+                                    {Today()});
+    ASSERT_EQ(sales.size(), 9) << till.Log().toStdString();
+    const QStringList types{"001", "002", "002", "017", "001", "001", "001", "001", "001"};
+    for (int i = 0; i < sales.size(); ++i)
+        EXPECT_EQ(sales[i].value(QStringLiteral("SHPNTY")).toString(), types[i]) << "sale " << i + 1;
+    for (const QVariantMap& sale : sales) {
+        const int number = sale.value(QStringLiteral("SHNUMB")).toInt();
+        // The receivable paid in is paid beside the bill; the cash row holds what was kept.
+        const int paid = Sum(QStringLiteral("SELECT COALESCE(SUM(CASE WHEN SSKYTY = '016' THEN 0 WHEN SSKYTY = '014' "
+                                            "THEN -SSAMT ELSE SSAMT END), 0) AS s FROM F4102 WHERE SSDATE = ? AND SSNUMB = %1")
+                                 .arg(number));
+        EXPECT_EQ(paid, sale.value(QStringLiteral("SHAMT")).toInt()) << "sale " << number;
+    }
+    const int forced = Sum(QStringLiteral("SELECT COALESCE(SUM(SSAMT), 0) AS s FROM F4102 WHERE SSDATE = ? "
+                                          "AND SSKYTY = '003' AND SSSYTY = '2'"));
+    EXPECT_EQ(forced, 5000);
+    EXPECT_EQ(Paid("005"), 1000);
+    EXPECT_EQ(Paid("008"), 9000);
+    EXPECT_EQ(Paid("009"), 4000);
+    const int receivable = Paid("014");
+    EXPECT_GT(receivable, 0);
+    EXPECT_EQ(PaidBy("002", false), 9000) << "the cash receipt afterwards, once";
+    EXPECT_EQ(PaidBy("001", true), -5000) << "the deposit given back, the refund paid out";
+
+    // The figures, from the stored rows.
+    const int cash = PaidBy("001", false) - receivable;
+    const int sume = Sum(QStringLiteral("SELECT COALESCE(SUM(SHAMT), 0) AS s FROM F4100 WHERE SHDATE = ? "
+                                        "AND SHPNTY NOT IN ('002', '016', '017', '023')"));
+    const int refunds = -PaidBy("001", true, "AND h.SHPNTY = '017'");
+    const int deposits = PaidBy("001", true, "AND h.SHPNTY = '002'");
+    const int hold = DrawerFromStoredRows(0);
+    EXPECT_EQ(hold, 100000 + cash + PaidBy("002", false) + receivable + deposits - refunds);
+    EXPECT_EQ(refunds, 5000);
+    EXPECT_EQ(deposits, 0);
+
+    CloseSales();
+
+    // The settlement screen.
+    till.Press(QStringLiteral("F201_Main/TavroTrnBtn3"));   // 정 산
+    ASSERT_NO_FATAL_FAILURE(AnswerUntil(QStringLiteral("TF661_Settle")));
+    ASSERT_TRUE(till.Shows(QStringLiteral("TF661_Settle/lab_Jn16")));
+    const std::pair<const char*, int> screen[] = {
+        {"lab_Jn1", cash},          {"lab_Jn2", PaidBy("002", false)}, {"lab_Jn4", PaidBy("003", false)},
+        {"lab_Jn5", forced},        {"lab_Mc26", Paid("005")},         {"lab_Mc17", Paid("008") + Paid("015")},
+        {"lab_Mc15", Paid("009")},  {"lab_Jn128", deposits},           {"lab_Jn132", receivable},
+        {"lab_Jn30", sume},         {"lab_Jn8", 100000},               {"lab_Jn16", hold}};
+    for (const auto& [label, value] : screen)
+        EXPECT_EQ(Shown(QStringLiteral("TF661_Settle/") + QLatin1String(label)), value) << label;
+    till.Press(QStringLiteral("TF661_Settle/btn_MechulForm"));
+    ASSERT_TRUE(till.Shows(QStringLiteral("TF661_Settle/lab_Mc1")));
+    EXPECT_EQ(Shown(QStringLiteral("TF661_Settle/lab_Mc1")), 0) << "no sale was given back in cash";
+    till.Press(QStringLiteral("TF661_Settle/btn_JengSanForm"));
+
+    // The closing run: the count finds the hold amount; the statement and the row agree.
+    till.Press(QStringLiteral("TF661_Settle/btn_Magam"));
+    ASSERT_NO_FATAL_FAILURE(AnswerUntil(QStringLiteral("TF610_CountCash")));
+    ASSERT_TRUE(till.Shows(QStringLiteral("TF610_CountCash/Label3")));
+    EXPECT_EQ(Shown(QStringLiteral("TF610_CountCash/Label3")), hold);
+    CountOnPad(till, hold);
+    till.Press(QStringLiteral("TF610_CountCash/btn_OK"));
+    ASSERT_NO_FATAL_FAILURE(AnswerUntil(QStringLiteral("TF661_Settle_Magam")));
+    till.Press(QStringLiteral("TF661_Settle_Magam/btn_JungMaFrom"));
+    ASSERT_NO_FATAL_FAILURE(AnswerUntil(QStringLiteral("TF661_Settle")));
+    const QByteArray middleSheet = PrintedUntilCut();
+    const QByteArray closingSheet = PrintedUntilCut();
+    EXPECT_TRUE(middleSheet.contains(Line(QStringLiteral(" 정  산  총  액"), handOverHold)))
+        << CodePage::fromCp949(middleSheet).toStdString();
+    EXPECT_TRUE(closingSheet.contains(Line(QStringLiteral("=정산총액"), hold))) << CodePage::fromCp949(closingSheet).toStdString();
+    EXPECT_TRUE(closingSheet.contains(Line(QStringLiteral("-선입금환불"), refunds)));
+    EXPECT_TRUE(closingSheet.contains(Line(QStringLiteral(" Backup단말기"), forced)));
+
+    const TRows rows = F4600();
+    ASSERT_EQ(rows.size(), 3);
+    const QVariantMap closing = rows[2];
+    EXPECT_EQ(closing.value(QStringLiteral("PLMAGU")).toString(), QStringLiteral("4"));
+    const std::pair<const char*, int> stored[] = {
+        {"PLCASH", cash},        {"PLCARD", PaidBy("003", false)}, {"PLDAMM", forced},     {"PLPOSA", Paid("005")},
+        {"PLKSUN", Paid("008")}, {"PLWHME", Paid("009")},          {"PLMISUCSH", receivable}, {"PLPREIBCSH", deposits},
+        {"PLPRERETURN", refunds}, {"PLSUME", sume},                {"PLBCAH", 0},          {"PLKUMG", hold}};
+    for (const auto& [column, value] : stored)
+        EXPECT_EQ(closing.value(QLatin1String(column)).toInt(), value) << column;
+
+    // The day's figures the statistics read.
+    const TRows day = office.Rows(QStringLiteral("SELECT * FROM V_SETTLE_DAY WHERE poid = '99' AND sdate = ?"), {Today()});
+    ASSERT_EQ(day.size(), 1);
+    const std::pair<const char*, int> figures[] = {
+        {"CASH", cash},          {"CAYS", PaidBy("002", false)}, {"CARD", PaidBy("003", false)}, {"DAMM", forced},
+        {"POSA", Paid("005")},   {"KSUN", Paid("008")},          {"WHME", Paid("009")},          {"MISUCASH", receivable},
+        {"PREIBCASH", deposits}, {"PRERETURN", refunds},         {"SUME", sume},                 {"BCAH", 0}};
+    for (const auto& [column, value] : figures)
+        EXPECT_EQ(day.first().value(QLatin1String(column)).toInt(), value) << column;
 }
 
 }  // namespace

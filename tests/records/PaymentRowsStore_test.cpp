@@ -154,9 +154,9 @@ private:
     std::unique_ptr<TCM> cm_;
 };
 
-// The stored cash row stays; the receipt issued for it joins the sale as a
-// row of its own; sending the rows again adds nothing.
-TEST_P(PaymentRowsStoreTest, ACashReceiptAfterTheSaleJoinsTheLocalSale)
+// The receipt issued for the stored cash row takes that row's place: the
+// cash is booked once; sending the rows again adds nothing.
+TEST_P(PaymentRowsStoreTest, ACashReceiptAfterTheSaleReplacesTheCashRowOfTheLocalSale)
 {
     Local(StoredRow(1, "001", 10000, nullptr));
     Local(StoredRow(2, "003", 5000, "C5001"));
@@ -164,7 +164,7 @@ TEST_P(PaymentRowsStoreTest, ACashReceiptAfterTheSaleJoinsTheLocalSale)
     CashReceiptRow();
 
     ASSERT_TRUE(DM->UpStoreSST("0042")) << Home().Log().toStdString();
-    const QStringList expected{"1 001 10000  0001", "2 003 5000 C5001 0001", "3 002 10000 R7001 0042"};
+    const QStringList expected{"1 002 10000 R7001 0042", "2 003 5000 C5001 0001"};
     EXPECT_EQ(Summary(LocalRows(Select(), SaleKey())), expected);
     ExpectReceiptRow(LocalRows(Select(), SaleKey()));
 
@@ -186,8 +186,7 @@ TEST_P(PaymentRowsStoreTest, PointsSavedAfterTheSaleGoToTheHeadOfficeWhenOnline)
 
     ASSERT_TRUE(DM->UpStoreSST("0042")) << Home().Log().toStdString();
     const TRowSet stored = DM->ServerQuery(Select(), SaleKey());
-    EXPECT_EQ(Summary(stored),
-              (QStringList{"1 001 10000  0001", "2 013 300 P3001 0042", "3 002 10000 R7001 0042"}));
+    EXPECT_EQ(Summary(stored), (QStringList{"1 002 10000 R7001 0042", "2 013 300 P3001 0042"}));
     ExpectReceiptRow(stored);
     EXPECT_EQ(LocalCount("F4102"), 0);
 }

@@ -469,15 +469,42 @@ protected:
     QString Used() { return Rows("SELECT TIEDFL FROM F4400 WHERE TIBAR = '900000000011'").value(0); }
     QString Balances() { return Rows("SELECT ABPJAN, ABSJAN FROM F0100 WHERE ABADNB = '00000001'").value(0); }
 
-    void Return(int number, const QString& procedure = QStringLiteral("GP_INSERT_F4100_Return"))
+    void Return(int number, const QString& procedure = QStringLiteral("GP_INSERT_F4100_Return"),
+                const QString& time = QString())
     {
-        runner_->Call(procedure,
-                      {Param("@A_CMCD", "9999"), Param("@A_BUUT", "9999"), Param("@A_POID", "99"),
-                       Param("@A_DATE", "20261216"), Param("@A_NUMB", number), Param("@A_WORK", "U01"),
-                       Param("@A_PGID", "F608_receipt(Return)"), Param("@A_RT_BUUT", "9999"),
-                       Param("@A_RT_POID", "99"), Param("@A_RT_DATE", "20261216")});
+        TProcParams params{Param("@A_CMCD", "9999"), Param("@A_BUUT", "9999"), Param("@A_POID", "99"),
+                           Param("@A_DATE", "20261216"), Param("@A_NUMB", number), Param("@A_WORK", "U01"),
+                           Param("@A_PGID", "F608_receipt(Return)"), Param("@A_RT_BUUT", "9999"),
+                           Param("@A_RT_POID", "99"), Param("@A_RT_DATE", "20261216")};
+        if (!time.isEmpty())
+            params.push_back(Param("@A_RT_TIME", time));
+        runner_->Call(procedure, params);
     }
 };
+
+// A return is booked at the hour it was made, not at the sale's; a returned
+// prepayment deposit or receivable pay-in gives back what it took as such
+// (only the prepayment and receivable figures move), any other sale is a
+// sales return.
+TEST_P(SaleEffectsDb, AReturnKeepsItsOwnTimeAndADepositComesBackAsADeposit)
+{
+    const struct {
+        const char* sale;
+        const char* stored;
+    } cases[] = {{"001", "010"}, {"002", "002"}, {"016", "016"}};
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sale);
+        ASSERT_NO_THROW(Send(Text({Header().Set(1, Q(c.sale)), Payment(), Line()})));
+        ++number;
+        ASSERT_NO_THROW(Return(number, QStringLiteral("GP_INSERT_F4100_Return"), QStringLiteral("162005")));
+        ++number;
+        EXPECT_EQ(Rows(QStringLiteral("SELECT SHPNTY, SHTIME, SHAMT FROM F4100 WHERE SHMENUMB = %1").arg(number - 1)),
+                  QStringList(QStringLiteral("%1|162005|-10000").arg(QLatin1String(c.stored))));
+        EXPECT_NE(Rows(QStringLiteral("SELECT SHTIME FROM F4100 WHERE SHNUMB = %1").arg(number - 1)).value(0),
+                  QStringLiteral("162005"));
+    }
+}
 
 TEST_P(SaleEffectsDb, ACertificatePaysOneBillOnlyAndItsReturnFreesIt)
 {

@@ -35,7 +35,7 @@ TEST(ReturnSaleType, KeepsTheUnpaidSaleTypesAndCancelsOrders)
 {
     const std::pair<const char*, const char*> cases[] = {
         {"001", "010"}, {"006", "011"}, {"023", "023"}, {"003", "003"}, {"004", "004"},
-        {"005", "005"}, {"018", "018"}, {"002", "010"}, {"", "010"}};
+        {"005", "005"}, {"018", "018"}, {"002", "002"}, {"016", "016"}, {"", "010"}};
     for (const auto& [sale, stored] : cases)
         EXPECT_EQ(ReturnSaleType(QLatin1String(sale)), QLatin1String(stored)) << sale;
 }
@@ -195,6 +195,24 @@ TEST_P(SaleRestoreTest, TheReturnIsStoredOnceUnderTheReturnDateWithAmountsNegate
     EXPECT_ANY_THROW(StorePastSaleReturn(*DM, r));
     EXPECT_EQ(LocalCount("F4100"), 2);
     EXPECT_EQ(LocalCount("F4102"), 4);
+}
+
+// Hourly figures book a return at the hour it was made, not at the sale's;
+// its upload carries that time to the head office.
+TEST_P(SaleRestoreTest, APastSaleReturnIsStoredAtTheTimeItIsMade)
+{
+    StoredSale({{"001", 5000}});
+    TVirtualTable& list = Set(R::Mst);
+    TPastSaleReturn r{gConfig.CompanyCode, list.FieldByName("SHBUUT").AsString(), list.FieldByName("SHPOID").AsString(),
+                      "20240501", list.FieldByName("SHNUMB").AsInteger(), "1001", "20240503"};
+    Home().clock.time = QDateTime(QDate(2024, 5, 3), QTime(16, 20, 5));
+    const int number = StorePastSaleReturn(*DM, r);
+    EXPECT_EQ(LocalScalar(QStringLiteral("SELECT SHTIME FROM F4100 WHERE SHDATE = '20240503' AND SHNUMB = %1").arg(number))
+                  .toString(),
+              QStringLiteral("162005"));
+    EXPECT_TRUE(LocalScalar(QStringLiteral("SELECT TLDATA FROM TBLSALELOG WHERE TLDATA LIKE 'RT|$%'"))
+                    .toString()
+                    .endsWith(QStringLiteral(",'','162005'")));
 }
 
 TEST_P(SaleRestoreTest, AReturnReceiptIsNotReturned)

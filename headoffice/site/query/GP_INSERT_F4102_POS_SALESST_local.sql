@@ -4,11 +4,35 @@
 -- terminal sends every payment row of the restored bill, SSSEQ being the
 -- stored row a row came from (0 for a row new to the bill). A row stored
 -- already stays as it is: the same kind with the same approval number, or,
--- without an approval number, the same kind at the same SSSEQ. Any other row
--- is added after the sale's last row: a cash receipt never overwrites the
--- cash row it was issued for, and sending the rows again adds none of the
--- sale's rows nor an approved row a second time. Texts are not cut: a text
--- longer than its column fails the call.
+-- without an approval number, the same kind at the same SSSEQ. An approved
+-- cash receipt ("002", or a transfer "004" with its receipt) sent with the
+-- SSSEQ of an unapproved cash or transfer row takes that row's place: the
+-- cash it converts is booked once. Any other row is added after the sale's
+-- last row, and sending the rows again adds none of the sale's rows nor an
+-- approved row a second time. Texts are not cut: a text longer than its
+-- column fails the call.
+UPDATE F4102
+SET SSSIFL = CAST(:SSSIFL AS SMALLINT), SSGUBN = CAST(:SSGUBN AS VARCHAR), SSKYTY = CAST(:SSKYTY AS VARCHAR),
+    SSSYTY = CAST(:SSSYTY AS VARCHAR), SSCARD1 = CAST(:SSCARD1 AS VARCHAR), SSCARD2 = CAST(:SSCARD2 AS VARCHAR),
+    SSAMT = CAST(:SSAMT AS INTEGER), SSDCRT = CAST(:SSDCRT AS DOUBLE PRECISION), SSSYDT = CAST(:SSSYDT AS VARCHAR),
+    SSYUKI = CAST(:SSYUKI AS VARCHAR), SSHAKI = CAST(:SSHAKI AS INTEGER), SSYINB = CAST(:SSYINB AS VARCHAR),
+    SSBACD = CAST(:SSBACD AS VARCHAR), SSMECD = CAST(:SSMECD AS VARCHAR), SSMENM = CAST(:SSMENM AS VARCHAR),
+    SSBANM = CAST(:SSBANM AS VARCHAR), SSDANB = CAST(:SSDANB AS VARCHAR), SSADNB = CAST(:SSADNB AS VARCHAR),
+    SSMESU = CAST(:SSMESU AS INTEGER), SSBAR = CAST(:SSBAR AS VARCHAR), SSOKJU = CAST(:SSOKJU AS INTEGER),
+    SSOKSA = CAST(:SSOKSA AS INTEGER), SSOKJA = CAST(:SSOKJA AS INTEGER), SSSEQ1 = CAST(:SSSEQ1 AS INTEGER),
+    SSWORK = CAST(:SSWORK AS VARCHAR), SSPGID = CAST(:SSPGID AS VARCHAR), SSLADT = CURRENT_TIMESTAMP
+WHERE SSCMCD = CAST(:SSCMCD AS VARCHAR) AND SSBUUT = CAST(:SSBUUT AS VARCHAR)
+  AND SSPOID = CAST(:SSPOID AS VARCHAR) AND SSDATE = CAST(:SSDATE AS VARCHAR)
+  AND SSNUMB = CAST(:SSNUMB AS INTEGER) AND SSSEQ = CAST(:SSSEQ AS INTEGER)
+  AND SSKYTY IN ('001', '004') AND COALESCE(SSYINB, '') = ''
+  AND CAST(:SSKYTY AS VARCHAR) IN ('002', '004') AND COALESCE(CAST(:SSYINB AS VARCHAR), '') <> ''
+  AND NOT EXISTS (
+    SELECT 1 FROM F4102 o
+    WHERE o.SSCMCD = CAST(:SSCMCD AS VARCHAR) AND o.SSBUUT = CAST(:SSBUUT AS VARCHAR)
+      AND o.SSPOID = CAST(:SSPOID AS VARCHAR) AND o.SSDATE = CAST(:SSDATE AS VARCHAR)
+      AND o.SSNUMB = CAST(:SSNUMB AS INTEGER) AND o.SSKYTY = CAST(:SSKYTY AS VARCHAR)
+      AND o.SSYINB = CAST(:SSYINB AS VARCHAR));
+
 INSERT INTO F4102 (SSCMCD, SSBUUT, SSPOID, SSDATE, SSNUMB, SSSEQ, SSSIFL, SSGUBN, SSKYTY, SSSYTY,
                    SSCARD1, SSCARD2, SSAMT, SSDCRT, SSSYDT, SSYUKI, SSHAKI, SSYINB, SSBACD,
                    SSMECD, SSMENM, SSBANM, SSDANB, SSADNB, SSMESU, SSBAR, SSOKJU, SSOKSA,
@@ -32,8 +56,12 @@ WHERE NOT EXISTS (
     SELECT 1 FROM F4102 o
     WHERE o.SSCMCD = CAST(:SSCMCD AS VARCHAR) AND o.SSBUUT = CAST(:SSBUUT AS VARCHAR)
       AND o.SSPOID = CAST(:SSPOID AS VARCHAR) AND o.SSDATE = CAST(:SSDATE AS VARCHAR)
-      AND o.SSNUMB = CAST(:SSNUMB AS INTEGER) AND o.SSKYTY = CAST(:SSKYTY AS VARCHAR)
-      AND ((COALESCE(CAST(:SSYINB AS VARCHAR), '') = ''
+      AND o.SSNUMB = CAST(:SSNUMB AS INTEGER)
+      AND ((o.SSKYTY = CAST(:SSKYTY AS VARCHAR) AND COALESCE(CAST(:SSYINB AS VARCHAR), '') = ''
             AND COALESCE(o.SSYINB, '') = '' AND o.SSSEQ = CAST(:SSSEQ AS INTEGER))
-        OR (COALESCE(CAST(:SSYINB AS VARCHAR), '') <> ''
-            AND o.SSYINB = CAST(:SSYINB AS VARCHAR))));
+        OR (o.SSKYTY = CAST(:SSKYTY AS VARCHAR) AND COALESCE(CAST(:SSYINB AS VARCHAR), '') <> ''
+            AND o.SSYINB = CAST(:SSYINB AS VARCHAR))
+        -- the cash row a cash receipt has taken the place of
+        OR (CAST(:SSKYTY AS VARCHAR) IN ('001', '004') AND COALESCE(CAST(:SSYINB AS VARCHAR), '') = ''
+            AND o.SSSEQ = CAST(:SSSEQ AS INTEGER) AND o.SSKYTY IN ('002', '004')
+            AND COALESCE(o.SSYINB, '') <> '')));

@@ -334,7 +334,7 @@ void TF610_CountCash::TavroImgBtnMouseUp(QPushButton* button)
             edt_Curr->setText(text);
             edt_Curr->end(false);
         } else if (tag == tagDrawer) {
-            DM->OpenCashBox(QStringLiteral("F610_CountCash"));
+            DM->OpenCashBox();
         }
     } catch (const std::exception& e) {
         UpdateLog(QStringLiteral("TF610_CountCash.TavroImgBtnMouseUp Error:") + QString::fromUtf8(e.what()));

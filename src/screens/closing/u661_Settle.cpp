@@ -292,11 +292,14 @@ void TF661_Settle::FormShow()
         const SettleStore::TOpenTables open = SettleStore::ReadOpenTables();
         SetFigure(QStringLiteral("lab_Jn23"), open.amount);
         SetFigure(QStringLiteral("lab_Jn24"), open.guests);
+        hidden_.insert(QStringLiteral("prereturn"), row["prereturn"]);
         const auto f = [this](const char* label) { return Figure(QLatin1String(label)); };
+        // The prepayment refunds paid out in cash leave the drawer: the total
+        // is the cash it should hold, as the hold amount and the closing say.
         SetFigure(QStringLiteral("lab_Jn16"), f("lab_Jn8") + f("lab_Jn9") + f("lab_Jn10") + f("lab_Jn11") + f("lab_Jn121")
                                                   + f("lab_Jn128") + f("lab_Jn132") - f("lab_Jn12") - f("lab_Jn13")
-                                                  - f("lab_Jn14") - f("lab_Jn17") - f("lab_Jn19") + f("lab_Jn20"));
-        hidden_.insert(QStringLiteral("prereturn"), row["prereturn"]);
+                                                  - f("lab_Jn14") - f("lab_Jn17") - f("lab_Jn19") + f("lab_Jn20")
+                                                  - f("prereturn"));
         hidden_.insert(QStringLiteral("josu"), row["josu"]);
     } catch (const std::exception& e) {
         UpdateLog((headOffice_ ? QStringLiteral("F661_Settle.cds_F4600_s FormShow Search Error.")

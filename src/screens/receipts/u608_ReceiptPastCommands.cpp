@@ -246,7 +246,7 @@ void TF608_Receipt::RecomputeCommand(const QString& caption)
         SaleScreenPage(3);
     }
     if (cash)
-        DM->OpenCashBox(QStringLiteral("F608_Receipt"));
+        DM->OpenCashBox();
     LogPress(caption);
     done(10);
 }

@@ -264,7 +264,7 @@ void TF608_Receipt::ReturnCommand(const QString& caption)
         return;
     }
     if (cash)
-        DM->OpenCashBox(QStringLiteral("F608_Receipt"));
+        DM->OpenCashBox();
     ReloadAfterReturn();
     if (DM->VTB_F4400.Active())
         DM->VTB_F4400.EmptyTable();

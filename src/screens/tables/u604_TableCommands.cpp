@@ -273,6 +273,6 @@ void TF604_Table::ExpenseBook()
 void TF604_Table::BTN_EXCHANGEClick()
 {
     if (DM->CheckLogin(5, gConfig.CbSettle))
-        DM->OpenCashBox(QStringLiteral("F604_Table"));
+        DM->OpenCashBox();
     DM->UnCheckLogin();
 }

@@ -5,11 +5,14 @@
 #include "screens/closing/SettleStore.h"
 
 #include "receipts/ClosingSheets.h"
+#include "receipts/ReissueSheets.h"
 #include "receipts/SettleSheetLines.h"
+#include "receipts/SettlementSheets.h"
 #include "screens/closing/u661_Settle.h"
 #include "shell/BusinessDayTest.h"
 
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -32,7 +35,7 @@ protected:
     static QString BusinessDate() { return gConfig.StartDate.toString(QStringLiteral("yyyyMMdd")); }
 
     // A finished sale of the business date: its header and one payment row per (type, amount).
-    void Sale(int number, const char* saleType, int amount, std::initializer_list<std::pair<const char*, int>> payments,
+    void Sale(int number, const char* saleType, int amount, const std::vector<std::pair<const char*, int>>& payments,
               int guests = 1)
     {
         Exec(Db(),
@@ -102,6 +105,43 @@ protected:
     static Currency Col(const TRowSet& rows, const char* column)
     {
         return rows.FieldByName(QLatin1String(column)).AsCurrency();
+    }
+
+    // The amount a sheet prints on its first line holding the caption.
+    static Currency Printed(const QStringList& sheet, const QString& caption)
+    {
+        for (const QString& line : sheet) {
+            const qsizetype at = line.indexOf(caption);
+            if (at < 0)
+                continue;
+            QString amount = line.mid(at + caption.size());
+            amount.remove(u',').remove(u':');
+            return Currency(amount.trimmed().toLongLong());
+        }
+        ADD_FAILURE() << "no line " << caption.toStdString() << " in\n" << sheet.join(u'\n').toStdString();
+        return Currency();
+    }
+
+    // Returns sale `number` as the past receipts' return does on this path.
+    void ReturnStored(int number)
+    {
+        const TProcParams params =
+            HeadOffice()
+                ? TProcParams{Param(QStringLiteral("A_CMCD"), QStringLiteral("9999")), Param(QStringLiteral("A_BUUT"), QStringLiteral("9999")),
+                              Param(QStringLiteral("A_POID"), QStringLiteral("99")), Param(QStringLiteral("A_DATE"), BusinessDate()),
+                              Param(QStringLiteral("A_NUMB"), number), Param(QStringLiteral("A_WORK"), QStringLiteral("100")),
+                              Param(QStringLiteral("A_PGID"), QStringLiteral("F608_receipt(Return)")),
+                              Param(QStringLiteral("A_RT_BUUT"), QStringLiteral("9999")),
+                              Param(QStringLiteral("A_RT_POID"), QStringLiteral("99")), Param(QStringLiteral("A_RT_DATE"), BusinessDate())}
+                : TProcParams{Param(QStringLiteral("@sHCMCD"), QStringLiteral("9999")), Param(QStringLiteral("@SHBUUT"), QStringLiteral("9999")),
+                              Param(QStringLiteral("@SHPOID"), QStringLiteral("99")), Param(QStringLiteral("@SHDATE"), BusinessDate()),
+                              Param(QStringLiteral("@SHNUMB"), number), Param(QStringLiteral("@shwork"), QStringLiteral("100")),
+                              Param(QStringLiteral("@shpgid"), QStringLiteral("F608_receipt(Return)")),
+                              Param(QStringLiteral("@rt_buut"), QStringLiteral("9999")),
+                              Param(QStringLiteral("@rt_poid"), QStringLiteral("99")), Param(QStringLiteral("@rt_date"), BusinessDate())};
+        const TRowSet answer = HeadOffice() ? DM->ServerProc(QStringLiteral("GP_INSERT_F4100_Return"), params)
+                                            : DM->LocalProc(QStringLiteral("GP_INSERT_F4100_Return_local"), params);
+        ASSERT_EQ(answer.RowCount(), 1);
     }
 
     TPath path_ = TPath::Local;
@@ -340,6 +380,133 @@ TEST_P(SettleStoreTest, CashHandedBackOverAVoucherLeavesTheDrawer)
         EXPECT_EQ(ScreenTotal(screen), Currency(90000));
         EXPECT_EQ(screen->Figure(QStringLiteral("lab_Jn14")), Currency(10000));
     });
+}
+
+// Cash sales, a prepayment deposit and its cash refund, a certificate sold
+// and a receivable paid in, in cash: the hold amount, the screen's total, the
+// summary sheet, the middle sheets printed at a hand-over counted exactly,
+// and after the closing its statement, reprint and preview all give the
+// cash the drawer holds.
+TEST_P(SettleStoreTest, EverySettlementTotalIsTheDrawerWithPrepaymentRefunds)
+{
+    OnBothPaths([&] {
+        ASSERT_TRUE(DM->StartCash(Currency(100000), QChar(1)));
+        Sale(1, "001", 10000, {{"001", 10000}});
+        Sale(2, "002", 20000, {{"001", 20000}});   // deposit
+        Sale(3, "017", 5000, {{"001", -5000}});    // its refund, paid out
+        Sale(4, "023", 30000, {{"001", 30000}});   // certificate sold
+        Sale(5, "016", 7000, {{"001", 7000}});     // receivable paid in
+        const Currency drawer(162000);
+        EXPECT_EQ(SettleStore::ReadHoldAmount(HeadOffice()), drawer);
+        std::unique_ptr<TF661_Settle> screen;
+        EXPECT_EQ(ScreenTotal(screen), drawer);
+        const auto figure = [&](const QString& label) { return screen->Figure(label); };
+        const QStringList summary = SettlementSheet::Summary(SettleStore::SheetHead(), figure);
+        EXPECT_EQ(Printed(summary, QStringLiteral("총 정산총액")), drawer);
+        EXPECT_EQ(Printed(summary, QStringLiteral("-선입금환불")), Currency(5000));
+
+        SettleStore::TCount count;   // the hand-over counts exactly the drawer
+        count.total = drawer;
+        count.hold = drawer;
+        count.nextFloat = drawer;
+        ASSERT_TRUE(SettleStore::StoreMiddle(HeadOffice(), count, QStringLiteral("2013-05-02 09:00")));
+        const TSettleRow middle = SettleStore::ReadLatestMiddle(HeadOffice());
+        const QStringList handOver =
+            ClosingSheet::MiddleAfterCount(middle, SettleStore::SheetHead(), drawer, QStringLiteral("162,000"), {});
+        EXPECT_EQ(Printed(handOver, QStringLiteral("정  산  총  액")), drawer);
+        EXPECT_EQ(Printed(handOver, QStringLiteral("금  고  잔  액")), drawer);
+        EXPECT_EQ(Printed(ClosingSheet::MiddleInCombinedPrint(middle, SettleStore::SheetHead(), drawer, drawer, nullptr),
+                          QStringLiteral("정  산  총  액")),
+                  drawer);
+
+        Sale(6, "017", 2000, {{"001", -2000}});   // a refund of the next session
+        const Currency closingDrawer = drawer - Currency(2000);
+        EXPECT_EQ(SettleStore::ReadHoldAmount(HeadOffice()), closingDrawer);
+        EXPECT_EQ(ScreenTotal(screen), closingDrawer);
+        SettleStore::TCount closing;
+        closing.total = closingDrawer;
+        closing.hold = closingDrawer;
+        closing.nextFloat = Currency(100000);
+        closing.payout = closingDrawer - Currency(100000);
+        ASSERT_TRUE(SettleStore::StoreClosing(HeadOffice(), figure, closing, QDateTime(Day(), QTime(9, 0)),
+                                              QDateTime(Day(), QTime(18, 0))));
+        const QVector<TSettleRow> rows = SettleStore::ReadClosingRows(HeadOffice());
+        ASSERT_FALSE(rows.isEmpty());
+        const TSettleRow& row = rows.last();
+        ASSERT_EQ(row.kind, QStringLiteral("4"));
+        EXPECT_EQ(row["PLPRERETURN"], Currency(7000));
+        const TSheetHead head = SettleStore::SheetHead();
+        EXPECT_EQ(Printed(ClosingSheet::Closing(row, head, closing.nextFloat, closing.total, nullptr),
+                          QStringLiteral("=정산총액")),
+                  closingDrawer);
+        EXPECT_EQ(Printed(ReissueSheet::Settlement(row, head, nullptr), QStringLiteral(" 총 정산총액")), closingDrawer);
+        EXPECT_EQ(Printed(ReissueSheet::Preview(row, {}, nullptr), QStringLiteral("정산총액")), closingDrawer);
+    });
+}
+
+// A returned prepayment deposit gives the deposit back: the day's sales,
+// cash sales and cash returns do not move, the prepayment taken nets to
+// nothing, and the drawer is as before the deposit.
+TEST_P(SettleStoreTest, AReturnedDepositMovesOnlyThePrepaymentFigures)
+{
+    OnBothPaths([&] {
+        ASSERT_TRUE(DM->StartCash(Currency(100000), QChar(1)));
+        Sale(1, "001", 10000, {{"001", 10000}});
+        Sale(2, "002", 20000, {{"001", 20000}});
+        Sale(3, "016", 7000, {{"001", 7000}});
+        ASSERT_NO_FATAL_FAILURE(ReturnStored(2));
+        ASSERT_NO_FATAL_FAILURE(ReturnStored(3));
+        const TRowSet rows = SettleStore::ReadFigures(HeadOffice());
+        const std::map<const char*, int> expected = {{"SUME", 10000}, {"cash", 10000}, {"BCAH", 0},
+                                                     {"CCBA", 0},     {"KYOI", 0},     {"SUKU", 0}};
+        for (const auto& [column, value] : expected)
+            EXPECT_EQ(Col(rows, column), Currency(value)) << column;
+        EXPECT_EQ(SettleStore::ReadHoldAmount(HeadOffice()), Currency(110000));
+        std::unique_ptr<TF661_Settle> screen;
+        EXPECT_EQ(ScreenTotal(screen), Currency(110000));
+    });
+}
+
+// Each payment kind in the column the settlement screen gives it. A
+// receivable paid in with a bill is paid beside the bill (cash first, then
+// card); the carrier discount cards and the backup terminal's cards have
+// columns of their own, the latter also counted in the card total.
+TEST_P(SettleStoreTest, EveryPaymentKindHasItsSettlementColumn)
+{
+    const struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, int>> payments;
+        bool forced;
+        std::map<const char*, int> figures;
+        int drawer;
+    } cases[] = {
+        {"forced card", {{"003", 4000}}, true, {{"CARD", 4000}, {"damm", 4000}, {"cash", 0}}, 0},
+        {"receivable paid in, in cash", {{"014", 5000}, {"001", 15000}}, false,
+         {{"cash", 10000}, {"misucash", 5000}, {"SUKU", 5000}, {"SUME", 10000}}, 15000},
+        {"receivable paid in by card", {{"014", 3000}, {"003", 13000}}, false,
+         {{"CARD", 10000}, {"misuCARD", 3000}, {"cash", 0}}, 0},
+        {"prepayment paid in as used", {{"015", 4000}, {"001", 6000}}, false, {{"KSUN", 4000}, {"cash", 6000}}, 6000},
+        {"carrier discount cards", {{"019", 1000}, {"022", 500}, {"003", 10000}}, false,
+         {{"KTDC", 1500}, {"CARD", 10000}}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OnBothPaths([&] {
+            Exec(Db(), QStringLiteral("DELETE FROM F4102"));
+            Exec(Db(), QStringLiteral("DELETE FROM F4100"));
+            if (&c == &cases[0])
+                ASSERT_TRUE(DM->StartCash(Currency(100000), QChar(1)));
+            Sale(1, "001", 10000, c.payments);
+            if (c.forced)
+                Exec(Db(), QStringLiteral("UPDATE F4102 SET SSSYTY = '2' WHERE SSKYTY = '003'"));
+            const TRowSet rows = SettleStore::ReadFigures(HeadOffice());
+            for (const auto& [column, value] : c.figures)
+                EXPECT_EQ(Col(rows, column), Currency(value)) << column;
+            EXPECT_EQ(SettleStore::ReadHoldAmount(HeadOffice()), Currency(100000 + c.drawer));
+            std::unique_ptr<TF661_Settle> screen;
+            EXPECT_EQ(ScreenTotal(screen), Currency(100000 + c.drawer));
+        });
+    }
 }
 
 KV_DATABASE_TEST_SUITE(SettleStoreTest);
