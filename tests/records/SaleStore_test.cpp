@@ -94,6 +94,7 @@ protected:
     void SmallBill()
     {
         FillSmallBill(*DM);
+        MakePatternPlain(*DM);
         ASSERT_TRUE(DM->vtb_SST.Locate("SEQ", 2));
         EditRow(DM->vtb_SST, {{"CARD_NO", "9410123456789012"}});
     }
@@ -101,7 +102,10 @@ protected:
     QString SaleNo() { return DM->vtb_MST.FieldByName("SALE_NO").AsString(); }
 
     // The same lines again as the next bill: it started later.
-    void NextBill() { EditRow(DM->vtb_MST, {{"SALE_SDT", At(2024, 5, 1, 13, 0, 0)}}); }
+    void NextBill()
+    {
+        EditRow(DM->vtb_MST, {{"SALE_SDT", At(2024, 5, 1, 13, 0, 0)}, {"SALE_EDT", At(2024, 5, 1, 13, 20, 0)}});
+    }
 
     bool LogHas(const QString& line) { return LogLines().contains(line); }
 
