@@ -37,14 +37,21 @@ void CloseSocket(socket_t sock)
     ::close(sock);
 }
 
-bool HeadComplete(const std::string& received)
+// The length of the head (up to its blank line); 0 while it is not whole.
+size_t HeadLength(const std::string& received)
 {
-    return received.find("\r\n\r\n") != std::string::npos || received.find("\n\n") != std::string::npos;
+    const size_t crlf = received.find("\r\n\r\n");
+    const size_t lf = received.find("\n\n");
+    if (crlf == std::string::npos && lf == std::string::npos)
+        return 0;
+    return std::min(crlf == std::string::npos ? std::string::npos : crlf + 4,
+                    lf == std::string::npos ? std::string::npos : lf + 2);
 }
 
 }  // namespace
 
-HeadReader::HeadReader(HeadLimits limits, Ready ready) : limits_(limits), ready_(std::move(ready))
+HeadReader::HeadReader(HeadLimits limits, Ready ready, Plan plan)
+    : limits_(limits), ready_(std::move(ready)), plan_(std::move(plan))
 {
     wake_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (wake_ < 0)
@@ -63,17 +70,17 @@ void HeadReader::Add(socket_t sock)
     const std::string address = PeerAddress(sock);
     {
         std::lock_guard lock(mutex_);
-        size_t& mine = perAddress_[address];
-        if (!stopping_ && mine < limits_.maxOpenPerAddress) {
-            ++mine;
+        // Beyond the address's share the reader closes the oldest of its
+        // connections still waiting, not this one: a new connection may be a
+        // terminal's behind the same router.
+        if (!stopping_) {
+            if (++perAddress_[address] > limits_.maxOpenPerAddress)
+                crowded_ = true;
             ++open_;
-            const auto now = Clock::now();
-            incoming_.push_back({sock, address, now, {}, {}});
+            incoming_.push_back({sock, address, Clock::now(), {}, {}});
             Wake();
             return;
         }
-        if (mine == 0)
-            perAddress_.erase(address);
     }
     CloseSocket(sock);
 }
@@ -124,8 +131,8 @@ void HeadReader::Stop()
 
 bool HeadReader::Read(Waiting& w)
 {
-    char buffer[4096];
-    const size_t room = limits_.maxBytes - w.received.size();
+    char buffer[16 * 1024];
+    const size_t room = w.wanted > 0 ? w.wanted - w.received.size() : limits_.maxBytes - w.received.size();
     ssize_t n = 0;
     do {
         n = ::recv(w.sock, buffer, std::min(sizeof buffer, room), MSG_DONTWAIT);
@@ -133,21 +140,97 @@ bool HeadReader::Read(Waiting& w)
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
         return false;
     if (n <= 0) {
-        Close(w.sock, w.address);
+        Drop(w);
         return true;
     }
     if (w.received.empty())
         w.firstByte = Clock::now();
     w.received.append(buffer, size_t(n));
-    if (HeadComplete(w.received)) {
-        ready_(w.sock, std::move(w.received), w.address);
+    if (Advance(w))
         return true;
-    }
-    if (w.received.size() >= limits_.maxBytes) {
-        Close(w.sock, w.address);
+    if (w.wanted == 0 && w.received.size() >= limits_.maxBytes) {
+        Drop(w);
         return true;
     }
     return false;
+}
+
+bool HeadReader::Advance(Waiting& w)
+{
+    if (w.wanted == 0) {
+        const size_t head = HeadLength(w.received);
+        if (head == 0)
+            return false;
+        const BodyPlan plan = plan_ ? plan_(w.received.substr(0, head)) : BodyPlan{};
+        if (plan.length > 0 && w.received.size() < head + plan.length) {
+            w.wanted = head + plan.length;
+            w.owner = plan.owner;
+            const auto floor =
+                std::chrono::milliseconds(plan.length * 1000 / std::max<size_t>(1, limits_.bodyFloorRate));
+            w.bodyUntil = Clock::now() + limits_.bodyGrace + floor;
+            ++bodies_[w.owner];
+            return false;
+        }
+    } else if (w.received.size() < w.wanted) {
+        return false;
+    }
+    EndBody(w);
+    ready_(w.sock, std::move(w.received), w.address);
+    return true;
+}
+
+void HeadReader::EndBody(Waiting& w)
+{
+    if (w.wanted == 0)
+        return;
+    const auto at = bodies_.find(w.owner);
+    if (at != bodies_.end() && --at->second == 0)
+        bodies_.erase(at);
+    w.wanted = 0;
+}
+
+void HeadReader::Drop(Waiting& w)
+{
+    EndBody(w);
+    Close(w.sock, w.address);
+}
+
+void HeadReader::MakeRoomPerAddress()
+{
+    for (auto it = waiting_.begin(); it != waiting_.end();) {
+        // A body is read only for a known terminal: those stay.
+        if (it->wanted > 0) {
+            ++it;
+            continue;
+        }
+        bool over = false;
+        {
+            std::lock_guard lock(mutex_);
+            const auto at = perAddress_.find(it->address);
+            over = at != perAddress_.end() && at->second > limits_.maxOpenPerAddress;
+        }
+        if (!over) {
+            ++it;
+            continue;
+        }
+        Drop(*it);
+        it = waiting_.erase(it);
+    }
+}
+
+// One terminal reads at most its share of bodies at once: beyond it, its
+// oldest waiting body makes room.
+void HeadReader::ShareBodiesPerOwner()
+{
+    for (auto it = waiting_.begin(); it != waiting_.end();) {
+        const auto at = it->wanted > 0 ? bodies_.find(it->owner) : bodies_.end();
+        if (at == bodies_.end() || at->second <= limits_.maxBodiesPerOwner) {
+            ++it;
+            continue;
+        }
+        Drop(*it);
+        it = waiting_.erase(it);
+    }
 }
 
 void HeadReader::Run()
@@ -160,15 +243,16 @@ void HeadReader::Run()
                 waiting_.push_back(std::move(w));
             incoming_.clear();
         }
-        // A returned connection may hold its next head already.
+        // A returned connection may hold its next request already.
         for (auto it = waiting_.begin(); it != waiting_.end();) {
-            if (!HeadComplete(it->received)) {
+            if (it->wanted == 0 && Advance(*it))
+                it = waiting_.erase(it);
+            else
                 ++it;
-                continue;
-            }
-            ready_(it->sock, std::move(it->received), it->address);
-            it = waiting_.erase(it);
         }
+        ShareBodiesPerOwner();
+        if (crowded_.exchange(false))
+            MakeRoomPerAddress();
         // Beyond the server's share the oldest waiting make room.
         for (;;) {
             size_t open = 0;
@@ -178,15 +262,17 @@ void HeadReader::Run()
             }
             if (open <= limits_.maxOpen || waiting_.empty())
                 break;
-            Close(waiting_.front().sock, waiting_.front().address);
+            Drop(waiting_.front());
             waiting_.pop_front();
         }
         const auto now = Clock::now();
         auto next = now + std::chrono::milliseconds(500);
         for (auto it = waiting_.begin(); it != waiting_.end();) {
-            const auto until = it->received.empty() ? it->opened + limits_.firstByte : it->firstByte + limits_.whole;
+            const auto until = it->wanted > 0       ? it->bodyUntil
+                               : it->received.empty() ? it->opened + limits_.firstByte
+                                                      : it->firstByte + limits_.whole;
             if (until <= now) {
-                Close(it->sock, it->address);
+                Drop(*it);
                 it = waiting_.erase(it);
                 continue;
             }

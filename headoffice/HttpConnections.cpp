@@ -172,8 +172,9 @@ private:
 
 }  // namespace
 
-ConnectionThreads::ConnectionThreads(size_t maxThreads, size_t maxUnkeyed)
-    : maxThreads_(std::max<size_t>(1, maxThreads)), maxUnkeyed_(std::max<size_t>(1, maxUnkeyed))
+ConnectionThreads::ConnectionThreads(size_t maxThreads, size_t maxUnkeyed, size_t maxPerOwner)
+    : maxThreads_(std::max<size_t>(1, maxThreads)), maxUnkeyed_(std::max<size_t>(1, maxUnkeyed)),
+      maxPerOwner_(std::max<size_t>(1, maxPerOwner))
 {
 }
 
@@ -187,10 +188,18 @@ bool ConnectionThreads::Runnable() const
     return !keyed_.empty() || (!unkeyed_.empty() && (unkeyedRunning_ < maxUnkeyed_ || stopping_));
 }
 
-void ConnectionThreads::Enqueue(bool keyed, std::function<void()> task)
+void ConnectionThreads::Enqueue(bool keyed, const std::string& owner, std::function<void()> task)
 {
     std::lock_guard lock(mutex_);
-    (keyed ? keyed_ : unkeyed_).push_back(std::move(task));
+    if (keyed && !owner.empty()) {
+        size_t& mine = admitted_[owner];
+        if (mine >= maxPerOwner_) {
+            held_[owner].push_back(std::move(task));
+            return;
+        }
+        ++mine;
+    }
+    (keyed ? keyed_ : unkeyed_).push_back(Task{keyed ? owner : std::string(), std::move(task)});
     if (idle_ == 0 && threads_ < maxThreads_ && Runnable()) {
         ++threads_;
         ++idle_;
@@ -216,7 +225,7 @@ void ConnectionThreads::Work()
             break;
         const bool keyed = !keyed_.empty();
         auto& queue = keyed ? keyed_ : unkeyed_;
-        auto task = std::move(queue.front());
+        Task task = std::move(queue.front());
         queue.pop_front();
         --idle_;
         if (!keyed)
@@ -228,9 +237,11 @@ void ConnectionThreads::Work()
             std::thread([this] { Work(); }).detach();
         }
         lock.unlock();
-        task();
+        task.run();
         lock.lock();
         ++idle_;
+        if (!task.owner.empty())
+            Ended(task.owner);
         if (!keyed) {
             --unkeyedRunning_;
             wake_.notify_all();
@@ -242,26 +253,59 @@ void ConnectionThreads::Work()
     ended_.notify_all();
 }
 
+void ConnectionThreads::Ended(const std::string& owner)
+{
+    const auto held = held_.find(owner);
+    if (held == held_.end()) {
+        const auto at = admitted_.find(owner);
+        if (at != admitted_.end() && --at->second == 0)
+            admitted_.erase(at);
+        return;
+    }
+    keyed_.push_back(Task{owner, std::move(held->second.front())});
+    held->second.pop_front();
+    if (held->second.empty())
+        held_.erase(held);
+}
+
 // The library's task queue of a running server: it runs each accepted
 // connection's task at once on the accepting thread, which hands the
 // connection to the head reader; whole heads go to the connection threads.
 class GuardedHttpServer::Connections : public httplib::TaskQueue {
 public:
     Connections(GuardedHttpServer& server, const ConnectionLimits& limits)
-        : threads(limits.maxConnections, limits.maxUnkeyed),
+        : threads(limits.maxConnections, limits.maxUnkeyed, limits.maxPerTerminal),
           heads(HeadLimits{limits.keepAlive, limits.requestDeadline, std::min<size_t>(limits.maxRequestBytes, 64 * 1024),
-                           limits.maxOpen, limits.maxOpenPerAddress},
+                           limits.maxOpen, limits.maxOpenPerAddress, limits.bodyGrace, limits.bodyFloorRate,
+                           limits.maxBodiesPerTerminal},
                 [this, &server](socket_t sock, std::string received, const std::string& address) {
                     const bool keyed = server.keyed_ && server.keyed_(received);
-                    threads.Enqueue(keyed, [this, &server, sock, received = std::move(received), address, keyed] {
+                    const std::string owner = keyed ? HeadValue(received, "User-Agent") : std::string();
+                    threads.Enqueue(keyed, owner, [this, &server, sock, received = std::move(received), address] {
                         std::string pending;
-                        if (server.Serve(sock, received, keyed, pending))
+                        if (server.Serve(sock, received, pending))
                             heads.Return(sock, address, std::move(pending));
                         else
                             heads.Closed(sock, address);
                     });
-                })
+                },
+                [&server, &limits](const std::string& head) { return BodyToRead(server, limits, head); })
     {
+    }
+
+    // A known terminal's body is read before a thread takes the request;
+    // other bodies are answered (refused) unread.
+    static BodyPlan BodyToRead(const GuardedHttpServer& server, const ConnectionLimits& limits, const std::string& head)
+    {
+        if (!server.keyed_ || !server.keyed_(head))
+            return {};
+        const std::string length = HeadValue(head, "Content-Length");
+        if (length.empty() || length.size() > 12 || !std::all_of(length.begin(), length.end(), ::isdigit))
+            return {};
+        const size_t bytes = std::stoull(length);
+        if (bytes == 0 || bytes + head.size() > limits.maxRequestBytes)
+            return {};
+        return {HeadValue(head, "User-Agent"), bytes};
     }
     ~Connections() override { shutdown(); }
 
@@ -284,7 +328,6 @@ void CloseAfterAnswer()
 GuardedHttpServer::GuardedHttpServer(ConnectionLimits limits, std::function<bool(const std::string&)> keyed)
     : limits_(limits), keyed_(std::move(keyed))
 {
-    set_keep_alive_max_count(limits_.requestsPerConnection);
     // An answer's head and body go out at once: held back until the head's
     // acknowledgement, each answer on a kept connection waited for a client's
     // delayed acknowledgement (some 40 ms).
@@ -300,33 +343,23 @@ GuardedHttpServer::GuardedHttpServer(ConnectionLimits limits, std::function<bool
     };
 }
 
-bool GuardedHttpServer::WaitForRequest(socket_t sock) const
-{
-    return WaitFor(sock, POLLIN, limits_.keepAlive, svr_sock_);
-}
-
 bool GuardedHttpServer::process_and_close_socket(socket_t sock)
 {
     connections_->heads.Add(sock);
     return true;
 }
 
-// After a request without a known key the connection waits for its next one
-// without a thread again.
-bool GuardedHttpServer::Serve(socket_t sock, std::string received, bool keyed, std::string& pending)
+// After each request the connection waits for its next one without a thread
+// again.
+bool GuardedHttpServer::Serve(socket_t sock, std::string received, std::string& pending)
 {
     GuardedStream stream(sock, limits_, svr_sock_, std::move(received));
-    for (size_t left = limits_.requestsPerConnection; left > 0 && (stream.Pending() || WaitForRequest(sock)); --left) {
-        stream.StartRequest();
-        tCloseAfterAnswer = false;
-        bool closed = false;
-        const bool served = process_request(stream, left == 1, closed, nullptr);
-        if (!served || closed || tCloseAfterAnswer)
-            return false;
-        if (!keyed) {
-            pending = stream.TakePending();
-            return true;
-        }
-    }
-    return false;
+    stream.StartRequest();
+    tCloseAfterAnswer = false;
+    bool closed = false;
+    const bool answered = process_request(stream, false, closed, nullptr);
+    if (!answered || closed || tCloseAfterAnswer)
+        return false;
+    pending = stream.TakePending();
+    return true;
 }

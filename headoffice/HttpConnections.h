@@ -3,10 +3,13 @@
 // starve the terminals:
 // - a connection waits for its first request's head without a thread
 //   (HeadReader.h), within limits per address and in total;
-// - then it has a thread of its own (up to a bound), so a client that trickles
-//   its body holds only that thread, never a database worker; a request of a
-//   terminal known by its key goes first, and requests without one share only
-//   a part of the threads and wait for their next request without one;
+// - a known terminal's body is read there too, and cut below a floor rate, so
+//   a trickling body holds no thread;
+// - then it has a thread (up to a bound) for one request, never a database
+//   worker while it reads or writes; a request of a terminal known by its key
+//   goes first, one terminal holds at most a share of the threads, and
+//   requests without a key share only a part of them; after each request the
+//   connection waits for its next one without a thread;
 // - a connection reads each request against a deadline and a byte budget, and
 //   every single read or write against a time-out, so a trickling client is
 //   cut off and a flooding one cannot grow the server.
@@ -17,29 +20,38 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <mutex>
+#include <string>
 
 struct ConnectionLimits {
     std::chrono::milliseconds ioTimeout{5000};         // one read or one write
     std::chrono::milliseconds requestDeadline{15000};  // reading one request, from its first byte
     std::chrono::milliseconds keepAlive{5000};         // waiting for the next request
-    size_t requestsPerConnection = 100;
     size_t maxRequestBytes = 8 * 1024 * 1024;           // request line, headers and body
     size_t maxConnections = 1024;                       // more wait for a thread to come free
     size_t maxUnkeyed = 128;                            // of them, answering requests without a known key
+    size_t maxPerTerminal = 64;                         // of them, answering one terminal's requests
     size_t maxOpen = 4096;                              // connections open, waiting or answered
     size_t maxOpenPerAddress = 256;
+    size_t maxBodiesPerTerminal = 32;                   // bodies read at once for one terminal
+    std::chrono::milliseconds bodyGrace{2000};          // a body comes within this
+    size_t bodyFloorRate = 8 * 1024;                    // and its length at this many bytes a second
 };
 
 // One thread per task, started on demand up to a bound; a thread idle for a
-// while ends. Keyed tasks go first; at most maxUnkeyed others run at once.
+// while ends. Keyed tasks go first, at most maxPerOwner of one owner (a
+// terminal) queued or running at once (the rest wait their turn behind
+// them); at most maxUnkeyed others run at once.
 class ConnectionThreads {
 public:
-    ConnectionThreads(size_t maxThreads, size_t maxUnkeyed);
+    ConnectionThreads(size_t maxThreads, size_t maxUnkeyed, size_t maxPerOwner = SIZE_MAX);
     ~ConnectionThreads();
 
-    void Enqueue(bool keyed, std::function<void()> task);
+    void Enqueue(bool keyed, std::function<void()> task) { Enqueue(keyed, {}, std::move(task)); }
+    void Enqueue(bool keyed, const std::string& owner, std::function<void()> task);
     // Runs what is queued, then waits for every thread to end.
     void Shutdown();
 
@@ -47,14 +59,24 @@ private:
     void Work();
     bool Runnable() const;
 
+    struct Task {
+        std::string owner;
+        std::function<void()> run;
+    };
+    // A task of owner ended: the next of its held tasks takes its place.
+    void Ended(const std::string& owner);
+
     size_t maxThreads_;
     size_t maxUnkeyed_;
+    size_t maxPerOwner_;
+    std::map<std::string, size_t> admitted_;   // queued or running, by owner
+    std::map<std::string, std::deque<std::function<void()>>> held_;
     size_t threads_ = 0;
     size_t idle_ = 0;
     size_t unkeyedRunning_ = 0;
     bool stopping_ = false;
-    std::deque<std::function<void()>> keyed_;
-    std::deque<std::function<void()>> unkeyed_;
+    std::deque<Task> keyed_;
+    std::deque<Task> unkeyed_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable ended_;
@@ -77,10 +99,9 @@ private:
 
     // On the accepting thread: the connection waits for its head.
     bool process_and_close_socket(socket_t sock) override;
-    // True when the connection is to wait for its next request without a
-    // thread, pending holding what was received of it.
-    bool Serve(socket_t sock, std::string received, bool keyed, std::string& pending);
-    bool WaitForRequest(socket_t sock) const;
+    // Answers one request; true when the connection is to wait for its next
+    // request without a thread, pending holding what was received of it.
+    bool Serve(socket_t sock, std::string received, std::string& pending);
 
     ConnectionLimits limits_;
     std::function<bool(const std::string&)> keyed_;

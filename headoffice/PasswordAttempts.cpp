@@ -35,17 +35,15 @@ PasswordAttempt::PasswordAttempt(const char* what, const QString& company, const
     if (!attempts_)
         return;
     const TerminalId& caller = *CallingTerminal();
-    staffKey_ = company + u'/' + store + u'/' + staffKey;
     terminalKey_ = caller.company + u'/' + caller.store + u'/' + caller.terminal;
+    staffKey_ = company + u'/' + store + u'/' + staffKey + u'@' + terminalKey_;
     who_ = QStringLiteral("staff %1 of %2/%3 from terminal %4").arg(shownStaff, company, store, terminalKey_);
     const qint64 locked = std::max(attempts_->staff.LockedFor(staffKey_), attempts_->terminals.LockedFor(terminalKey_));
     if (locked == 0)
         return;
     std::fprintf(stderr, "kv_headoffice: %s: refused, %s locked for %lld s more\n", qPrintable(what_), qPrintable(who_),
                  static_cast<long long>(locked));
-    throw ProcedureError(QStringLiteral("비밀번호를 여러 번 잘못 입력하여 %1초 동안 확인할 수 없습니다.")
-                             .arg(locked)
-                             .toStdString());
+    throw ProcedureError(LoginLockedMessage(locked).toStdString());
 }
 
 void PasswordAttempt::Result(bool held)
@@ -63,4 +61,10 @@ void PasswordAttempt::Result(bool held)
                  staffLock || terminalLock
                      ? qPrintable(QStringLiteral(", locked for %1 s").arg(std::max(staffLock, terminalLock)))
                      : "");
+}
+
+void ClearStaffLocks(const QString& company, const QString& store, const QString& staffKey)
+{
+    if (tAttempts)
+        tAttempts->staff.ForgetStartingWith(company + u'/' + store + u'/' + staffKey + u'@');
 }

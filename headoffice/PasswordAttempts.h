@@ -1,9 +1,13 @@
 #pragma once
 // The stand-in's hold on staff password checks from terminals (the login,
 // the password change, the notice board's post passwords): failures are
-// counted per staff member and per terminal (staff/LoginThrottle.h), and each
-// is logged with who tried from where, never with what was typed. While
-// either is locked no password is checked.
+// counted per staff member at each terminal, and per terminal
+// (staff/LoginThrottle.h), and each is logged with who tried from where,
+// never with what was typed. While either is locked no password is checked.
+// A staff member's failures at one terminal never lock them out of another,
+// so a terminal in the wrong hands cannot keep staff from working elsewhere;
+// a manager may clear a staff member's locks (ClearStaffLocks).
+#include "staff/LoginLock.h"
 #include "staff/LoginThrottle.h"
 
 #include <QString>
@@ -48,3 +52,8 @@ private:
     QString terminalKey_;
     QString who_;   // for the log
 };
+
+// Forgets the failures of the staff member (staffKey as PasswordAttempt
+// takes it) of company and store at every terminal. Nothing without a
+// current PasswordAttempts.
+void ClearStaffLocks(const QString& company, const QString& store, const QString& staffKey);

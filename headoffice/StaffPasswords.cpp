@@ -5,6 +5,8 @@
 #include "platform/ProcedureRunner.h"
 #include "staff/StaffUsersPassword.h"
 
+#include <cstdio>
+
 namespace {
 
 TRowSet Result(const char* result)
@@ -98,10 +100,52 @@ TRowSet ChangePassword(QSqlDatabase& db, const TProcParams& params)
     return Result("NG");
 }
 
+// A manager lets a locked staff member try again.
+TRowSet Unlock(QSqlDatabase& db, const TProcParams& params)
+{
+    const QString company = ParamText(params, "A_CMCD");
+    const QString store = ParamText(params, "A_STCD");
+    const QString manager = ParamText(params, "A_MGR");
+    const QString password = ParamText(params, "A_MGRPWD");
+    if (manager.isEmpty() || password.isEmpty())
+        return Result("NG");
+    PasswordAttempt attempt(StaffUnlockProcedure, company, store, QStringLiteral("id:") + manager, manager);
+    const TRowSet managers = RunStatements(
+        db,
+        QStringLiteral("SELECT UIPPAS FROM F0050 WHERE UICMCD = :A_CMCD AND UIBUUT = :A_STCD AND UIPUSR = :A_MGR "
+                       "AND COALESCE(UIMAUG, 0) = 1 ORDER BY UIADNB"),
+        {Param(QStringLiteral("A_CMCD"), company), Param(QStringLiteral("A_STCD"), store),
+         Param(QStringLiteral("A_MGR"), manager)},
+        QString::fromLatin1(StaffUnlockProcedure));
+    bool held = false;
+    for (int row = 0; row < managers.RowCount() && !held; ++row)
+        held = VerifyPassword(password, managers.Rows().at(row).at(0).toString());
+    attempt.Result(held);
+    if (!held)
+        return Result("NG");
+    const QString id = ParamText(params, "A_USER");
+    ClearStaffLocks(company, store, QStringLiteral("id:") + id);
+    const TRowSet barcodes = RunStatements(
+        db,
+        QStringLiteral("SELECT UIBAR FROM F0050 WHERE UICMCD = :A_CMCD AND UIBUUT = :A_STCD AND UIPUSR = :A_USER"),
+        {Param(QStringLiteral("A_CMCD"), company), Param(QStringLiteral("A_STCD"), store),
+         Param(QStringLiteral("A_USER"), id)},
+        QString::fromLatin1(StaffUnlockProcedure));
+    for (int row = 0; row < barcodes.RowCount(); ++row) {
+        const QString barcode = barcodes.Rows().at(row).at(0).toString();
+        if (!barcode.isEmpty())
+            ClearStaffLocks(company, store, QStringLiteral("barcode:") + barcode);
+    }
+    std::fprintf(stderr, "kv_headoffice: %s: manager %s let staff %s of %s/%s try again\n", StaffUnlockProcedure,
+                 qPrintable(manager), qPrintable(id), qPrintable(company), qPrintable(store));
+    return Result("OK");
+}
+
 }  // namespace
 
 void RegisterStaffPasswords()
 {
     ProcedureRunner::RegisterNative(QString::fromLatin1(StaffLoginProcedure), Login);
     ProcedureRunner::RegisterNative(QString::fromLatin1(StaffPasswordProcedure), ChangePassword);
+    ProcedureRunner::RegisterNative(QString::fromLatin1(StaffUnlockProcedure), Unlock);
 }

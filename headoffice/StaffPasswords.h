@@ -19,10 +19,18 @@
 // one row with RESULT "OK" when a staff member of that company and store with
 // login id A_USID has the password A_PASS and now has A_NWPW (not empty), else
 // RESULT "NG".
+//
+// GP_UPDATE_F0050_POS_UNLOCK (A_CMCD, A_STCD, A_USER, A_MGR, A_MGRPWD)
+// answers one row with RESULT "OK" when A_MGR is the login id of a manager
+// (the M right) of that company and store whose password is A_MGRPWD: the
+// staff member with login id A_USER (by id and by barcode) is then let try
+// again at every terminal (PasswordAttempts.h). Else RESULT "NG". The
+// manager's password is held like every other.
 
 // The procedures' names.
 inline constexpr char StaffLoginProcedure[] = "GP_SELECT_F0050_POS_LOGIN";
 inline constexpr char StaffPasswordProcedure[] = "GP_UPDATE_F0050_POS_PASSWD";
+inline constexpr char StaffUnlockProcedure[] = "GP_UPDATE_F0050_POS_UNLOCK";
 
-// Registers both procedures with the procedure runner.
+// Registers the procedures with the procedure runner.
 void RegisterStaffPasswords();

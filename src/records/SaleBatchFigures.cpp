@@ -10,13 +10,13 @@ namespace {
 
 // Positions (from 0) of the figures checked, in each record's values.
 namespace ms {
-constexpr int supply = 3, vat = 4, amount = 5, rate = 11, startDate = 29, startTime = 30, endDate = 31, endTime = 32,
-              originalDate = 35;
+constexpr int supply = 3, vat = 4, amount = 5, rate = 11, received = 13, change = 14, startDate = 29, startTime = 30,
+              endDate = 31, endTime = 32, originalDate = 35;
 }
 namespace dt {
 constexpr int qty = 2, unitQty = 3, supply = 8, vat = 9, amount = 10, couponQty = 13, kind = 16, pointRate = 18;
 }
-constexpr int ssRate = 7, dcQty = 1, tnRate = 11;
+constexpr int ssAmount = 6, ssRate = 7, dcQty = 1, tnRate = 11;
 
 [[noreturn]] void refuse(int record, const QString& tag, const QString& what)
 {
@@ -47,7 +47,10 @@ bool isTime(const QString& text)
 
 class Checker {
 public:
-    explicit Checker(const QVector<TBatchRecord>& records) : records_(records) {}
+    Checker(const QDate& businessDate, const QVector<TBatchRecord>& records)
+        : businessDate_(businessDate), records_(records)
+    {
+    }
 
     void Run()
     {
@@ -62,11 +65,14 @@ public:
                 bounded(r, dcQty, kMaxBatchQuantity, QStringLiteral("quantity"));
             } else if (r.tag == u"SS") {
                 bounded(r, ssRate, kMaxBatchRate, QStringLiteral("rate"));
+                if (const auto paid = figure(r.values[ssAmount]))
+                    payments_ += std::abs(*paid);
             } else if (r.tag == u"TN") {
                 bounded(r, tnRate, kMaxBatchRate, QStringLiteral("rate"));
             }
         }
         totals();
+        paid();
     }
 
 private:
@@ -80,6 +86,9 @@ private:
             if (r.values[at].kind != TBatchValue::Kind::Text || !isTime(r.values[at].text))
                 fail(r, QStringLiteral("value %1 \"%2\" is not a time of day").arg(at + 1).arg(r.values[at].text));
         }
+        period(r);
+        header_ = &r;
+        headerAt_ = record_;
         const QString original = r.values[ms::originalDate].text;
         if (!original.isEmpty() && !isDate(original))
             fail(r, QStringLiteral("the returned sale's date \"%1\" is not a date").arg(original));
@@ -97,6 +106,27 @@ private:
         headerRecord_ = record_;
     }
 
+    // A sale starts and ends within a day of its business date (a day may
+    // run past midnight), and ends no earlier than it starts.
+    void period(const TBatchRecord& r)
+    {
+        const auto at = [&](int date, int time) {
+            return QDateTime(QDate::fromString(r.values[date].text, QStringLiteral("yyyyMMdd")),
+                             QTime::fromString(r.values[time].text, QStringLiteral("hhmmss")));
+        };
+        const QDateTime start = at(ms::startDate, ms::startTime), end = at(ms::endDate, ms::endTime);
+        for (const QDateTime& when : {start, end}) {
+            if (std::abs(businessDate_.daysTo(when.date())) > 1)
+                fail(r, QStringLiteral("the sale's date %1 is not within a day of its business date %2")
+                            .arg(when.date().toString(QStringLiteral("yyyyMMdd")),
+                                 businessDate_.toString(QStringLiteral("yyyyMMdd"))));
+        }
+        if (end < start)
+            fail(r, QStringLiteral("the sale ends (%1) before it starts (%2)")
+                        .arg(end.toString(QStringLiteral("yyyyMMdd hhmmss")),
+                             start.toString(QStringLiteral("yyyyMMdd hhmmss"))));
+    }
+
     void line(const TBatchRecord& r)
     {
         ++lines_;
@@ -110,9 +140,17 @@ private:
         if ((*supply != 0 || *vat != 0) && *amount != *supply + *vat)
             fail(r, QStringLiteral("the line's amount %1 is not its supply value %2 plus its VAT %3")
                         .arg(*amount, 0, 'f', 0).arg(*supply, 0, 'f', 0).arg(*vat, 0, 'f', 0));
-        // A line paid with points is not part of the header's sums.
-        if (r.values[dt::kind].text == u"2")
+        // Only a cancelled line or one given away keeps a zero split, and it
+        // comes to nothing or less.
+        if (*supply == 0 && *vat == 0 && *amount > 0)
+            fail(r, QStringLiteral("the line's amount %1 has no supply value or VAT").arg(*amount, 0, 'f', 0));
+        // A line paid with points carries no VAT and is not part of the
+        // header's sums.
+        if (r.values[dt::kind].text == u"2") {
+            if (*vat != 0)
+                fail(r, QStringLiteral("the line paid with points carries VAT %1").arg(*vat, 0, 'f', 0));
             return;
+        }
         ++summed_;
         lineSupply_ += *supply;
         lineVat_ += *vat;
@@ -120,8 +158,15 @@ private:
 
     void totals() const
     {
-        if (headerRecord_ == 0 || lines_ == 0 || (headerSupply_ == 0 && headerVat_ == 0))
+        if (headerRecord_ == 0 || lines_ == 0)
             return;
+        // A header of zero is a bill whose lines come to nothing or less.
+        if (headerSupply_ == 0 && headerVat_ == 0) {
+            if (lineSupply_ + lineVat_ > 0)
+                refuse(headerRecord_, QStringLiteral("MS"),
+                       QStringLiteral("the header of zero is over lines of %1").arg(lineSupply_ + lineVat_, 0, 'f', 0));
+            return;
+        }
         // Each line is rounded to whole won on its own, the header's sums once.
         const double slack = summed_ <= 1 ? 0 : (summed_ + 1) / 2;
         if (std::abs(headerSupply_ - lineSupply_) > slack || std::abs(headerVat_ - lineVat_) > slack)
@@ -129,6 +174,25 @@ private:
                    QStringLiteral("the supply value %1 and VAT %2 are not the lines' %3 and %4")
                        .arg(headerSupply_, 0, 'f', 0).arg(headerVat_, 0, 'f', 0)
                        .arg(lineSupply_, 0, 'f', 0).arg(lineVat_, 0, 'f', 0));
+    }
+
+    // The money received and the change are counted from the payment rows
+    // (an event coupon beyond the bill counts as the bill): neither is more
+    // than the rows and the bill together.
+    void paid() const
+    {
+        if (header_ == nullptr)
+            return;
+        const auto amount = figure(header_->values[ms::amount]);
+        const double most = payments_ + (amount ? std::abs(*amount) : 0);
+        for (const auto& [at, what] : {std::pair(ms::received, "received"), std::pair(ms::change, "change")}) {
+            const auto v = figure(header_->values[at]);
+            if (v && std::abs(*v) > most)
+                refuse(headerAt_, QStringLiteral("MS"),
+                       QStringLiteral("the %1 %2 is more than the payment rows %3 and the bill %4")
+                           .arg(QLatin1String(what)).arg(*v, 0, 'f', 0).arg(payments_, 0, 'f', 0)
+                           .arg(amount ? *amount : 0, 0, 'f', 0));
+        }
     }
 
     void bounded(const TBatchRecord& r, int at, double limit, const QString& what) const
@@ -140,8 +204,11 @@ private:
 
     [[noreturn]] void fail(const TBatchRecord& r, const QString& what) const { refuse(record_, r.tag, what); }
 
+    const QDate businessDate_;
     const QVector<TBatchRecord>& records_;
-    int record_ = 0, headerRecord_ = 0, lines_ = 0, summed_ = 0;
+    const TBatchRecord* header_ = nullptr;
+    double payments_ = 0;
+    int headerAt_ = 0, record_ = 0, headerRecord_ = 0, lines_ = 0, summed_ = 0;
     double headerSupply_ = 0, headerVat_ = 0, lineSupply_ = 0, lineVat_ = 0;
 };
 
@@ -151,7 +218,7 @@ void CheckSaleBatchFigures(const QString& businessDate, const QVector<TBatchReco
 {
     if (!isDate(businessDate))
         throw SaleBatchError(QStringLiteral("sale batch: the business date \"%1\" is not a date").arg(businessDate).toStdString());
-    Checker(records).Run();
+    Checker(QDate::fromString(businessDate, QStringLiteral("yyyyMMdd")), records).Run();
 }
 
 void CheckSaleBatchFigures(const QString& businessDate, const QString& text)

@@ -1,6 +1,7 @@
 #include "records/SaleBatchReceiver.h"
 
 #include "records/GiftCertificateReceiver.h"
+#include "records/IssuedCouponUse.h"
 #include "records/RowStoreUpload.h"
 #include "records/SaleBatchFigures.h"
 #include "records/SaleEffects.h"
@@ -436,6 +437,9 @@ private:
                  {key_.cmcd, key_.buut, key_.poid, key_.date, sale_.number, key_.date.left(4), key_.date.left(6),
                   r.values[32].text, sale_.barcode, now_},
                  kHeader, r);
+            // A return names the sale it returns: that sale's coupons it may free.
+            if (!r.values[35].text.isEmpty())
+                returned_ = {r.values[33].text, r.values[34].text, r.values[35].text, r.values[36].text.toLongLong()};
         } else if (tag == u"SS") {
             static const QString sql = insertSql("F4102", saleKeyColumns("SS", {"SSSEQ", "SSLADT"}), kPayment);
             exec(sql, QStringLiteral("F4102"), saleKeyValues({++payments_, now_}), kPayment, r);
@@ -462,8 +466,9 @@ private:
     }
 
     // A coupon issued before (TIHATY and TISEQ given) is marked by the sale
-    // that used it, or returned it; any other pattern gets a row of its own,
-    // numbered after the last of its store, date and kind.
+    // that used it, or returned it (IssuedCouponUse.h); any other pattern
+    // gets a row of its own, numbered after the last of its store, date and
+    // kind.
     void writePattern(const TBatchRecord& r)
     {
         static const QStringList leading{QStringLiteral("TICMCD"), QStringLiteral("TILADT")};
@@ -476,27 +481,20 @@ private:
             refuse(QStringLiteral("record %1 (TN) names another store than the sale's").arg(record_));
         const QString haty = values[2].toString();
         const qlonglong seq = values[3].toLongLong();
-        const bool issued = !haty.isEmpty() && seq > 0;
-        // A coupon of another store (the head office issues coupons for
-        // every store) is one that exists: it is marked, never made.
-        if (another(0)) {
-            if (!issued)
-                refuse(QStringLiteral("record %1 (TN) names another store than the sale's").arg(record_));
-            markIssued(values);
-            return;
-        }
-        if (issued) {
-            static const QString sql = insertSql(
-                "F4400", leading, kPattern,
-                QStringLiteral("ON CONFLICT (TICMCD, TIBUUT, TIDATE, TIHATY, TISEQ) DO UPDATE SET "
-                               "TIEDFL = excluded.TIEDFL, TIYBAR = excluded.TIYBAR, TIHPSQ = excluded.TIHPSQ, "
-                               "TIMEBUUT = excluded.TIMEBUUT, TIPOID = excluded.TIPOID, "
-                               "TIMEDATE = excluded.TIMEDATE, TIMENUMB = excluded.TIMENUMB, "
-                               "TICHDA = excluded.TICHDA, TIWORK = excluded.TIWORK, TIPGID = excluded.TIPGID, "
-                               "TILADT = excluded.TILADT"));
+        if (!haty.isEmpty() && seq > 0) {
+            if (MarkIssuedCoupon(db_, couponMark(values), record_))
+                return;
+            // A coupon of another store (the head office issues coupons for
+            // every store) is one that exists: it is marked, never made.
+            if (another(0))
+                refuse(QStringLiteral("record %1 (TN) names a coupon of another store that was never issued")
+                           .arg(record_));
+            static const QString sql = insertSql("F4400", leading, kPattern);
             exec(sql, QStringLiteral("F4400"), {key_.cmcd, now_}, kPattern, values);
             return;
         }
+        if (another(0))
+            refuse(QStringLiteral("record %1 (TN) names another store than the sale's").arg(record_));
         QSqlQuery& q = prepared(QStringLiteral("SELECT COALESCE(MAX(TISEQ), 0) + 1 FROM F4400 "
                                                "WHERE TICMCD = ? AND TIBUUT = ? AND TIDATE = ? AND TIHATY = ?"),
                                 QStringLiteral("F4400"));
@@ -510,25 +508,13 @@ private:
         exec(sql, QStringLiteral("F4400"), {key_.cmcd, now_}, kPattern, numbered);
     }
 
-    void markIssued(const QVariantList& values)
+    TCouponMark couponMark(const QVariantList& values) const
     {
-        QSqlQuery& q = prepared(
-            QStringLiteral("UPDATE F4400 SET TIEDFL = ?, TIYBAR = ?, TIHPSQ = ?, TIMEBUUT = ?, TIPOID = ?, "
-                           "TIMEDATE = ?, TIMENUMB = ?, TICHDA = ?, TIWORK = ?, TIPGID = ?, TILADT = ? "
-                           "WHERE TICMCD = ? AND TIBUUT = ? AND TIDATE = ? AND TIHATY = ? AND TISEQ = ?"),
-            QStringLiteral("F4400"));
+        TCouponMark mark{key_.cmcd, {values[0], values[1], values[2], values[3]}, {}, returned_};
         for (const int c : {18, 19, 20, 21, 22, 23, 24, 25, 27, 28})
-            q.addBindValue(values[c]);
-        q.addBindValue(now_);
-        q.addBindValue(key_.cmcd);
-        for (const int c : {0, 1, 2, 3})
-            q.addBindValue(values[c]);
-        if (!q.exec())
-            dbFail(QStringLiteral("F4400"), q);
-        const int marked = q.numRowsAffected();
-        q.finish();
-        if (marked != 1)
-            refuse(QStringLiteral("record %1 (TN) names a coupon of another store that was never issued").arg(record_));
+            mark.marks << values[c];
+        mark.marks << now_;
+        return mark;
     }
 
     static QStringList saleKeyColumns(const char* prefix, std::initializer_list<const char*> more)
@@ -685,6 +671,7 @@ private:
     }
 
     QSqlDatabase& db_;
+    QVariantList returned_;
     TSaleKey key_;
     QString now_;
     TStoredSale sale_;

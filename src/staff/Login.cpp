@@ -6,6 +6,7 @@
 #include "platform/Log.h"
 #include "platform/ModalResult.h"
 #include "platform/PosDialog.h"
+#include "staff/LoginLock.h"
 #include "staff/StaffUsersPassword.h"
 
 
@@ -101,7 +102,15 @@ std::optional<TStaffLogin> FindStaffLogin(const TLoginEntry& entry, bool useHead
         throw std::runtime_error("the data module is not created");
     const QString barcode = EffectiveBarcode(entry);
     if (useHeadOffice) {
-        const TRowSet rows = HeadOfficeLogin(entry, barcode);
+        TRowSet rows;
+        try {
+            rows = HeadOfficeLogin(entry, barcode);
+        } catch (const std::exception& e) {
+            const QString refusal = LoginLockedPart(QString::fromUtf8(e.what()));
+            if (!refusal.isEmpty())
+                throw LoginLocked(refusal.toStdString());
+            throw;
+        }
         return rows.IsEmpty() ? std::nullopt : std::optional(ReadLogin(rows));
     }
     // A barcode alone needs no password; every other login does.
@@ -114,6 +123,19 @@ std::optional<TStaffLogin> FindStaffLogin(const TLoginEntry& entry, bool useHead
         return ReadLogin(rows);
     }
     return std::nullopt;
+}
+
+bool UnlockStaffLogin(const QString& staffId, const QString& managerId, const QString& managerPassword)
+{
+    if (!DM)
+        throw std::runtime_error("the data module is not created");
+    const TRowSet rows = DM->ServerProc(QStringLiteral("GP_UPDATE_F0050_POS_UNLOCK"),
+                                        {Param(QStringLiteral("@A_CMCD"), gConfig.CompanyCode),
+                                         Param(QStringLiteral("@A_STCD"), gConfig.StoreCode),
+                                         Param(QStringLiteral("@A_USER"), staffId),
+                                         Param(QStringLiteral("@A_MGR"), managerId),
+                                         Param(QStringLiteral("@A_MGRPWD"), managerPassword)});
+    return !rows.IsEmpty() && rows.FieldByName(QStringLiteral("RESULT")).AsString() == QLatin1String("OK");
 }
 
 void ApplyStaffLogin(const TStaffLogin& who, int mode)

@@ -14,6 +14,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 
 // What the staff typed or scanned.
 struct TLoginEntry {
@@ -31,6 +32,14 @@ struct TStaffLogin {
     std::array<bool, 10> rights{};
 };
 
+// The head office refused to check the password: too many wrong ones in a
+// row (staff/LoginLock.h). what() is the refusal for the staff, in Korean,
+// with the time left.
+class LoginLocked : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // Modes of a login window (piLoginMod).
 enum TLoginMode { lmCashier = 0, lmTemporary = 1, lmVerify = 2 };
 
@@ -46,8 +55,15 @@ bool LoginAllowed(const TLoginEntry& entry);
 // GP_SELECT_F0050_POS_LOGIN decides (staff of the terminal's company and
 // store; the password travels as @A_PWD); else the local F0050 (the company's
 // staff with the Y right).
-// Throws on a channel or database failure.
+// Throws on a channel or database failure, and LoginLocked while the head
+// office holds the login locked after wrong passwords.
 std::optional<TStaffLogin> FindStaffLogin(const TLoginEntry& entry, bool useHeadOffice);
+
+// A manager (the M right, login id and password) lets the staff member of
+// login id staffId, locked at the head office, try again at every terminal
+// (GP_UPDATE_F0050_POS_UNLOCK). True when the head office did; throws on a
+// channel failure.
+bool UnlockStaffLogin(const QString& staffId, const QString& managerId, const QString& managerPassword);
 
 // Puts the login into gConfig by mode: the cashier (CnUserID, CnUserName,
 // PmsYAUG ... PmsUAUG), the temporary user (CnTempID, CnTempName, PmtYAUG ...

@@ -64,3 +64,9 @@ void LoginThrottle::Succeeded(const QString& key)
     std::lock_guard lock(mutex_);
     entries_.remove(key);
 }
+
+void LoginThrottle::ForgetStartingWith(const QString& prefix)
+{
+    std::lock_guard lock(mutex_);
+    entries_.removeIf([&](const auto& entry) { return entry.key().startsWith(prefix); });
+}

@@ -30,6 +30,8 @@ public:
     // Failures in a row of key, as counted now.
     int Failures(const QString& key) const;
     void Succeeded(const QString& key);
+    // Forgets the failures and locks of every key that starts with prefix.
+    void ForgetStartingWith(const QString& prefix);
 
 private:
     struct Entry {

@@ -95,7 +95,8 @@ TEST_P(PasswordAttemptsTest, AStaffMemberIsLockedAfterFiveWrongPasswordsAndGetsI
     for (const char* wrong : {"0005", "0006", "0007", "0008", "0009"})
         EXPECT_EQ(Login("100", wrong), 0) << wrong;
     EXPECT_EQ(Login("100", "1234"), -1) << "locked: not even the right password is checked";
-    EXPECT_TRUE(lastError.contains(QStringLiteral("30초"))) << lastError.toStdString();
+    EXPECT_TRUE(lastError.contains(QStringLiteral("로그인이 잠겼습니다. 비밀번호를 여러 번 잘못 입력하여 30초 동안")))
+        << lastError.toStdString();
     EXPECT_EQ(Login("200", "5678"), 1) << "another staff member of the terminal";
     Wait(29);
     EXPECT_EQ(Login("100", "1234"), -1);
@@ -119,7 +120,7 @@ TEST_P(PasswordAttemptsTest, ATerminalTryingManyStaffIsLockedAndOthersAreNot)
     testing::internal::CaptureStderr();
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(Login(i % 2 ? "100" : "200", "0000"), 0) << i;   // each staff member 5 times: both locked
-    EXPECT_EQ(Login("100", "1234", "97"), -1) << "the staff member is locked from every terminal";
+    EXPECT_EQ(Login("100", "1234", "97"), 1) << "the staff member's failures at 99 do not hold at 97";
     Wait(20);
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(Login(QByteArray::number(900 + i).constData(), "0000", "98"), 0) << i;
@@ -127,6 +128,47 @@ TEST_P(PasswordAttemptsTest, ATerminalTryingManyStaffIsLockedAndOthersAreNot)
     EXPECT_EQ(Login("100", "1234", "98"), -1) << "terminal 98 is locked";
     EXPECT_EQ(Login("100", "1234", "97"), 1);
     testing::internal::GetCapturedStderr();
+}
+
+// A second terminal of the store trying a manager's password again and again
+// locks the manager out of that terminal only.
+TEST_P(PasswordAttemptsTest, OneTerminalsWrongPasswordsDoNotLockAStaffMemberOutOfTheOthers)
+{
+    testing::internal::CaptureStderr();
+    for (int round = 0; round < 12; ++round) {
+        const int answer = Login("100", "0000", "98");
+        EXPECT_TRUE(answer == 0 || answer == -1) << round;
+        EXPECT_EQ(Login("100", "1234", "99"), 1) << round;
+        Wait(40);
+    }
+    EXPECT_EQ(Login("100", "1234", "98"), -1);
+    EXPECT_TRUE(lastError.contains(QStringLiteral("로그인이 잠겼습니다."))) << lastError.toStdString();
+    EXPECT_TRUE(lastError.contains(QStringLiteral("분"))) << lastError.toStdString();
+    testing::internal::GetCapturedStderr();
+}
+
+TEST_P(PasswordAttemptsTest, AManagerLetsALockedStaffMemberTryAgainEverywhere)
+{
+    testing::internal::CaptureStderr();
+    const auto unlock = [&](const char* manager, const char* password) {
+        return Call(StaffUnlockProcedure, {Param("@A_CMCD", "9999"), Param("@A_STCD", "9999"), Param("@A_USER", "200"),
+                                           Param("@A_MGR", manager), Param("@A_MGRPWD", password)},
+                    "97");
+    };
+    for (const char* terminal : {"98", "99"}) {
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(Login("200", "0000", terminal), 0) << terminal << i;
+        EXPECT_EQ(Login("200", "5678", terminal), -1) << terminal;
+    }
+    EXPECT_EQ(unlock("100", "0000"), 0) << "a wrong manager password";
+    EXPECT_EQ(unlock("200", "5678"), 0) << "a cashier is no manager";
+    EXPECT_EQ(Login("200", "5678", "99"), -1);
+    EXPECT_EQ(unlock("100", "1234"), 1);
+    EXPECT_EQ(Login("200", "5678", "98"), 1);
+    EXPECT_EQ(Login("200", "5678", "99"), 1);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("manager 100 let staff 200 of 9999/9999 try again"), std::string::npos) << log;
+    EXPECT_EQ(log.find("1234"), std::string::npos) << log;
 }
 
 TEST_P(PasswordAttemptsTest, PasswordChangesAndBoardPasswordsAreHeldTheSameWay)

@@ -129,8 +129,8 @@ TEST_P(SlowClientsTest, ClientsWithoutAKeyCannotHoldUpTheTerminals)
         ::close(fd);
 }
 
-// Beyond its share an address's new connections are closed at once; beyond
-// the server's share the oldest connection still waiting for its request is.
+// Beyond the share of an address, or of the server, the oldest connection
+// still waiting for its request is closed.
 TEST_P(SlowClientsTest, OpenConnectionsAreBoundedPerAddressAndInAll)
 {
     struct Case {
@@ -139,7 +139,7 @@ TEST_P(SlowClientsTest, OpenConnectionsAreBoundedPerAddressAndInAll)
         std::vector<bool> closed;   // of 6 idle connections opened one after another
     };
     const Case cases[] = {
-        {4, 100, {false, false, false, false, true, true}},
+        {4, 100, {true, true, false, false, false, false}},
         {100, 4, {true, true, false, false, false, false}},
     };
     for (const Case& c : cases) {
@@ -166,6 +166,82 @@ TEST_P(SlowClientsTest, OpenConnectionsAreBoundedPerAddressAndInAll)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         EXPECT_EQ(Status(Post(Sql("SELECT 1 AS X"))), 200);
     }
+}
+
+// Idle clients without a key filling the share of the address a terminal
+// shares with them (behind one router) do not shut the terminal out.
+TEST_P(SlowClientsTest, ATerminalIsAnsweredBesideIdleClientsFillingItsAddress)
+{
+    HeadOfficeOptions options = Options();
+    options.connections.maxOpenPerAddress = 8;
+    options.connections.keepAlive = std::chrono::seconds(60);
+    server = std::make_unique<HeadOfficeServer>(options);
+    ASSERT_NO_THROW(server->Start());
+    std::vector<int> idle;
+    for (int round = 0; round < 5; ++round) {
+        for (int i = 0; i < 8; ++i) {
+            idle.push_back(Open());
+            ASSERT_GE(idle.back(), 0);
+            if (i % 2)
+                ASSERT_TRUE(Send(idle.back(), "POST /BIN HTTP/1.1\r\nHost: 127.0.0.1\r\nUser-Agent: KV_99"));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_EQ(Status(Post(Sql("SELECT 1 AS X"))), 200) << round;
+    }
+    for (int fd : idle)
+        ::close(fd);
+}
+
+// A terminal's key in the wrong hands: request heads with the key whose
+// bodies trickle hold no thread, and are cut below the floor rate; another
+// terminal is answered meanwhile.
+TEST_P(SlowClientsTest, SlowBodiesWithAKeyHoldUpNoOtherTerminal)
+{
+    HeadOfficeOptions options = Options();
+    options.connections.maxConnections = 8;
+    options.connections.maxPerTerminal = 2;
+    options.connections.requestDeadline = std::chrono::seconds(120);
+    options.connections.keepAlive = std::chrono::seconds(120);
+    server = std::make_unique<HeadOfficeServer>(options);
+    ASSERT_NO_THROW(server->Start());
+    ASSERT_EQ(Status(Post(Sql("SELECT 1 AS X"))), 200);   // both terminals are known from here on
+    ASSERT_EQ(Status(Post(Sql("SELECT 1 AS X"), "KV_9999_9999_11")), 200);
+
+    std::vector<int> slow;
+    for (int i = 0; i < 40; ++i) {
+        slow.push_back(Open());
+        ASSERT_GE(slow.back(), 0);
+        ASSERT_TRUE(Send(slow.back(), Headers(kDemoAgent, kDemoKey, 4000) + "{"));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    for (int i = 0; i < 3; ++i) {
+        httplib::Client client("127.0.0.1", server->Port());
+        client.set_read_timeout(10, 0);
+        const QByteArray body = QJsonDocument(Sql("SELECT 1 AS X")).toJson(QJsonDocument::Compact);
+        const httplib::Headers headers{{"User-Agent", "KV_9999_9999_11"},
+                                       {"Authorization", std::string("Bearer ") + kDemoKey}};
+        const auto answer =
+            client.Post("/BIN", headers, body.constData(), size_t(body.size()), "application/json");
+        EXPECT_EQ(Status(answer), 200) << i;
+    }
+    // Each slow body is cut long before its request's deadline.
+    const auto start = Clock::now();
+    size_t cut = 0;
+    while (cut < slow.size() && Clock::now() - start < std::chrono::seconds(20)) {
+        cut = 0;
+        for (int fd : slow) {
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, 0) > 0)
+                ++cut;
+            else
+                Send(fd, "x");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    EXPECT_EQ(cut, slow.size());
+    for (int fd : slow)
+        ::close(fd);
+    EXPECT_EQ(Status(Post(Sql("SELECT 1 AS X"))), 200);
 }
 
 // A terminal keeping the free-query slots busy holds only its share: another

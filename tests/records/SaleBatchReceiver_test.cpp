@@ -377,7 +377,7 @@ TEST_P(SaleBatchReceiverDb, TheSameSaleSentTwiceIsStoredOnceAndAnsweredAsTheFirs
     const QString text = Text({Header(), Payment(), Line(), Share(), Memo("no onion"), Pattern()});
     ASSERT_NO_THROW(SendAs(barcode, text));
     // A later sale of the terminal, then the first one's batch again (its answer was lost).
-    ASSERT_NO_THROW(SendAs(NextBarcode(), Text({Header().Set(31, Q("110000")), Line()})));
+    ASSERT_NO_THROW(SendAs(NextBarcode(), Text({Header().Set(31, Q("110000")).Set(33, Q("110500")), Line()})));
     ASSERT_NO_THROW(SendAs(barcode, text));
 
     const TRowSet back = ReadBack();
@@ -397,7 +397,8 @@ TEST_P(SaleBatchReceiverDb, ABarcodeIsRefusedWhenItIsAnotherSalesOrNotTheTermina
 {
     ASSERT_NO_THROW(SendAs("9999992612160001", Text({Header(), Line()})));
     // Another sale (another start) under a barcode stored already.
-    EXPECT_THROW(SendAs("9999992612160001", Text({Header().Set(31, Q("120000")), Line()})), ProcedureError);
+    EXPECT_THROW(SendAs("9999992612160001", Text({Header().Set(31, Q("120000")).Set(33, Q("120500")), Line()})),
+                 ProcedureError);
     for (const char* foreign : {"9999982612160002", "9999992612150002", "999999261216002", "x"})
         EXPECT_THROW(SendAs(QString::fromLatin1(foreign), Text({Header(), Line()})), ProcedureError) << foreign;
     EXPECT_EQ(Count("F4100"), 1);
@@ -408,7 +409,8 @@ TEST_P(SaleBatchReceiverDb, UploadedOfflineSalesKeepTheirNumbersAndTheHeadOffice
 {
     const QString batch = Text({Header(), Payment(), Line()});
     ASSERT_NO_THROW(Upload(1, SaleUploadText("9999992612165001", batch)));
-    ASSERT_NO_THROW(Upload(2, SaleUploadText("9999992612165002", Text({Header().Set(31, Q("111111")), Line()}))));
+    ASSERT_NO_THROW(Upload(
+        2, SaleUploadText("9999992612165002", Text({Header().Set(31, Q("111111")).Set(33, Q("111500")), Line()}))));
     ASSERT_NO_THROW(Send(Text({Header(), Line()})));
     EXPECT_EQ(NextBarcode(), "9999992612160002");
     // An upload sent again (its answer was lost) stores nothing twice.
@@ -450,6 +452,17 @@ QString CertificateSale(const QString& barcode, const QString& amount = QStringL
     Record pay = Payment(QStringLiteral("007"), amount);
     pay.Set(20, Q(barcode));
     return Text({Header(), pay, Line()});
+}
+
+// The header of a sale whose one line has these supply value and VAT.
+Record HeaderOf(const QString& supply, const QString& vat, const QString& amount)
+{
+    return Header().Set(4, supply).Set(5, vat).Set(6, amount).Set(7, amount).Set(14, amount);
+}
+
+Record LineOf(const QString& qty, const QString& supply, const QString& vat, const QString& amount)
+{
+    return Line(QStringLiteral("A00001"), qty).Set(9, supply).Set(10, vat).Set(11, amount);
 }
 
 class SaleEffectsDb : public SaleBatchReceiverDb {
@@ -531,7 +544,7 @@ TEST_P(SaleEffectsDb, PointsAndPrepaymentLowerTheMembersBalancesOnceAndAReturnGi
     Record prepay = Payment(QStringLiteral("008"), QStringLiteral("4000"));
     Record cash = Payment(QStringLiteral("001"), QStringLiteral("4000"));
     Record pointLine = Line(QStringLiteral("A00002"), QStringLiteral("1"));
-    pointLine.Set(17, Q("2"));   // a line paid with 5,000 points
+    pointLine.Set(17, Q("2")).Set(9, "5000").Set(10, "0").Set(11, "5000");   // a line paid with 5,000 points
     const QString sale = Text({header, points, prepay, cash, Line(), pointLine});
     const QString barcode = NextBarcode();
     ASSERT_NO_THROW(SendAs(barcode, sale));
@@ -575,6 +588,53 @@ TEST_P(SaleEffectsDb, AReturnTakesBackTheCertificatesItSoldAndFreesTheCouponsItU
                        "('9999', '9999', '20261201', '002', 5, '', 3000, 1, '9999', '99', '20261216', 1)"));
     ASSERT_NO_THROW(Return(1));
     EXPECT_EQ(Rows("SELECT TIHATY, TIEDFL FROM F4400 WHERE TIMENUMB = 1 ORDER BY TIHATY"), QStringList({"002|0"}));
+}
+
+// A coupon pays one bill, its own store's or one the head office issued for
+// every store, online and uploaded alike, until the return of that bill.
+TEST_P(SaleEffectsDb, ACouponUsedByAStoredSaleIsRefusedUntilItsReturnFreesIt)
+{
+    for (const char* store : {"9999", "0000"}) {
+        SCOPED_TRACE(store);
+        QSqlQuery q(db_);
+        ASSERT_TRUE(q.exec(QStringLiteral("DELETE FROM F4400")));
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO F4400 (TICMCD, TIBUUT, TIDATE, TIHATY, TISEQ, TIAMT, TIEDFL) "
+                                          "VALUES ('9999', '%1', '20261201', '002', 5, 3000, 0)").arg(store)));
+        Record coupon = Pattern();
+        coupon.Set(1, Q(store)).Set(2, Q("20261201")).Set(3, Q("002")).Set(4, "5");
+        const QString using_ = Text({Header(), Payment(), Line(), coupon});
+        const int first = Count("F4100") + 1;
+        ASSERT_NO_THROW(Send(using_));
+        const auto holder = [&] {
+            return Rows("SELECT TIEDFL, TIMENUMB FROM F4400 WHERE TIHATY = '002'").value(0);
+        };
+        EXPECT_EQ(holder(), QStringLiteral("1|%1").arg(first));
+        EXPECT_THROW(Send(using_), SaleBatchError);
+        EXPECT_THROW(Upload(first, SaleUploadText(QStringLiteral("99999926121650%1").arg(first, 2, 10, QChar(u'0')),
+                                                  using_)),
+                     SaleBatchError);
+        // Another sale, of this store or another, may not set it free.
+        Record freeing = Record(coupon).Set(19, "0");
+        EXPECT_THROW(Send(Text({Header(), Payment(), Line(), freeing})), SaleBatchError);
+        EXPECT_THROW(runner_->Call(QStringLiteral("GP_INSERT_SALES_DATA_new1"),
+                                   {Param("@CMCD", "9999"), Param("@BUUT", "7777"), Param("@POID", "01"),
+                                    Param("@DATE", "20261216"),
+                                    Param("@SQL", Text({Header(), Payment(), Line(),
+                                                        Record(freeing).Set(22, Q("7777")).Set(23, Q("01"))}))}),
+                     SaleBatchError);
+        EXPECT_EQ(holder(), QStringLiteral("1|%1").arg(first));
+        EXPECT_EQ(Count("F4100"), first);
+        // The return of the sale that used it frees it for the next sale.
+        ASSERT_NO_THROW(Return(first));
+        EXPECT_EQ(holder().section(u'|', 0, 0), QStringLiteral("0"));
+        ASSERT_NO_THROW(Send(using_));
+        EXPECT_EQ(holder(), QStringLiteral("1|%1").arg(first + 2));
+        // A returning batch that names the sale holding it frees it too.
+        ASSERT_NO_THROW(Send(Text({HeaderOf("-9091", "-909", "-10000").Set(34, Q("9999")).Set(35, Q("99"))
+                                       .Set(36, Q("20261216")).Set(37, QString::number(first + 2)),
+                                   Payment("001", "-10000"), LineOf("-2", "-9091", "-909", "-10000"), freeing})));
+        EXPECT_EQ(holder().section(u'|', 0, 0), QStringLiteral("0"));
+    }
 }
 
 TEST_P(SaleEffectsDb, ASaleWhoseSoldCertificateWasUsedIsNotReturned)
@@ -706,17 +766,6 @@ TEST(SaleNumberOfReceiptBarcode, OnlyTheTerminalsAndDatesBarcodes)
 
 // ---- Figures no till makes are refused at the head office ----
 
-// The header of a sale whose one line has these supply value and VAT.
-Record HeaderOf(const QString& supply, const QString& vat, const QString& amount)
-{
-    return Header().Set(4, supply).Set(5, vat).Set(6, amount).Set(7, amount).Set(14, amount);
-}
-
-Record LineOf(const QString& qty, const QString& supply, const QString& vat, const QString& amount)
-{
-    return Line(QStringLiteral("A00001"), qty).Set(9, supply).Set(10, vat).Set(11, amount);
-}
-
 struct FigureCase {
     const char* name;
     QString text;
@@ -745,7 +794,7 @@ const QList<FigureCase>& StoredSales()
                                         LineOf("2", "8182", "818", "9000").Set(15, "1000"), Share("7", "1000"),
                                         Pattern().Set(12, "10")})},
         {"LinePaidWithPoints", Text({Header(), Payment(), Payment("005", "5000"), Line(),
-                                     LineOf("1", "4545", "455", "5000").Set(17, Q("2"))})},
+                                     LineOf("1", "5000", "0", "5000").Set(17, Q("2"))})},
         {"CashWithChange", Text({Header().Set(14, "50000").Set(15, "40000"), Payment("001", "50000"),
                                  Payment("001", "-40000"), Line()})},
         {"LineGivenAwayByADiscountBeyondIt", Text({Header(), Line(), LineOf("1", "0", "0", "-500")})},
@@ -754,6 +803,11 @@ const QList<FigureCase>& StoredSales()
         {"PrepaymentDeposit", Text({Header().Set(1, Q("002")), Payment("008")})},
         {"EndsOnTheLastSecondOfTheDay", Text({Header().Set(33, Q("235959")), Line()})},
         {"LeapDay", Text({Header().Set(30, Q("20280229")).Set(32, Q("20280229")), Line()}), "20280229"},
+        {"PastMidnight", Text({Header().Set(31, Q("235000")).Set(32, Q("20261217")).Set(33, Q("001000")), Line()})},
+        {"StartedTheEveningBefore", Text({Header().Set(30, Q("20261215")).Set(31, Q("233000")), Line()})},
+        {"BillBelowZero", Text({HeaderOf("0", "0", "0"), LineOf("-1", "-2727", "-273", "-3000"),
+                                LineOf("1", "1818", "182", "2000")})},
+        {"EventCouponBeyondTheBill", Text({Header(), Payment("010", "30000"), Line()})},
     };
     return cases;
 }
@@ -776,6 +830,18 @@ const QList<FigureCase>& RefusedSales()
         {"EmptyEndTime", Text({Header().Set(33, Q("")), Line()})},
         {"ImpossibleReturnedSaleDate", Text({Header().Set(36, Q("20260230")), Line()})},
         {"ImpossibleBusinessDate", Text({Header(), Line()}), "20261399"},
+        {"LineWithoutSplitComingToMore", Text({Header(), Line(), LineOf("1", "0", "0", "2000000000")})},
+        {"HeaderOfZeroOverLinesComingToMore",
+         Text({HeaderOf("0", "0", "0"), LineOf("1", "1818181818", "181818182", "2000000000")})},
+        {"LinePaidWithPointsCarryingVat",
+         Text({Header(), Line(), LineOf("1", "1818181818", "181818182", "2000000000").Set(17, Q("2"))})},
+        {"ReceivedBeyondThePaymentsAndTheBill",
+         Text({Header().Set(14, "2000000000").Set(15, "1999990000"), Payment(), Line()})},
+        {"ChangeBeyondThePaymentsAndTheBill", Text({Header().Set(15, "20001"), Payment(), Line()})},
+        {"DatedYearsAfterItsBusinessDate", Text({Header().Set(30, Q("99991231")).Set(32, Q("99991231")), Line()})},
+        {"DatedBeforeItsBusinessDate", Text({Header().Set(30, Q("19000101")), Line()})},
+        {"EndsTwoDaysAfterItsBusinessDate", Text({Header().Set(32, Q("20261218")), Line()})},
+        {"EndsBeforeItStarts", Text({Header().Set(31, Q("235900")).Set(33, Q("000100")), Line()})},
     };
     return cases;
 }

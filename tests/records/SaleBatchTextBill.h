@@ -57,6 +57,13 @@ inline QDateTime At(int y, int mo, int d, int h, int mi, int s)
 constexpr int kLine1 = 120304001;
 constexpr int kLine2 = 120305002;
 
+// The bill's pattern as one not issued before: tests that store the same
+// bill again and again (an issued coupon pays one bill only).
+inline void MakePatternPlain(TDM& dm)
+{
+    EditRow(dm.vtb_DCM, {{"TIHATY", ""}, {"TISEQ", 0}});
+}
+
 // Two lines (one weighed), a discount share and a memo of the first line, a
 // memo of the whole bill, a cash, a card and a coupon payment and an order
 // deposit, a delivery order and an applied pattern; a member on the bill.

@@ -94,6 +94,7 @@ protected:
     void SmallBill()
     {
         FillSmallBill(*DM);
+        MakePatternPlain(*DM);
         ASSERT_TRUE(DM->vtb_SST.Locate("SEQ", 2));
         EditRow(DM->vtb_SST, {{"CARD_NO", "9410123456789012"}});
     }
@@ -102,7 +103,13 @@ protected:
 
     // The same lines again as the next bill: it started later and, like
     // every new bill, has no barcode reserved or stored yet.
-    void NextBill() { EditRow(DM->vtb_MST, {{"SALE_SDT", At(2024, 5, 1, 13, 0, 0)}, {"RESV_NO", ""}, {"STORED_NO", ""}}); }
+    void NextBill()
+    {
+        EditRow(DM->vtb_MST, {{"SALE_SDT", At(2024, 5, 1, 13, 0, 0)},
+                              {"SALE_EDT", At(2024, 5, 1, 13, 20, 0)},
+                              {"RESV_NO", ""},
+                              {"STORED_NO", ""}});
+    }
 
     bool Store() { return DM->StoreSaleMst(QStringLiteral("001"), QStringLiteral("1001"), false); }
 

@@ -29,6 +29,10 @@ protected:
         gConfig.localyn = QStringLiteral("0");
         gConfig.CnChkSerIn = false;
         FillSmallBill(*DM);
+        MakePatternPlain(*DM);
+        // The bill of the business day.
+        EditRow(DM->vtb_MST,
+                {{"SALE_SDT", gConfig.StartDate.addSecs(60)}, {"SALE_EDT", gConfig.StartDate.addSecs(600)}});
         ASSERT_TRUE(DM->vtb_SST.Locate("SEQ", 2));
         EditRow(DM->vtb_SST, {{"CARD_NO", "9410123456789012"}});
     }

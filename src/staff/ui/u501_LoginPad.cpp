@@ -15,6 +15,7 @@
 #include "platform/ModalResult.h"
 #include "platform/PosDialog.h"
 #include "controls/ModalSeam.h"
+#include "shell/ui/InputBox.h"
 #include "staff/ui/u502_MngUsers.h"
 
 namespace {
@@ -181,12 +182,39 @@ void TLoginPad::Confirm()
     }
     if (CheckLogin())
         done(mrOk);
+    else if (!Refusal.isEmpty())
+        OfferManagerUnlock();
     else
         PosDialog(QStringLiteral("사용자 ID가 일치하지 않거나 비밀번호가 맞지 않습니다."), dtInfo, 2000);
 }
 
+void TLoginPad::OfferManagerUnlock()
+{
+    PosDialog(Refusal, dtInfo, 3000);
+    if (PosDialog(QStringLiteral("관리자가 잠금을 풀 수 있습니다. 지금 풀겠습니까?"), dtYesNo) != mrYes)
+        return;
+    const QString caption = QStringLiteral("관리자 확인");
+    const QString manager = ShowInputBox(caption, QStringLiteral("관리자 ID를 입력하세요"), QString());
+    if (manager.isEmpty())
+        return;
+    const QString password = ShowInputBox(caption, QStringLiteral("관리자 비밀번호를 입력하세요"), QString());
+    if (password.isEmpty())
+        return;
+    bool unlocked = false;
+    try {
+        unlocked = UnlockStaffLogin(edt_ID->text(), manager, password);
+    } catch (const std::exception& e) {
+        LogError("OfferManagerUnlock", e);
+    }
+    Log(unlocked ? QStringLiteral("잠금 해제") : QStringLiteral("잠금 해제 실패"));
+    PosDialog(unlocked ? QStringLiteral("잠금을 풀었습니다. 다시 로그인하세요.")
+                       : QStringLiteral("관리자 확인에 실패했습니다."),
+              dtInfo, 2000);
+}
+
 bool TLoginPad::CheckLogin()
 {
+    Refusal.clear();
     try {
         const TLoginEntry entry{edt_ID->text(), edt_PWD->text(), edt_Barcode->text()};
         const std::optional<TStaffLogin> who = FindStaffLogin(entry, DM && DM->UseHeadOffice());
@@ -195,6 +223,10 @@ bool TLoginPad::CheckLogin()
         ApplyStaffLogin(*who, piLoginMod);
         LastLogin = who;
         return true;
+    } catch (const LoginLocked& e) {
+        Refusal = QString::fromUtf8(e.what());
+        LogError("CheckLogin", e);
+        return false;
     } catch (const std::exception& e) {
         LogError("CheckLogin", e);
         return false;

@@ -42,8 +42,10 @@ public:
 
     // Checks the typed login against the head office when it is reachable
     // (DM->UseHeadOffice()), else against the local staff table, and fills
-    // the login fields of gConfig by piLoginMod. Any error returns false.
+    // the login fields of gConfig by piLoginMod. Any error returns false;
+    // a login the head office holds locked leaves its refusal in Refusal.
     bool CheckLogin();
+    QString Refusal;
 
     // The keypad's button with this Tag (nullptr when there is none).
     QPushButton* Button(int tag) const { return buttons_.value(tag); }
@@ -79,6 +81,8 @@ protected:
 
 private:
     void Confirm();
+    // After a locked login: a manager may let the staff member try again.
+    void OfferManagerUnlock();
     void PickUser();
     void ChangePassword();
     // A key of the keyboard wedge; true when it was used up.

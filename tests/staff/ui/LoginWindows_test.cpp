@@ -398,6 +398,55 @@ TEST_F(MainLoginTest, LogsInTheCashierAtTheHeadOffice)
     EXPECT_TRUE(home.Log().contains(QStringLiteral("TF501_MainLogin:확 인")));
 }
 
+// After wrong passwords the head office holds the login locked: the staff
+// are told so and for how long, and a manager lets them try again.
+TEST_F(MainLoginTest, ALockedLoginSaysSoAndAManagerLetsTheStaffTryAgain)
+{
+    home.StartHeadOffice();
+    ASSERT_TRUE(DM->SDB_Open());
+    gConfig.CnChkSerIn = true;
+    gConfig.localyn = QStringLiteral("0");
+    TF501_MainLogin w;
+    w.show();
+    const auto login = [&](const char* password) {
+        w.edt_ID->setText(QStringLiteral("200"));
+        w.edt_PWD->setText(QLatin1String(password));
+        w.setResult(0);
+        w.Press(501);
+    };
+    for (int i = 0; i < 5; ++i) {
+        ModalAnswers::Push("PosDialog", mrCancel);
+        login("0000");
+    }
+    const auto manager = [](const QString& text) {
+        return [text](QObject* o) { o->findChild<QLineEdit*>(QStringLiteral("edPassword"))->setText(text); };
+    };
+    for (const char* managerPassword : {"0000", kDemoManager.password}) {
+        ModalAnswers::Clear();
+        ModalAnswers::Push("PosDialog", mrCancel);   // the refusal
+        ModalAnswers::Push("PosDialog", mrYes);      // a manager lets the staff member try again
+        ModalAnswers::Push("TfrmMyInputBox", mrOk, manager(QLatin1String(kDemoManager.login)));
+        ModalAnswers::Push("TfrmMyInputBox", mrOk, manager(QLatin1String(managerPassword)));
+        ModalAnswers::Push("PosDialog", mrCancel);
+        login("5678");
+        EXPECT_NE(w.result(), mrOk);
+        const QList<ModalAnswers::Asked> asked = ModalAnswers::AskedDialogs();
+        ASSERT_EQ(asked.size(), 3) << managerPassword;
+        EXPECT_TRUE(asked[0].message.startsWith(QStringLiteral("로그인이 잠겼습니다. 비밀번호를 여러 번 잘못 입력하여 ")))
+            << asked[0].message.toStdString();
+        EXPECT_TRUE(asked[0].message.contains(QStringLiteral("초 동안"))) << asked[0].message.toStdString();
+        EXPECT_EQ(asked[2].message, QString::fromUtf8(managerPassword == kDemoManager.password
+                                                          ? "잠금을 풀었습니다. 다시 로그인하세요."
+                                                          : "관리자 확인에 실패했습니다."));
+        EXPECT_TRUE(ModalAnswers::Missing().isEmpty());
+    }
+    ModalAnswers::Clear();
+    ModalAnswers::Begin();
+    login("5678");
+    EXPECT_EQ(w.result(), mrOk);
+    EXPECT_FALSE(home.Log().contains(QStringLiteral("5678")));
+}
+
 // --- The start login of the program start ------------------------------------------
 
 TEST(StartLogin, PassesOnlyWithTheStartLoginsOk)
