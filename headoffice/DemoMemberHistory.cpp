@@ -56,7 +56,7 @@ bool AddDemoMemberHistory(QSqlDatabase& db, const QDate& lastDay)
         throw std::runtime_error("demo member history: no transaction");
     try {
         Run(db, QStringLiteral("UPDATE F0100 SET ABZIP = '123456', ABADDR = '서울특별시 가람구 하늘동 1', ABSEX = 'F', "
-                               "ABBIDT = '19900315', ABYMGU1 = 'S', ABGADT = '20240102', ABPJAN = 90, ABSJAN = 46000, "
+                               "ABBIDT = '19900315', ABYMGU1 = 'S', ABGADT = '20240102', ABPJAN = 1200, ABSJAN = 46000, "
                                "ABMJAN = 1500 WHERE ABCMCD = '9999' AND ABADNB = '00000001'"));
         Run(db, QStringLiteral("INSERT INTO F0110 (AFCMCD, AFBUUT, AFADNB, AFSEQ, AFSEX, AFRELA, AFSUNG, AFBIDT, AFYMGU1, "
                                "AFMOBI, AFWORK, AFPGID) VALUES ('9999', '9999', '00000001', 1, 'F', '자녀', '김나래', "
@@ -67,7 +67,7 @@ bool AddDemoMemberHistory(QSqlDatabase& db, const QDate& lastDay)
                 QStringLiteral("INSERT INTO F4100 (SHCMCD, SHBUUT, SHPOID, SHDATE, SHNUMB, SHYEAR, SHMONTH, SHTIME, SHYBAR, "
                                "SHPNTY, SHGAMT, SHTAX, SHAMT, SHDAMT, SHSAMT, SHCUAT, SHADNB, SHJPOI, SHPJAN, SHSJAN, "
                                "SHMJAN, SHENDT, SHENTM, SHWORK, SHPGID) VALUES ('9999', '9999', '90', ?, ?, ?, ?, ?, ?, "
-                               "?, ?, 0, ?, 0, 0, 0, '00000001', ?, 90, ?, ?, ?, ?, '00000100', 'DEMO')"),
+                               "?, ?, 0, ?, 0, 0, 0, '00000001', ?, 1200, ?, ?, ?, ?, '00000100', 'DEMO')"),
                 {day, s.number, day.left(4), day.left(6), QLatin1String(s.time),
                  day + QStringLiteral("90") + QString::number(s.number), QLatin1String(s.kind), s.amount, s.amount,
                  s.points, s.prepayLeft, s.owed, day, QLatin1String(s.time)});
@@ -87,8 +87,8 @@ bool AddDemoMemberHistory(QSqlDatabase& db, const QDate& lastDay)
         const QString issued = lastDay.addDays(-6).toString(QStringLiteral("yyyyMMdd"));
         Run(db,
             QStringLiteral("INSERT INTO F4400 (TICMCD, TIBUUT, TIDATE, TIHATY, TISEQ, TIHPSQ, TIADNB, TIAMT, TIDCRT, TIMESU, "
-                           "TIBIGO, TIEDFL, TISTDT, TIEDDT, TIWORK, TIPGID) VALUES ('9999', '9999', ?, '003', 9001, 1, "
-                           "'00000001', 0, 10, 1, '직원 할인 10%', 0, ?, '20301231', '00000100', 'DEMO') "
+                           "TIBIGO, TIEDFL, TISTDT, TIEDDT, TIWORK, TIPGID) VALUES ('9999', '9999', ?, '003', 9001, 2, "
+                           "'00000001', 0, 10, 1, '회원 할인 쿠폰 10%', 0, ?, '20301231', '00000100', 'DEMO') "
                            "ON CONFLICT DO NOTHING"),
             {issued, issued});
     } catch (...) {

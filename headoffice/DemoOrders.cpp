@@ -67,14 +67,17 @@ bool AddDemoOrders(QSqlDatabase& db, const QDate& lastDay)
             const int net = (amount * 10 + 5) / 11;
             const QString barcode = QStringLiteral("999998") + day.mid(2) + QStringLiteral("%1").arg(o.number, 4, 10, QChar(u'0'));
             Exec(db, QStringLiteral("INSERT INTO F4100 (SHCMCD, SHBUUT, SHPOID, SHDATE, SHNUMB, SHYEAR, SHMONTH, SHTIME, "
-                                    "SHYBAR, SHPNTY, SHGAMT, SHTAX, SHAMT, SHDAMT, SHSAMT, SHCUAT, SHJPOI, SHADNB, SHFLR, "
-                                    "SHTANB, SHCCNT, SHMENUMB, SHWORK, SHPGID) "
-                                    "VALUES ('9999', '9999', '98', ?, ?, ?, ?, ?, ?, '006', ?, ?, ?, 0, 0, 0, 0, '', 0, 98, "
-                                    "1, 0, '00000100', 'F601_Sale')"),
-                 {day, o.number, day.left(4), day.left(6), QLatin1String(o.time), barcode, net, amount - net, amount});
+                                    "SHYBAR, SHPNTY, SHGAMT, SHTAX, SHAMT, SHDAMT, SHSAMT, SHCUAT, SHBMNY, SHKSRM, SHNAMT, "
+                                    "SHJPOI, SHADNB, SHFLR, SHTANB, SHCCNT, SHENDT, SHENTM, SHTODT, SHTOTM, SHMENUMB, "
+                                    "SHWORK, SHPGID) "
+                                    "VALUES ('9999', '9999', '98', ?, ?, ?, ?, ?, ?, '006', ?, ?, ?, 0, 0, 0, ?, 0, 0, 0, "
+                                    "'', 0, 98, 1, ?, ?, ?, ?, 0, '00000100', 'F601_Sale')"),
+                 {day, o.number, day.left(4), day.left(6), QLatin1String(o.time), barcode, net, amount - net, amount,
+                  o.paid, day, QLatin1String(o.time), day, QLatin1String(o.time)});
             Exec(db, QStringLiteral("INSERT INTO F4101 (SDCMCD, SDBUUT, SDPOID, SDDATE, SDNUMB, SDSEQ, SDITNB, SDQTY, "
-                                    "SDPRC1, SDGAMT, SDTAX, SDAMT, SDDAMT, SDSAMT, SDCUQY, SDCUAT) "
-                                    "VALUES ('9999', '9999', '98', ?, ?, 1, '1001', ?, 4500, ?, ?, ?, 0, 0, 0, 0)"),
+                                    "SDPRC, SDPRC1, SDPRC2, SDPRC3, SDGAMT, SDTAX, SDAMT, SDDAMT, SDSAMT, SDCUQY, SDCUAT, "
+                                    "SDKSGU, SDGUBN) VALUES ('9999', '9999', '98', ?, ?, 1, '1001', ?, 4500, 4500, 4500, "
+                                    "4500, ?, ?, ?, 0, 0, 0, 0, '001', '0')"),
                  {day, o.number, o.quantity, net, amount - net, amount});
             Exec(db, QStringLiteral("INSERT INTO F4102 (SSCMCD, SSBUUT, SSPOID, SSDATE, SSNUMB, SSSEQ, SSSIFL, SSKYTY, "
                                     "SSSYTY, SSAMT, SSADNB) VALUES ('9999', '9999', '98', ?, ?, 1, 1, '001', '1', ?, "

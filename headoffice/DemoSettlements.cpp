@@ -132,7 +132,8 @@ int AddDemoSettlements(QSqlDatabase& db, const QString& proceduresFolder, const 
     ProcedureRunner runner(db, ScriptFolder(proceduresFolder));
     for (int d = 3; d >= 1; --d)
         AddDay(db, runner, today.addDays(-d));
-    AddCheque(runner, today.addDays(-1), QStringLiteral("80012345"), QStringLiteral("홍길동"), 100000);
-    AddCheque(runner, today, QStringLiteral("80012346"), QStringLiteral("김영희"), 500000);
+    // Checked on settled days: the demo terminal's today stays the owner's.
+    AddCheque(runner, today.addDays(-2), QStringLiteral("80012345"), QStringLiteral("홍길동"), 100000);
+    AddCheque(runner, today.addDays(-1), QStringLiteral("80012346"), QStringLiteral("김영희"), 500000);
     return 3;
 }

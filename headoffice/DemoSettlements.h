@@ -4,10 +4,10 @@
 // each of the three days before `today` an opening float, a middle
 // collection and deposit, a middle settlement and the closing, stored
 // through the procedures the till calls (so their figures are the days'
-// demo sales); and two cheques, yesterday's and today's. Added only to a
-// database without settlement rows of that terminal, each step in the
-// transaction of its procedure call. Throws std::exception when the
-// database fails.
+// demo sales); and two cheques, of the day before yesterday and of
+// yesterday. Added only to a database without settlement rows of that
+// terminal, each step in the transaction of its procedure call. Throws
+// std::exception when the database fails.
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>

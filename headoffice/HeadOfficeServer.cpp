@@ -7,6 +7,7 @@
 #include "ExpenseStatistics.h"
 #include "GroupCommit.h"
 #include "HeadOfficeSchema.h"
+#include "HttpConnections.h"
 #include "NoticeBoard.h"
 #include "NoticePage.h"
 #include "PasswordAttempts.h"

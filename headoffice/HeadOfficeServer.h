@@ -27,7 +27,7 @@
 // log in as a role of their own (see PostgresFreeViews.h).
 #include "FreeQuery.h"
 #include "FreeQuerySlots.h"
-#include "HttpConnections.h"
+#include "ConnectionLimits.h"
 #include "KnownTerminals.h"
 #include "PasswordAttempts.h"
 #include "TerminalAuth.h"
@@ -43,8 +43,16 @@
 #include <thread>
 
 class GroupCommit;
+class GuardedHttpServer;
 class ProcedureRunner;
 class WorkerPool;
+// The HTTP library stays out of this header: it is included wherever a test
+// starts a stand-in, and it is the heaviest header those files would read.
+namespace httplib {
+struct Request;
+struct Response;
+class ContentReader;
+}
 
 struct HeadOfficeOptions {
     QString bindAddress = QStringLiteral("127.0.0.1");

@@ -1,11 +1,7 @@
 // kv_headoffice: the head-office stand-in (see HeadOfficeServer.h). Runs until
 // SIGINT or SIGTERM, then finishes the requests being served and ends.
 #include "CommandLine.h"
-#include "DemoMemberHistory.h"
-#include "DemoOrders.h"
-#include "DemoSales.h"
-#include "DemoSettlements.h"
-#include "SettleDays.h"
+#include "DemoHistory.h"
 #include "platform/LocalDatabase.h"
 
 #include <QCoreApplication>
@@ -30,11 +26,7 @@ void AddDemoSalesHistory(const HeadOfficeCommandLine& line)
 {
     const QString name = QStringLiteral("demo-sales");
     QSqlDatabase db = OpenDatabase(line.options.database, name, line.options.sqliteFolder);
-    const int added = AddDemoSales(db, QDateTime::currentDateTime(), line.demoSalesDays, 40);
-    AddDemoMemberHistory(db, QDate::currentDate());
-    AddDemoOrders(db, QDate::currentDate());
-    AddDemoSettlements(db, line.options.proceduresFolder, QDate::currentDate());
-    FoldSettleDays(db);
+    const int added = AddDemoHistory(db, line.options.proceduresFolder, QDateTime::currentDateTime(), line.demoSalesDays);
     db = QSqlDatabase();
     CloseDatabase(name);
     if (added > 0)

@@ -1,6 +1,8 @@
 -- Records a member of the company. A new member (:A_ABADNB empty) gets the
 -- company's next member number (F0190 group 'AD', year '0000', written in 8
--- digits) and joins the asking store; a known member has the details replaced
+-- digits) and joins the asking store; without a grade given it takes the
+-- company's first grade (the lowest code of group '16' in use), and a grade
+-- taken has today's date (the database's date); a known member has the details replaced
 -- (an empty grade keeps the grade held). An issued member card of the company
 -- (F0170) with this barcode and no member yet is given to the member.
 -- Answers the member number; no row when the number given is no member of
@@ -11,17 +13,23 @@ SELECT CAST(:A_ABCMCD AS VARCHAR(4)), 'AD', '0000', 1
 ON CONFLICT (BNCMCD, BNBARGR, BNYEAR) DO UPDATE SET BNNUMB = F0190.BNNUMB + 1;
 
 INSERT INTO F0100 (ABCMCD, ABBUUT, ABADNB, ABADTY, ABNAME, ABZIP, ABADDR, ABTEL1, ABMOBI, ABCARD, ABSEX,
-                   ABBIDT, ABYMGU1, ABGRAD, ABBAR, ABWEDT, ABYMGU2, ABMSGTYPE, ABNETID, ABPJAN, ABSJAN, ABMJAN,
-                   ABUSFL, ABJUJI, ABLADT)
+                   ABBIDT, ABYMGU1, ABGRAD, ABGADT, ABBAR, ABWEDT, ABYMGU2, ABMSGTYPE, ABNETID, ABPJAN, ABSJAN,
+                   ABMJAN, ABUSFL, ABJUJI, ABLADT)
 SELECT CAST(:A_ABCMCD AS VARCHAR(4)), CAST(:A_ABBUUT AS VARCHAR(4)),
        SUBSTR(CAST(100000000 + N.BNNUMB AS VARCHAR(9)), 2, 8), '1',
        CAST(:A_ABNAME AS VARCHAR(50)), CAST(:A_ABZIP AS VARCHAR(6)), CAST(:A_ABADDR AS VARCHAR(200)),
        CAST(:A_ABTEL1 AS VARCHAR(30)), CAST(:A_ABMOBI AS VARCHAR(30)), CAST(:A_ABCARD AS VARCHAR(40)),
        CAST(:A_ABSEX AS VARCHAR(1)), CAST(:A_ABBIDT AS VARCHAR(8)), CAST(:A_ABYMGU1 AS VARCHAR(1)),
-       CAST(:A_ABGRAD AS VARCHAR(3)), CAST(:A_ABBAR AS VARCHAR(40)), CAST(:A_ABweDT AS VARCHAR(8)),
+       G.GRAD, CASE WHEN G.GRAD IS NULL THEN NULL
+                    ELSE REPLACE(SUBSTR(CAST(CURRENT_DATE AS VARCHAR(10)), 1, 10), '-', '') END,
+       CAST(:A_ABBAR AS VARCHAR(40)), CAST(:A_ABweDT AS VARCHAR(8)),
        CAST(:A_ABYMGU2 AS VARCHAR(1)), CAST(:A_ABMSGTYPE AS VARCHAR(1)), CAST(:A_ABNETID AS VARCHAR(1)),
        0, 0, 0, 0, CAST(:A_ABBUUT AS VARCHAR(4)), CURRENT_TIMESTAMP
-  FROM F0190 N
+  FROM F0190 N,
+       (SELECT COALESCE(NULLIF(CAST(:A_ABGRAD AS VARCHAR(3)), ''),
+                        (SELECT MIN(C.CDSSCD) FROM F0011 C
+                          WHERE C.CDCMCD = CAST(:A_ABCMCD AS VARCHAR(4)) AND C.CDGUCD = '16'
+                            AND COALESCE(C.CDUSFL, 0) <> 1)) AS GRAD) G
  WHERE N.BNCMCD = CAST(:A_ABCMCD AS VARCHAR(4)) AND N.BNBARGR = 'AD' AND N.BNYEAR = '0000'
    AND COALESCE(CAST(:A_ABADNB AS VARCHAR(8)), '') = '';
 

@@ -63,8 +63,8 @@ TEST_P(MasterProceduresTest, EveryLoaderProcedureAnswersForTheDemoStoreOnly)
     };
     for (const Case& c : {Case{"GP_SELECT_F0060_POS_TYPEA", "@A_CMCD", "@A_BUUT", 5, "GKDJGU"},
                           Case{"GP_SELECT_F0061_POS_TYPEB", "@A_CMCD", "@A_BUUT", 9, "MKDJGU"},
-                          Case{"GP_SELECT_F0250_POS_PTTN", "@A_CMCD", "@A_BUUT", 1, "DPDTL"},
-                          Case{"GP_SELECT_F0251_POS_PTNDTL", "@A_CMCD", "@A_BUUT", 4, "DILADT"},
+                          Case{"GP_SELECT_F0250_POS_PTTN", "@A_CMCD", "@A_BUUT", 2, "DPDTL"},
+                          Case{"GP_SELECT_F0251_POS_PTNDTL", "@A_CMCD", "@A_BUUT", 8, "DILADT"},
                           Case{"GP_SELECT_F0281_POS_SETGRP", "@A_CMCD", "@A_BUUT", 2, "IDUPRC"},
                           Case{"GP_SELECT_F0282_POS_SETDTL", "@A_CMCD", "@A_BUUT", 6, "ISAPRC"},
                           Case{"GP_SELECT_F0210_POS_OPOM", "@NHCMCD", "@NHBUUT", 1, "NHFLAG"},

@@ -1,8 +1,9 @@
 // A day at the counter as the staff work it, on the demo shop with its sales
-// history (as scripts/run starts it): the first start opens the day with its
-// float, the manager sells, hands the drawer over to the cashier, who takes
-// cash and a card; the manager logs in again from the main menu, runs the
-// closing and closes the store; the next start opens a new session. Beside
+// history (90 days, as scripts/run starts it): the first start opens the day
+// with its float, the manager sells, hands the drawer over to the cashier, who
+// takes cash and a card; the manager logs in again from the main menu, finds
+// the settlement holding what the day sold, runs the closing and closes the
+// store; the next start opens a new session. Beside
 // it: a bill rung up when the till dies comes back at the next start, and the
 // take-out key follows its setting.
 #include "Journey.h"
@@ -13,6 +14,7 @@
 #include <QDeadlineTimer>
 
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -34,7 +36,7 @@ class CounterDay : public Journey {
 protected:
     void SetUp() override
     {
-        office.UseDemoSalesDays(3);
+        office.UseDemoSalesDays(90);
         Journey::SetUp();
     }
 
@@ -168,10 +170,20 @@ TEST_F(CounterDay, FloatSalesHandOverToTheCashierClosingCloseOfTheStoreAndTheNex
     ASSERT_TRUE(till.Shows(QStringLiteral("TF501_Login")));
     TypeLogin(QStringLiteral("TF501_Login"));
     ASSERT_NO_FATAL_FAILURE(YesUntil(QStringLiteral("TF661_Settle")));
+    // The day's figures are what this day sold (the demo history ended with
+    // yesterday's closing): 4,000 and 5,000 in cash, 9,000 by card, three
+    // guests; the drawer holds the float and the cash.
+    for (const auto& [label, figure] : {std::pair{"lab_Jn1", u"9,000"}, std::pair{"lab_Jn4", u"9,000"},
+                                        std::pair{"lab_Jn30", u"18,000"}, std::pair{"lab_Jn21", u"3"},
+                                        std::pair{"lab_Jn16", u"109,000"}})
+        EXPECT_TRUE(till.ShowsText(QStringLiteral("TF661_Settle/") + QLatin1String(label), QString::fromUtf16(figure)))
+            << label << ": " << till.Text(QStringLiteral("TF661_Settle/") + QLatin1String(label)).toStdString();
 
     // The closing run, its sheets, and the close of the store.
     till.Press(QStringLiteral("TF661_Settle/btn_Magam"));
     ASSERT_NO_FATAL_FAILURE(YesUntil(QStringLiteral("TF610_CountCash")));
+    EXPECT_TRUE(till.ShowsText(QStringLiteral("TF610_CountCash/Label3"), QStringLiteral("109,000")))
+        << till.Text(QStringLiteral("TF610_CountCash/Label3")).toStdString();
     ASSERT_NO_FATAL_FAILURE(CountWhatIsHeld());
     till.Press(QStringLiteral("TF610_CountCash/btn_OK"));
     ASSERT_NO_FATAL_FAILURE(YesUntil(QStringLiteral("TF661_Settle_Magam")));
@@ -250,17 +262,19 @@ TEST_F(CounterDay, TheDemoMenuGroupsOpenOnTheirItemsWithAWeighedItemAndAVoucher)
     StartTill();
     LogIn();
     OpenSales();
-    // The middle groups by their buttons (a "/" in a caption would split the path).
-    for (const auto& [group, page, item] : {std::tuple{u"식사", "btn_MenuB7", u"김치찌개"},     // 찌개/덮밥
-                                            std::tuple{u"베이커리", "btn_MenuB5", u"크루아상"},  // 빵
-                                            std::tuple{u"세트", "btn_MenuB9", u"브런치세트"}}) {  // 세트메뉴
+    // A group opens on its first sub-group (its first slot) and that one's
+    // first page; the second slot holds the group's second sub-group.
+    for (const auto& [group, first, item] : {std::tuple{u"음료", u"에이드", u"자몽에이드"},
+                                             std::tuple{u"식사", u"찌개/덮밥", u"김치찌개"},
+                                             std::tuple{u"베이커리", u"빵", u"크루아상"},
+                                             std::tuple{u"세트", u"세트메뉴", u"브런치세트"}}) {
         till.Press(QStringLiteral("F601_Sale/pnl_TypeA/text=") + QString::fromUtf16(group));
-        till.Press(QStringLiteral("F601_Sale/pnl_TypeB/") + QLatin1String(page));
+        EXPECT_EQ(till.Text(QStringLiteral("F601_Sale/pnl_TypeB/btn_MenuB1")), QString::fromUtf16(first));
         EXPECT_EQ(till.Text(QStringLiteral("F601_Sale/pnl_Items/btn_Items1")), QString::fromUtf16(item))
-            << "the first button of " << page;
+            << "the first button of " << QString::fromUtf16(group).toStdString();
     }
     till.Press(QStringLiteral("F601_Sale/pnl_TypeA/text=베이커리"));
-    till.Press(QStringLiteral("F601_Sale/pnl_TypeB/btn_MenuB6"));   // 케이크/디저트
+    till.Press(QStringLiteral("F601_Sale/pnl_TypeB/btn_MenuB2"));   // 케이크/디저트
     Ring(QStringLiteral("그래놀라"));
     till.Press(QStringLiteral("F613_Weight/edt_Unit2"));
     for (const QChar g : QStringLiteral("250"))

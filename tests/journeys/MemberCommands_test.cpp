@@ -73,7 +73,7 @@ TEST_F(MemberCommands, PointsGradeAndCouponFromTheMemberDesk)
     till.Press(QStringLiteral("F626_Member/TavroImgBtn10"));
     till.Press(QStringLiteral("F626_Member/TavroTrnBtn1"));
     ASSERT_TRUE(till.Shows(QStringLiteral("F630_Coupon")));
-    till.Press(QStringLiteral("F630_Coupon/grid_Balheng"), QPoint(100, 45));
+    till.Press(QStringLiteral("F630_Coupon/grid_Balheng"), QPoint(100, 30));   // the first pattern
     till.Key(QStringLiteral("Down"), QStringLiteral("F630_Coupon/combo_Sayu"));
     till.Press(QStringLiteral("F630_Coupon/btn_Me5"));   // 발행
     Confirm(QStringLiteral("쿠폰 재발행 하시겠습니까?"), QStringLiteral("쿠폰이 재발행 되었습니다"));

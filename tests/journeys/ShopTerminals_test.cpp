@@ -105,7 +105,7 @@ protected:
     void Meal(TillProcess& t, const QString& caption)
     {
         t.Press(QStringLiteral("F601_Sale/pnl_TypeA/text=식사"));
-        t.Press(QStringLiteral("F601_Sale/pnl_TypeB/btn_MenuB7"));
+        t.Press(QStringLiteral("F601_Sale/pnl_TypeB/btn_MenuB1"));
         Ring(caption);
     }
 

@@ -657,7 +657,7 @@ protected:
     void Meal(const QString& caption)
     {
         till.Press(QStringLiteral("F601_Sale/pnl_TypeA/text=식사"));
-        till.Press(QStringLiteral("F601_Sale/pnl_TypeB/btn_MenuB7"));
+        till.Press(QStringLiteral("F601_Sale/pnl_TypeB/btn_MenuB1"));
         till.Press(QStringLiteral("F601_Sale/pnl_Items/btn_Items25"));
         Ring(caption);
     }

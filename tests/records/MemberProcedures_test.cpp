@@ -9,6 +9,7 @@
 #include "support/TestDatabase.h"
 #include "support/TestPaths.h"
 
+#include <QDateTime>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -119,6 +120,31 @@ TEST_P(MemberProceduresTest, RecordsMembersAndGivesThemTheirCards)
     EXPECT_EQ(counted("700000000005", ""), "1");
     EXPECT_EQ(counted("700000000005", "00000002"), "0");
     EXPECT_EQ(counted("", ""), "0");
+}
+
+// A new member saved without a grade (the desk sends none for a new one)
+// takes the company's first grade in use, dated the day it was given; a sex
+// nobody chose stays empty.
+TEST_P(MemberProceduresTest, ANewMemberWithoutAGradeTakesTheFirstGradeAndItsDate)
+{
+    TProcParams params = Member("", "새회원", "");
+    for (TProcParam& p : params)
+        if (p.name == QStringLiteral("@A_ABSEX"))
+            p.value = QString();
+    const QString made = First(Call("GP_UPSERT_F0100_POS_CUSTINFO", params), "ABADNB");
+    ASSERT_NE(made, "<none>");
+    const TRowSet found = Find(made, "3");
+    EXPECT_EQ(First(found, "ABGRAD"), "001");
+    const QString dated = First(found, "ABGADT");
+    EXPECT_TRUE(dated == QDate::currentDate().toString("yyyyMMdd")
+                || dated == QDateTime::currentDateTimeUtc().date().toString("yyyyMMdd"))
+        << dated.toStdString();
+    EXPECT_EQ(First(found, "ABSEX"), "");
+
+    // The first grade in use: a retired one is passed over.
+    Exec("UPDATE F0011 SET CDUSFL = 1 WHERE CDCMCD = '9999' AND CDGUCD = '16' AND CDSSCD = '001'");
+    EXPECT_EQ(First(Find(First(Call("GP_UPSERT_F0100_POS_CUSTINFO", Member("", "둘째", "")), "ABADNB"), "3"), "ABGRAD"),
+              "002");
 }
 
 TEST_P(MemberProceduresTest, VisitsCouponsAndPointHistory)

@@ -38,6 +38,22 @@ void SetParts(const QString& stored, QLineEdit* year, QLineEdit* month, QLineEdi
     day->setText(parts.day);
 }
 
+// The stored sex shown: "M" 남자, "F" 여자, anything else neither (nobody
+// chose one, so none is offered as chosen).
+void ShowSex(const QString& stored, QRadioButton* man, QRadioButton* woman)
+{
+    for (QRadioButton* b : {man, woman}) {
+        b->setAutoExclusive(false);
+        b->setChecked((b == man && stored == u"M") || (b == woman && stored == u"F"));
+        b->setAutoExclusive(true);
+    }
+}
+
+QString SexChosen(const QRadioButton* man, const QRadioButton* woman)
+{
+    return man->isChecked() ? QStringLiteral("M") : woman->isChecked() ? QStringLiteral("F") : QString();
+}
+
 } // namespace
 
 QList<QLineEdit*> TF626_Member::RecordEdits() const
@@ -56,7 +72,7 @@ void TF626_Member::ClearRecord()
     cp_ComboBox2->setCurrentIndex(-1);
     rb_solar->setChecked(true);
     rb_wed_solar->setChecked(true);
-    rb_Woman->setChecked(true);
+    ShowSex(QString(), rb_Man, rb_Woman);
 }
 
 void TF626_Member::SetRecordEnabled(bool enabled)
@@ -116,7 +132,7 @@ bool TF626_Member::FillCustInfo()
         edt_Teli->setText(f("ABTEL1"));
         SetParts(f("ABBIDT"), edt_Birth_YYYY, edt_Birth_MM, edt_Birth_DD);
         (f("ABYMGU1") == u"L" ? rb_lunar : rb_solar)->setChecked(true);
-        (f("ABSEX") == u"M" ? rb_Man : rb_Woman)->setChecked(true);
+        ShowSex(f("ABSEX"), rb_Man, rb_Woman);
         SetParts(f("ABweDT"), edt_wedding_YYYY, edt_wedding_MM, edt_wedding_DD);
         (f("ABYMGU2") == u"L" ? rb_wed_lunar : rb_wed_solar)->setChecked(true);
         return true;
@@ -210,7 +226,7 @@ bool TF626_Member::SaveRecord()
                                : QString();
     const QString number = DM->StoreCustInfo(
         key, edt_CustName->text(), ZipStored(edt_ZipCode->text()), edt_Address->text(), edt_Teli->text(),
-        edt_Mobile->text(), edt_Card->text(), rb_Man->isChecked() ? QStringLiteral("M") : QStringLiteral("F"),
+        edt_Mobile->text(), edt_Card->text(), SexChosen(rb_Man, rb_Woman),
         PrintDate(edt_Birth_YYYY->text(), edt_Birth_MM->text(), edt_Birth_DD->text()),
         rb_lunar->isChecked() ? QStringLiteral("L") : QStringLiteral("S"), cclass, edt_BarCode->text(),
         PrintDate(edt_wedding_YYYY->text(), edt_wedding_MM->text(), edt_wedding_DD->text()),

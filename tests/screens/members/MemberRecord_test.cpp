@@ -6,6 +6,7 @@
 #include "screens/members/u635_SearchAddr.h"
 
 #include <QComboBox>
+#include <QRadioButton>
 #include <QtTest/QTest>
 
 namespace {
@@ -98,6 +99,34 @@ TEST_P(MemberRecordTest, RegistersAMemberWithTwoFamilyRowsAndShowsThemAgain)
     EXPECT_EQ(desk->edt_FaName[2]->text(), QString());
     EXPECT_FALSE(Home().Log().contains(QStringLiteral("이구름")));
     EXPECT_FALSE(Home().Log().contains(QStringLiteral("1234567890123456")));
+}
+
+// A new member's form offers no sex as chosen: saved untouched, none is
+// stored and none shows again; the member takes the first grade, dated.
+// Choosing 남자 stores "M".
+TEST_P(MemberRecordTest, ANewMemberHasNoSexChosenAndTakesTheFirstGrade)
+{
+    StartNew();
+    EXPECT_FALSE(desk->rb_Man->isChecked());
+    EXPECT_FALSE(desk->rb_Woman->isChecked());
+    desk->edt_CustName->setText(QStringLiteral("이구름"));
+    Save();
+    EXPECT_EQ(Head("SELECT COALESCE(ABSEX, '') || '/' || ABGRAD || '/' || LENGTH(ABGADT) FROM F0100 "
+                   "WHERE ABADNB = '00000002'"),
+              QStringLiteral("/001/8"));
+    Close();
+    Open();
+    Page(TF626_Member::pgCustInfo);
+    EXPECT_FALSE(desk->rb_Man->isChecked());
+    EXPECT_FALSE(desk->rb_Woman->isChecked());
+
+    {
+        ModalAnswers::Script script;
+        Click(desk->btn_EditCust);
+    }
+    desk->rb_Man->setChecked(true);
+    Save();
+    EXPECT_EQ(Head("SELECT ABSEX FROM F0100 WHERE ABADNB = '00000002'"), QStringLiteral("M"));
 }
 
 // Sex, calendar and birth date nobody chose are stored empty and shown blank,
