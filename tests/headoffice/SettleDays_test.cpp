@@ -5,12 +5,12 @@
 // (V_ITEM_DAY) count what each item sold the same way, marked or folded.
 #include "HeadOfficeSchema.h"
 #include "SettleDays.h"
+#include "localdb/schema/LocalSchema.h"
 #include "platform/ProcedureRunner.h"
 #include "records/SaleBatchReceiver.h"
 #include "support/TestDatabase.h"
 #include "support/TestPaths.h"
 
-#include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -34,10 +34,8 @@ protected:
         ASSERT_NO_THROW(ApplySchema(db_, SourcePath("/headoffice/schema")));
         RegisterSaleBatchReceiver();   // the return is a native procedure
         runner_ = std::make_unique<ProcedureRunner>(db_, ScriptFolder(SourcePath("/headoffice/procedures")));
-        // What the figures were before they were kept: every sale summed on each read.
-        QFile before(SourcePath("/headoffice/schema/0140_V_SETTLE_DAY.sql"));
-        ASSERT_TRUE(before.open(QIODevice::ReadOnly));
-        const QString view = QString::fromUtf8(before.readAll())
+        // Every sale summed on each read, by the same rules: the local twin of the view.
+        const QString view = QString::fromUtf8(LocalSchema::kV_SETTLE_DAY)
                                  .replace(QStringLiteral("CREATE VIEW V_SETTLE_DAY AS"),
                                           QStringLiteral("CREATE VIEW SUMMED_EVERY_SALE AS"));
         ASSERT_NO_THROW(runner_->Query(view, {}, false));
