@@ -200,6 +200,7 @@ void HeadOfficeServer::PrepareDatabase()
     for (const QString& name : ApplySchema(db, options_.schemaFolder))
         std::fprintf(stderr, "kv_headoffice: applied %s\n", qPrintable(name));
     FoldSettleDays(db);
+    RepairFloorTitles(db);
     SyncProcedureList(db, options_.siteFolder);
     if (!SetDemoTerminalKey(db, *keys_, options_.demoTerminalKeyFile))
         std::fprintf(stderr, "kv_headoffice: no demo terminal key (--demo-terminal-key-file): the demo terminal is "

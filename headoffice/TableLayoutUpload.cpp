@@ -4,6 +4,10 @@
 #include "platform/ProcedureRunner.h"
 
 #include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <stdexcept>
 
 namespace {
 
@@ -33,7 +37,7 @@ QVector<Tile> ParseTiles(const QString& text)
     QVector<Tile> tiles;
     for (const QString& line : text.split(u'\n', Qt::SkipEmptyParts)) {
         const QStringList f = line.split(u'\t');
-        if (f.size() != 7 || f[6].size() > 50)
+        if (f.size() != 7 || f[6].size() > 50 || f[6].contains(QChar(0)))
             Refuse(QStringLiteral("malformed tile \"%1\"").arg(line.left(60)));
         const Tile t{Whole(f[0], 0, 63, QStringLiteral("tile")),  Whole(f[1], -5000, 5000, QStringLiteral("x")),
                      Whole(f[2], -5000, 5000, QStringLiteral("y")), Whole(f[3], 0, 5000, QStringLiteral("width")),
@@ -65,7 +69,9 @@ void StoreFloorCounts(QSqlDatabase& db, const TProcParams& params, const TProcPa
     if (layers.isEmpty())
         return;
     const QString titles = ParamText(params, "A_LAYERTITLE");
-    if (titles.split(u'|').size() > 20 || titles.size() > 500)
+    // No database keeps a character of code 0 in a text (SQLite keeps it and
+    // the terminals' PostgreSQL copies then fail).
+    if (titles.split(u'|').size() > 20 || titles.size() > 500 || titles.contains(QChar(0)))
         Refuse(QStringLiteral("bad floor titles"));
     TProcParams counts = store;
     counts << Param(QStringLiteral("A_LAYERS"), Whole(layers, 0, 20, QStringLiteral("floor count")))
@@ -119,6 +125,25 @@ TRowSet Save(QSqlDatabase& db, const TProcParams& params)
 }
 
 } // namespace
+
+void RepairFloorTitles(QSqlDatabase& db)
+{
+    if (db.driverName() != QLatin1String("QSQLITE"))
+        return;   // PostgreSQL never stored one
+    QSqlQuery read(db);
+    if (!read.exec(QStringLiteral("SELECT SCCMCD, SCBUUT, SCPOID, LayerTitle FROM F0000 "
+                                  "WHERE instr(LayerTitle, CAST(X'00' AS TEXT)) > 0")))
+        throw std::runtime_error(("floor titles: " + read.lastError().text()).toStdString());
+    QSqlQuery write(db);
+    write.prepare(QStringLiteral("UPDATE F0000 SET LayerTitle = ? WHERE SCCMCD = ? AND SCBUUT = ? AND SCPOID = ?"));
+    while (read.next()) {
+        write.addBindValue(read.value(3).toString().remove(QChar(0)));
+        for (int c = 0; c < 3; ++c)
+            write.addBindValue(read.value(c));
+        if (!write.exec())
+            throw std::runtime_error(("floor titles: " + write.lastError().text()).toStdString());
+    }
+}
 
 void RegisterTableLayoutUpload()
 {

@@ -16,3 +16,8 @@
 inline constexpr char TableLayoutProcedure[] = "GP_SAVE_TBLCNF_POS";
 
 void RegisterTableLayoutUpload();
+
+// Floor titles that an earlier terminal stored with characters of code 0
+// (SQLite kept them) are stored without them; throws std::runtime_error.
+class QSqlDatabase;
+void RepairFloorTitles(QSqlDatabase& db);

@@ -2,8 +2,10 @@
 -- product table of the closing sheets: each group's row (no item code, its
 -- share of the day in per cent), the group's items after it, and last the
 -- grand-total row "전체 합계". Prepayments, receivable pay-ins, prepayment
--- refunds and gift-certificate sales sell no products. A_STDT and A_EDDT are
--- accepted, not used: the table covers the business date A_DATE.
+-- refunds and gift-certificate sales sell no products, and a line taken back
+-- after the kitchen had it (SDOCFL 1) only told the kitchen: what was served
+-- is counted. A_STDT and A_EDDT are accepted, not used: the table covers the
+-- business date A_DATE.
 WITH lines AS (
     SELECT d.SDITNB AS itnb, COALESCE(d.SDQTY, 0) AS qty, COALESCE(d.SDAMT, 0) AS amt,
            COALESCE(i.IMPGKI, '') AS gid,
@@ -15,7 +17,7 @@ WITH lines AS (
                 AND h.SHDATE = d.SDDATE AND h.SHNUMB = d.SDNUMB
     LEFT JOIN F0200 i ON i.IMCMCD = d.SDCMCD AND i.IMBUUT = d.SDBUUT AND i.IMITNB = d.SDITNB
     WHERE d.SDCMCD = :A_CMCD AND d.SDBUUT = :A_BUUT AND d.SDPOID = :A_POID AND d.SDDATE = :A_DATE
-      AND h.SHPNTY NOT IN ('002', '016', '017', '023')
+      AND h.SHPNTY NOT IN ('002', '016', '017', '023') AND COALESCE(d.SDOCFL, 0) = 0
 ),
 total AS (SELECT COALESCE(SUM(qty), 0) AS qty, COALESCE(SUM(amt), 0) AS slme FROM lines),
 grp AS (SELECT gid, MAX(gname) AS gname, SUM(qty) AS qty, SUM(amt) AS slme FROM lines GROUP BY gid),

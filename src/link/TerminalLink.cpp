@@ -638,12 +638,16 @@ QList<QByteArray> TCM::idTCPSvExecute(const QString& command, const QString& det
                 Answer("SETRN", QString::number(c.RefillToday))};
     }
     if (command == QLatin1String("CKPRC")) {
-        const std::optional<QList<int>> t = Tables(command, detail, 2);
-        if (!t)
+        // "floor|table|1" asks for a resend, "floor|table|0" prints a new
+        // round; a request without the third number is a resend.
+        const bool withKind = detail.count(u'|') == 2;
+        const std::optional<QList<int>> t = Tables(command, detail, withKind ? 3 : 2);
+        if (!t || (withKind && (*t)[2] > 1))
             return {Result(false)};
         if (!gLinkPrinting.PrintKitchenRcpt)
             return {Result(false)};
-        return {Result(gLinkPrinting.PrintKitchenRcpt(c.PrCookeryMode, qint8((*t)[0]), qint8((*t)[1]), 5))};
+        const qint8 option = withKind && (*t)[2] == 0 ? 4 : 5;
+        return {Result(gLinkPrinting.PrintKitchenRcpt(c.PrCookeryMode, qint8((*t)[0]), qint8((*t)[1]), option))};
     }
     if (command == QLatin1String("CKTCG")) {
         const std::optional<QList<int>> t = Tables(command, detail, 4);
@@ -680,13 +684,29 @@ bool SendToMain(TLinkClient& client, const char* routine, const QByteArray& mess
 // The clock connects a sub terminal every five seconds while selling: a
 // request sent sooner after the map opened, or after the main terminal came
 // back, connects now rather than being refused with the main terminal running.
-bool TCM::SendTcpPrintOrd(qint16 aFn, qint16 aTn)
+namespace {
+
+// CKPRC for a table's new round ("floor|table|0") or its resend ("|1").
+bool SendPrintRequest(TCM& cm, qint16 aFn, qint16 aTn, bool aResend)
 {
-    ReconnectTcpCS();
-    return SendToMain(idTCPCl, "TCM.SendTcpPrintOrd",
-                      LinkLineBytes(QStringLiteral("CKPRC"), QStringLiteral("%1|%2").arg(aFn).arg(aTn)),
+    cm.ReconnectTcpCS();
+    return SendToMain(cm.idTCPCl, "TCM.SendTcpPrintOrd",
+                      LinkLineBytes(QStringLiteral("CKPRC"),
+                                    QStringLiteral("%1|%2|%3").arg(aFn).arg(aTn).arg(aResend ? 1 : 0)),
                       QStringLiteral("주 포스와 네트워크 연결이 끊어져서 주방출력을 할 수 없습니다. 주 포스 프로그램이 "
                                      "켜져 있는지 확인하시고 잠시 후 \"주방 재전송\" 버튼을 눌러주세요."));
+}
+
+} // namespace
+
+bool TCM::SendTcpPrintOrd(qint16 aFn, qint16 aTn)
+{
+    return SendPrintRequest(*this, aFn, aTn, false);
+}
+
+bool SendTcpResendOrd(TCM& cm, qint16 aFn, qint16 aTn)
+{
+    return SendPrintRequest(cm, aFn, aTn, true);
 }
 
 bool TCM::SendTcpPrintChng(qint16 aFrFn, qint16 aFrTn, qint16 aToFn, qint16 aToTn)

@@ -183,6 +183,12 @@ private:
 // The running client thread of a sub terminal; null when none was made.
 extern TMyTCPThread* gTcpThread;
 
+// TCM::SendTcpPrintOrd asks the main terminal to print a table's new round;
+// this asks it to print the table's last round again, as a resend. The same
+// answers as SendTcpPrintOrd.
+class TCM;
+bool SendTcpResendOrd(TCM& cm, qint16 aFn, qint16 aTn);
+
 // Applies one line received by a sub terminal (interface thread): the shared
 // values go into gConfig, "RSTRT" shows its message; anything else is ignored.
 void ApplyLinkLine(const QByteArray& line);

@@ -37,7 +37,8 @@ QVariant LocalValue(const TRowField& field, const QString& type)
     if (t.startsWith(u"VARCHAR") || t == u"TEXT") {
         static const QRegularExpression width(QStringLiteral("\\((\\d+)\\)"));
         const QRegularExpressionMatch m = width.match(t);
-        const QString text = field.AsString();
+        // A character of code 0 ends a statement's text on PostgreSQL: none is copied.
+        const QString text = field.AsString().remove(QChar(0));
         return m.hasMatch() ? text.left(m.captured(1).toInt()) : text;
     }
     // A value that is no text is empty when its text is, as an assignment

@@ -214,6 +214,9 @@ bool PrintKitchenFromSaved(TDM& dm, QChar mode, qint8 aFl_No, qint8 aTbl_No, qin
 {
     try {
         TKitchenOrder order = KitchenOrderFromSaved(dm, aFl_No, aTbl_No, aOption, tableName, Clock().now());
+        if (order.lines.empty())
+            throw std::runtime_error(
+                QStringLiteral("nothing to print for table %1-%2").arg(aFl_No).arg(aTbl_No).toStdString());
         order.orderer = Orderer();
         const TKitchenPrintout printout = KitchenLayoutOf(mode)(order, aOption, KitchenLayoutSettings());
         HandOverKitchen(printout, aOption, KitchenCopies(printout, false));

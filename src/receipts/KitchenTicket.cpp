@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <tuple>
 
 namespace {
@@ -215,34 +216,36 @@ TKitchenOrder KitchenOrderFromSaved(TDM& dm, int floor, int table, int option, c
         QStringLiteral("SELECT CUST_CNT, CUST_CNT2, CUST_CNT3, LAST_OCNT, TTAMT, VTAMT, BILL_AMT, VIBRATIONBELL FROM TBLMST "
                        " WHERE FL_NO = :A_FL AND TBL_NO = :A_TB"),
         Key(floor, table));
-    int lastRound = 0;
     if (!head.IsEmpty()) {
         auto f = [&head](const char* name) { return head.FieldByName(QLatin1String(name)); };
         order.men = f("CUST_CNT2").AsInteger();
         order.women = f("CUST_CNT3").AsInteger();
         order.guests = f("CUST_CNT").AsInteger();
-        lastRound = f("LAST_OCNT").AsInteger();
         order.supply = f("TTAMT").AsCurrency();
         order.vat = f("VTAMT").AsCurrency();
         order.billAmount = f("BILL_AMT").AsCurrency();
         order.bell = f("VIBRATIONBELL").AsString().trimmed();
     }
-    order.firstRound = lastRound == 1;
-
     TRowSet rows = dm.LocalQuery(
         QStringLiteral("SELECT ITEM_IDX, ITEM_CODE, ITEM_NAME, ITEM_QTY, PARENTID, COOK_ON, CANCEL_ON, PACK_ON, "
                        "SET_ON, SERV_ON, ITEM_PRICE, TTAMT, CLOSE_NO, COOKTYPE, CPCHON, CPNODE, TPSEQ, TMSEQ, RES_LINE_CHK, ITEM_SEQ FROM TBLDTL "
                        "WHERE FL_NO = :A_FL AND TBL_NO = :A_TB ORDER BY ITEM_SEQ, ITEM_IDX"),
         Key(floor, table));
     std::vector<TReadLine> all;
-    std::vector<bool> selected;
+    std::vector<int> rounds;
     for (rows.First(); !rows.Eof(); rows.Next()) {
         const TStoredRow r{rows};
         all.push_back({ReadLine(r), r.flag("CPCHON")});
-        const int closeNo = r.integer("CLOSE_NO");
+        rounds.push_back(r.integer("CLOSE_NO"));
+    }
+    // The last round is the newest the lines carry: a seat move raises the
+    // header's counter past the rounds of the lines it brought along.
+    const int lastRound = rounds.empty() ? 0 : *std::max_element(rounds.begin(), rounds.end());
+    order.firstRound = lastRound <= 1;
+    std::vector<bool> selected;
+    for (const int closeNo : rounds) {
         switch (option) {
-        case 0: case 4: selected.push_back(closeNo == 0); break;
-        case 1: case 5: selected.push_back(closeNo == lastRound); break;
+        case 0: case 4: case 1: case 5: selected.push_back(closeNo == lastRound); break;
         case 6: selected.push_back(true); break;
         default: selected.push_back(false); break;   // no caller asks for more
         }

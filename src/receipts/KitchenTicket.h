@@ -95,8 +95,9 @@ TKitchenOrder KitchenOrderFromBill(TDM& dm, int option, const TTableNameOf& tabl
 // std::exception on a database failure.
 void ReadItemFlags(TDM& dm, TKitchenOrder& order);
 
-// The saved open order of a table, lines by option (0, 4: CLOSE_NO 0; 1, 5:
-// CLOSE_NO equal to the table's LAST_OCNT; 6: every line), read afresh from
+// The saved open order of a table, lines by option (0, 4: the round just
+// saved, as a new round; 1, 5: the same round, resent; both the newest
+// CLOSE_NO of the lines; 6: every line), read afresh from
 // the local open-order tables so that another terminal's rows are seen.
 // Throws std::exception on a database failure.
 TKitchenOrder KitchenOrderFromSaved(TDM& dm, int floor, int table, int option, const TTableNameOf& tableName,

@@ -17,9 +17,10 @@ QString nameOf(const QString& staffNo)
 
 QString ReceiptStaffName()
 {
-    if (!gConfig.CnTempID.isEmpty())
-        return nameOf(gConfig.CnTempID);
-    if (!gs_jumu_sabun.isEmpty())
-        return nameOf(gs_jumu_sabun);
+    // A staff number the lists do not name gives way to the next rule: the
+    // receipt always names someone while anyone is logged in.
+    for (const QString& staffNo : {gConfig.CnTempID, gs_jumu_sabun})
+        if (const QString name = staffNo.isEmpty() ? QString() : nameOf(staffNo); !name.isEmpty())
+            return name;
     return gConfig.CnUserName;
 }

@@ -12,6 +12,6 @@ extern QStringList pslName;
 
 // The name after "담 당 자 : ": the name of gConfig.CnTempID when set, else
 // of gs_jumu_sabun when set, else gConfig.CnUserName; a staff number missing
-// from the lists gives an empty name, as does none of them set (the label
-// then stands alone).
+// from the lists goes on to the next of them; with none (nobody logged in)
+// the label stands alone.
 QString ReceiptStaffName();

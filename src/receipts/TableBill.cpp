@@ -117,8 +117,17 @@ TTableBill TableBillFromSaved(TDM& dm, int floor, int table, const QString& tabl
     }
     if (!casher.isEmpty()) {
         const int at = pslAdnb.indexOf(casher);
-        if (at >= 0)
+        if (at >= 0) {
             bill.orderer = pslName.value(at);
+        } else {
+            // Staff the lists do not hold yet (no guest window opened since the
+            // start): the store's staff table names them.
+            const TRowSet staff = dm.LocalQuery(
+                QStringLiteral("SELECT ABNAME FROM F0050 WHERE UICMCD = :A_CMCD AND UIADNB = :A_ADNB"),
+                {Param(QStringLiteral("A_CMCD"), gConfig.CompanyCode), Param(QStringLiteral("A_ADNB"), casher)});
+            if (!staff.IsEmpty())
+                bill.orderer = staff.FieldByName(QStringLiteral("ABNAME")).AsString();
+        }
     }
 
     TRowSet patterns = dm.LocalQuery(

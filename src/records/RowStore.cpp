@@ -5,6 +5,7 @@
 #include "platform/SystemClock.h"
 #include "platform/Log.h"
 #include "records/RowStoreUpload.h"
+#include "records/SaleGuests.h"
 #include "platform/PosDialog.h"
 #include "platform/Progress.h"
 #include "platform/PaymentNumbers.h"
@@ -54,7 +55,7 @@ TProcParams HeaderParams(TDM& dm, const QString& asSaleType, const QString& asUi
 
     const TRowStoreKey key = RowStoreKey(dm, asSaleDate, 0, abReturn);
     const bool member = !txt("MBR_PK").isEmpty();
-    const qint64 guests = num("CUST_CNT") + num("CUST_CNT2") + num("CUST_CNT3") != 0 ? num("CUST_CNT") : 1;
+    const TSaleGuests guests = SaleGuests(m, RestStaysOpen());
     const Currency received = cur("RECVAMT") + (num("OG_NUMB") > 0 ? cur("ORAMT") : Currency());
     const QDateTime start = m.FieldByName(QStringLiteral("SALE_SDT")).AsDateTime();
     const QDateTime end = m.FieldByName(QStringLiteral("SALE_EDT")).AsDateTime();
@@ -91,9 +92,9 @@ TProcParams HeaderParams(TDM& dm, const QString& asSaleType, const QString& asUi
         Param("@SHMJAN", Won(cur("STEXT"), false)),
         Param("@SHFLR", num("FL_NO")),
         Param("@SHTANB", num("TBL_NO")),
-        Param("@SHFCNT", sign(num("CUST_CNT3"))),
-        Param("@SHMCNT", sign(num("CUST_CNT2"))),
-        Param("@SHCCNT", sign(guests)),
+        Param("@SHFCNT", sign(guests.women)),
+        Param("@SHMCNT", sign(guests.men)),
+        Param("@SHCCNT", sign(guests.all)),
         TextParam("@SHENDT", dateText(start)),
         TextParam("@SHENTM", timeText(start)),
         TextParam("@SHTODT", dateText(end)),

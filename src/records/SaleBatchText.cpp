@@ -2,6 +2,7 @@
 // operations that build it into psSQL, with the member points they compute
 // first.
 #include "records/SaleBatchText.h"
+#include "records/SaleGuests.h"
 
 #include "config/MyConfig.h"
 #include "engine/OrderTaker.h"
@@ -139,8 +140,7 @@ void AppendHeader(QString& text, TVirtualTable& mst, const TSaleBatchArgs& args)
 
     const QString member = text_("MBR_PK");
     const bool hasMember = !member.isEmpty();
-    const qint64 guests1 = number("CUST_CNT"), guests2 = number("CUST_CNT2"), guests3 = number("CUST_CNT3");
-    const qint64 guests = guests1 + guests2 + guests3 != 0 ? guests1 : 1;
+    const TSaleGuests guests = SaleGuests(mst, args.restStaysOpen);
     const Currency received = number("OG_NUMB") > 0 ? money("RECVAMT") + money("ORAMT") : money("RECVAMT");
 
     text += QStringLiteral("MS|$");
@@ -171,9 +171,9 @@ void AppendHeader(QString& text, TVirtualTable& mst, const TSaleBatchArgs& args)
         Whole(money("STEXT")),
         Whole(number("FL_NO")),
         Whole(number("TBL_NO")),
-        Whole(Signed(guests3, rt)),
-        Whole(Signed(guests2, rt)),
-        Whole(Signed(guests, rt)),
+        Whole(Signed(guests.women, rt)),
+        Whole(Signed(guests.men, rt)),
+        Whole(Signed(guests.all, rt)),
         Date(mst.FieldByName("SALE_SDT").AsDateTime()),
         Time(mst.FieldByName("SALE_SDT").AsDateTime()),
         Date(mst.FieldByName("SALE_EDT").AsDateTime()),
@@ -548,7 +548,8 @@ bool TDM::StoreSaleMstND(const QString& asSaleType, const QString& asUid, const 
             vtb_MST.FieldByName("PTEXT").SetAsCurrency(Currency(vtb_MST.FieldByName("POINT").AsInteger()) + pc_ptsum);
             vtb_MST.Post();
         }
-        const TSaleBatchArgs args = ArgsOf(asSaleType, asUid, asSaleDate, abReturn);
+        TSaleBatchArgs args = ArgsOf(asSaleType, asUid, asSaleDate, abReturn);
+        args.restStaysOpen = ::RestStaysOpen();
         SaleBatch::AppendHeader(psSQL, vtb_MST, args);
         const bool complete = StoreSaleSstND(asSaleDate, asUid, piSaleNo, abReturn)
                               && StoreSaleDtlND(asSaleDate, asUid, piSaleNo, abReturn)

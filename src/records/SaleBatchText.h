@@ -43,6 +43,7 @@ struct TSaleBatchArgs {
     bool includeVat = false;
     bool sectionOn = false;
     int currSection = 0;
+    bool restStaysOpen = false;   // a part of a table's bill: no guests (SaleGuests.h)
     QString storeCode;
     QString posId;
     // TCM::DivideCardNo: option 1 the card number's digits, option 2 the

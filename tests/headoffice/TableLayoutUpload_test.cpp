@@ -1,6 +1,7 @@
 // The store's floor plan sent by a terminal's layout editor: the floor's
 // rows replaced for the calling terminal's store only, all or nothing.
 #include "HeadOfficeFixture.h"
+#include "TableLayoutUpload.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +88,31 @@ TEST_P(TableLayoutUpload, EveryTerminalOfTheStoreTakesTheFloorsCounts)
               Count(QStringLiteral("SELECT COUNT(*) FROM F0000 WHERE SCCMCD = '9999' AND SCBUUT = '9999'")));
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM F0000 WHERE SCBUUT <> '9999' AND TableCount = '%1'").arg(counts)), 0)
         << "other stores keep theirs";
+}
+
+// No text of the plan carries a character of code 0: a title or tile name
+// with one is refused, and a title an earlier terminal stored with one
+// (SQLite kept it) is repaired when the head office starts.
+TEST_P(TableLayoutUpload, ACharacterOfCodeZeroIsRefusedAndOneStoredBeforeIsRepaired)
+{
+    const QString nul(QChar(0));
+    auto titled = Post(Call(QStringLiteral("GP_SAVE_TBLCNF_POS"),
+                            {P("@A_FLNO", "integer", 0), P("@A_TILES", "string", QStringLiteral("0\t1\t1\t1\t1\t0\t1번")),
+                             P("@A_LAYERS", "integer", 1), P("@A_TABLECOUNT", "string", QStringLiteral("1")),
+                             P("@A_PACKCOUNT", "string", QStringLiteral("0")),
+                             P("@A_LAYERTITLE", "string", QStringLiteral("1층||") + nul)}));
+    EXPECT_NE(Status(titled), 200) << "a title ending in code 0";
+    EXPECT_NE(Status(Send(0, QStringLiteral("0\t1\t1\t1\t1\t0\t창") + nul)), 200) << "a tile name with code 0";
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM F0000 WHERE TableCount = '1'")), 0) << "nothing stored";
+
+    if (Connection().driverName() != QLatin1String("QSQLITE"))
+        return;   // PostgreSQL refuses such a text itself
+    ExecAll({"UPDATE F0000 SET LayerTitle = '1층||' || CAST(X'00' AS TEXT) WHERE SCPOID = '11'"});
+    ASSERT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM F0000 WHERE instr(LayerTitle, CAST(X'00' AS TEXT)) > 0")), 1);
+    QSqlDatabase db = Connection();
+    RepairFloorTitles(db);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM F0000 WHERE instr(LayerTitle, CAST(X'00' AS TEXT)) > 0")), 0);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM F0000 WHERE SCPOID = '11' AND LayerTitle = '1층||'")), 1);
 }
 
 // Every floor saved raises the store's plan serial by one; a refused save

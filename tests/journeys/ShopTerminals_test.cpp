@@ -265,4 +265,91 @@ TEST_F(ShopTerminals, TheSubsKitchenResendPrintsInTheMainKitchenAndARefusalIsTol
     EXPECT_TRUE(till.Log().contains(QStringLiteral("no order of table 1-3"))) << till.Log().toStdString();
 }
 
+// A sub's round prints in the main kitchen as a new order; after the main
+// terminal moved the table, 주방 재전송 on the sub prints the moved order again,
+// titled as a resend, and the sub is told it went through.
+TEST_F(ShopTerminals, AfterASeatMoveTheSubsResendPrintsTheOrderAndOnlyTheResendSaysSo)
+{
+    StartTill();
+    ASSERT_NO_FATAL_FAILURE(OpenMap());
+    ASSERT_TRUE(sub.Start());
+    Drive(sub);
+    ASSERT_NO_FATAL_FAILURE(OpenMap());
+    ASSERT_NO_FATAL_FAILURE(SubOrdersAtTable3());
+    ASSERT_EQ(KitchenCount(QStringLiteral("김치찌개"), 1), 1);
+    EXPECT_EQ(KitchenCount(QStringLiteral("[주방 주문서]"), 1), 1) << "a new round prints as a new order";
+    EXPECT_EQ(KitchenCount(QStringLiteral("(재전송)"), 0), 0);
+    ASSERT_TRUE(sub.Gone(QStringLiteral("TF401_Dialog")));
+
+    ASSERT_NO_FATAL_FAILURE(MainMoves(3, 8));
+    ASSERT_TRUE(KitchenPrinted(QStringLiteral("자리이동")));
+    ASSERT_EQ(TileState(sub, 8, 1), 1);
+    Drive(sub);
+    sub.Press(Tile(8));
+    sub.Press(QStringLiteral("F604_POPUPMENU/tib_Resend"));
+    EXPECT_EQ(KitchenCount(QStringLiteral("김치찌개"), 2), 2) << "the moved order printed again";
+    EXPECT_EQ(KitchenCount(QStringLiteral("[주방 주문서(재전송)]"), 1), 1);
+    EXPECT_TRUE(sub.ShowsText(QStringLiteral("TF401_Dialog/lb_Message"), QStringLiteral("정상적으로 처리되었습니다.")))
+        << till.Log().toStdString();
+}
+
+// A table the main terminal adds to the floor plan shows on the running sub
+// without a restart, and the settings rows stay readable on PostgreSQL: the
+// next Sales press on each copies them without an error.
+TEST_F(ShopTerminals, ATableAddedOnTheMainShowsOnTheRunningSubAndTheSettingsStayReadable)
+{
+    StartTill();
+    ASSERT_NO_FATAL_FAILURE(OpenMap());
+    ASSERT_TRUE(sub.Start());
+    Drive(sub);
+    ASSERT_NO_FATAL_FAILURE(OpenMap());
+    ASSERT_FALSE(sub.Shows(QStringLiteral("F604_Table/tile_1_13"), 300));
+
+    // The main terminal's layout editor: one more table, saved.
+    Drive(till);
+    till.Press(QStringLiteral("F604_Table/TavroTrnBtn1"));
+    ASSERT_NO_FATAL_FAILURE(AnswerUntil(QStringLiteral("F201_Main")));
+    till.Press(QStringLiteral("F201_Main/TavroTrnBtn6"));   // 환경 설정
+    ASSERT_NO_FATAL_FAILURE(AnswerUntil(QStringLiteral("f302_ConfigEnv")));
+    const QString page = QStringLiteral("f302_ConfigEnv/");
+    till.Press(page + QStringLiteral("TavroTrnBtn4"));
+    ASSERT_TRUE(till.Shows(page + QStringLiteral("tile_12")));
+    till.Press(page + QStringLiteral("TBS_Edit3"));
+    for (int k = 0; k < 4; ++k)
+        till.Key(QStringLiteral("Backspace"), page + QStringLiteral("TBS_Edit3"));
+    till.Type(QStringLiteral("13"), page + QStringLiteral("TBS_Edit3"));
+    ASSERT_TRUE(till.ShowsText(page + QStringLiteral("TBS_Edit3"), QStringLiteral("13")));
+    till.Press(page + QStringLiteral("TBS_Btn523"));
+    ASSERT_TRUE(till.Shows(page + QStringLiteral("tile_13")));
+    // Saved: the question answered yes, then where it went told.
+    till.Press(page + QStringLiteral("TavroTrnBtn12"));
+    ASSERT_TRUE(till.Shows(QStringLiteral("TF401_Dialog/btn_Yes")));
+    till.Press(QStringLiteral("TF401_Dialog/btn_Yes"));
+    ASSERT_TRUE(till.ShowsText(QStringLiteral("TF401_Dialog/lb_Message"),
+                               QStringLiteral("환경설정을 본사와 이 포스에 저장했습니다."), 20000));
+    till.Press(QStringLiteral("TF401_Dialog/btn_OK"));
+    ASSERT_TRUE(till.Gone(QStringLiteral("TF401_Dialog")));
+    till.Press(page + QStringLiteral("TavroImgBtn7"));
+    ASSERT_TRUE(till.Gone(QStringLiteral("f302_ConfigEnv")));
+    EXPECT_EQ(Shared(QStringLiteral("SELECT COUNT(*) AS N FROM TBLCNF WHERE FL_NO = 0")).value(0).value(QStringLiteral("N")).toInt(),
+              13);
+
+    // The sub's map lays the new table out within its refresh.
+    EXPECT_TRUE(sub.Shows(QStringLiteral("F604_Table/tile_1_13"), kRefreshMs)) << sub.Log().toStdString();
+    EXPECT_TRUE(sub.ShowsText(QStringLiteral("F604_Table/lb_TT_Total"), QStringLiteral("13"), kRefreshMs));
+
+    // The stand-in's settings rows hold no character a database refuses, and
+    // each terminal's next Sales copies them without an error.
+    for (const QVariantMap& row : office.Rows(QStringLiteral("SELECT LayerTitle FROM F0000 WHERE SCCMCD = '9999'")))
+        EXPECT_FALSE(row.value(QStringLiteral("LAYERTITLE")).toString().contains(QChar(0)));
+    Drive(till);
+    OpenSales(QStringLiteral("100000"), QStringLiteral("F604_Table"));
+    Drive(sub);
+    sub.Press(QStringLiteral("F604_Table/TavroTrnBtn1"));
+    ASSERT_NO_FATAL_FAILURE(AnswerUntil(QStringLiteral("F201_Main")));
+    OpenSales(QStringLiteral("100000"), QStringLiteral("F604_Table"));
+    EXPECT_FALSE(till.Log().contains(QStringLiteral("Loc_Loadf0000 Error"))) << till.Log().toStdString();
+    EXPECT_FALSE(sub.Log().contains(QStringLiteral("Loc_Loadf0000 Error"))) << sub.Log().toStdString();
+}
+
 }  // namespace

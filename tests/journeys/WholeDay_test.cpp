@@ -1058,6 +1058,94 @@ TEST_F(RestaurantWholeDay, RestaurantDayAddsUp)
     EXPECT_TRUE(log.contains(QStringLiteral("8번 8,000원 (0명) 을 삭제했습니다: 된장찌개 1"))) << log.toStdString();
 }
 
+// A table moved whole is resent to the kitchen from its new place; a quick
+// memo and one typed on the on-screen keyboard reach the kitchen in full.
+TEST_F(RestaurantWholeDay, AMovedTableIsResentAndItsMemosReachTheKitchen)
+{
+    StartTill();
+    LogIn();
+    OpenSales(QStringLiteral("100000"), QStringLiteral("F604_Table"));
+    ASSERT_NO_FATAL_FAILURE(Seat(3, 2, {QStringLiteral("김치찌개")}));
+    ASSERT_FALSE(KitchenHolding(QStringLiteral("김치찌개")).isEmpty());
+
+    till.Press(Tile(3));
+    till.Press(QStringLiteral("F604_POPUPMENU/BTN_MOVE"));
+    ASSERT_TRUE(till.ShowsText(QStringLiteral("F604_Table/lb_State"), QStringLiteral("대상 테이블을 선택해주세요.")));
+    till.Press(Tile(9));
+    ASSERT_TRUE(till.Shows(QStringLiteral("F671_MoveTable/tgd_TableItems")));
+    till.Press(QStringLiteral("F671_MoveTable/TavroImgBtn2"));
+    ASSERT_TRUE(till.Gone(QStringLiteral("F671_MoveTable")));
+    ASSERT_EQ(Eventually([this] { return OpenLines(9); }).size(), 1);
+    ASSERT_FALSE(KitchenHolding(QStringLiteral("자리이동")).isEmpty());
+
+    till.Press(Tile(9));
+    till.Press(QStringLiteral("F604_POPUPMENU/tib_Resend"));
+    const QString resent = CodePage::fromCp949(KitchenHolding(QStringLiteral("[주방 주문서(재전송)]")));
+    EXPECT_TRUE(resent.contains(QStringLiteral("[주방 주문서(재전송)]"))) << "the moved order resent";
+    EXPECT_EQ(resent.count(QStringLiteral("김치찌개")), 2) << resent.toStdString();
+    EXPECT_FALSE(till.Shows(QStringLiteral("TF401_Dialog"), 500)) << till.Text(QStringLiteral("TF401_Dialog/lb_Message")).toStdString();
+
+    // A round with a quick memo and a typed one for the whole table.
+    till.Press(Tile(9));
+    till.Press(QStringLiteral("F604_POPUPMENU/BTN_ADD"));
+    ASSERT_TRUE(till.Shows(QStringLiteral("F601_Sale")));
+    Meal(QStringLiteral("된장찌개"));
+    till.Press(QStringLiteral("F601_Sale/BTN_KITCHENMEMO"));
+    ASSERT_TRUE(till.Shows(QStringLiteral("F601_Sale/btn_Memo1")));
+    ASSERT_EQ(till.Text(QStringLiteral("F601_Sale/btn_Memo1")), QStringLiteral("덜 맵게"));
+    till.Press(QStringLiteral("F601_Sale/btn_Memo1"));
+    // The hint rubbed out (the edit may have the focus already), the memo
+    // typed (the keyboard's composition is held to the same by its own test).
+    till.Press(QStringLiteral("F601_Sale/edt_CookeryMemo"));
+    for (int i = 0; i < 7; ++i)
+        till.Key(QStringLiteral("Backspace"), QStringLiteral("F601_Sale/edt_CookeryMemo"));
+    till.Type(QStringLiteral("천천히"), QStringLiteral("F601_Sale/edt_CookeryMemo"));
+    ASSERT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_CookeryMemo"), QStringLiteral("천천히")));
+    till.Press(QStringLiteral("F601_Sale/TavroImgBtn59"));   // 입  력
+    const QDeadlineTimer typed(10000);
+    while (!till.Log().contains(QStringLiteral("F601_Sale:입  력")) && !typed.hasExpired())
+        QThread::msleep(50);
+    ASSERT_TRUE(till.Log().contains(QStringLiteral("F601_Sale:입  력"))) << till.Log().toStdString();
+    ASSERT_NO_FATAL_FAILURE(SendRound());
+    const QString memo = CodePage::fromCp949(KitchenHolding(QStringLiteral("천천히")));
+    EXPECT_TRUE(memo.contains(QStringLiteral("천천히"))) << "the syllable still composed when 입력 was pressed";
+    EXPECT_TRUE(memo.contains(QStringLiteral("덜 맵게"))) << "the quick memo";
+    const TRows stored = till.Rows(QStringLiteral("SELECT MMO FROM TBLMMO WHERE FL_NO = 1 AND TBL_NO = 9 ORDER BY SEQ"));
+    QStringList texts;
+    for (const QVariantMap& row : stored)
+        texts << row.value(QStringLiteral("MMO")).toString();
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("덜 맵게"), QStringLiteral("천천히")}));
+}
+
+// A table paid in part counts its guests once: the part sale none, the rest
+// the table's guests when it is paid.
+TEST_F(RestaurantWholeDay, APartPaidTableCountsItsGuestsOnce)
+{
+    StartTill();
+    LogIn();
+    OpenSales(QStringLiteral("100000"), QStringLiteral("F604_Table"));
+    ASSERT_NO_FATAL_FAILURE(Seat(5, 3, {QStringLiteral("불고기덮밥"), QStringLiteral("된장찌개")}));
+    till.Press(Tile(5));
+    till.Press(QStringLiteral("F604_POPUPMENU/BTN_PART"));
+    ASSERT_TRUE(till.Shows(QStringLiteral("F601_Sale/TavroGrid3")));
+    till.Press(QStringLiteral("F601_Sale/TavroGrid3"), QPoint(100, 40));
+    till.Press(QStringLiteral("F601_Sale/TavroImgBtn47"));
+    ASSERT_TRUE(till.ShowsText(QStringLiteral("F601_Sale/edt_BILLAMT"), QStringLiteral("10,000")));
+    till.Press(QStringLiteral("F601_Sale/tib_Sst2"));
+    QStringList asked;
+    ASSERT_NO_FATAL_FAILURE(AnswerWith(QStringLiteral("F604_Table"), asked));
+    ASSERT_EQ(SalesOnce(1).size(), 1);
+    EXPECT_EQ(Guests(5), 3) << "the table keeps its guests for the rest";
+
+    till.Press(Tile(5));
+    till.Press(QStringLiteral("F604_POPUPMENU/BTN_END"));
+    ASSERT_NO_FATAL_FAILURE(AnswerWith(QStringLiteral("F604_Table"), asked));
+    const TRows sales = SalesOnce(2);
+    ASSERT_EQ(sales.size(), 2);
+    EXPECT_EQ(sales[0].value(QStringLiteral("SHCCNT")).toInt(), 0) << "the part paid";
+    EXPECT_EQ(sales[1].value(QStringLiteral("SHCCNT")).toInt(), 3) << "the rest, with the table's guests";
+}
+
 // The close of the store takes a table still open; the next day staff bring
 // its order back from the free table, once, and take the money for it.
 // A cash page opened on one table and left unpaid takes its received amount

@@ -214,12 +214,22 @@ TEST_F(MainTerminalTest, KitchenTicketsPrintOnTheInterfaceThreadAndAnswerTheirRe
     EXPECT_EQ(calls[0].layout, QLatin1Char('1'));
     EXPECT_EQ(calls[0].floor, 2);
     EXPECT_EQ(calls[0].table, 15);
-    EXPECT_EQ(calls[0].option, 5);
+    EXPECT_EQ(calls[0].option, 5) << "a request without its kind is a resend";
+
+    // A sub terminal's new round prints as a new order; only its resend as one.
+    received_.clear();
+    EXPECT_EQ(Ask(Line("CKPRC", "2|15|0"), Line("RSTRT", "OK").size()), Line("RSTRT", "OK"));
+    received_.clear();
+    EXPECT_EQ(Ask(Line("CKPRC", "2|15|1"), Line("RSTRT", "OK").size()), Line("RSTRT", "OK"));
+    ASSERT_EQ(calls.size(), 3);
+    EXPECT_EQ(calls[1].option, 4);
+    EXPECT_EQ(calls[2].option, 5);
+    calls.clear();
 
     succeeds = false;
     received_.clear();
     EXPECT_EQ(Ask(Line("CKPRC", "1|13"), Line("RSTRT", "ERROR").size()), Line("RSTRT", "ERROR"));
-    EXPECT_EQ(calls.size(), 2);
+    EXPECT_EQ(calls.size(), 1);
 }
 
 // The drawn layouts (3 and 4) print for a sub terminal too: the printing runs
@@ -258,7 +268,7 @@ TEST_F(MainTerminalTest, FloorsAndTablesOutsideTheLayoutAreRefusedAndLogged)
     } refused[] = {
         {"CKPRC", "0|1"},       {"CKPRC", "4|1"},     {"CKPRC", "2|16"},    {"CKPRC", "3|21"},
         {"CKPRC", "1|0"},       {"CKPRC", "-1|5"},    {"CKPRC", "2|x"},     {"CKPRC", "2"},
-        {"CKPRC", "2|15|1"},    {"CKPRC", "99999999|1"}, {"CKPRC", ""},
+        {"CKPRC", "2|15|1|0"},  {"CKPRC", "99999999|1"}, {"CKPRC", ""},
         {"CKTCG", "1|3|4|1"},   {"CKTCG", "0|3|1|1"}, {"CKTCG", "1|3|2"},
     };
     for (const auto& r : refused) {
@@ -489,8 +499,9 @@ TEST_F(SubTerminalTest, PrintRequestsGoToTheMainTerminal)
 {
     ASSERT_TRUE(Connect());
     EXPECT_TRUE(cm_->SendTcpPrintOrd(2, 15));
+    EXPECT_TRUE(SendTcpResendOrd(*cm_, 2, 15));
     EXPECT_TRUE(cm_->SendTcpPrintChng(1, 3, 2, 15));
-    const QByteArray expected = Line("CKPRC", "2|15") + Line("CKTCG", "1|3|2|15");
+    const QByteArray expected = Line("CKPRC", "2|15|0") + Line("CKPRC", "2|15|1") + Line("CKTCG", "1|3|2|15");
     EXPECT_EQ(Sent(expected.size()), expected);
 }
 
@@ -505,7 +516,7 @@ TEST_F(SubTerminalTest, ARequestBeforeTheClocksFirstConnectConnectsAndGoesOut)
     ASSERT_TRUE(QTest::qWaitFor([&] { return main_.hasPendingConnections(); }, 10000));
     peer_.reset(main_.nextPendingConnection());
     EXPECT_TRUE(cm_->SendTcpPrintChng(1, 3, 2, 15));
-    const QByteArray expected = Line("CKPRC", "2|15") + Line("CKTCG", "1|3|2|15");
+    const QByteArray expected = Line("CKPRC", "2|15|0") + Line("CKTCG", "1|3|2|15");
     EXPECT_EQ(Sent(expected.size()), expected);
     EXPECT_TRUE(ModalAnswers::AskedDialogs().isEmpty()) << "nothing told: the main terminal took both";
 }

@@ -207,6 +207,16 @@ TEST_P(LocalCopiesTest, SettingsRowsReplaceEveryTerminalOfEveryStore)
     EXPECT_EQ(rows.Value(1, QStringLiteral("SCBUUT")).toString(), QStringLiteral("9999"));
 }
 
+// A settings text that an earlier head office kept with a character of code
+// 0 is copied without it: PostgreSQL takes no such text.
+TEST_P(LocalCopiesTest, ACharacterOfCodeZeroIsNotCopied)
+{
+    Home().OnHeadOffice(QStringLiteral("INSERT INTO F0000 (SCCMCD, SCBUUT, SCPOID, LayerTitle) "
+                                       "VALUES ('9999', '9999', '97', '1층||' || CAST(X'00' AS TEXT))"));
+    ASSERT_TRUE(DM->Loc_Loadf0000()) << Home().Log().toStdString();
+    EXPECT_EQ(LocalText(QStringLiteral("SELECT LayerTitle FROM F0000 WHERE SCPOID = '97'")), QStringLiteral("1층||"));
+}
+
 TEST_P(LocalCopiesTest, ButtonLayoutKeepsOnlyThisTerminalAndStaffListTakesItsCompanyAsSent)
 {
     Home().OnHeadOffice(QStringLiteral("INSERT INTO F0008 (FBCMCD, FBBUUT, FBPOID, FBMT01, FBMN01, FBLADT) VALUES "

@@ -185,8 +185,30 @@ TEST_P(KitchenTicketTest, SavedOrderResendTakesTheLastRoundOnly)
     EXPECT_FALSE(resend.firstRound);
     EXPECT_EQ(resend.guests, 3);
     EXPECT_EQ(Indexes(KitchenOrderFromSaved(*DM, 1, 7, 6, &Name, now_)), (QList<int>{1, 2, 3}));
-    EXPECT_TRUE(KitchenOrderFromSaved(*DM, 1, 7, 0, &Name, now_).lines.empty());
+    const TKitchenOrder fresh = KitchenOrderFromSaved(*DM, 1, 7, 0, &Name, now_);
+    EXPECT_EQ(Indexes(fresh), QList<int>{3}) << "a sub terminal's new round: the round just saved";
+    EXPECT_FALSE(fresh.firstRound);
     EXPECT_TRUE(KitchenOrderFromSaved(*DM, 3, 3, 6, &Name, now_).lines.empty()) << "a free table";
+}
+
+// A seat move saves the table once more, raising its round counter past the
+// rounds its lines carry: the resend still prints the newest of them, and a
+// table with nothing to print is a failure, never a silent success.
+TEST_P(KitchenTicketTest, AResendAfterASeatMovePrintsTheLastRoundAndNothingIsAFailure)
+{
+    Head(1, 7, 0);
+    Dish(1, "A01", 0);
+    ASSERT_TRUE(DM->CloseSales()) << Home().Log().toStdString();
+    QSqlQuery q(DM->LocalConnection());
+    ASSERT_TRUE(q.exec(QStringLiteral("UPDATE TBLMST SET LAST_OCNT = LAST_OCNT + 1 WHERE FL_NO = 1 AND TBL_NO = 7")))
+        << q.lastError().text().toStdString();
+
+    const TKitchenOrder moved = KitchenOrderFromSaved(*DM, 1, 7, 5, &Name, now_);
+    EXPECT_EQ(Indexes(moved), QList<int>{1});
+    EXPECT_TRUE(moved.firstRound) << "still the table's first round";
+    EXPECT_TRUE(PrintKitchenFromSaved(*DM, QChar(u'0'), 1, 7, 5, &Name)) << Home().Log().toStdString();
+    EXPECT_FALSE(PrintKitchenFromSaved(*DM, QChar(u'0'), 3, 3, 5, &Name)) << "nothing to print";
+    EXPECT_TRUE(Home().Log().contains(QStringLiteral("nothing to print for table 3-3"))) << Home().Log().toStdString();
 }
 
 TEST_P(KitchenTicketTest, TableBillNamesTheOrdererWhenTheStaffListsHaveThem)
@@ -209,6 +231,26 @@ TEST_P(KitchenTicketTest, TableBillNamesTheOrdererWhenTheStaffListsHaveThem)
     ASSERT_EQ(known.lines.size(), 1u);
     EXPECT_EQ(known.lines[0].price, Currency(11000));
     EXPECT_TRUE(TableBillLines(known).join(u'\n').contains(QStringLiteral("부 가 세        1,000")));
+}
+
+// Staff the lists do not hold (no guest window opened since the start) are
+// named from the store's staff table.
+TEST_P(KitchenTicketTest, TableBillNamesTheOrdererFromTheStaffTableOtherwise)
+{
+    Head(1, 8, 0);
+    Dish(1, "A01", 0, {{"ITEM_PRICE", 11000}, {"CASHER", "00000777"}});
+    ASSERT_TRUE(DM->CloseSales()) << Home().Log().toStdString();
+    QSqlQuery q(DM->LocalConnection());
+    ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO F0050 (UICMCD, UIADNB, UIBUUT, UIPUSR, ABNAME) "
+                                      "VALUES ('9999', '00000777', '9999', '777', '박직원')")))
+        << q.lastError().text().toStdString();
+    const QStringList savedIds = pslAdnb, savedNames = pslName;
+    pslAdnb.clear();
+    pslName.clear();
+    const TTableBill bill = TableBillFromSaved(*DM, 1, 8, QStringLiteral("8번"), now_);
+    pslAdnb = savedIds;
+    pslName = savedNames;
+    EXPECT_EQ(bill.orderer, QStringLiteral("박직원"));
 }
 
 // The item-flag ticket's flags: each line's own item in the local item master

@@ -375,6 +375,19 @@ TEST_F(SaleBatchTextTest, GuestCounts)
     }
 }
 
+// A part of a table's bill paid while the rest stays open counts no guests:
+// the rest counts the table's guests when it is paid.
+TEST_F(SaleBatchTextTest, APartOfAnOpenBillCountsNoGuests)
+{
+    EditRow(dm.vtb_MST, {{"CUST_CNT", 3}, {"CUST_CNT2", 1}, {"CUST_CNT3", 2}});
+    args.restStaysOpen = true;
+    const QStringList part = Values("MS").mid(26, 3);
+    args.restStaysOpen = false;
+    const QStringList rest = Values("MS").mid(26, 3);
+    EXPECT_EQ(part, (QStringList{"0", "0", "0"}));
+    EXPECT_EQ(rest, (QStringList{"2", "1", "3"}));
+}
+
 TEST_F(SaleBatchTextTest, WithoutAMemberNoBalanceAndNoStoreOption)
 {
     EditRow(dm.vtb_MST, {{"MBR_PK", ""}, {"PTEXT", "5000"}, {"PTSUM", 20}});

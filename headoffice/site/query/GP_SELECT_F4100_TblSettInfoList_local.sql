@@ -1,7 +1,7 @@
 -- The settled bills of a terminal on one sale date ("yyyymmdd") for the table
 -- map's list: amount, guests, payment time, customer, the time the table was
 -- opened to the payment, the payment form of the largest payment and the
--- cashier who took it; returns too (the screen leaves them out).
+-- cashier who took it (the sale's staff member, SHWORK); returns too (the screen leaves them out).
 SELECT h.SHAMT, COALESCE(h.SHCCNT, 0) AS cntsum,
        SUBSTR(h.SHTIME, 1, 2) || ':' || SUBSTR(h.SHTIME, 3, 2) || ':' || SUBSTR(h.SHTIME, 5, 2) AS shtime,
        COALESCE((SELECT c.ABNAME FROM F0100 c
@@ -17,10 +17,8 @@ SELECT h.SHAMT, COALESCE(h.SHCCNT, 0) AS cntsum,
                  WHERE p.SSCMCD = h.SHCMCD AND p.SSBUUT = h.SHBUUT AND p.SSPOID = h.SHPOID
                    AND p.SSDATE = h.SHDATE AND p.SSNUMB = h.SHNUMB
                  ORDER BY p.SSAMT DESC, p.SSSEQ LIMIT 1), '') AS cdname,
-       COALESCE((SELECT u.ABNAME FROM F4102 p JOIN F0050 u ON u.UICMCD = p.SSCMCD AND u.UIADNB = p.SSKUSR
-                 WHERE p.SSCMCD = h.SHCMCD AND p.SSBUUT = h.SHBUUT AND p.SSPOID = h.SHPOID
-                   AND p.SSDATE = h.SHDATE AND p.SSNUMB = h.SHNUMB
-                 ORDER BY p.SSAMT DESC, p.SSSEQ LIMIT 1), '') AS sskusr_name,
+       COALESCE((SELECT u.ABNAME FROM F0050 u WHERE u.UICMCD = h.SHCMCD AND u.UIADNB = h.SHWORK
+                 LIMIT 1), '') AS sskusr_name,
        h.SHFLR AS shflr, h.SHTANB AS shtanb
 FROM F4100 h
 WHERE h.SHCMCD = :COMPCODE AND h.SHBUUT = :STORECODE AND h.SHPOID = :PosID AND h.SHDATE = :DATE

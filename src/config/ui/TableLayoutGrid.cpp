@@ -1,5 +1,7 @@
 #include "config/ui/TableLayoutGrid.h"
 
+#include <algorithm>
+
 #include "platform/TextHelpers.h"
 
 #include <cmath>
@@ -61,6 +63,18 @@ QVector<QRect> DefaultGrid(int n)
         ++x;
     }
     return tiles;
+}
+
+QRect FreePlace(const QSize& size, const QVector<QRect>& taken)
+{
+    constexpr int kStep = 5;
+    for (int y = 3; y + size.height() <= 600; y += kStep)
+        for (int x = 3; x + size.width() <= 790; x += kStep) {
+            const QRect place(QPoint(x, y), size);
+            if (std::none_of(taken.begin(), taken.end(), [&](const QRect& t) { return t.intersects(place); }))
+                return place;
+        }
+    return {};
 }
 
 QSize DefaultSize(int n)

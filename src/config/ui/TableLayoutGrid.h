@@ -17,6 +17,11 @@ QVector<QRect> DefaultGrid(int n);
 // for n <= 0.
 QSize DefaultSize(int n);
 
+// A place of `size` on the floor's panel (790 x 600) that overlaps none of
+// `taken`, the topmost first, then the leftmost; an empty rectangle when
+// the panel has none.
+QRect FreePlace(const QSize& size, const QVector<QRect>& taken);
+
 // Tiles sharing a column band get the left edge of the band's topmost tile.
 void AlignColumns(QVector<QRect>& tiles);
 // Tiles sharing a row band get the top edge of the band's leftmost tile.

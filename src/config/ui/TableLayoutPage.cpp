@@ -313,15 +313,27 @@ void TTableLayoutPage::ApplyCount(bool tables)
     clearLayout();
     MakeLayout();
     const int after = gConfig.TableCount[floor_];
+    QVector<int> added;
+    QVector<QRect> taken;
     for (int i = 0; i < tiles_.size(); ++i) {
         const bool table = i < after;
         const QVector<TKept>& kept = table ? oldTables : oldPacks;
         const int k = table ? i : i - after;
-        if (k >= kept.size())
+        if (k >= kept.size()) {
+            added << i;
             continue;
+        }
         tiles_[i]->SetTableName(kept[k].name);
         tiles_[i]->setGeometry(kept[k].place);
         tiles_[i]->SetTableType(kept[k].type);
+        taken << kept[k].place;
+    }
+    // A tile added goes where no kept tile stands (its grid place may be one).
+    for (const int i : added) {
+        const QRect place = TableLayoutGrid::FreePlace(tiles_[i]->size(), taken);
+        if (!place.isEmpty())
+            tiles_[i]->setGeometry(place);
+        taken << tiles_[i]->geometry();
     }
     changed_ = true;
 }

@@ -1,6 +1,7 @@
 #include "config/ui/TableLayoutStore.h"
 
 #include "config/MyConfig.h"
+#include "config/SettingCodec.h"
 #include "engine/uKV_DataModule.h"
 #include "localdb/TableLayoutSeed.h"
 #include "platform/Log.h"
@@ -117,7 +118,8 @@ bool Send(TDM& dm, int floor, const QVector<TTileRow>& tiles)
                            Param(QStringLiteral("@A_LAYERS"), int(gConfig.LayerCount)),
                            Param(QStringLiteral("@A_TABLECOUNT"), IntArrayToStr(gConfig.TableCount.span(), u'|')),
                            Param(QStringLiteral("@A_PACKCOUNT"), IntArrayToStr(gConfig.PackCount.span(), u'|')),
-                           Param(QStringLiteral("@A_LAYERTITLE"), StrArrayToStr(gConfig.LayerTitle.span(), u'|'))});
+                           Param(QStringLiteral("@A_LAYERTITLE"),
+                                 SettingCodec::StoredText(StrArrayToStr(gConfig.LayerTitle.span(), u'|')))});
         if (stored.IsEmpty() || stored.FieldByName(QStringLiteral("tiles")).AsInteger() != int(tiles.size()))
             throw std::runtime_error("the head office did not store every tile");
         FollowPlanSerial(dm, stored.FieldByName(QStringLiteral("serial")).AsInteger());

@@ -108,7 +108,7 @@ TF610_CountCash::TF610_CountCash(QWidget* parent) : QDialog(parent)
     btn_MoneyOpen = button(this, QStringLiteral("btn_MoneyOpen"), tagDrawer, QStringLiteral("돈통열림"), kKeyFace,
                            {520, 10, 110, 36}, 12);
     connect(btn_MoneyOpen, &QPushButton::clicked, this, [this] { TavroImgBtnMouseUp(btn_MoneyOpen); });
-    btn_Close = button(this, QStringLiteral("btn_Close"), 0, QString(), kCancelFace, {640, 10, 76, 36}, 12);
+    btn_Close = button(this, QStringLiteral("btn_Close"), 0, QStringLiteral("닫기"), kCancelFace, {640, 10, 76, 36}, 12);
     btn_Close->setAccessibleName(QStringLiteral("X"));
     connect(btn_Close, &QPushButton::clicked, this, [this] {
         UpdateLog(kLogPrefix + btn_Close->text());

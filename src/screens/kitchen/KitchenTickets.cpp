@@ -154,7 +154,7 @@ bool PrintTableBill(int floor, int table)
 bool ResendSavedTickets(int floor, int table)
 {
     if (gConfig.CnTcpTp == 1)
-        return CM && CM->SendTcpPrintOrd(qint16(floor), qint16(table));
+        return CM && SendTcpResendOrd(*CM, qint16(floor), qint16(table));
     return PrintKitchenFromSaved(*DM, gConfig.PrCookeryMode, qint8(floor), qint8(table), 1, &TableNameOf);
 }
 

@@ -525,11 +525,27 @@ bool TF601_Sale::StoreTKBtn()
     }
 }
 
+namespace {
+
+// A quick memo button with a memo on it: the memo for the chosen line (the
+// memo page's 제품 선택 down) or the whole order.
+void MemoButtonClick(TF601_Sale& sale, TTavroImgBtn& memo)
+{
+    if (memo.Caption().isEmpty())
+        return;
+    auto* target = sale.findChild<TTavroImgBtn*>(QStringLiteral("tib_SelectItemMemo"));
+    DM->RegCookMemo(memo.property(kHelpKeyword).toString(), QString(), target && target->Down());
+    UpdateLog(QStringLiteral("F601_Sale:") + memo.Caption().simplified());
+}
+
+} // namespace
+
 bool TF601_Sale::MatchMmoBtns()
 {
     for (int k = 0; k < 21; ++k) {
         btn_Memo[k] = findChild<TTavroImgBtn*>(QStringLiteral("btn_Memo%1").arg(k + 1));
         btn_Memo[k]->Tag = k;
+        btn_Memo[k]->OnClick = [this](TTouchControl* s) { MemoButtonClick(*this, static_cast<TTavroImgBtn&>(*s)); };
     }
     for (int k = 0; k < 8; ++k) {
         tbl_Wait[k] = findChild<TTavroWaitTable*>(QStringLiteral("tbl_Wait%1").arg(k + 1));

@@ -9,6 +9,8 @@
 #include "controls/TavroWaitTable.h"
 #include "controls/TouchPainting.h"
 #include "engine/uKV_DataModule.h"
+#include "records/SaleGuests.h"
+#include "screens/sale/SaleFlags.h"
 #include "screens/sale/SaleTopBar.h"
 
 #include <QLabel>
@@ -290,6 +292,8 @@ void TF601_Sale::BindBillTables()
                                                   : &DM->vtb_MMO);
     }
     DM->SalePartMode = [this] { return part_accunt; };
+    // The lines set aside (vtb_PRT) are the rest of a part-paid bill.
+    InstallRestStaysOpen([] { return gbPartSst || (DM && DM->vtb_PRT.Active() && !DM->vtb_PRT.IsEmpty()); });
     DM->OnItemClear = [this](bool linesGrid) {
         if (linesGrid)
             tgd_SaleItems->SetDataSource(&DM->vtb_DTL);

@@ -20,6 +20,7 @@
 #include "platform/PosDialog.h"
 #include "platform/TextHelpers.h"
 #include "platform/uKV_Common.h"
+#include "records/SaleGuests.h"
 #include "controls/ModalSeam.h"
 #include "shell/ui/uQS10.h"
 
@@ -98,6 +99,7 @@ TF601_Sale::~TF601_Sale()
     CloseItemBtns();
     if (&ItemRegistrationChoices() == choices_.get())
         InstallItemRegistrationChoices(nullptr);
+    InstallRestStaysOpen(nullptr);
     if (DM) {
         DM->SalePartMode = nullptr;
         DM->OnItemClear = nullptr;
@@ -286,8 +288,10 @@ void TF601_Sale::FormShow()
     pbF621Started = false;
     tmpCashbtnChk = false;
     move(0, 0);
-    tib_KichenSend->SetDown(gConfig.PrCookery);
-    tib_KichenSend->SetCaption(gConfig.PrCookery ? QStringLiteral("주방전송") : QStringLiteral("전송않음"));
+    // A sub terminal's rounds print in the main terminal's kitchen.
+    const bool kitchen = gConfig.PrCookery || gConfig.CnTcpTp == 1;
+    tib_KichenSend->SetDown(kitchen);
+    tib_KichenSend->SetCaption(kitchen ? QStringLiteral("주방전송") : QStringLiteral("전송않음"));
     SaleTopBar::UpdateWeather(*this);
     gb_kprintflag = false;
     SpreadMmoBtns();

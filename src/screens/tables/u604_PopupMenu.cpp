@@ -171,10 +171,14 @@ bool TF604_POPUPMENU::lf_settle_jointable()
         QStringLiteral("현재 테이블과 묶여있는 테이블이 있습니다. 묶인 테이블을 함께 결제하시겠습니까?"), dtjoin);
     if (answer == mrYes) {
         const TOpenOrderHeader header = OpenOrderHeader(dm, pi_flno, pi_tblno);
+        // The table the staff paid from is loaded last: the bill (and its
+        // sale) keeps that table's header and number.
         TRowSet joined = dm.LocalQuery(
             QStringLiteral("SELECT FL_NO, TBL_NO, TBL_TYPE, CUST_CNT, CUST_CNT2, CUST_CNT3 FROM TBLMST "
-                           "WHERE JOIN_NB = :A_JOIN ORDER BY FL_NO, TBL_NO"),
-            {Param(QStringLiteral("A_JOIN"), header.joinNo)});
+                           "WHERE JOIN_NB = :A_JOIN ORDER BY CASE WHEN FL_NO = :A_FL AND TBL_NO = :A_TB THEN 1 "
+                           "ELSE 0 END, FL_NO, TBL_NO"),
+            {Param(QStringLiteral("A_JOIN"), header.joinNo), Param(QStringLiteral("A_FL"), pi_flno),
+             Param(QStringLiteral("A_TB"), pi_tblno)});
         bool loaded = true;
         if (!joined.IsEmpty()) {
             dm.vtb_DTL.EmptyTable();

@@ -182,6 +182,7 @@ void TF604_Table::showEvent(QShowEvent* event)
     pi_BaseFn = 0;
     pi_BaseTn = 0;
     lb_State->clear();
+    FollowSharedPlan();
     pgcLayers->setCurrentIndex(0);
     btn_Layer[1]->SetDown(true);
     SpreadLayers();
@@ -244,6 +245,7 @@ bool TF604_Table::LoadTable()
                     tile->show();
                     pttb_Table[size_t(slot)] = tile;
                 }
+            planSerial_ = LocalPlanSerial(*DM);
             result = true;
         }
     } catch (const std::exception& e) {
@@ -389,7 +391,9 @@ bool TF604_Table::LoadTableState()
         }
         pi_Curr = qint16(NextFloorRow(pi_Curr, Floors()));
         const QDateTime now = Clock().now();
-        lb_Date->setText(now.toString(QStringLiteral("yyyy-MM-dd")));
+        // The business day: after midnight it is still the day opened.
+        const QDateTime day = gConfig.StartDate.isValid() ? gConfig.StartDate : now;
+        lb_Date->setText(day.toString(QStringLiteral("yyyy-MM-dd")));
         lb_Time->setText(now.toString(QStringLiteral("hh:mm:ss")));
         lb_State->clear();
         QApplication::restoreOverrideCursor();
@@ -438,6 +442,9 @@ void TF604_Table::tmr_TableTimer()
         tmr_Table->start();
         return;
     }
+    // Tiles are replaced only while no window of the map's holds one.
+    if (QApplication::activeModalWidget() == this)
+        FollowSharedPlan();
     if (LoadTableState())
         tmr_Table->start();
     // A tile repaints itself only when one of its values changes: its elapsed

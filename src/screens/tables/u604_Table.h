@@ -164,7 +164,12 @@ private:
     // and the staff chose to go back to the bill.
     bool CloseRound(bool printTickets, bool pastSale = false);
     bool SaveRound();
+    // Lays the tiles out again when the shared floor plan's serial is no
+    // longer the one they were laid out at (u604_TablePlan.cpp).
+    void FollowSharedPlan();
 
+    // The plan serial of the tiles laid out; -1 before the first layout.
+    int planSerial_ = -1;
     std::array<TTavroTable*, kFloors * kTablesPerFloor> pttb_Table{};
     std::array<qint8, kFloors> pai_TTTbl{};
     std::array<qint8, kFloors> pai_CuTbl{};

@@ -273,9 +273,12 @@ void TF620_BookList::ShowKeyboard(int top)
     if (!F403_keyboard)
         return;
     keyboardTop_ = top;
-    F403_keyboard->move(x() + 70, y() + top);
+    // The keys stay on the screen: never below the window's bottom edge.
+    const int fitting = std::min(top, height() - F403_keyboard->height());
+    F403_keyboard->move(x() + 70, y() + fitting);
     F403_keyboard->pCurrForm = this;
     F403_keyboard->show();
+    F403_keyboard->raise();
 }
 
 void TF620_BookList::hideEvent(QHideEvent* event)
@@ -567,8 +570,12 @@ void TF620_BookList::Page(int rows)
 // screen under it; a touch on a field brings it back.
 bool TF620_BookList::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonPress && F403_keyboard && !F403_keyboard->isVisible() && isVisible())
-        ShowKeyboard(keyboardTop_);
+    if (event->type() == QEvent::MouseButtonPress && F403_keyboard && isVisible()) {
+        if (!F403_keyboard->isVisible())
+            ShowKeyboard(keyboardTop_);
+        else
+            F403_keyboard->raise();   // a touch on a field finds the keys on top
+    }
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Escape) {

@@ -13,6 +13,7 @@
 
 #include <QLabel>
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -33,7 +34,8 @@ TF623_TblSettState::TF623_TblSettState(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("F623_TblSettState"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setWindowTitle(QStringLiteral("테이블 매출내역"));
-    setFixedSize(955, 690);
+    // Tall enough for the last row of the lower lists (예상매출액).
+    setFixedSize(955, 122 + kRows * kRowHeight + 16 + 30 + std::max<int>(kSalesRows, kPayRows) * kRowHeight + 12);
     MakeDialogBack(this);
     MakeDialogTitle(this, QStringLiteral("lb_Title"), QStringLiteral("테이블 매출내역"), {20, 10, 300, 32});
     TavroTrnBtn1 = MakeCloseButton(this, QStringLiteral("TavroTrnBtn1"), -1, 907, 10);

@@ -12,7 +12,9 @@
 #include <QPlainTextEdit>
 #include <QTextCharFormat>
 #include <QTextEdit>
+#include <QTimer>
 
+#include <functional>
 #include <optional>
 
 TF403_keyboard* F403_keyboard = nullptr;
@@ -200,6 +202,25 @@ QString EnglishLabel(int tag, bool capital)
 constexpr Qt::WindowFlags kFloatingFlags =
     Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus;
 
+// Every press in the application while a syllable is being composed.
+const QString kPressWatch = QStringLiteral("pressWatch");
+class TPressWatch : public QObject {
+public:
+    TPressWatch(QObject* parent, std::function<void(QObject*)> pressed)
+        : QObject(parent), pressed_(std::move(pressed))
+    {
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+            pressed_(watched);
+        return false;
+    }
+
+private:
+    std::function<void(QObject*)> pressed_;
+};
+
 }  // namespace
 
 TF403_keyboard::TF403_keyboard(QWidget* parent) : QWidget(parent, kFloatingFlags)
@@ -211,6 +232,14 @@ TF403_keyboard::TF403_keyboard(QWidget* parent) : QWidget(parent, kFloatingFlags
     SetKeybord(true);
     SSetKeybord(true);
     connect(qApp, &QApplication::focusChanged, this, &TF403_keyboard::focusChanged);
+    // A press outside the keyboard and the field (a command reading the field)
+    // finishes the syllable before the command runs.
+    auto* pressWatch = new TPressWatch(this, [this](QObject* watched) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget != this && !isAncestorOf(widget) && widget != composingIn_ && !filtering_)
+            commitComposition();
+    });
+    pressWatch->setObjectName(kPressWatch);
     if (QWidget* focus = QApplication::focusWidget(); focus && focus->window() != this)
         lastFocus_ = focus;
 }
@@ -501,6 +530,7 @@ void TF403_keyboard::typeJamo(QChar jamo)
         composingIn_ = field;
         retypedPreedit_ = 0;
         field->installEventFilter(this);
+        qApp->installEventFilter(findChild<QObject*>(kPressWatch, Qt::FindDirectChildrenOnly));
     }
     sendComposition(step.commit, step.preedit);
 }
@@ -535,6 +565,7 @@ void TF403_keyboard::commitComposition()
         composingIn_->removeEventFilter(this);
         composingIn_ = nullptr;
     }
+    qApp->removeEventFilter(findChild<QObject*>(kPressWatch, Qt::FindDirectChildrenOnly));
     retypedPreedit_ = 0;
 }
 
@@ -682,6 +713,13 @@ bool TF403_keyboard::eventFilter(QObject* watched, QEvent* event)
             close();
         else if (event->type() == QEvent::Resize && watched == dock_)
             setGeometry(dock_->rect());
+        else if ((event->type() == QEvent::Show || event->type() == QEvent::WindowActivate) && isWindow())
+            // Without a window manager a screen shown after us covers us:
+            // the keys come back on top once it is up.
+            QTimer::singleShot(0, this, [this] {
+                if (isVisible())
+                    raise();
+            });
     }
     if (watched == composingIn_ && !filtering_) {
         // The field is about to move its cursor, lose the focus or take a

@@ -69,3 +69,16 @@ TEST(TableLayoutGrid, AligningTakesTheEdgeOfTheBandsFirstTile)
     EXPECT_EQ(rows[2].top(), 300);
     EXPECT_EQ(rows[0].size(), QSize(50, 50));
 }
+
+// A tile added to a floor laid out by hand goes where no tile stands.
+TEST(TableLayoutGrid, AFreePlaceOverlapsNoTile)
+{
+    const QVector<QRect> taken{QRect(3, 3, 773, 300), QRect(3, 310, 300, 200)};
+    const QRect place = FreePlace(QSize(150, 120), taken);
+    ASSERT_FALSE(place.isEmpty());
+    for (const QRect& t : taken)
+        EXPECT_FALSE(t.intersects(place)) << place.x() << "," << place.y();
+    EXPECT_LE(place.bottom(), 600);
+    EXPECT_LE(place.right(), 790);
+    EXPECT_TRUE(FreePlace(QSize(150, 120), {QRect(0, 0, 790, 600)}).isEmpty()) << "a full floor has none";
+}

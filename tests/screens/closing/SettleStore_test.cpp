@@ -267,6 +267,26 @@ TEST_P(SettleStoreTest, TheProductTableGroupsTheDaysItems)
     });
 }
 
+// A dish lowered after the kitchen had it is stored twice: the served line
+// and a kitchen cancellation (SDOCFL 1) of the quantity taken back, with no
+// amount. The product table counts what was served.
+TEST_P(SettleStoreTest, TheProductTableCountsWhatWasServedNotTheKitchensCancellations)
+{
+    OnBothPaths([&] {
+        Sale(1, "001", 9000, {{"001", 9000}});
+        const QString insert = QStringLiteral(
+            "INSERT INTO F4101 (SDCMCD, SDBUUT, SDPOID, SDDATE, SDNUMB, SDSEQ, SDITNB, SDQTY, SDAMT, SDSAMT, SDOCFL) "
+            "VALUES ('9999', '9999', '99', ?, 1, ?, 'X00001', ?, ?, 0, ?)");
+        Exec(Db(), insert, {DayText(), 1, 1, 9000, 0});
+        Exec(Db(), insert, {DayText(), 2, -1, 0, 1});
+        const QVector<TProductRow> rows = SettleStore::ReadProducts(HeadOffice(), QDateTime(), QDateTime());
+        ASSERT_EQ(rows.size(), 3);
+        EXPECT_EQ(rows[1].qty, Currency(1));
+        EXPECT_EQ(rows[1].amount, Currency(9000));
+        EXPECT_EQ(rows[2].qty, Currency(1)) << "the grand total";
+    });
+}
+
 TEST_P(SettleStoreTest, AClosingAfterMidnightWorksOnTheBusinessDate)
 {
     // The clock stands on the next day; the business day is the one before.

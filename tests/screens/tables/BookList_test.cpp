@@ -343,7 +343,7 @@ TEST_P(BookList, EnterPutsTheKeyboardAwayAndATouchOnAFieldBringsItBack)
     EXPECT_FALSE(keyboard.isVisible());
     QTest::mouseClick(screen->edt_Search, Qt::LeftButton);
     EXPECT_TRUE(keyboard.isVisible());
-    EXPECT_EQ(keyboard.pos(), QPoint(70, 493));
+    EXPECT_EQ(keyboard.pos(), QPoint(70, 768 - 278)) << "all of the keys on the 768-high screen";
 
     QTest::keyClick(screen->edt_Search, Qt::Key_Enter);
     EXPECT_FALSE(keyboard.isVisible());

@@ -154,6 +154,35 @@ TEST_P(GuestStaff, ThePadFillsTheCountsAndCancelCloses)
     EXPECT_FALSE(guests->isVisible());
 }
 
+// The party and age buttons come from the common codes (48, 49), whatever
+// filter another screen left on them (the kitchen-memo page keeps its own
+// group, 54).
+TEST_P(GuestStaff, PartyAndAgeButtonsStayWhenTheCodesAreLeftFiltered)
+{
+    TVirtualTable& codes = DM->vtb_CMCD;
+    codes.EmptyTable();
+    const std::pair<const char*, const char*> rows[] = {{"48", "가족"}, {"48", "연인"}, {"49", "30대"}, {"54", "덜 맵게"}};
+    int n = 0;
+    for (const auto& [group, name] : rows) {
+        codes.Append();
+        codes.FieldByName(QStringLiteral("CDGUCD")).SetAsString(QString::fromLatin1(group));
+        codes.FieldByName(QStringLiteral("CDSSCD")).SetAsString(QStringLiteral("%1").arg(++n, 3, 10, QLatin1Char('0')));
+        codes.FieldByName(QStringLiteral("CDNAME")).SetAsString(QString::fromUtf8(name));
+        codes.Post();
+    }
+    codes.SetFilter([](const TRecordView& row) { return row.AsString(QStringLiteral("CDGUCD")) == u"54"; });
+    codes.SetFiltered(true);
+
+    guests->MatchBtns();
+    EXPECT_TRUE(guests->btn_CustType[0]->isVisibleTo(guests.get()));
+    EXPECT_EQ(guests->btn_CustType[1]->Caption(), QStringLiteral("연인"));
+    EXPECT_FALSE(guests->btn_CustType[2]->isVisibleTo(guests.get()));
+    EXPECT_EQ(guests->btn_CustYear[0]->Caption(), QStringLiteral("30대"));
+    EXPECT_TRUE(codes.Filtered()) << "the memo page's filter stays as it was";
+    EXPECT_EQ(codes.RecordCount(), 1);
+    codes.SetFiltered(false);
+}
+
 } // namespace
 
 KV_DATABASE_TEST_SUITE(GuestStaff);

@@ -237,6 +237,24 @@ TEST_P(TableDialogs, TheSettledBillsListShowsTodaysBillsOfThisTerminal)
     EXPECT_TRUE(Map().tmr_Table->isActive()) << "the refresh runs again afterwards";
 }
 
+// 담당자 names the staff member the sale was stored under.
+TEST_P(TableDialogs, TheSettledBillsListNamesEachBillsStaffMember)
+{
+    SettledBill(1, 30000, 2, QStringLiteral("124500"));
+    Local(QStringLiteral("UPDATE F4100 SET SHWORK = '00000777' WHERE SHNUMB = 1"));
+    Local(QStringLiteral("INSERT INTO F0050 (UICMCD, UIADNB, UIBUUT, UIPUSR, ABNAME) "
+                         "VALUES ('9999', '00000777', '9999', '777', '박직원')"));
+    ModalAnswers::Script script;
+    QString staff;
+    ModalAnswers::Push("TF622_TblSettInfo", mrCancel, [&](QObject* w) {
+        auto* info = static_cast<TF622_TblSettInfo*>(w);
+        if (info->grid->rowCount() > 0)
+            staff = info->grid->item(0, 6)->text();
+    });
+    Tap(Map().BTN_SETTINFO);
+    EXPECT_EQ(staff, QStringLiteral("박직원"));
+}
+
 TEST_P(TableDialogs, TheSalesStateSetsTheSettledAgainstTheOpenTables)
 {
     gConfig.StartDate = QDateTime(QDate(2026, 12, 16), QTime(9, 0));

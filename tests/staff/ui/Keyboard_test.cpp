@@ -328,6 +328,24 @@ TEST_F(KeyboardTest, MovingTheFocusFinishesTheSyllableInItsOwnField)
     EXPECT_EQ(other->text(), QString::fromUtf16(u"나 다"));
 }
 
+// A screen's command that reads the field on its press (a button that takes
+// no focus) reads the syllable still being composed as typed.
+TEST_F(KeyboardTest, APressOnTheScreenFinishesTheSyllableBeforeTheCommandReadsTheField)
+{
+    auto* command = new TTavroImgBtn(screen.get());
+    command->setGeometry(300, 150, 80, 40);
+    QString read;
+    command->OnClick = [&](TTouchControl*) { read = edit->text(); };
+    command->show();
+    touchCaptions(QString::fromUtf16(u"ㅊㅓㄴㅊㅓㄴㅎㅣ"));
+    ASSERT_EQ(edit->text(), QString::fromUtf16(u"천천")) << "히 is still composing";
+    touch(command);
+    EXPECT_EQ(read, QString::fromUtf16(u"천천히"));
+    // The keyboard's own keys go on composing.
+    touchCaptions(QString::fromUtf16(u"ㄱㅏ"));
+    EXPECT_EQ(edit->text(), QString::fromUtf16(u"천천히"));
+}
+
 TEST_F(KeyboardTest, ShiftLastsOneKey)
 {
     touchTag(kShift);

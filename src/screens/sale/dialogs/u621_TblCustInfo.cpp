@@ -4,6 +4,7 @@
 #include "engine/uKV_DataModule.h"
 #include "platform/Log.h"
 #include "platform/RowSet.h"
+#include "receipts/ReceiptFromBill.h"
 #include "receipts/ReceiptStaff.h"
 #include "platform/ModalResult.h"
 #include "controls/ModalSeam.h"
@@ -349,19 +350,19 @@ void TF621_TblCustInfo::RaiseChoices()
 void TF621_TblCustInfo::MatchBtns()
 {
     try {
-        TVirtualTable* codes = DM ? &DM->vtb_CMCD : nullptr;
         auto fill = [&](std::array<TKeywordImgBtn*, 8>& buttons, const QString& group) {
             int k = 0;
-            if (codes && codes->Active())
-                for (int n = 1; n <= codes->RecordCount() && k < 8; ++n) {
-                    const TRecordView row = codes->RecordView(n);
-                    if (row.AsString(QStringLiteral("CDGUCD")) != group)
-                        continue;
+            // Every code, whatever filter another screen left on the codes
+            // (the memo page keeps them to its own group).
+            if (DM)
+                ForEveryRow(DM->vtb_CMCD, [&](const TRecordView& row) {
+                    if (k >= 8 || row.AsString(QStringLiteral("CDGUCD")) != group)
+                        return;
                     buttons[size_t(k)]->HelpKeyword = row.AsString(QStringLiteral("CDSSCD"));
                     buttons[size_t(k)]->SetCaption(row.AsString(QStringLiteral("CDNAME")));
                     buttons[size_t(k)]->show();
                     ++k;
-                }
+                });
             for (; k < 8; ++k) {
                 buttons[size_t(k)]->HelpKeyword.clear();
                 buttons[size_t(k)]->SetCaption(QString());
