@@ -137,6 +137,7 @@ private:
                    amount = figure(r.values[dt::amount]);
         if (!supply || !vat || !amount)
             return;
+        lineAmounts_ += std::abs(*amount);
         if ((*supply != 0 || *vat != 0) && *amount != *supply + *vat)
             fail(r, QStringLiteral("the line's amount %1 is not its supply value %2 plus its VAT %3")
                         .arg(*amount, 0, 'f', 0).arg(*supply, 0, 'f', 0).arg(*vat, 0, 'f', 0));
@@ -177,21 +178,22 @@ private:
     }
 
     // The money received and the change are counted from the payment rows
-    // (an event coupon beyond the bill counts as the bill): neither is more
-    // than the rows and the bill together.
+    // (an event coupon beyond the bill counts as the bill; a return rung up
+    // against a bill of zero pays out its lines): neither is more than the
+    // rows, the bill and the lines together.
     void paid() const
     {
         if (header_ == nullptr)
             return;
         const auto amount = figure(header_->values[ms::amount]);
-        const double most = payments_ + (amount ? std::abs(*amount) : 0);
+        const double most = payments_ + (amount ? std::abs(*amount) : 0) + lineAmounts_;
         for (const auto& [at, what] : {std::pair(ms::received, "received"), std::pair(ms::change, "change")}) {
             const auto v = figure(header_->values[at]);
             if (v && std::abs(*v) > most)
                 refuse(headerAt_, QStringLiteral("MS"),
-                       QStringLiteral("the %1 %2 is more than the payment rows %3 and the bill %4")
+                       QStringLiteral("the %1 %2 is more than the payment rows %3, the bill %4 and the lines %5")
                            .arg(QLatin1String(what)).arg(*v, 0, 'f', 0).arg(payments_, 0, 'f', 0)
-                           .arg(amount ? *amount : 0, 0, 'f', 0));
+                           .arg(amount ? *amount : 0, 0, 'f', 0).arg(lineAmounts_, 0, 'f', 0));
         }
     }
 
@@ -207,7 +209,7 @@ private:
     const QDate businessDate_;
     const QVector<TBatchRecord>& records_;
     const TBatchRecord* header_ = nullptr;
-    double payments_ = 0;
+    double payments_ = 0, lineAmounts_ = 0;
     int headerAt_ = 0, record_ = 0, headerRecord_ = 0, lines_ = 0, summed_ = 0;
     double headerSupply_ = 0, headerVat_ = 0, lineSupply_ = 0, lineVat_ = 0;
 };

@@ -20,11 +20,6 @@ QString LoginLockedMessage(qint64 secs)
     return kLocked + QStringLiteral(" 비밀번호를 여러 번 잘못 입력하여 %1 동안 확인할 수 없습니다.").arg(duration(secs));
 }
 
-bool IsLoginLockedMessage(const QString& text)
-{
-    return text.contains(kLocked);
-}
-
 QString LoginLockedPart(const QString& text)
 {
     const qsizetype at = text.indexOf(kLocked);

@@ -7,7 +7,6 @@
 
 // "로그인이 잠겼습니다. ..." with the time left (seconds, or minutes and seconds).
 QString LoginLockedMessage(qint64 secs);
-// Whether an error text is (or carries) that refusal.
-bool IsLoginLockedMessage(const QString& text);
-// The refusal out of an error text that carries it (an answer's error line).
+// The refusal out of an error text that carries it (an answer's error
+// line); empty when it carries none.
 QString LoginLockedPart(const QString& text);

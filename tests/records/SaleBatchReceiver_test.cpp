@@ -808,6 +808,9 @@ const QList<FigureCase>& StoredSales()
         {"BillBelowZero", Text({HeaderOf("0", "0", "0"), LineOf("-1", "-2727", "-273", "-3000"),
                                 LineOf("1", "1818", "182", "2000")})},
         {"EventCouponBeyondTheBill", Text({Header(), Payment("010", "30000"), Line()})},
+        {"ReturnRungUpAgainstABillOfZero",
+         Text({HeaderOf("0", "0", "0").Set(7, "-13000").Set(14, "-13000"), LineOf("-2", "-7273", "-727", "-8000"),
+               LineOf("-1", "-4545", "-455", "-5000")})},
     };
     return cases;
 }
@@ -835,9 +838,9 @@ const QList<FigureCase>& RefusedSales()
          Text({HeaderOf("0", "0", "0"), LineOf("1", "1818181818", "181818182", "2000000000")})},
         {"LinePaidWithPointsCarryingVat",
          Text({Header(), Line(), LineOf("1", "1818181818", "181818182", "2000000000").Set(17, Q("2"))})},
-        {"ReceivedBeyondThePaymentsAndTheBill",
+        {"ReceivedBeyondThePaymentsTheBillAndTheLines",
          Text({Header().Set(14, "2000000000").Set(15, "1999990000"), Payment(), Line()})},
-        {"ChangeBeyondThePaymentsAndTheBill", Text({Header().Set(15, "20001"), Payment(), Line()})},
+        {"ChangeBeyondThePaymentsTheBillAndTheLines", Text({Header().Set(15, "30001"), Payment(), Line()})},
         {"DatedYearsAfterItsBusinessDate", Text({Header().Set(30, Q("99991231")).Set(32, Q("99991231")), Line()})},
         {"DatedBeforeItsBusinessDate", Text({Header().Set(30, Q("19000101")), Line()})},
         {"EndsTwoDaysAfterItsBusinessDate", Text({Header().Set(32, Q("20261218")), Line()})},
