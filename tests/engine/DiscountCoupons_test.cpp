@@ -57,7 +57,7 @@ TEST_P(CouponListTest, HeadOfficeListsTheMembersCoupon)
     ASSERT_TRUE(DM->cds_Coupon);
     EXPECT_FALSE(DM->asp_Coupon);
     const TRowSet& rows = *DM->cds_Coupon;
-    ASSERT_EQ(Coupons(rows), QStringList{"0000/20260105/003/1:1"});
+    ASSERT_EQ(Coupons(rows), QStringList{"0000/20260105/003/1:2"});
     EXPECT_EQ(rows.Value(0, QStringLiteral("TIBIGO")).toString(), QStringLiteral("회원 할인 쿠폰 10%"));
     EXPECT_DOUBLE_EQ(rows.Value(0, QStringLiteral("TIDCRT")).toDouble(), 10.0);
     EXPECT_EQ(rows.Value(0, QStringLiteral("TIAMT")).toInt(), 0);
@@ -73,7 +73,7 @@ TEST_P(CouponListTest, UsedCouponsOnlyOnTheMemberScreen)
     ASSERT_TRUE(DM->GetCustCpn(3, true));
     EXPECT_TRUE(Coupons(*DM->cds_Coupon).isEmpty());
     ASSERT_TRUE(DM->GetCustCpn(0, true));
-    EXPECT_EQ(Coupons(*DM->cds_Coupon), QStringList{"0000/20260105/003/1:1"});
+    EXPECT_EQ(Coupons(*DM->cds_Coupon), QStringList{"0000/20260105/003/1:2"});
 }
 
 TEST_P(CouponListTest, OfflineReadsTheLocalCopy)

@@ -25,8 +25,8 @@ const TLoaderCase kLoaders[] = {
     {"LoadCmCode", &TDM::LoadCmCode, &TDM::LOc_LoadCmCode, &TDM::vtb_CMCD, "F0011", 49},
     {"LoadTypeA", &TDM::LoadTypeA, &TDM::Loc_LoadTypeA, &TDM::vtb_ITK1, "F0060", 5},
     {"LoadTypeB", &TDM::LoadTypeB, &TDM::Loc_LoadTypeB, &TDM::vtb_ITK2, "F0061", 9},
-    {"LoadDcPtnM", &TDM::LoadDcPtnM, &TDM::Loc_LoadDcPtnM, &TDM::vtb_PtnM, "Fptnm", 1},
-    {"LoadDcPtnD", &TDM::LoadDcPtnD, &TDM::Loc_LoadDcPtnD, &TDM::vtb_PtnD, "FPtnD", 4},
+    {"LoadDcPtnM", &TDM::LoadDcPtnM, &TDM::Loc_LoadDcPtnM, &TDM::vtb_PtnM, "Fptnm", 2},
+    {"LoadDcPtnD", &TDM::LoadDcPtnD, &TDM::Loc_LoadDcPtnD, &TDM::vtb_PtnD, "FPtnD", 8},
     {"LoadSetMst", &TDM::LoadSetMst, &TDM::Loc_LoadSetMst, &TDM::vtb_SetGrp, "F0281", 2},
     {"LoadSetDtl", &TDM::LoadSetDtl, &TDM::Loc_LoadSetDtl, &TDM::vtb_SetDtl, "F0282", 6},
     {"LoadOPOM", &TDM::LoadOPOM, &TDM::Loc_LoadOPOM, &TDM::vtb_OPOM, "F0210", 1},
@@ -281,8 +281,8 @@ TEST_P(MasterLoadersTest, DetailLineFollowsEveryRowOrTheSparseRhythm)
     progress.calls.clear();
     ASSERT_TRUE(DM->LoadDcPtnD());
     EXPECT_EQ(progress.calls,
-              (QStringList{"SetSmlStat 읽기 준비중... 100", "SetSmlPos 0", "SetSmlStat 데이터를 읽어 오는중... 4",
-                           "SetSmlPos 0", "SetSmlPos 2", "SetSmlStat 읽기 완료. 4"}));
+              (QStringList{"SetSmlStat 읽기 준비중... 100", "SetSmlPos 0", "SetSmlStat 데이터를 읽어 오는중... 8",
+                           "SetSmlPos 0", "SetSmlPos 2", "SetSmlPos 6", "SetSmlStat 읽기 완료. 8"}));
 }
 
 TEST_P(MasterLoadersTest, CommonCodesInUseOnlyOnTheFullPath)
