@@ -25,7 +25,7 @@
 #include <functional>
 #include <vector>
 
-inline constexpr qint8 kLocalSchemaVersion = 102;
+inline constexpr qint8 kLocalSchemaVersion = 103;
 
 class TDMU {
 public:

@@ -44,10 +44,10 @@ protected:
     }
 };
 
-TEST_P(LocalSchemaUpgrade, NewDatabaseEndsWithTheFullSchemaAtVersion102)
+TEST_P(LocalSchemaUpgrade, NewDatabaseEndsWithTheFullSchemaAtTheCurrentVersion)
 {
     EXPECT_TRUE(Dmu().UpdateLocalTable());
-    EXPECT_EQ(gConfig.CnLocalVer, 102);
+    EXPECT_EQ(gConfig.CnLocalVer, kLocalSchemaVersion);
     // Nine steps save after their success line; the upgrade saves once more.
     EXPECT_EQ(Saves(), 10);
 
@@ -108,7 +108,7 @@ TEST_P(LocalSchemaUpgrade, SecondRunAddsNothingAndKeepsTheRows)
     gConfig.CnLocalVer = 0;   // as after a lost ini file
     ClearLog();
     EXPECT_TRUE(Dmu().UpdateLocalTable());
-    EXPECT_EQ(gConfig.CnLocalVer, 102);
+    EXPECT_EQ(gConfig.CnLocalVer, kLocalSchemaVersion);
 
     // Every step finds its objects and passes: the same lines as the first run.
     ExpectLog(FixtureLines(QStringLiteral("first_upgrade_log.txt")));
@@ -125,7 +125,7 @@ TEST_P(LocalSchemaUpgrade, SecondRunAddsNothingAndKeepsTheRows)
 // (here without a head office, so their list cannot be read).
 TEST_P(LocalSchemaUpgrade, CurrentVersionsOnlyLookForNewProcedures)
 {
-    for (const qint8 version : {qint8(102), qint8(127)}) {
+    for (const qint8 version : {kLocalSchemaVersion, qint8(127)}) {
         SCOPED_TRACE(int(version));
         ClearLog();
         gConfig.CnLocalVer = version;
@@ -154,7 +154,7 @@ TEST_P(LocalSchemaUpgrade, EveryEarlierVersionUpgrades)
         gConfig.CnLocalVer = c.version;
         ClearLog();
         EXPECT_TRUE(Dmu().UpdateLocalTable());
-        EXPECT_EQ(gConfig.CnLocalVer, 102);
+        EXPECT_EQ(gConfig.CnLocalVer, kLocalSchemaVersion);
         ASSERT_FALSE(LogLines().isEmpty());
         EXPECT_EQ(LogLines().first(), QLatin1String(c.firstLine));
     }
@@ -170,7 +170,7 @@ TEST_P(LocalSchemaUpgrade, AnEarlierVersionGetsTheCurrentSettlementView)
     gConfig.CnLocalVer = 100;
     ClearLog();
     EXPECT_TRUE(Dmu().UpdateLocalTable());
-    EXPECT_EQ(gConfig.CnLocalVer, 102);
+    EXPECT_EQ(gConfig.CnLocalVer, kLocalSchemaVersion);
     QSqlQuery q(Connection());
     EXPECT_TRUE(q.exec(QStringLiteral("SELECT bcah, sume, damm, ktdc FROM V_SETTLE_DAY")))
         << q.lastError().text().toStdString();
@@ -203,7 +203,7 @@ TEST_P(LocalSchemaUpgrade, OlderDatabaseGetsTheMissingColumnsAtTheEnd)
                         "VALUES ('1003', '0001', '01', '20240501', 1, '2024', '202405', '1')"));
 
     EXPECT_TRUE(Dmu().UpdateLocalTable());
-    EXPECT_EQ(gConfig.CnLocalVer, 102);
+    EXPECT_EQ(gConfig.CnLocalVer, kLocalSchemaVersion);
     for (const QString& line : LogLines())
         EXPECT_FALSE(line.contains(QLatin1String("Error:"))) << line.toStdString();
 
@@ -295,7 +295,7 @@ TEST_P(LocalSchemaUpgrade, FailedStepKeepsTheVersionAndIsTriedAgain)
     Exec(QStringLiteral("DROP VIEW F4600"));
     ClearLog();
     EXPECT_TRUE(Dmu().UpdateLocalTable());
-    EXPECT_EQ(gConfig.CnLocalVer, 102);
+    EXPECT_EQ(gConfig.CnLocalVer, kLocalSchemaVersion);
     EXPECT_EQ(ColumnNames(QStringLiteral("F4600")).size(), 128);
     EXPECT_TRUE(IndexExists(Connection(), QStringLiteral("ix_f4100")));
     EXPECT_TRUE(LogLines().contains(QStringLiteral("Local UpdateLF4600 Ver : 0->1")));

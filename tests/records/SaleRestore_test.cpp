@@ -2,6 +2,7 @@
 // read back from the stored sets, and its return stored by the sale's key.
 #include "records/PastSaleFixture.h"
 #include "records/PastSaleBill.h"
+#include "records/ReturnState.h"
 #include "records/SaleRestore.h"
 #include "records/SaleReturn.h"
 #include "payment/CardCompare.h"
@@ -213,6 +214,30 @@ TEST_P(SaleRestoreTest, APastSaleReturnIsStoredAtTheTimeItIsMade)
     EXPECT_TRUE(LocalScalar(QStringLiteral("SELECT TLDATA FROM TBLSALELOG WHERE TLDATA LIKE 'RT|$%'"))
                     .toString()
                     .endsWith(QStringLiteral(",'','162005'")));
+}
+
+// A sale stored offline and uploaded, then returned at the head office: the
+// local list shows it returned too, so that no offline return pays it out
+// again; before the upload its return state is the till's own.
+TEST_P(SaleRestoreTest, ASaleUploadedThenReturnedAtTheHeadOfficeIsReturnedLocallyToo)
+{
+    StoredSale({{"001", 5000}});
+    TVirtualTable& list = Set(R::Mst);
+    const QString barcode = list.FieldByName("SHYBAR").AsString();
+    EXPECT_FALSE(UploadedToHeadOffice(*DM, barcode)) << "waiting for the upload";
+    TPastSaleReturn r{gConfig.CompanyCode, list.FieldByName("SHBUUT").AsString(), list.FieldByName("SHPOID").AsString(),
+                      "20240501", list.FieldByName("SHNUMB").AsInteger(), "1001", "20240501"};
+    StartOnline();
+    Home().clock.time = QDateTime(QDate(2024, 5, 1), QTime(18, 0));   // the sale's day: it goes up
+    ASSERT_TRUE(DM->localToServerDataMove()) << Home().Log().toStdString();
+    EXPECT_TRUE(UploadedToHeadOffice(*DM, barcode));
+
+    const int number = StorePastSaleReturn(*DM, r);
+    ASSERT_GT(number, 0);
+    gConfig.CnChkSerIn = false;   // offline again
+    OpenAll();
+    EXPECT_EQ(Values(Set(R::Mst), "RETRUNED"), QStringList{QString::number(number)});
+    EXPECT_EQ(LocalCount("F4100"), 1) << "the return is the head office's alone";
 }
 
 TEST_P(SaleRestoreTest, AReturnReceiptIsNotReturned)
