@@ -129,15 +129,29 @@ protected:
 
   // 영수증/반품, the row of the list touched (newest first), 반품 answered
   // Yes; the receipt printed for it.
-  QString ReturnRow(int row, int number) {
+  QString ReturnSale(int number) {
     till.Press(QStringLiteral("F601_Sale/tib_Prc8"));
     EXPECT_TRUE(till.Shows(QStringLiteral("F608_Receipt")));
-    till.Press(QStringLiteral("F608_Receipt/TavroGrid6"),
-               QPoint(100, 13 + 22 * row));
-    till.Press(QStringLiteral("F608_Receipt/TavroImgBtn6"));
-    EXPECT_TRUE(till.ShowsText(QStringLiteral("TF401_Dialog/lb_Message"),
-                               QStringLiteral("매출번호 : %1,").arg(number)))
-        << till.Text(QStringLiteral("TF401_Dialog/lb_Message")).toStdString();
+    // The list's order follows the sales' times: the rows are tried from
+    // the top until 반품 names the sale.
+    const QString wanted = QStringLiteral("매출번호 : %1,").arg(number);
+    bool found = false;
+    for (int row = 1; row <= 9 && !found; ++row) {
+      till.Press(QStringLiteral("F608_Receipt/TavroGrid6"),
+                 QPoint(100, 13 + 22 * row));
+      till.Press(QStringLiteral("F608_Receipt/TavroImgBtn6"));
+      EXPECT_TRUE(till.Shows(QStringLiteral("TF401_Dialog/lb_Message")));
+      found =
+          till.Text(QStringLiteral("TF401_Dialog/lb_Message")).contains(wanted);
+      if (found)
+        break;
+      if (till.Shows(QStringLiteral("TF401_Dialog/btn_No"), 500))
+        till.Press(QStringLiteral("TF401_Dialog/btn_No"));
+      else
+        Answer(QStringLiteral("확인"));
+      EXPECT_TRUE(till.Gone(QStringLiteral("TF401_Dialog")));
+    }
+    EXPECT_TRUE(found) << "sale " << number;
     const int before = Stored();
     till.Press(QStringLiteral("TF401_Dialog/btn_Yes"));
     EXPECT_TRUE(till.ShowsText(QStringLiteral("TF401_Dialog/lb_Message"),
@@ -216,22 +230,22 @@ TEST_F(MemberBalances, EveryMovementReachesTheHeadOffice) {
   EXPECT_EQ(kinds[2].value(QStringLiteral("SSAMT")).toInt(), 6500);
 
   // The returns, newest first; each receipt prints what the member holds then.
-  QString receipt = ReturnRow(1, 4);
+  QString receipt = ReturnSale(4);
   EXPECT_EQ(LineOf(receipt, QStringLiteral("미수  잔액 :")),
             QStringLiteral("6,500"))
       << receipt.toStdString();
   ExpectBalances(0, 6500);
-  receipt = ReturnRow(3, 3);
+  receipt = ReturnSale(3);
   EXPECT_EQ(LineOf(receipt, QStringLiteral("미수  잔액 :")),
             QStringLiteral("1,500"))
       << receipt.toStdString();
   ExpectBalances(0, 1500);
-  receipt = ReturnRow(5, 2);
+  receipt = ReturnSale(2);
   EXPECT_EQ(LineOf(receipt, QStringLiteral("선입금잔액 :")),
             QStringLiteral("10,000"))
       << receipt.toStdString();
   ExpectBalances(10000, 1500);
-  receipt = ReturnRow(7, 1);
+  receipt = ReturnSale(1);
   EXPECT_FALSE(receipt.contains(QStringLiteral("선입금잔액")))
       << "nothing left: " << receipt.toStdString();
   ExpectBalances(0, 1500);
@@ -271,6 +285,7 @@ TEST_F(MemberBalances, ACertificateFromTheDemoRangePaysOnce) {
       1);
 
   // A later bill of 10,000 paid with it.
+  till.Press(QStringLiteral("F601_Sale/pnl_TypeA/text=커피"));
   Ring(QStringLiteral("콜드브루"));
   Ring(QStringLiteral("콜드브루"));
   till.Press(QStringLiteral("F601_Sale/tib_Sst3"));
