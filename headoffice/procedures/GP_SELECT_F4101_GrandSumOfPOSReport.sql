@@ -22,8 +22,9 @@ items AS (
     WHERE i.IMCMCD = :a_cmcd AND i.IMBUUT = :a_buut
 )
 SELECT it.gkid,
-       (SELECT MAX(g.GKNAME) FROM F0060 g WHERE g.GKCMCD = :a_cmcd AND g.GKBUUT = :a_buut AND g.GKGKID = it.gkid
-                                          AND g.GKDJGU = '0') AS gkid_name,
+       COALESCE((SELECT MAX(g.GKNAME) FROM F0060 g WHERE g.GKCMCD = :a_cmcd AND g.GKBUUT = :a_buut
+                                                   AND g.GKGKID = it.gkid AND g.GKDJGU = '0'),
+                '기타') AS gkid_name,   -- items of no listed class (options sold with a drink)
        SUM(l.sale * (l.amt + l.damt + l.samt + l.cuat)) AS chme, SUM(l.sale * l.amt) AS sime,
        SUM(l.sale * (l.amt - l.tax)) AS sume
 FROM lines l

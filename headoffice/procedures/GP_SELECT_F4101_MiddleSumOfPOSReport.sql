@@ -21,8 +21,9 @@ items AS (
     WHERE i.IMCMCD = :a_cmcd AND i.IMBUUT = :a_buut
 )
 SELECT it.gkid, it.mkid,
-       (SELECT MAX(m.MKNAME) FROM F0061 m WHERE m.MKCMCD = :a_cmcd AND m.MKBUUT = :a_buut AND m.MKGKID = it.gkid
-                                          AND m.MKMKID = it.mkid AND m.MKDJGU = '0') AS mkid_name,
+       COALESCE((SELECT MAX(m.MKNAME) FROM F0061 m WHERE m.MKCMCD = :a_cmcd AND m.MKBUUT = :a_buut
+                                                   AND m.MKGKID = it.gkid AND m.MKMKID = it.mkid AND m.MKDJGU = '0'),
+                '기타') AS mkid_name,
        SUM(l.sale * (l.amt + l.damt + l.samt + l.cuat)) AS chme, SUM(l.sale * l.amt) AS sime,
        SUM(l.sale * (l.amt - l.tax)) AS sume, SUM(l.sale * l.qty) AS qty
 FROM lines l

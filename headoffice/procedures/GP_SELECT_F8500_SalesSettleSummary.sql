@@ -1,11 +1,13 @@
 -- The settlement summary: one row per business date of the store (one
--- terminal, or all when a_poid is empty), from the day's settlement figures.
+-- terminal, or all when a_poid is empty), from the day's settlement figures:
+-- net sales (amt, VAT excluded) as the settlement and the overview give them,
+-- gross sales with the coupons, and the coupons used as the settlement counts them.
 SELECT v.cmcd, v.buut, MAX(b.StoreName) AS buut_name,
        SUBSTR(v.sdate, 1, 4) || '-' || SUBSTR(v.sdate, 5, 2) || '-' || SUBSTR(v.sdate, 7, 2) AS nalja,
-       SUM(v.sume) AS amt, SUM(v.sume + v.hjep + v.kser) AS tot_mechul,
+       SUM(COALESCE(g.gamt, 0)) AS amt, SUM(v.sume + v.hjep + v.kser + v.hgin) AS tot_mechul,
        SUM(v.sume) - SUM(COALESCE(g.gamt, 0)) AS tax, SUM(v.hjep) AS damt, SUM(v.kser) AS samt,
        SUM(v.cash) AS cash, SUM(v.cays) AS cashbill, SUM(v.card) AS card, SUM(v.toib) AS tongjang,
-       SUM(v.posa) AS point, SUM(v.hcou) AS coupon, SUM(v.ksan) AS sangpum, SUM(v.ksun) AS sunib,
+       SUM(v.posa) AS point, SUM(v.hgin) AS coupon, SUM(v.ksan) AS sangpum, SUM(v.ksun) AS sunib,
        SUM(v.misucash + v.misucard + v.misutoib) AS misu, 0 AS jehyu, SUM(v.jskm) AS julsak,
        SUM(v.oksa) AS cashbackuse, SUM(v.preibcash + v.preibcard + v.preibtoib) AS sunib_save,
        SUM(v.misucash + v.misucard + v.misutoib) AS misu_save,

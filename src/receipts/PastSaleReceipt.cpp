@@ -251,6 +251,17 @@ TPayments PaymentsOf(TVirtualTable& sst)
     return p;
 }
 
+// The points the lines paid with points cost (their list price times the
+// quantity, negative in a return): points used as much as a points payment.
+Currency PointLinePoints(TVirtualTable &dtl) {
+  Currency points;
+  ForEveryRow(dtl, [&](const TRecordView &r) {
+    if (r.AsString("SDGUBN") == u"2")
+      points += (r.AsCurrency("SDPRC") * r.AsFloat("SDQTY")).truncWon();
+  });
+  return points;
+}
+
 std::vector<TReceiptRow> MemberOf(const THeader& h, bool simple, Currency pointsUsed)
 {
     std::vector<TReceiptRow> rows;
@@ -421,7 +432,8 @@ TReceiptData PastReceiptData(const TPastSaleSource& sale, bool forView)
     data.totals = TotalsOf(h, sale.dcm, forView);
     TPayments payments = PaymentsOf(sale.sst);
     data.payments = std::move(payments.rows);
-    data.member = MemberOf(h, false, payments.pointsUsed);
+    data.member =
+        MemberOf(h, false, payments.pointsUsed + PointLinePoints(sale.dtl));
     data.approvals = std::move(payments.approvals);
     data.order = OrderOf(sale.ord);
     data.certificates = CertificatesOf(sale.dcm, giftItems);

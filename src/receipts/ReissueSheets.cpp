@@ -22,9 +22,13 @@ void AddReprintHead(QStringList& lines, const QString& title, const TSettleRow& 
     lines << Rule();
 }
 
+// A middle settlement keeps its discounts, coupons and service only as their
+// sum (PLDAMT); a closing keeps them apart as well.
 Currency TotalDiscount(const TSettleRow& row)
 {
-    return row["PLPOSA"] + row["PLHJEP"] + row["PLKSER"] + row["PLHGIN"] + row["PLOKSA"] + row["PLJSKM"];
+  const Currency apart = row["PLHJEP"] + row["PLKSER"] + row["PLHGIN"];
+  return row["PLPOSA"] + (apart != Currency() ? apart : row["PLDAMT"]) +
+         row["PLOKSA"] + row["PLJSKM"];
 }
 
 } // namespace

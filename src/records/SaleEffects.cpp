@@ -46,6 +46,24 @@ double sumOf(QSqlDatabase& db, const QString& sql, const TSaleKey& key, int numb
     return q.next() ? q.value(0).toDouble() : 0.0;
 }
 
+// The prepayment a deposit sale ("002") puts in or a refund ("017", stored
+// negative) takes out, as stored; a return of either gives it back by its own
+// negated amount.
+double prepaymentDeposited(QSqlDatabase &db, const TSaleKey &key, int number) {
+  return sumOf(
+      db,
+      QStringLiteral(
+          "SELECT COALESCE(SUM(H.SHAMT), 0) FROM F4100 H LEFT JOIN F4100 O ON "
+          "O.SHCMCD = H.SHCMCD "
+          "AND O.SHBUUT = H.SHMEBUUT AND O.SHPOID = H.SHMEPOID AND O.SHDATE = "
+          "H.SHMEDATE "
+          "AND O.SHNUMB = H.SHMENUMB WHERE H.SHCMCD = ? AND H.SHBUUT = ? AND "
+          "H.SHPOID = ? "
+          "AND H.SHDATE = ? AND H.SHNUMB = ? AND (H.SHPNTY IN ('002', '017') "
+          "OR (COALESCE(H.SHMENUMB, 0) > 0 AND O.SHPNTY IN ('002', '017')))"),
+      key, number);
+}
+
 } // namespace
 
 void ApplyVoucherUse(QSqlDatabase& db, const TSaleKey& key, int number)
@@ -92,14 +110,39 @@ void ApplyMemberBalances(QSqlDatabase& db, const TSaleKey& key, int number)
                                                    "AND SDGUBN = '2'"),
                                     key, number);
     const double prepayPaid = sumOf(db, payments.arg(QStringLiteral("'008', '015'")), key, number);
+    const double onAccount =
+        sumOf(db, payments.arg(QStringLiteral("'009'")), key, number);
+    const double paidIn =
+        sumOf(db, payments.arg(QStringLiteral("'014'")), key, number);
     const qint64 points = header.value(1).toLongLong() - std::llround(pointsPaid + pointLines);
-    const qint64 prepay = -std::llround(prepayPaid);
-    if (points == 0 && prepay == 0)
-        return;
-    TRun(db,
-        QStringLiteral("UPDATE F0100 SET ABPJAN = COALESCE(ABPJAN, 0) + ?, ABSJAN = COALESCE(ABSJAN, 0) + ? "
-                       "WHERE ABCMCD = ? AND ABADNB = ?"),
-        {points, prepay, key.cmcd, member});
+    const qint64 prepay =
+        std::llround(prepaymentDeposited(db, key, number) - prepayPaid);
+    const qint64 owed = std::llround(onAccount - paidIn);
+    if (points == 0 && prepay == 0 && owed == 0)
+      return;
+    TRun(
+        db,
+        QStringLiteral(
+            "UPDATE F0100 SET ABPJAN = COALESCE(ABPJAN, 0) + ?, ABSJAN = "
+            "COALESCE(ABSJAN, 0) + ?, "
+            "ABMJAN = COALESCE(ABMJAN, 0) + ? WHERE ABCMCD = ? AND ABADNB = ?"),
+        {points, prepay, owed, key.cmcd, member});
+}
+
+void StampMemberBalances(QSqlDatabase &db, const TSaleKey &key, int number) {
+  const QString balance = QStringLiteral(
+      "(SELECT COALESCE(%1, 0) FROM F0100 WHERE ABCMCD = F4100.SHCMCD "
+      "AND ABADNB = F4100.SHADNB)");
+  TRun(db,
+       QStringLiteral("UPDATE F4100 SET SHPJAN = %1, SHSJAN = %2, SHMJAN = %3 "
+                      "WHERE SHCMCD = ? AND SHBUUT = ? "
+                      "AND SHPOID = ? AND SHDATE = ? AND SHNUMB = ? AND EXISTS "
+                      "(SELECT 1 FROM F0100 "
+                      "WHERE ABCMCD = F4100.SHCMCD AND ABADNB = F4100.SHADNB)")
+           .arg(balance.arg(QLatin1String("ABPJAN")),
+                balance.arg(QLatin1String("ABSJAN")),
+                balance.arg(QLatin1String("ABMJAN"))),
+       saleKey(key, number));
 }
 
 void RefuseSecondReturn(QSqlDatabase& db, const TSaleKey& key, int number)

@@ -8,8 +8,10 @@
 // - the member's balances (F0100) move by what the sale did: the points by
 //   the points earned (SHJPOI) less the points paid (kind "005") and the
 //   lines paid with points (SDGUBN "2", list price times quantity); the
-//   prepayment by the prepayment paid (kinds "008" and "015"). A return's
-//   negated rows move them back.
+//   prepayment by the deposit of a prepayment sale (type "002") or the refund
+//   (type "017") less the prepayment paid (kinds "008" and "015"); the
+//   receivable by what went on account (kind "009") less what was paid in
+//   against it (kind "014"). A return's negated rows move them back.
 // The rows are read as stored, so the sale's own signs decide.
 #include "records/SaleBatchReceiver.h"
 
@@ -23,6 +25,12 @@ void ApplyVoucherUse(QSqlDatabase& db, const TSaleKey& key, int number);
 // Moves the balances of the sale's member (none: nothing). Throws
 // ProcedureError.
 void ApplyMemberBalances(QSqlDatabase& db, const TSaleKey& key, int number);
+
+// The sale's header takes the balances its member holds now (points,
+// prepayment, receivable), as its receipt prints them: a return copies the
+// returned sale's, which its own movement has made stale. Throws
+// ProcedureError.
+void StampMemberBalances(QSqlDatabase &db, const TSaleKey &key, int number);
 
 // A return (a header pointing at its sale through SHME*) is refused with
 // SaleBatchError when that sale has another return stored already: a sale is

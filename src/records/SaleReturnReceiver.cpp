@@ -211,6 +211,7 @@ TStoredSale StoreSaleReturn(QSqlDatabase& db, const TReturnOrder& order, int fir
     takeBackCoupons(db, order);
     ApplyVoucherUse(db, order.returning, stored.number);
     ApplyMemberBalances(db, order.returning, stored.number);
+    StampMemberBalances(db, order.returning, stored.number);
     return stored;
 }
 

@@ -167,6 +167,29 @@ protected:
 
     int Shown(const QString& path) { return Won(till.Text(path)); }
 
+    // Today's row of a statistics report of the menu, searched: its cells.
+    QStringList ReportDay(int button, const QString &window,
+                          const QString &search, const QString &grid) {
+      till.Press(
+          QStringLiteral("F700_StatisticMain/btn_BtnStatistic%1").arg(button));
+      AnswerUntil(window);
+      till.Press(window + u'/' + search);
+      const QString day =
+          QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+      QStringList cells;
+      const QDeadlineTimer searched(10000);
+      while (cells.isEmpty() && !searched.hasExpired()) {
+        for (const QString &row : till.Text(window + u'/' + grid).split(u'\n'))
+          if (row.startsWith(day))
+            cells = row.split(u'|');
+        if (cells.isEmpty())
+          QThread::msleep(100);
+      }
+      till.Press(window + QStringLiteral("/btnClose"));
+      AnswerUntil(QStringLiteral("F700_StatisticMain"));
+      return cells;
+    }
+
     // Sums of the stored rows of the day at the head office.
     int Sum(const QString& sql)
     {
@@ -381,12 +404,23 @@ TEST_F(WholeDay, CounterDayAddsUp)
     ASSERT_EQ(rows.size(), 3);
     const QVariantMap closing = rows[2];
     EXPECT_EQ(closing.value(QStringLiteral("PLMAGU")).toString(), QStringLiteral("4"));
-    const std::pair<const char*, int> stored[] = {
-        {"PLCASH", Paid("001")},     {"PLCAYS", Paid("002")},           {"PLCARD", Paid("003")},
-        {"PLSUME", Header("SHAMT")}, {"PLYAMT", 100000},                {"PLKYJI", 20000},
-        {"PLKYIB", 3000},            {"PLPOCH", 30000},                 {"PLKABU", 5000},
-        {"PLDAMT", Header("SHDAMT") + Header("SHSAMT")},               {"PLHGIN", Header("SHCUAT")},
-        {"PLBCAH", 4000},            {"PLKUMG", drawer},                {"PLMKUJ", 0}};
+    const std::pair<const char *, int> stored[] = {
+        {"PLCASH", Paid("001")},
+        {"PLCAYS", Paid("002")},
+        {"PLCARD", Paid("003")},
+        {"PLSUME", Header("SHAMT")},
+        {"PLYAMT", 100000},
+        {"PLKYJI", 20000},
+        {"PLKYIB", 3000},
+        {"PLPOCH", 30000},
+        {"PLKABU", 5000},
+        {"PLDAMT", Header("SHDAMT") + Header("SHSAMT") + Header("SHCUAT")},
+        {"PLHGIN", Header("SHCUAT")},
+        {"PLCHME", Header("SHAMT") + Header("SHDAMT") + Header("SHSAMT") +
+                       Header("SHCUAT")},
+        {"PLBCAH", 4000},
+        {"PLKUMG", drawer},
+        {"PLMKUJ", 0}};
     for (const auto& [column, value] : stored)
         EXPECT_EQ(closing.value(QLatin1String(column)).toInt(), value) << column;
     EXPECT_EQ(office.Count(QStringLiteral("F6200"), QStringLiteral("DEGUBN IN ('1', '2') AND DEPLSEQ = %1")
@@ -403,9 +437,39 @@ TEST_F(WholeDay, CounterDayAddsUp)
     for (const auto& [column, value] : figures)
         EXPECT_EQ(day.first().value(QLatin1String(column)).toInt(), value) << column;
 
-    // The close of the store.
     till.Press(QStringLiteral("TF661_Settle/btnClose"));
     ASSERT_NO_FATAL_FAILURE(AnswerUntil(QStringLiteral("F201_Main")));
+
+    // The statistics give the day the closing's figures: gross sales, the
+    // discounts with the coupon, the collection and the net sales.
+    till.Press(QStringLiteral("F201_Main/TavroTrnBtn5")); // 통 계
+    ASSERT_NO_FATAL_FAILURE(AnswerUntil(QStringLiteral("F700_StatisticMain")));
+    const QStringList overview = ReportDay(
+        1, QStringLiteral("F701_SalePresent"),
+        QStringLiteral("btn_Mechulsearch"), QStringLiteral("grid_SalePresent"));
+    ASSERT_GE(overview.size(), 19) << overview.join(u'|').toStdString();
+    const std::pair<int, const char *> overviewCells[] = {
+        {7, "PLGAMT"},  {9, "PLSUME"},  {11, "PLDAMT"},
+        {15, "PLCHME"}, {17, "PLPOCH"}, {18, "PLPOIB"}};
+    for (const auto &[cell, column] : overviewCells)
+      EXPECT_EQ(Won(overview[cell]),
+                closing.value(QLatin1String(column)).toInt())
+          << "매출 현황 " << column;
+    const QStringList summary =
+        ReportDay(4, QStringLiteral("F704_SETTLESUMMARY"),
+                  QStringLiteral("btn_MechulSumsearch"),
+                  QStringLiteral("grid_SettleSummary"));
+    ASSERT_GE(summary.size(), 12) << summary.join(u'|').toStdString();
+    const std::pair<int, const char *> summaryCells[] = {
+        {1, "PLGAMT"}, {2, "PLCHME"}, {11, "PLHGIN"}};
+    for (const auto &[cell, column] : summaryCells)
+      EXPECT_EQ(Won(summary[cell]),
+                closing.value(QLatin1String(column)).toInt())
+          << "매출 정산별집계 " << column;
+    till.Press(QStringLiteral("F700_StatisticMain/btnClose"));
+    ASSERT_NO_FATAL_FAILURE(AnswerUntil(QStringLiteral("F201_Main")));
+
+    // The close of the store.
     till.Press(QStringLiteral("F201_Main/btn_CloseStore"));
     QStringList asked;
     const QDeadlineTimer deadline(30000);

@@ -178,6 +178,18 @@ TEST(ReissueSheets, PreviewAmountsByDenominationGuestsAndTheMiddleOverOrShortAdd
     EXPECT_EQ(lines.last(), QString(45, u'='));
 }
 
+// A middle row keeps its discounts, coupons and service as one sum.
+TEST(ReissueSheets, TheTotalDiscountOfAMiddleRowIsItsCombinedDiscount) {
+  TSettleRow row = MiddleRow();
+  row.Set(QStringLiteral("PLHJEP"), 0);
+  row.Set(QStringLiteral("PLDAMT"), 2000);
+  EXPECT_TRUE(ReissueSheet::Preview(row, {}, nullptr)
+                  .contains(Pair(QStringLiteral("총 할인액"),
+                                 QStringLiteral("2,000"))));
+  EXPECT_TRUE(Has(ReissueSheet::Settlement(row, kHead, nullptr),
+                  QStringLiteral(" 총 할 인 액"), QStringLiteral("2,000")));
+}
+
 TEST(ReissueSheets, PreviewProductTableKeepsItsRowsUnderWiderRules)
 {
     const QVector<TProductRow> products = Products();

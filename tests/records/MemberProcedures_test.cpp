@@ -191,6 +191,60 @@ TEST_P(MemberProceduresTest, VisitsCouponsAndPointHistory)
     EXPECT_EQ(First(history, "SHJPOI"), "120");
 }
 
+// Every point movement is listed, newest first: points earned, a receipt's
+// credit (its sale's), a change by hand, a line paid with points, a points
+// payment and the returns of both; the balance after each adds up to the one
+// the member holds.
+TEST_P(MemberProceduresTest,
+       ThePointHistoryListsEveryMovementWithTheBalanceAfterIt) {
+  Exec("UPDATE F0100 SET ABPJAN = 5565 WHERE ABCMCD = '9999' AND ABADNB = "
+       "'00000001'");
+  Exec("INSERT INTO F4100 (SHCMCD, SHBUUT, SHPOID, SHDATE, SHNUMB, SHTIME, "
+       "SHADNB, SHJPOI, SHPJAN) VALUES "
+       "('9999', '9999', '99', '20261218', 1, '100000', '00000001', 90, 90), "
+       "('9999', '9999', '99', '20261218', 2, '110000', '00000001', 475, 90), "
+       "('9999', '9999', '99', '20261218', 3, '112000', '00000001', 0, 1565), "
+       "('9999', '9999', '99', '20261218', 4, '113000', '00000001', 0, 565), "
+       "('9999', '9999', '99', '20261218', 5, '113500', '00000001', 0, 565), "
+       "('9999', '9999', '99', '20261218', 6, '114000', '00000001', 0, 1565)");
+  Exec("INSERT INTO F4101 (SDCMCD, SDBUUT, SDPOID, SDDATE, SDNUMB, SDSEQ, "
+       "SDITNB, SDPRC, SDQTY, SDSAMT, SDGUBN) VALUES "
+       "('9999', '9999', '99', '20261218', 3, 1, 'A00001', 4000, 1, 0, '2'), "
+       "('9999', '9999', '99', '20261218', 6, 1, 'A00001', 4000, -1, 0, '2')");
+  Exec("INSERT INTO F4102 (SSCMCD, SSBUUT, SSPOID, SSDATE, SSNUMB, SSSEQ, "
+       "SSKYTY, SSAMT) VALUES "
+       "('9999', '9999', '99', '20261218', 4, 1, '005', 1000), "
+       "('9999', '9999', '99', '20261218', 5, 1, '005', -1000)");
+  // The receipt's credit is its sale's SHJPOI: its own row is not listed again.
+  Exec("INSERT INTO F4400 (TICMCD, TIBUUT, TIDATE, TIHATY, TISEQ, TIADNB, "
+       "TINPOI, TIYBAR, TIPOID, TILADT) VALUES "
+       "('9999', '9999', '20261218', '002', 11, '00000001', 475, "
+       "'9999992612180002', '99', '2026-12-18 11:05:00'), "
+       "('9999', '9999', '20261218', '002', 12, '00000001', 5000, '', '99', "
+       "'2026-12-18 11:10:00')");
+
+  const TRowSet history =
+      Call("GP_SELECT_F4100_POINT_HISTORY",
+           {Param("@COMPCODE", "9999"), Param("@STORECODE", "9999"),
+            Param("@PRMKEY", "00000001")});
+  QStringList rows;
+  for (int r = 0; r < history.RowCount(); ++r)
+    rows << QStringLiteral("%1 %2 -%3 +%4 =%5")
+                .arg(history.Value(r, "SHDATE").toString(),
+                     history.Value(r, "SHTIME").toString(),
+                     history.Value(r, "SSAMT").toString(),
+                     history.Value(r, "SHJPOI").toString(),
+                     history.Value(r, "SHPJAN").toString());
+  EXPECT_EQ(
+      rows,
+      QStringList(
+          {"20261218 114000 --4000 +0 =5565", "20261218 113500 --1000 +0 =1565",
+           "20261218 113000 -1000 +0 =565", "20261218 112000 -4000 +0 =1565",
+           "20261218 111000 -0 +5000 =5565", "20261218 110000 -0 +475 =565",
+           "20261218 100000 -0 +90 =90"}))
+      << rows.join(u'\n').toStdString();
+}
+
 KV_DATABASE_TEST_SUITE(MemberProceduresTest);
 
 } // namespace

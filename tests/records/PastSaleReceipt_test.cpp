@@ -208,4 +208,20 @@ TEST_P(PastReceiptTest, AGiftSaleGetsAShortReceiptOfItsOwn)
 
 } // namespace
 
+// A line paid with points used points as a points payment does: the receipt
+// of the sale (and of its return) tells them.
+TEST_P(PastReceiptTest, TheLinesPaidWithPointsPrintAsPointsUsed) {
+  Masters();
+  PlainBill({{"001", 9000}}, QStringLiteral("M0000001"));
+  Store();
+  Stored(
+      QStringLiteral("UPDATE F4101 SET SDGUBN = '2' WHERE SDITNB = '000202'"));
+  OpenAll();
+  const QStringList lines = PastReceiptLines(Source(), false, false);
+  const QStringList used = lines.filter(QStringLiteral("사용포인트"));
+  ASSERT_EQ(used.size(), 1) << lines.join(u'\n').toStdString();
+  EXPECT_TRUE(used.first().endsWith(QStringLiteral("3,000")))
+      << used.first().toStdString();
+}
+
 KV_DATABASE_TEST_SUITE(PastReceiptTest);

@@ -561,6 +561,67 @@ TEST_P(SaleEffectsDb, PointsAndPrepaymentLowerTheMembersBalancesOnceAndAReturnGi
     EXPECT_EQ(Balances(), "5090|46000");
 }
 
+// A sale of the demo member ("002" a deposit, "017" a refund, anything else a
+// bill) of the given amount, with its payment rows.
+QString MemberSale(const char *type, qint64 amount,
+                   const QList<Record> &payments, bool lines = true) {
+  Record header = Header();
+  const qint64 net = (amount * 10 + (amount < 0 ? -5 : 5)) / 11;
+  header.Set(1, Q(type))
+      .Set(4, QString::number(net))
+      .Set(5, QString::number(amount - net));
+  for (int amountAt : {6, 7, 14})
+    header.Set(amountAt, QString::number(amount));
+  header.Set(17, Q("00000001")).Set(40, "1");
+  QList<Record> records{header};
+  records << payments;
+  if (lines)
+    records << Line();
+  return Text(records);
+}
+
+TEST_P(
+    SaleEffectsDb,
+    DepositsRefundsAndReceivablesMoveTheMembersBalancesOnceAndReturnsMoveThemBack) {
+  QSqlQuery(db_).exec(QStringLiteral(
+      "UPDATE F0100 SET ABMJAN = 1500 WHERE ABADNB = '00000001'"));
+  auto balances = [this] {
+    return Rows("SELECT ABPJAN, ABSJAN, ABMJAN FROM F0100 WHERE ABADNB = "
+                "'00000001'")
+        .value(0);
+  };
+
+  // 1: a deposit of 10,000 in cash, sent twice (moved once).
+  const QString deposit =
+      MemberSale("002", 10000, {Payment("001", "10000")}, false);
+  const QString barcode = NextBarcode();
+  ASSERT_NO_THROW(SendAs(barcode, deposit));
+  EXPECT_EQ(balances(), "5090|56000|1500");
+  ASSERT_NO_THROW(SendAs(barcode, deposit));
+  EXPECT_EQ(balances(), "5090|56000|1500");
+  // 2: a bill of 10,000 with the 1,500 owed paid in, all in cash.
+  ASSERT_NO_THROW(Send(MemberSale(
+      "001", 10000, {Payment("014", "1500"), Payment("001", "11500")})));
+  EXPECT_EQ(balances(), "5090|56000|0");
+  // 3: a bill of 10,000 put on account.
+  ASSERT_NO_THROW(Send(MemberSale("001", 10000, {Payment("009", "10000")})));
+  EXPECT_EQ(balances(), "5090|56000|10000");
+  // 4: 4,000 of the prepayment refunded in cash.
+  ASSERT_NO_THROW(
+      Send(MemberSale("017", -4000, {Payment("001", "-4000")}, false)));
+  EXPECT_EQ(balances(), "5090|52000|10000");
+
+  ASSERT_NO_THROW(Return(1));
+  EXPECT_EQ(balances(), "5090|42000|10000");
+  // The return's receipt tells what the member holds after it.
+  EXPECT_EQ(Rows("SELECT SHPJAN, SHSJAN, SHMJAN FROM F4100 WHERE SHMENUMB = 1"),
+            QStringList({"5090|42000|10000"}));
+  ASSERT_NO_THROW(Return(2));
+  EXPECT_EQ(balances(), "5090|42000|11500");
+  ASSERT_NO_THROW(Return(3));
+  EXPECT_EQ(balances(), "5090|42000|1500");
+}
+
 TEST_P(SaleEffectsDb, TheHeadOfficeNumbersAReturnBelowTheOfflineSalesAndRefusesASecondOne)
 {
     ASSERT_NO_THROW(Upload(1, SaleUploadText("9999992612165001", Text({Header(), Payment(), Line()}))));

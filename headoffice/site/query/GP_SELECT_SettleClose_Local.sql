@@ -27,14 +27,14 @@ SELECT
     COALESCE(e.poch, 0) AS poch,
     COALESCE(v.cash, 0) AS cash, COALESCE(v.cays, 0) AS CAYS, COALESCE(v.card, 0) AS CARD, COALESCE(v.damm, 0) AS damm,
     COALESCE(v.toib, 0) AS toib, COALESCE(v.sume, 0) AS SUME, COALESCE(v.posa, 0) AS POSA,
-    COALESCE(v.hjep, 0) + COALESCE(v.kser, 0) AS DAMT, COALESCE(v.jskm, 0) AS jskm,
+    COALESCE(v.hjep, 0) + COALESCE(v.kser, 0) + COALESCE(v.hgin, 0) AS DAMT, COALESCE(v.jskm, 0) AS jskm,
     COALESCE(v.whme, 0) AS WHME, COALESCE(v.preibcash, 0) AS KYOI, COALESCE(v.misucash, 0) AS SUKU,
     COALESCE(v.ksun, 0) AS KSUN, 0 AS juke, COALESCE(v.sangcash, 0) AS sagu, COALESCE(v.ksan, 0) AS KSAN,
     0 AS KCOU,
     COALESCE((SELECT SUM(h.SHNAMT) FROM F4100 h
               WHERE h.SHCMCD = :A_PLCMCD AND h.SHBUUT = :A_PLBUUT AND h.SHPOID = :A_PLPOID AND h.SHDATE = d.dt), 0)
         AS namt,
-    COALESCE(v.sume, 0) + COALESCE(v.hjep, 0) + COALESCE(v.kser, 0) AS CHME,
+    COALESCE(v.sume, 0) + COALESCE(v.hjep, 0) + COALESCE(v.kser, 0) + COALESCE(v.hgin, 0) AS CHME,
     COALESCE(v.kjub, 0) AS KJUB, COALESCE(v.ccus, 0) AS CCUS,
     CASE WHEN COALESCE(v.ccus, 0) = 0 THEN 0 ELSE v.sume / v.ccus END AS ccda,
     COALESCE(v.bcah, 0) AS BCAH, 0 AS btah, COALESCE(v.bcad, 0) AS BCAD, 0 AS BDAM, COALESCE(v.bsan, 0) AS BSAN,

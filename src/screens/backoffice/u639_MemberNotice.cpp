@@ -4,11 +4,12 @@
 #include "engine/uKV_DataModule.h"
 #include "platform/HttpGet.h"
 #include "platform/Log.h"
+#include "platform/ModalResult.h"
+#include "platform/PosDialog.h"
 #include "platform/SystemClock.h"
 #include "screens/backoffice/BackOfficeTables.h"
 #include "screens/backoffice/BoardFiles.h"
-#include "platform/ModalResult.h"
-#include "platform/PosDialog.h"
+#include "staff/ui/u403_keyboard.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -192,6 +193,13 @@ void TF639_MemberNotice::showEvent(QShowEvent* event)
     EDT_PASSWORD->clear();
     PNN_ROUTE->hide();
     EDT_WRITER->setFocus();
+    // The board is written on through the on-screen keyboard below it.
+    if (F403_keyboard) {
+      F403_keyboard->CurrEdit = EDT_WRITER;
+      F403_keyboard->move(7, 486);
+      F403_keyboard->pCurrForm = this;
+      F403_keyboard->show();
+    }
     if (CanRead) {
         try {
             ListRead();
@@ -201,6 +209,12 @@ void TF639_MemberNotice::showEvent(QShowEvent* event)
             Info(QStringLiteral("게시판을 불러오지 못했습니다."));
         }
     }
+}
+
+void TF639_MemberNotice::done(int r) {
+  if (F403_keyboard && F403_keyboard->isVisible())
+    F403_keyboard->close();
+  QDialog::done(r);
 }
 
 void TF639_MemberNotice::ListRead()

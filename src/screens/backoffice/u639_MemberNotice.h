@@ -66,7 +66,10 @@ public:
     // The target stores of a save: the chosen branches, the own store added.
     QString TargetList() const;
 
-protected:
+    // Closes the on-screen keyboard with the board.
+    void done(int r) override;
+
+  protected:
     void showEvent(QShowEvent* event) override;
 
 private:

@@ -157,26 +157,47 @@ bool StoreClosing(bool headOffice, const SettlementSheet::TFigure& figure, const
           << Param(QStringLiteral("@A_PLPGID"), QStringLiteral("F610_CountCash")) << Param(QStringLiteral("@A_PLCHYB"), 0)
           << NullParam(QStringLiteral("@A_PLQTY"), TParamType::Currency) << Param(QStringLiteral("@A_NOW"), now);
         // Money columns from the settlement screen's figures.
-        static const std::pair<const char*, const char*> money[] = {
-            {"PLYAMT", "lab_Jn8"},      {"PLCASH", "lab_Jn1"},      {"PLCAYS", "lab_Jn2"},
-            {"PLCARD", "lab_Jn4"},      {"PLDAMM", "lab_Jn5"},      {"PLTOIB", "lab_Jn6"},      {"PLWHME", "lab_Mc15"},
-            {"PLSUME", "lab_Jn30"},     {"PLPOCH", "lab_Jn13"},     {"PLPOIB", "lab_Jn11"},     {"PLKYJI", "lab_Jn12"},
-            {"PLKYIB", "lab_Jn10"},     {"PLPOSA", "lab_Mc26"},     {"PLDAMT", "LAB_MC27"},     {"PLOKSA", "lab_Mc28"},
-            {"PLCHME", "lab_Jn7"},      {"PLSAGU", "lab_Mc30"},     {"PLSUKU", "lab_Mc31"},     {"PLBCAH", "lab_Mc1"},
-            {"PLBTAH", "lab_Mc2"},      {"PLBCAD", "lab_Mc3"},      {"PLBDAM", "lab_Mc4"},      {"PLBSAN", "lab_Mc5"},
-            {"PLBJEH", "lab_Mc6"},      {"PLBTON", "lab_Mc7"},      {"PLBYOI", "lab_Mc8"},      {"PLBSUN", "lab_Mc9"},
-            {"PLBPOI", "lab_Mc10"},     {"PLBHAL", "lab_Mc11"},     {"PLHCOU", "lab_Mc12"},     {"PLHGIN", "lab_Mc13"},
-            {"PLHJEP", "lab_Mc14"},     {"PLKYOI", "lab_Jn3"},      {"PLKPOI", "lab_Mc16"},     {"PLKOKJ", "lab_Mc29"},
-            {"PLKSUN", "lab_Mc17"},     {"PLKSAN", "lab_Mc18"},     {"PLKCOU", "lab_Jn27"},     {"PLKWHA", "lab_Mc20"},
-            {"PLKJUM", "lab_Mc21"},     {"PLKSER", "lab_Mc22"},     {"PLKSIS", "lab_Mc23"},     {"PLKJUN", "lab_Mc24"},
-            {"PLKPEG", "lab_Mc25"},     {"PLGAMT", "lab_Jn25"},     {"PLTAX", "lab_Jn26"},      {"PLNAMT", "lab_Jn14"},
-            {"PLJSKM", "lab_Jn15"},     {"PLJSCK", "lab_Jn19"},     {"PLJSIK", "lab_Jn20"},     {"PLTBJK", "lab_Jn23"},
-            {"PLJUKE", "lab_Jn31"},     {"PLJEML", "lab_Mc47"},     {"PLKJUB", "lab_Mc49"},     {"PLKTDC", "lab_Mc50"},
-            {"PLGIFT", "lab_Mc51"},     {"PLSANGCSH", "lab_Mc30"},  {"PLSANGTOIB", "lab_Mc77"}, {"PLSANGCRD", "lab_Mc80"},
-            {"PLPREIBCSH", "lab_Jn3"},  {"PLPREIBTOIB", "lab_Jn82"}, {"PLPREIBCRD", "lab_Jn85"}, {"PLMISUCSH", "lab_Mc31"},
-            {"PLMISUTOIB", "lab_Mc87"}, {"PLMISUCRD", "lab_Mc92"},  {"PLBSAM", "lab_Jn67"},     {"PLPRERETURN", "prereturn"}};
+        static const std::pair<const char *, const char *> money[] = {
+            {"PLYAMT", "lab_Jn8"},      {"PLCASH", "lab_Jn1"},
+            {"PLCAYS", "lab_Jn2"},      {"PLCARD", "lab_Jn4"},
+            {"PLDAMM", "lab_Jn5"},      {"PLTOIB", "lab_Jn6"},
+            {"PLWHME", "lab_Mc15"},     {"PLSUME", "lab_Jn30"},
+            {"PLPOCH", "lab_Jn13"},     {"PLPOIB", "lab_Jn11"},
+            {"PLKYJI", "lab_Jn12"},     {"PLKYIB", "lab_Jn10"},
+            {"PLPOSA", "lab_Mc26"},     {"PLOKSA", "lab_Mc28"},
+            {"PLCHME", "lab_Jn7"},      {"PLSAGU", "lab_Mc30"},
+            {"PLSUKU", "lab_Mc31"},     {"PLBCAH", "lab_Mc1"},
+            {"PLBTAH", "lab_Mc2"},      {"PLBCAD", "lab_Mc3"},
+            {"PLBDAM", "lab_Mc4"},      {"PLBSAN", "lab_Mc5"},
+            {"PLBJEH", "lab_Mc6"},      {"PLBTON", "lab_Mc7"},
+            {"PLBYOI", "lab_Mc8"},      {"PLBSUN", "lab_Mc9"},
+            {"PLBPOI", "lab_Mc10"},     {"PLBHAL", "lab_Mc11"},
+            {"PLHCOU", "lab_Mc12"},     {"PLHGIN", "lab_Mc13"},
+            {"PLHJEP", "lab_Mc14"},     {"PLKYOI", "lab_Jn3"},
+            {"PLKPOI", "lab_Mc16"},     {"PLKOKJ", "lab_Mc29"},
+            {"PLKSUN", "lab_Mc17"},     {"PLKSAN", "lab_Mc18"},
+            {"PLKCOU", "lab_Jn27"},     {"PLKWHA", "lab_Mc20"},
+            {"PLKJUM", "lab_Mc21"},     {"PLKSER", "lab_Mc22"},
+            {"PLKSIS", "lab_Mc23"},     {"PLKJUN", "lab_Mc24"},
+            {"PLKPEG", "lab_Mc25"},     {"PLGAMT", "lab_Jn25"},
+            {"PLTAX", "lab_Jn26"},      {"PLNAMT", "lab_Jn14"},
+            {"PLJSKM", "lab_Jn15"},     {"PLJSCK", "lab_Jn19"},
+            {"PLJSIK", "lab_Jn20"},     {"PLTBJK", "lab_Jn23"},
+            {"PLJUKE", "lab_Jn31"},     {"PLJEML", "lab_Mc47"},
+            {"PLKJUB", "lab_Mc49"},     {"PLKTDC", "lab_Mc50"},
+            {"PLGIFT", "lab_Mc51"},     {"PLSANGCSH", "lab_Mc30"},
+            {"PLSANGTOIB", "lab_Mc77"}, {"PLSANGCRD", "lab_Mc80"},
+            {"PLPREIBCSH", "lab_Jn3"},  {"PLPREIBTOIB", "lab_Jn82"},
+            {"PLPREIBCRD", "lab_Jn85"}, {"PLMISUCSH", "lab_Mc31"},
+            {"PLMISUTOIB", "lab_Mc87"}, {"PLMISUCRD", "lab_Mc92"},
+            {"PLBSAM", "lab_Jn67"},     {"PLPRERETURN", "prereturn"}};
         for (const auto& [column, label] : money)
             p << Param(QStringLiteral("@A_") + QLatin1String(column), figure(QLatin1String(label)));
+        // The discounts, the coupons and the service together, as the
+        // middle settlements keep them (the screen shows them apart).
+        p << Param(QStringLiteral("@A_PLDAMT"),
+                   figure(QStringLiteral("LAB_MC27")) +
+                       figure(QStringLiteral("LAB_MC67")));
         // Stored as the middle settlements store it: counted less hold.
         p << Param(QStringLiteral("@A_PLKABU"), -figure(QStringLiteral("lab_Jn17")));
         // Counts as whole numbers.

@@ -275,6 +275,10 @@ void TF626_Member::LoadPage(int page)
         edt_Curr = edt_CustName;
         FillCustInfo();
         MakeNo_btn->hide();
+        // The chain that sends member barcodes by message offers the send
+        // (or the re-send) of the barcode the member has.
+        if (gConfig.CompanyCode == u"0035")
+          chksendsms();
         return;
     }
     TavroImgBtn8->hide();
@@ -313,10 +317,14 @@ void TF626_Member::TavroImgBtn19Click()
 
 void TF626_Member::TavroTrnBtn3Click()
 {
-    if (F403_keyboard && F403_keyboard->isVisible())
-        F403_keyboard->close();
-    LogPress(TavroTrnBtn3->Caption());
-    done(5);
+  const bool typing = F403_keyboard && F403_keyboard->isVisible();
+  if (typing)
+    F403_keyboard->close();
+  LogPress(TavroTrnBtn3->Caption());
+  done(5);
+  // Staff who keep their edit keep the keyboard to type it with.
+  if (typing && isVisible())
+    F403_keyboard->ShowInCorner(this);
 }
 
 // Closing with an edit under way asks first: staff who keep the edit stay

@@ -4,18 +4,19 @@
 #include "screens/members/u626_Member.h"
 
 #include "config/MyConfig.h"
+#include "controls/ModalSeam.h"
 #include "controls/TavroImgBtn.h"
 #include "engine/uKV_DataModule.h"
 #include "platform/Log.h"
+#include "platform/ModalResult.h"
+#include "platform/PosDialog.h"
 #include "platform/RowSet.h"
+#include "records/ManualPoints.h"
 #include "screens/members/MemberInputs.h"
 #include "screens/members/u628_CustClass.h"
 #include "screens/members/u629_ProcessPoint.h"
 #include "screens/members/u630_Coupon.h"
-#include "records/ManualPoints.h"
-#include "platform/ModalResult.h"
-#include "platform/PosDialog.h"
-#include "controls/ModalSeam.h"
+#include "staff/ui/u403_keyboard.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -124,10 +125,17 @@ void TF626_Member::ReissueCoupon()
         DM->UnCheckLogin();
         return;
     }
+    // The re-issue screen lies where the keyboard floats: it is put away
+    // for it and comes back for the desk.
+    const bool typing = F403_keyboard && F403_keyboard->isVisible();
+    if (typing)
+      F403_keyboard->close();
     {
         TF630_Coupon coupon(this);
         ShowModal(&coupon);
     }
+    if (typing)
+      F403_keyboard->ShowInCorner(this);
     DM->UnCheckLogin();
     lf_inquiry_coupon(gConfig.CompanyCode, BillMember());
 }

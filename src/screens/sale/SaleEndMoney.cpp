@@ -383,6 +383,7 @@ void TF601_Sale::edt_MoneyChange(QWidget* Sender)
         psCardNo = edit->text();
         if (SaleVouchers::IsVoucherCode(psCardNo, SaleVouchers::FixedVouchers(gIniFile))) {
             lf_process_voucher();
+            voucherTakenAsTyped_ = true;
             // The code is used up: the rest of a longer scan and its Enter
             // start a new one instead of booking the voucher again.
             WipeText(psCardNoTmp);

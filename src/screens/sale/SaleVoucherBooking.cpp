@@ -23,6 +23,7 @@
 #include <QLineEdit>
 
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -115,8 +116,12 @@ bool TF601_Sale::edt_CashBarCodeKeyPress(QKeyEvent* key)
         const QSignalBlocker quiet(edt_CashBarCode);
         edt_CashBarCode->clear();
     }
-    if (SaleVouchers::IsVoucherCode(psCardNo, SaleVouchers::FixedVouchers(gIniFile)))
-        lf_process_voucher();
+    // A whole code ended by Enter is looked up whatever it begins with (a
+    // certificate the store issued may have any number); only the rest of a
+    // scan already booked as it was typed is dropped.
+    const bool rest = std::exchange(voucherTakenAsTyped_, false);
+    if (!rest && !psCardNo.trimmed().isEmpty())
+      lf_process_voucher();
     psCardNo.clear();
     return true;
 }

@@ -156,6 +156,9 @@ public:
     bool pbSubMenu = false, pbWeather = false, pbSub1 = false, pbConvert = false;
     qint8 piPageA = 0, piPageB = 0, piPageI = 0, piMmoPage = 0;
     QString psCardNo, psCardNoTmp;
+    // The voucher edit's code was booked as it was typed: the rest of that
+    // scan and its Enter are no code of their own.
+    bool voucherTakenAsTyped_ = false;
     qint8 piFindCust = 0;
     std::shared_ptr<class TRowSet> orderHeader_;   // the order barcode's header row
     int pi_dutch = 0;

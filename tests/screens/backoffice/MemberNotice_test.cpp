@@ -4,6 +4,7 @@
 #include "screens/backoffice/u639_MemberNotice.h"
 
 #include "screens/backoffice/BoardFiles.h"
+#include "staff/ui/u403_keyboard.h"
 
 #include "shell/BusinessDayTest.h"
 #include "platform/ModalAnswers.h"
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QtTest/QTest>
 
 #include <iostream>
@@ -94,6 +96,21 @@ TEST_P(NoticeBoard, ShowsThePostsOfTheStoreWithoutPasswords)
     EXPECT_TRUE(board->chk_magam->isChecked());
     EXPECT_EQ(board->EDT_WRITER->text(), QStringLiteral("김매니저"));
     EXPECT_EQ(Stored(QStringLiteral("SELECT BCCHK FROM F4504 WHERE BCNUMB = 2 AND BCBUUT = '9999'")), QStringLiteral("V"));
+}
+
+// The board is written on with the on-screen keyboard, placed below it and
+// typing into the writer; it goes with the board.
+TEST_P(NoticeBoard, OpensWithTheKeyboardAndClosesIt) {
+  TF403_keyboard keyboard;
+  TF403_keyboard *saved = F403_keyboard;
+  F403_keyboard = &keyboard;
+  const auto restore = qScopeGuard([&] { F403_keyboard = saved; });
+  Open();
+  EXPECT_TRUE(keyboard.isVisible());
+  EXPECT_EQ(keyboard.pos(), QPoint(7, 486));
+  EXPECT_EQ(keyboard.CurrEdit, board->EDT_WRITER);
+  board->done(mrCancel);
+  EXPECT_FALSE(keyboard.isVisible());
 }
 
 TEST_P(NoticeBoard, ReadOnlyStaffAreRefusedEveryWrite)

@@ -96,9 +96,11 @@ TEST_P(StatisticReports, TerminalFilterSendsTheChosenTerminalAndAllSendsNothing)
     emit screen.combo_posno->activated(0);
     EXPECT_EQ(screen.PosCode(), QString());
     screen.Press(screen.btn_MechulSumsearch);
-    EXPECT_EQ(Rows(screen.cds_F8500_SalesSettleSummary, {"nalja", "amt", "cash", "card", "banpum"}),
-              (QStringList{QStringLiteral("2013-05-01/9,000/9,000/0/0"),
-                           QStringLiteral("2013-05-02/4,500/-4,500/9,000/4,500")}));
+    EXPECT_EQ(
+        Rows(screen.cds_F8500_SalesSettleSummary,
+             {"nalja", "amt", "cash", "card", "banpum"}),
+        (QStringList{QStringLiteral("2013-05-01/8,182/9,000/0/0"),
+                     QStringLiteral("2013-05-02/4,091/-4,500/9,000/4,500")}));
 }
 
 TEST_P(StatisticReports, WeekdayTableIsReadOnShowAndATouchReadsTheHours)

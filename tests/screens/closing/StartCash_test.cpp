@@ -102,6 +102,32 @@ TEST_P(StartCashWindow, StartsAtZeroSelectedWhenNothingIsRecorded)
     EXPECT_TRUE(LogLines().isEmpty());
 }
 
+// A new date proposes what the last closing carried over as the next float.
+TEST_P(StartCashWindow, ANewDateProposesTheLastClosingsNextFloat) {
+  for (TPath path : {TPath::Local, TPath::HeadOffice}) {
+    SCOPED_TRACE(PathName(path));
+    UsePath(path);
+    Exec(PathDb(path),
+         QStringLiteral("INSERT INTO F4600 (PLCMCD, PLBUUT, PLPOID, PLDATE, "
+                        "PLSEQ, PLYEAR, PLMONTH, PLMAGU, "
+                        "PLYAMT, PLNSAM) VALUES "
+                        "('9999', '9999', '99', '20000101', 1, '2000', "
+                        "'200001', '1', 100000, 0), "
+                        "('9999', '9999', '99', '20000101', 3, '2000', "
+                        "'200001', '4', 0, 225800), "
+                        "('9999', '9999', '99', '19991231', 3, '1999', "
+                        "'199912', '4', 0, 50000)"));
+    dlg = std::make_unique<TF609_StartCash>();
+    Show();
+    EXPECT_EQ(Field(), QStringLiteral("225,800"));
+    EXPECT_EQ(dlg->edt_StartCash->selectedText(), QStringLiteral("225,800"));
+    EXPECT_EQ(Scalar(PathDb(path), QStringLiteral("SELECT COUNT(*) FROM F4600"))
+                  .toInt(),
+              3)
+        << "showing only reads";
+  }
+}
+
 TEST_P(StartCashWindow, ThePadWritesTheAmountAsAmountText)
 {
     Show();

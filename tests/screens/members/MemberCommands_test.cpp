@@ -10,6 +10,7 @@
 #include "screens/sale/dialogs/u627_Prepay.h"
 
 #include "controls/TavroTrnBtn.h"
+#include "staff/ui/u403_keyboard.h"
 
 #include <QComboBox>
 #include <QScopeGuard>
@@ -216,6 +217,28 @@ TEST_P(MemberCommandsTest, CouponReissueAsksThePointRight)
     EXPECT_FALSE(ModalAnswers::AskedWindows().contains(QStringLiteral("TF630_Coupon")));
 }
 
+// The re-issue screen opens without the keyboard beside it; the desk gets
+// its keyboard back after it.
+TEST_P(MemberCommandsTest, CouponReissuePutsTheKeyboardAwayWhileItShows) {
+  TF403_keyboard keyboard;
+  TF403_keyboard *saved = F403_keyboard;
+  F403_keyboard = &keyboard;
+  const auto restore = qScopeGuard([&] { F403_keyboard = saved; });
+  Open();
+  Attach(kMember);
+  ASSERT_TRUE(keyboard.isVisible());
+  gConfig.CbPoint = false;
+  ModalAnswers::Script script;
+  bool keyboardBeside = true;
+  ModalAnswers::Push(QStringLiteral("TF630_Coupon"), mrCancel,
+                     [&](QObject *) { keyboardBeside = keyboard.isVisible(); });
+  desk->TavroTrnBtn1Click(desk->TavroTrnBtn1);
+  ASSERT_TRUE(
+      ModalAnswers::AskedWindows().contains(QStringLiteral("TF630_Coupon")));
+  EXPECT_FALSE(keyboardBeside);
+  EXPECT_TRUE(keyboard.isVisible());
+}
+
 TEST_P(MemberCommandsTest, APrepaymentMakesAPrepaymentBill)
 {
     Open();
@@ -374,6 +397,32 @@ TEST_P(MemberCommandsTest, SavingAGeneratedBarcodeNotSentAsksToSendIt)
         << ModalAnswers::AskedMessages().join(u'|').toStdString();
     EXPECT_TRUE(MessageRequests(HeadDb()).isEmpty()) << "No sends nothing";
     EXPECT_EQ(desk->sendcheck, 1);
+}
+
+// An existing member of the chain that sends barcodes by message: loading
+// the record asks the head office for the barcode's message state (which
+// shows the send or the re-send button); another chain's record asks
+// nothing. The stand-in answers only the terminal's own company, so the ask
+// is seen here by its refusal in the log.
+TEST_P(MemberCommandsTest,
+       AMembersRecordOfTheMessageChainAsksItsBarcodesMessageState) {
+  Exec(HeadDb(), QStringLiteral("UPDATE F0100 SET ABBAR = '8999900000077' "
+                                "WHERE ABADNB = '00000077'"));
+  Open();
+  Attach(kMember);
+  ClearLog();
+  Page(TF626_Member::pgCustInfo);
+  ASSERT_EQ(desk->edt_BarCode->text(), QStringLiteral("8999900000077"));
+  const QString asked =
+      QStringLiteral("TF626_Member.TavroImgBtnMouseUp Error:");
+  EXPECT_FALSE(Home().Log().contains(asked)) << "no message chain, no ask";
+
+  const QString company = gConfig.CompanyCode;
+  const auto restore = qScopeGuard([&] { gConfig.CompanyCode = company; });
+  gConfig.CompanyCode = QStringLiteral("0035");
+  Page(TF626_Member::pgFind);
+  Page(TF626_Member::pgCustInfo);
+  EXPECT_TRUE(Home().Log().contains(asked)) << Home().Log().toStdString();
 }
 
 KV_DATABASE_TEST_SUITE(MemberCommandsTest);

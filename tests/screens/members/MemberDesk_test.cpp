@@ -3,8 +3,10 @@
 #include "MemberDeskFixture.h"
 
 #include "controls/TavroTrnBtn.h"
+#include "staff/ui/u403_keyboard.h"
 
 #include <QComboBox>
+#include <QScopeGuard>
 #include <QtTest/QTest>
 
 namespace {
@@ -101,6 +103,39 @@ TEST_P(MemberDeskTest, CloseKeepsAnEditStaffWantToKeep)
     EXPECT_FALSE(desk->isVisible());
     EXPECT_EQ(desk->result(), 5);
     EXPECT_FALSE(desk->Editing());
+}
+
+// Staff who keep their edit at the close keep the keyboard to type it with;
+// the desk that closes takes the keyboard with it.
+TEST_P(MemberDeskTest, CloseKeepsTheKeyboardWithTheEditStaffKeep) {
+  TF403_keyboard keyboard;
+  TF403_keyboard *saved = F403_keyboard;
+  F403_keyboard = &keyboard;
+  const auto restore = qScopeGuard([&] { F403_keyboard = saved; });
+  Open();
+  ASSERT_TRUE(keyboard.isVisible());
+  Attach(QStringLiteral("00000077"));
+  Page(TF626_Member::pgCustInfo);
+  {
+    ModalAnswers::Script script;
+    Click(desk->btn_EditCust);
+  }
+  ASSERT_TRUE(desk->Editing());
+  desk->edt_CustName->setText(QStringLiteral("박바다2"));
+  {
+    ModalAnswers::Script script;
+    ModalAnswers::Push("PosDialog", mrNo);
+    desk->TavroTrnBtn3Click();
+  }
+  EXPECT_TRUE(desk->isVisible());
+  EXPECT_TRUE(keyboard.isVisible()) << "the edit goes on with the keyboard";
+  {
+    ModalAnswers::Script script;
+    ModalAnswers::Push("PosDialog", mrYes);
+    desk->TavroTrnBtn3Click();
+  }
+  EXPECT_FALSE(desk->isVisible());
+  EXPECT_FALSE(keyboard.isVisible());
 }
 
 // A touch in an edit logs the edit's name, never what it holds.

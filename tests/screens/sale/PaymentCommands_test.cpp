@@ -9,7 +9,9 @@
 #include "staff/Login.h"
 #include "support/LocalProcedures.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -53,6 +55,18 @@ protected:
     {
         Sale().edt_CashBarCode->setText(code);
         Sale().edt_CashBarCode->clear();   // the scanner's Enter
+    }
+
+    // Typed key by key and ended by Enter, as a scanner or staff do.
+    void Type(const QString &code) {
+      for (const QChar c : code) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_0 + c.digitValue(),
+                      Qt::NoModifier, QString(c));
+        QApplication::sendEvent(Sale().edt_CashBarCode, &key);
+      }
+      QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier,
+                      QStringLiteral("\r"));
+      QApplication::sendEvent(Sale().edt_CashBarCode, &enter);
     }
 
     TTavroImgBtn* Button(const char* name)
@@ -125,6 +139,28 @@ TEST_P(PaymentCommands, IssuedCertificatesAndCoupons)
     EXPECT_EQ(Asked(), (QStringList{QStringLiteral("사용할 수 없는 기간 입니다 "),
                                     QStringLiteral("이미 사용한 상품권/쿠폰입니다."),
                                     QStringLiteral("사용할 수 없는 상품권/쿠폰입니다.(예: 반품/환불처리된 건)")}));
+}
+
+// A certificate the store issued pays whatever its number begins with (the
+// demo's range begins with 1, the till numbers its own from 1000); a code
+// nobody issued is told, not passed over.
+TEST_P(PaymentCommands,
+       AnIssuedCertificateOfAnyNumberPaysAndAnUnknownCodeIsTold) {
+  Issued(QStringLiteral("100000000010"), 3000, QStringLiteral("20260101"),
+         QStringLiteral("20301231"));
+  Issued(QStringLiteral("1000"), 2000, QStringLiteral("20260101"),
+         QStringLiteral("20301231"));
+  Sell({"000001", "000001", "000006"}); // 10,000
+  Type(QStringLiteral("100000000010"));
+  Type(QStringLiteral("1000"));
+  Type(QStringLiteral("100000000099"));
+  EXPECT_EQ(Rows(),
+            (QStringList{QStringLiteral("007 1 100000000010 3000 counted"),
+                         QStringLiteral("007 1 1000 2000 counted")}));
+  EXPECT_EQ(Asked(),
+            QStringList{QStringLiteral(
+                "사용할 수 없는 상품권/쿠폰입니다.(예: 반품/환불처리된 건)")});
+  EXPECT_TRUE(Sale().edt_CashBarCode->text().isEmpty());
 }
 
 TEST_P(PaymentCommands, AFailedLookupBooksNothingAndSaysSo)
