@@ -121,7 +121,7 @@ protected:
         SmallBill();
         ASSERT_TRUE(DM->vtb_SST.Locate("SEQ", 2));
         EditRow(DM->vtb_SST, {{"CARD_NO", ""}});
-        EditRow(DM->vtb_MST, {{"TBL_NO", table}, {"SALE_SDT", start}});
+        EditRow(DM->vtb_MST, {{"TBL_NO", table}, {"SALE_SDT", start}, {"SALE_EDT", start.addSecs(300)}});
         ASSERT_TRUE(DM->SaveSales()) << Home().Log().toStdString();
     }
 

@@ -99,6 +99,8 @@ protected:
     void GoOnline()
     {
         StartOnline();
+        // The head office takes a sale only within a day of its business date.
+        Home().clock.time = QDateTime(gConfig.StartDate.date(), QTime(10, 20, 30));
         gConfig.localyn = QStringLiteral("0");
         gConfig.CnChkSerIn = true;
         online_ = true;
