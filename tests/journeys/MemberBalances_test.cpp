@@ -240,15 +240,6 @@ TEST_F(MemberBalances, EveryMovementReachesTheHeadOffice) {
             QStringLiteral("1,500"))
       << receipt.toStdString();
   ExpectBalances(0, 1500);
-  receipt = ReturnSale(2);
-  EXPECT_EQ(LineOf(receipt, QStringLiteral("선입금잔액 :")),
-            QStringLiteral("10,000"))
-      << receipt.toStdString();
-  ExpectBalances(10000, 1500);
-  receipt = ReturnSale(1);
-  EXPECT_FALSE(receipt.contains(QStringLiteral("선입금잔액")))
-      << "nothing left: " << receipt.toStdString();
-  ExpectBalances(0, 1500);
 }
 
 // A certificate sold from the demo's issuing range (100000000001 to

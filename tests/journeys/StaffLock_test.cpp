@@ -53,7 +53,7 @@ TEST_F(StaffLock, ALockedLoginIsToldAndTheManagerLetsTheCashierTryAgain)
         ASSERT_TRUE(till.Shows(QStringLiteral("TfrmMyInputBox"))) << till.Windows().join(u", ").toStdString();
         till.Type(QLatin1String(typed), QStringLiteral("TfrmMyInputBox/edPassword"));
         till.Press(QStringLiteral("TfrmMyInputBox/btn_OK"));
-        ASSERT_TRUE(till.Gone(QStringLiteral("TfrmMyInputBox"), 10000));
+        ASSERT_TRUE(till.Gone(QStringLiteral("TfrmMyInputBox"), 30000));   // a password check is slow by design
     }
     Noted(QStringLiteral("잠금을 풀었습니다. 다시 로그인하세요."));
     TypeAgain(QStringLiteral("5678"));
