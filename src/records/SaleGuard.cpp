@@ -35,6 +35,13 @@ void WriteOpenOrder(TDM& dm, const QString& column, const QString& value)
     });
 }
 
+// Both marks are written alike: the bill in memory, then its open order.
+void Keep(TDM& dm, const QString& field, const QString& value)
+{
+    SetField(dm.vtb_MST, field, value);
+    WriteOpenOrder(dm, field, value);
+}
+
 } // namespace
 
 namespace SaleGuard {
@@ -46,14 +53,12 @@ QString Reserved(TDM& dm)
 
 void Reserve(TDM& dm, const QString& barcode)
 {
-    SetField(dm.vtb_MST, kReserved, barcode);
-    WriteOpenOrder(dm, kReserved, barcode);
+    Keep(dm, kReserved, barcode);
 }
 
 void Release(TDM& dm)
 {
-    SetField(dm.vtb_MST, kReserved, QString());
-    WriteOpenOrder(dm, kReserved, QString());
+    Keep(dm, kReserved, QString());
 }
 
 QString Stored(TDM& dm)
@@ -63,8 +68,7 @@ QString Stored(TDM& dm)
 
 void MarkStored(TDM& dm, const QString& barcode)
 {
-    SetField(dm.vtb_MST, kStored, barcode);
-    WriteOpenOrder(dm, kStored, barcode);
+    Keep(dm, kStored, barcode);
 }
 
 void Forget(TVirtualTable& mst)
